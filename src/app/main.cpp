@@ -1,0 +1,29 @@
+#include "core/Startup.h"
+#include "core/AppWindows.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvelina"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    // Qt's own dialog buttons in Czech.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Czech, QLocale::Czechia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    std::unique_ptr<QLockFile> lock;
+    const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);
+    if (result != StartResult::Started)
+        return 0;
+    const int rc = QApplication::exec();
+    UkonceniAplikace();
+    return rc;
+}

@@ -1,0 +1,186 @@
+#include "core/Database.h"
+#include "core/AppConfig.h"
+#include "core/DatabaseInstall.h"
+#include "core/Dialogs.h"
+#include "core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+struct DbState {
+    std::unique_ptr<SqlConnection> main;
+    std::unique_ptr<SqlConnection> second;
+    ResultSet result;
+    QString lastSql;
+    bool failed = false;
+};
+DbState& db()
+{
+    static DbState s;
+    return s;
+}
+
+bool isStatement(const QString& s)
+{
+    const QString head = s.left(6).toUpper();
+    return head == QLatin1String("UPDATE") || head == QLatin1String("INSERT") || head == QLatin1String("DELETE");
+}
+}
+
+SqlConnection* Spojeni() { return db().main.get(); }
+SqlConnection* SpojeniZalohy() { return db().second.get(); }
+void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection) { db().second = std::move(connection); }
+ResultSet& VysledekDotazu() { return db().result; }
+QString& PosledniSQL() { return db().lastSql; }
+bool& ChybaDatabaze() { return db().failed; }
+
+void OtevreniDatabaze()
+{
+    DbState& s = db();
+    s.failed = false;
+    s.result.close();
+    s.main.reset();
+
+    const QString pictures = ProgramPath(QStringLiteral("Pictures"));
+    if (!QFileInfo(pictures).isDir())
+        QDir().mkpath(pictures);
+
+    QString error;
+    if (!InstalaceDodaneDatabaze(&error)) {
+        Dialogs::message(error, Msg::OkOnly);
+        s.failed = true;
+        return;
+    }
+
+    const QString live = ProgramPath(QStringLiteral("data.dnk"));
+    if (!QFileInfo(live).isFile()) {
+        Dialogs::message(QStringLiteral("Error conect database") + QStringLiteral("."), Msg::Critical,
+                         QStringLiteral("Error"));
+        s.failed = true;
+        return;
+    }
+    s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
+    if (!s.main) {
+        Dialogs::message(error, Msg::OkOnly);
+        s.failed = true;
+    }
+}
+
+QVariant ProvedeniSQL(const QString& statement)
+{
+    DbState& s = db();
+    s.lastSql = statement + QLatin1Char(';');
+    if (!s.main) {
+        Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
+        return QVariant(false);
+    }
+    SqlFailure failure;
+    if (isStatement(statement)) {
+        if (s.main->exec(statement, &failure))
+            return QVariant(true);
+    } else {
+        if (s.result.open(*s.main, statement, &failure)) {
+            if (s.result.eof())
+                return QVariant(QStringLiteral(""));
+            const QVariant v = s.result.field(0);
+            if (!v.isValid() || v.isNull())
+                return QVariant(QStringLiteral(""));
+            return v;
+        }
+    }
+    if (failure.refused())
+        return QVariant(kSqlRefused);
+    Dialogs::unexpectedError(failure.message);
+    return QVariant(false);
+}
+
+QVariant ProvedeniSQLZalohy(const QString& statement, SqlFailure* failure)
+{
+    DbState& s = db();
+    SqlFailure local;
+    SqlFailure& f = failure ? *failure : local;
+    if (!s.second) {
+        f.code = 21; // misuse: no connection
+        f.message = QStringLiteral("Spojení se zálohou není otevřeno.");
+        return QVariant(false);
+    }
+    if (isStatement(statement)) {
+        if (s.second->exec(statement, &f))
+            return QVariant(true);
+        return QVariant(false);
+    }
+    if (!s.result.open(*s.second, statement, &f))
+        return QVariant(false);
+    if (s.result.eof()) {
+        f.code = 101; // no current row: the caller decides
+        f.message = QStringLiteral("Dotaz nevrátil žádný řádek.");
+        return QVariant(false);
+    }
+    const QVariant v = s.result.field(0);
+    if (!v.isValid() || v.isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
+QString HodnotaSQL(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("'1'") : QStringLiteral("'0'");
+    const QString text = value.typeId() == QMetaType::QString ? value.toString() : VariantText(value);
+    if (text.isEmpty())
+        return QStringLiteral("NULL");
+    if (text == QLatin1String("True"))
+        return QStringLiteral("'1'");
+    if (text == QLatin1String("False"))
+        return QStringLiteral("'0'");
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+void OtevreniZalohyDatabaze()
+{
+    DbState& s = db();
+    QString error;
+    int code = 0;
+    s.second = SqlConnection::open(ProgramPath(QStringLiteral("databackup.dnk")), AppConfig::databasePassword(), &error,
+                                   false, &code);
+    if (!s.second) {
+        Dialogs::message(error + QStringLiteral("(") + QString::number(code) + QStringLiteral(")"), Msg::Critical,
+                         QStringLiteral("ERROR"));
+        s.failed = true;
+    }
+}
+
+void UzavreniDatabaze()
+{
+    DbState& s = db();
+    s.result.close();
+    s.main.reset();
+}
+
+void UzavreniZalohyDatabaze()
+{
+    DbState& s = db();
+    s.result.close();
+    s.second.reset();
+}
+
+bool OtevreniVysledku(const QString& statement)
+{
+    DbState& s = db();
+    s.lastSql = statement;
+    if (!s.main) {
+        s.result.close();
+        Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
+        return false;
+    }
+    SqlFailure failure;
+    if (s.result.open(*s.main, statement, &failure))
+        return true;
+    Dialogs::unexpectedError(failure.message);
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/ResultSet.h"
+#include "core/SqlConnection.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// The program's access to its database: the main connection on data.dnk, the second connection
+// used while a backup, restore or upgrade runs, and the one shared result set.
+
+// The result of a statement when the database refused it (syntax, constraint, type).
+inline constexpr int kSqlRefused = 40002;
+
+SqlConnection* Spojeni();                 // the main connection, or nullptr when closed
+SqlConnection* SpojeniZalohy();           // the second connection, or nullptr
+void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection);
+ResultSet& VysledekDotazu();              // the shared result set every query replaces
+QString& PosledniSQL();                   // the last statement
+bool& ChybaDatabaze();                    // opening the database failed
+
+// Creates Pictures, installs a delivered Data/data.dnk, opens data.dnk. Sets ChybaDatabaze on failure.
+void OtevreniDatabaze();
+// True for UPDATE/INSERT/DELETE that ran; a query's first value ("" for no row or NULL);
+// kSqlRefused when the database refused the statement; false after the common error box otherwise.
+QVariant ProvedeniSQL(const QString& statement);
+// The same on the second connection; failures come back in `failure` instead of a message.
+QVariant ProvedeniSQLZalohy(const QString& statement, SqlFailure* failure);
+// A value as an SQL literal: NULL for empty, '1'/'0' for True/False, otherwise quoted with
+// apostrophes doubled. Every text that goes into SQL passes through here.
+QString HodnotaSQL(const QVariant& value);
+// Opens the second connection on databackup.dnk.
+void OtevreniZalohyDatabaze();
+void UzavreniDatabaze();
+void UzavreniZalohyDatabaze();
+
+// Opens a list query on the main connection into the shared result set (storing it in PosledniSQL).
+// On failure shows the common error box and returns false.
+bool OtevreniVysledku(const QString& statement);
+
+// Helpers on ProvedeniSQL's result.
+inline bool JeSelhani(const QVariant& r) { return r.typeId() == QMetaType::Bool && !r.toBool(); }
+inline bool JeOdmitnuto(const QVariant& r) { return r.typeId() == QMetaType::Int && r.toInt() == kSqlRefused; }

@@ -1,0 +1,56 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Message box styles and answers, numbered as the program's texts describe them
+// (buttons + icon + default button), so callers read like the behaviour they implement.
+namespace Msg {
+enum Style : int {
+    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton2 = 256, DefaultButton3 = 512,
+};
+enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+}
+
+// Every message box, file dialog and URL opening of the program goes through here,
+// so that tests can answer them in advance and read what was shown.
+class Dialogs {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        int style = 0;
+    };
+
+    // Shows a message box; `title` empty means the program's name.
+    static int message(const QString& text, int style = Msg::OkOnly, const QString& title = QString(),
+                       QWidget* parent = nullptr);
+    // The program's common unexpected-error box ("Chyba programu").
+    static void unexpectedError(const QString& description);
+
+    // Open and save dialogs: the chosen path, or an empty text when cancelled or failed.
+    static QString openFile(const QString& title, const QString& filter, const QString& folder = QString(),
+                            QWidget* parent = nullptr);
+    static QString saveFile(const QString& title, const QString& filter, const QString& folder = QString(),
+                            QWidget* parent = nullptr);
+    static QString chooseFolder(const QString& title, const QString& folder = QString(), QWidget* parent = nullptr);
+    // Opens a web or mail address in the desktop's handler.
+    static bool openUrl(const QString& url);
+
+    // Test hooks. In test mode nothing is ever shown on screen: messages are recorded and answered
+    // from the queue, or with their default button when the queue is empty.
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void setNextAnswer(int answer);
+    static void setNextFileName(const QString& path); // "" answers as a cancel
+    static QList<Shown> messages();
+    static QStringList openedUrls();
+    static void clear();
+};
+
+// The last system error code, for the "( code )" part of the common error message.
+int LastSystemError();

@@ -1,0 +1,117 @@
+#include "core/Language.h"
+#include "core/Dialogs.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "core/TextEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+struct Texts {
+    bool loaded = false;
+    QHash<QString, QString> byKey; // bracketed key as in the file -> text; the first one counts
+};
+Texts& texts()
+{
+    static Texts t;
+    return t;
+}
+
+void languageError(const QString& description, int code)
+{
+    Dialogs::message(QStringLiteral("Došlo k chybě v souboru lokalizace: ") + description + QStringLiteral(" (")
+                         + QString::number(code) + QStringLiteral(")"),
+                     Msg::Critical, QStringLiteral("Chyba programu"));
+}
+
+bool readLines(const QString& path, QStringList* lines, QString* why, int* code)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = f.errorString();
+        *code = static_cast<int>(f.error());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *why = f.errorString();
+        *code = static_cast<int>(f.error());
+        return false;
+    }
+    *lines = TextEncoding::splitLines(TextEncoding::decode(bytes));
+    return true;
+}
+}
+
+QString CestaJazyka(const QString& langue)
+{
+    return ProgramPath(QStringLiteral("Language/") + QFileInfo(langue).fileName() + QStringLiteral(".lng"));
+}
+
+void NacteniLokalizace()
+{
+    QStringList lines;
+    QString why;
+    int code = 0;
+    if (!readLines(CestaJazyka(Konfigurace(0)), &lines, &why, &code)) {
+        languageError(why, code);
+        return;
+    }
+    if (lines.isEmpty()) {
+        languageError(QStringLiteral("soubor je prázdný"), 62);
+        return;
+    }
+    Texts& t = texts();
+    t.byKey.clear();
+    t.loaded = true;
+    for (const QString& line : std::as_const(lines)) {
+        const int close = line.indexOf(QLatin1Char(']'));
+        if (close < 0 || !line.contains(QLatin1Char('[')))
+            continue;
+        if (close + 1 >= line.size()) {
+            languageError(QStringLiteral("řádek „%1“ nemá za klíčem oddělovač ani text").arg(line), 5);
+            return;
+        }
+        const QString key = line.left(close + 1);
+        if (!t.byKey.contains(key))
+            t.byKey.insert(key, line.mid(close + 2));
+    }
+}
+
+QString TextLokalizace(const QString& key)
+{
+    const Texts& t = texts();
+    if (!t.loaded) {
+        languageError(QStringLiteral("texty nejsou načteny"), 0);
+        return QString(QLatin1String(""));
+    }
+    QString k = key;
+    if (!k.startsWith(QLatin1Char('[')))
+        k.prepend(QLatin1Char('['));
+    if (!k.endsWith(QLatin1Char(']')))
+        k.append(QLatin1Char(']'));
+    return t.byKey.value(k, QString(QLatin1String("")));
+}
+
+QString NazevJazyka(const QString& path)
+{
+    QStringList lines;
+    QString why;
+    int code = 0;
+    if (!readLines(path, &lines, &why, &code)) {
+        languageError(why, code);
+        return QString();
+    }
+    if (lines.isEmpty()) {
+        languageError(QStringLiteral("soubor je prázdný"), 62);
+        return QString();
+    }
+    return lines.size() > 1 ? lines.first() : QString();
+}
+
+void ZapomenutiLokalizace()
+{
+    texts() = Texts();
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// Language texts: loaded from Language/<Langue>.lng, looked up by key ("T0002", "[T0002]").
+void NacteniLokalizace();
+// The text of `key`, with or without its brackets; "" when the key is not there.
+QString TextLokalizace(const QString& key);
+// The display name on the first line of a language file, or "".
+QString NazevJazyka(const QString& path);
+// The path of the language file named by `langue` (only its file-name part counts).
+QString CestaJazyka(const QString& langue);
+// Forgets every loaded text (tests and reloads).
+void ZapomenutiLokalizace();

@@ -1,0 +1,132 @@
+#include "core/Settings.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/ProgramFolder.h"
+#include "core/Region.h"
+#include "core/SecretStore.h"
+
+#include <QFileInfo>
+
+namespace {
+struct SettingsState {
+    std::array<QString, 36> values;
+    Barvy colours;
+    QString sortColumn;
+    QString sortDirection;
+    int servings = 4;
+    bool updateNoticeUp = false;
+    bool assistantHidden = false;
+};
+SettingsState& st()
+{
+    static SettingsState s;
+    return s;
+}
+
+QString query(const QString& key)
+{
+    return VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = ") + HodnotaSQL(key)));
+}
+}
+
+QString& Konfigurace(int slot)
+{
+    static QString invalid;
+    if (slot < 0 || slot >= 36) {
+        invalid.clear();
+        return invalid;
+    }
+    return st().values[static_cast<size_t>(slot)];
+}
+
+Barvy& VlastniBarvy() { return st().colours; }
+QString& RazeniSloupec() { return st().sortColumn; }
+QString& RazeniSmer() { return st().sortDirection; }
+int& PocetPorci() { return st().servings; }
+bool& SmerInfoAktualizace() { return st().updateNoticeUp; }
+bool& PomocnikSkryty() { return st().assistantHidden; }
+
+QString NastaveniAnoNe(const QString& key)
+{
+    return query(key) == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString NacteniNastaveni(const QString& key)
+{
+    return query(key);
+}
+
+bool UlozeniNastaveni(const QString& key, const QString& value)
+{
+    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(value)
+                                    + QStringLiteral(" WHERE NameN = ") + HodnotaSQL(key));
+    return r.typeId() == QMetaType::Bool && r.toBool();
+}
+
+double CisloNeboVychozi(const QString& value, double fallback)
+{
+    bool ok = false;
+    const double v = Region::toNumber(value, 0.0, &ok);
+    return ok ? Region::roundHalfEven(v, 4) : fallback;
+}
+
+void NacteniKonfigurace()
+{
+    SettingsState& s = st();
+    auto flag = [](int slot, const char* key) { Konfigurace(slot) = NastaveniAnoNe(QLatin1String(key)); };
+    auto raw = [](int slot, const char* key) { Konfigurace(slot) = NacteniNastaveni(QLatin1String(key)); };
+
+    for (int i = 0; i < 8; ++i) {
+        QString v = NacteniNastaveni(QLatin1String(kColourKeys[i]));
+        s.colours.hodnoty[static_cast<size_t>(i)] = v.isEmpty() ? QStringLiteral("16760767") : v;
+    }
+    s.sortColumn = NacteniNastaveni(QStringLiteral("vychozirazeni"));
+    s.sortDirection = NacteniNastaveni(QStringLiteral("VychoziRazeniSmer"));
+    if (s.sortDirection.isEmpty())
+        s.sortDirection = QStringLiteral("ASC");
+    raw(2, "AutomatVyzkouseno");
+    flag(1, "VelkeIkonky");
+    flag(4, "ZobrazovatPruvodce");
+    flag(5, "PouzivatPrepocitaniReceptu");
+    QString servings = NacteniNastaveni(QStringLiteral("VychoziPocetPorci"));
+    if (!Region::isNumeric(servings))
+        servings = QStringLiteral("4");
+    flag(7, "ImportUpravaFormatuSurovin");
+    flag(8, "ImportKonverzeZlomku");
+    flag(9, "ImportPrevodNaMale");
+    flag(10, "ImportDuplicitniRecepty");
+    flag(11, "EditaceUpravaFormatuSurovin");
+    flag(12, "EditaceKonverzeZlomku");
+    flag(13, "EditacePrevodNaMale");
+    flag(14, "EditaceDuplicitniRecepty");
+    raw(16, "SMTP");
+    raw(17, "Email");
+    raw(18, "NazevUzivatele");
+    if (Konfigurace(18).isEmpty())
+        Konfigurace(18) = TextLokalizace(QStringLiteral("11326"));
+    raw(19, "ExportUmisteniTGX");
+    raw(20, "ExportPictureTGX");
+    raw(21, "ExportPicturePPCTGX");
+    if (!Konfigurace(21).isEmpty() && !Konfigurace(21).endsWith(QLatin1Char('\\')))
+        Konfigurace(21).append(QLatin1Char('\\'));
+    raw(22, "AdresarZalohyDat");
+    if (Konfigurace(22).isEmpty() || !QFileInfo(Konfigurace(22)).isDir())
+        Konfigurace(22) = ProgramFolder();
+    const qint64 n = Region::roundHalfEven(Region::toNumber(servings, 4.0));
+    s.servings = (n >= 1 && n <= 999) ? static_cast<int>(n) : 4;
+    flag(25, "VsechnyRecPoSpusteni");
+    Konfigurace(26) = ProgramPath(QStringLiteral("Help"));
+    raw(27, "SMTPPort");
+    if (!Region::isNumeric(Konfigurace(27)))
+        Konfigurace(27) = QStringLiteral("25");
+    flag(28, "SMTPAutentification");
+    raw(29, "SMTPUserName");
+    Konfigurace(30) = SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")));
+    flag(32, "TiskEcek");
+    flag(33, "BarvaZeSystemu");
+    raw(34, "NovyRecept");
+    flag(35, "AutomatKontrolaAktualizace");
+    if (Konfigurace(35) == QLatin1String("True"))
+        s.updateNoticeUp = true;
+    s.assistantHidden = true;
+}

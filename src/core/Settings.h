@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <array>
+
+// The settings array (36 slots) and the typed settings loaded beside it from table Nastaveni.
+QString& Konfigurace(int slot);
+
+struct Barvy {
+    // In the order of their keys: column header, current row, marked row, row separator,
+    // window strips, active item, current-row text, marked-row text. Windows BGR numbers as text.
+    std::array<QString, 8> hodnoty;
+};
+Barvy& VlastniBarvy();
+QString& RazeniSloupec();
+QString& RazeniSmer();
+int& PocetPorci();
+bool& SmerInfoAktualizace();
+bool& PomocnikSkryty();
+
+void NacteniKonfigurace();
+QString NastaveniAnoNe(const QString& key);
+QString NacteniNastaveni(const QString& key);
+// Writes one setting row (the row must exist).
+bool UlozeniNastaveni(const QString& key, const QString& value);
+double CisloNeboVychozi(const QString& value, double fallback);
+
+// The keys of the eight colours, in the order of VlastniBarvy.
+inline constexpr const char* kColourKeys[8] = {
+    "BarvaZahlaviSloupce", "BarvaAktivniRadek", "BarvaOznacenyRadek", "BarvaOddelovacRadku",
+    "BarvaGrafikaOken",    "BarvaAktivniPolozka", "BarvaAktualText",  "BarvaOznacText"};

@@ -1,0 +1,212 @@
+#include "core/SqlConnection.h"
+#include "core/Region.h"
+#include "core/SqlFunctions.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+bool SqlFailure::refused() const
+{
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static QString describe(sqlite3* db, int rc)
+{
+    if (db && sqlite3_errcode(db) == rc)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QString& key, QString* error,
+                                                   bool create, int* code)
+{
+    int ignored = 0;
+    int& rcOut = code ? *code : ignored;
+    rcOut = 0;
+    const QString name = QFileInfo(path).fileName();
+    if (!create && !QFileInfo(path).isFile()) {
+        rcOut = SQLITE_CANTOPEN;
+        if (error)
+            *error = QStringLiteral("Soubor databáze „%1“ nebyl nalezen.").arg(name);
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        rcOut = rc;
+        if (error)
+            *error = QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(name, describe(db, rc));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    const QByteArray k = key.toUtf8();
+    rc = sqlite3_key(db, k.constData(), k.size());
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        rcOut = rc;
+        if (error) {
+            if (rc == SQLITE_NOTADB)
+                *error = QStringLiteral("Databázi „%1“ nelze otevřít: heslo databáze nesouhlasí nebo je soubor poškozen.")
+                             .arg(name);
+            else
+                *error = QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(name, describe(db, rc));
+        }
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    RegisterSqlFunctions(db);
+    return std::unique_ptr<SqlConnection>(new SqlConnection(db, path));
+}
+
+SqlConnection::~SqlConnection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+bool SqlConnection::exec(const QString& sql, SqlFailure* failure)
+{
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && failure) {
+        failure->code = rc;
+        failure->message = msg ? QString::fromUtf8(msg) : describe(m_db, rc);
+    }
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+bool SqlConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+qint64 SqlConnection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+SqlQuery::SqlQuery(SqlConnection& connection, const QString& sql) : m_db(connection.handle())
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        m_failure.code = rc;
+        m_failure.message = describe(m_db, rc);
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    } else if (!m_stmt) {
+        m_failure.code = SQLITE_ERROR;
+        m_failure.message = QStringLiteral("prázdný příkaz");
+    }
+}
+
+SqlQuery::~SqlQuery()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool SqlQuery::next()
+{
+    if (!m_stmt || failed())
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failure.code = rc;
+        m_failure.message = describe(m_db, rc);
+    }
+    return false;
+}
+
+bool SqlQuery::run()
+{
+    while (next()) {
+    }
+    return !failed();
+}
+
+int SqlQuery::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString SqlQuery::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QString SqlQuery::declaredType(int i) const
+{
+    const char* t = sqlite3_column_decltype(m_stmt, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+bool SqlQuery::isNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+QVariant SqlQuery::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_stmt, i);
+        const char* t = sqlite3_column_decltype(m_stmt, i);
+        if (t && qstricmp(t, "BIT") == 0)
+            return QVariant(v != 0);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant(text(i));
+    }
+}
+
+QString SqlQuery::text(int i) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString(QLatin1String(""));
+}
+
+qint64 SqlQuery::integer(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+QString VariantText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Region::formatNumber(v.toDouble());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}

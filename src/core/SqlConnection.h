@@ -1,0 +1,72 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Why a statement failed. `refused` marks what the database itself turned down
+// (syntax, a constraint, a wrong type, a missing table): callers count those apart.
+struct SqlFailure {
+    int code = 0;
+    QString message;
+    bool refused() const;
+};
+
+// One open, keyed database file. Closing happens when the object goes.
+class SqlConnection {
+public:
+    // Opens `path` with `key`; checks the key by reading the schema, since a wrong key
+    // only shows at the first read. `create` makes a new empty file when none exists.
+    static std::unique_ptr<SqlConnection> open(const QString& path, const QString& key, QString* error,
+                                               bool create = false, int* code = nullptr);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    bool exec(const QString& sql, SqlFailure* failure = nullptr);
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+    bool inTransaction() const;
+    qint64 changes() const;
+
+private:
+    SqlConnection(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+    sqlite3* m_db;
+    QString m_path;
+};
+
+// One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.
+class SqlQuery {
+public:
+    SqlQuery(SqlConnection& connection, const QString& sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
+
+    bool prepared() const { return m_stmt != nullptr; }
+    // Steps to the next row; false at the end or on failure (see failed()).
+    bool next();
+    // Runs a statement that returns no rows.
+    bool run();
+    bool failed() const { return m_failure.code != 0; }
+    const SqlFailure& failure() const { return m_failure; }
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString declaredType(int i) const;
+    QVariant value(int i) const;
+    bool isNull(int i) const;
+    QString text(int i) const; // the stored text as it stands, "" for NULL
+    qint64 integer(int i) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3* m_db = nullptr;
+    SqlFailure m_failure;
+};
+
+// A value read from the database as text the way the program shows it: "True"/"False" for Yes/No,
+// numbers in the Czech format, "" for NULL.
+QString VariantText(const QVariant& v);

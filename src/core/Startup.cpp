@@ -1,0 +1,80 @@
+#include "core/Startup.h"
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+struct StartState {
+    bool closing = false;
+    bool printAfterPreview = false;
+    int margins[4] = {1, 1, 1, 1};
+};
+StartState& ss()
+{
+    static StartState s;
+    return s;
+}
+}
+
+bool& UkonceniProgramu() { return ss().closing; }
+bool& TiskPoNahledu() { return ss().printAfterPreview; }
+int& OkrajVlevo() { return ss().margins[0]; }
+int& OkrajVpravo() { return ss().margins[1]; }
+int& OkrajNahore() { return ss().margins[2]; }
+int& OkrajDole() { return ss().margins[3]; }
+
+std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16);
+    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash)
+                                            + QStringLiteral(".lock"));
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+StartResult Main(const QString& executablePath, const std::function<void()>& showWindows,
+                 std::unique_ptr<QLockFile>* instanceLock)
+{
+    UkonceniProgramu() = false;
+    auto lock = ZamekInstance(executablePath);
+    if (!lock)
+        return StartResult::AnotherInstance;
+    if (instanceLock)
+        *instanceLock = std::move(lock);
+
+    TiskPoNahledu() = false;
+    OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;
+
+    OtevreniDatabaze();
+    if (ChybaDatabaze())
+        return StartResult::DatabaseFailed;
+
+    Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
+    const QFileInfo language(CestaJazyka(Konfigurace(0)));
+    if (!language.isFile()) {
+        Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
+                         QStringLiteral("Chyba"));
+        return StartResult::LanguageMissing;
+    }
+    NacteniLokalizace();
+    NacteniKategorii();
+    NacteniKonfigurace();
+    if (showWindows)
+        showWindows();
+    return StartResult::Started;
+}
