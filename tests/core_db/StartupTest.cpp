@@ -2,13 +2,164 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 
-TEST_F(ProgramFolderFixture, StartsWithShippedDatabase)
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray digest(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+}
+
+class StartupTest : public ProgramFolderFixture {
+protected:
+    StartResult start(bool* shown = nullptr)
+    {
+        return Main(path("morvelina"), [shown] { if (shown) *shown = true; }, &m_lock);
+    }
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+TEST_F(StartupTest, StartsWithShippedDatabase)
 {
     bool shown = false;
-    std::unique_ptr<QLockFile> lock;
-    EXPECT_EQ(Main(path("morvelina"), [&] { shown = true; }, &lock), StartResult::Started);
+    OkrajVlevo() = 3;
+    TiskPoNahledu() = true;
+    EXPECT_EQ(start(&shown), StartResult::Started);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    EXPECT_EQ(Konfigurace(0), "Cestina");
+    EXPECT_FALSE(TextLokalizace("S1001").isEmpty());
+    EXPECT_EQ(OkrajVlevo() + OkrajVpravo() + OkrajNahore() + OkrajDole(), 4);
+    EXPECT_FALSE(TiskPoNahledu());
+    EXPECT_FALSE(UkonceniProgramu());
+    EXPECT_TRUE(QDir(path("Pictures")).exists());
+}
+
+TEST_F(StartupTest, SecondInstanceEndsSilently)
+{
+    auto first = ZamekInstance(path("morvelina"));
+    ASSERT_TRUE(first);
+    bool shown = false;
+    EXPECT_EQ(start(&shown), StartResult::AnotherInstance);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    EXPECT_EQ(Spojeni(), nullptr);
+}
+
+TEST_F(StartupTest, MissingDatabase)
+{
+    QFile::remove(path("data.dnk"));
+    EXPECT_EQ(start(), StartResult::DatabaseFailed);
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages()[0].text, "Error conect database.");
+    EXPECT_EQ(Dialogs::messages()[0].title, "Error");
+    EXPECT_TRUE(Dialogs::messages()[0].style & Msg::Critical);
+}
+
+TEST_F(StartupTest, MissingLanguageFile)
+{
+    for (const char* langue : {"Klingonstina", ""}) {
+        m_lock.reset();
+        Dialogs::clear();
+        OtevreniDatabaze();
+        ExecOrFail(QString("UPDATE Nastaveni SET ValueN = %1 WHERE NameN = 'Langue'").arg(HodnotaSQL(QString(langue))));
+        UzavreniDatabaze();
+        EXPECT_EQ(start(), StartResult::LanguageMissing);
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages()[0].text, "Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena.");
+        EXPECT_EQ(Dialogs::messages()[0].title, "Chyba");
+    }
+}
+
+TEST_F(StartupTest, LanguageFileWithOnlyItsName)
+{
+    QFile f(path("Language/Cestina.lng"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Čeština\r\n");
+    f.close();
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(TextLokalizace("S1001"), "");
+}
+
+TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
+{
+    struct Case { const char* name; QByteArray content; bool wrongKey; } cases[] = {
+        {"garbage", QByteArray(4096, 'x'), false},
+        {"truncated", QByteArray(), false},
+        {"wrong key", QByteArray(), true},
+    };
+    for (const Case& c : cases) {
+        m_lock.reset();
+        Dialogs::clear();
+        QFile::remove(path("data.dnk"));
+        if (c.wrongKey) {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            QString error;
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("PRAGMA rekey = 'jine heslo'"));
+        } else if (c.content.isEmpty()) {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            QFile f(path("data.dnk"));
+            ASSERT_TRUE(f.resize(1000));
+        } else {
+            QFile f(path("data.dnk"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const QByteArray before = digest(path("data.dnk"));
+        EXPECT_EQ(start(), StartResult::DatabaseFailed) << c.name;
+        ASSERT_EQ(Dialogs::messages().size(), 1) << c.name;
+        EXPECT_TRUE(Dialogs::messages()[0].text.contains("data.dnk")) << c.name;
+        EXPECT_FALSE(Dialogs::messages()[0].text.contains("Qx7T40pLm9Rk52bWz31N"));
+        EXPECT_EQ(digest(path("data.dnk")), before) << c.name;
+    }
+}
+
+TEST_F(StartupTest, DeliveredDatabaseWithoutCurrentIsInstalled)
+{
+    QDir().mkpath(path("Data/Pictures"));
+    ASSERT_TRUE(QFile::rename(path("data.dnk"), path("Data/data.dnk")));
+    QFile pic(path("Data/Pictures/novy.jpg"));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write("jpeg");
+    pic.close();
+    QFile old(path("Pictures/novy.jpg"));
+    QDir().mkpath(path("Pictures"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("stary");
+    old.close();
+
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_TRUE(QFile::exists(path("data.dnk")));
+    EXPECT_FALSE(QDir(path("Data")).exists());
+    QFile replaced(path("Pictures/novy.jpg"));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_EQ(replaced.readAll(), "jpeg");
+}
+
+TEST_F(StartupTest, ConfiguredPasswordIsUsed)
+{
+    {
+        QString error;
+        auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("PRAGMA rekey = 'nove-heslo'"));
+    }
+    QFile conf(path("morvelina.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Database]\nPassword=nove-heslo\n");
+    conf.close();
+    EXPECT_EQ(start(), StartResult::Started);
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 // A temporary program folder holding a copy of the staged program files (database,

@@ -1,0 +1,56 @@
+// Every text key the program looks up must stand in the shipped Czech language file.
+#include "support/ProgramFolderFixture.h"
+
+#include "core/Categories.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+// Keys written as literals in calls that look texts up or give controls their text keys.
+QSet<QString> keysInSources()
+{
+    static const QRegularExpression lookups(
+        QStringLiteral(R"re((?:TextLokalizace|NastavTag|Tag)\s*\(\s*(?:[A-Za-z_>.\-]+\s*,\s*)?)re"
+                       R"re((?:QStringLiteral|QLatin1String|QString|u)?\(?\s*"([^"]+)")re"));
+    QSet<QString> keys;
+    QDirIterator it(QStringLiteral(MORVELINA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString code = QString::fromUtf8(f.readAll());
+        for (auto m = lookups.globalMatch(code); m.hasNext();) {
+            // A tag holds the text key and, after ";", the tooltip key.
+            for (const QString& k : m.next().captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                keys.insert(k.trimmed());
+        }
+    }
+    return keys;
+}
+}
+
+TEST_F(ProgramFolderFixture, EveryLookedUpKeyIsInTheLanguageFile)
+{
+    startCore();
+    QSet<QString> keys = keysInSources();
+    ASSERT_FALSE(keys.isEmpty());
+    for (int n = 1; n <= 82; ++n)
+        if (JeKategorie(n))
+            keys.insert(KlicKategorie(n));
+    QStringList missing;
+    for (const QString& k : std::as_const(keys)) {
+        const QString bracketed = (k.startsWith('[') ? k : "[" + k) + (k.endsWith(']') ? "" : "]");
+        QFile f(path("Language/Cestina.lng"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (!f.readAll().contains(bracketed.toUtf8()))
+            missing << k;
+    }
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << "missing keys: " << missing.join(", ").toStdString();
+}
