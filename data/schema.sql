@@ -74,7 +74,7 @@ CREATE TABLE Ecka (
 CREATE TABLE Jednotky (
   Cislo INTEGER CHECK(typeof(Cislo) IN ('integer','null')),
   Zkratka TEXT,
-  Nazev TEXT,
+  KlicNazvu TEXT,
   Koeficient TEXT,
   Poznamka TEXT,
   HledText TEXT,

@@ -1,0 +1,98 @@
+// The shipped database files are unreadable without the database password, and with it they
+// show the nine tables (data.dnk with its shipped rows). Checked with the sqlcipher tool, not our code.
+#include "support/ProgramFolderFixture.h"
+
+#include "core/AppConfig.h"
+#include "core/Database.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs the sqlcipher tool on `file`; SQL goes in on standard input so that no key shows in the
+// process list.
+ToolRun Sqlcipher(const QString& file, const QStringList& extraArgs, const QString& input)
+{
+    ToolRun r;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    EXPECT_FALSE(tool.isEmpty()) << "the sqlcipher tool is missing (scripts/setup installs it)";
+    if (tool.isEmpty())
+        return r;
+    QProcess p;
+    p.start(tool, QStringList{QStringLiteral("-batch"), QStringLiteral("-bail"), file} + extraArgs);
+    EXPECT_TRUE(p.waitForStarted(10000));
+    p.write(input.toUtf8());
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString KeyStatement(const QString& password)
+{
+    return QStringLiteral("PRAGMA key=") + HodnotaSQL(password) + QStringLiteral(";\n");
+}
+
+const QStringList kTables = {QStringLiteral("Ecka"),     QStringLiteral("Jednotky"),  QStringLiteral("Konverze"),
+                             QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"), QStringLiteral("NetRecept"),
+                             QStringLiteral("Recepty"),  QStringLiteral("Sestava"),   QStringLiteral("Web")};
+}
+
+using ShippedFileEncryption = ProgramFolderFixture;
+
+TEST_F(ShippedFileEncryption, NoKeyAndWrongKeyCannotReadEitherFile)
+{
+    for (const char* name : {"data.dnk", "bdf.ctf"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        const ToolRun noKey = Sqlcipher(file, {QStringLiteral("SELECT count(*) FROM Recepty;")}, QString());
+        EXPECT_NE(noKey.exitCode, 0);
+        EXPECT_TRUE(noKey.out.trimmed().isEmpty()) << noKey.out.toStdString();
+
+        const ToolRun wrongKey = Sqlcipher(file, {}, KeyStatement(QStringLiteral("not-the-password"))
+                                                     + QStringLiteral("SELECT count(*) FROM Recepty;\n"));
+        EXPECT_NE(wrongKey.exitCode, 0);
+        EXPECT_TRUE(wrongKey.err.contains(QStringLiteral("not a database"))) << wrongKey.err.toStdString();
+    }
+}
+
+TEST_F(ShippedFileEncryption, TheKeyShowsTheNineTablesAndDataDnkHoldsTheShippedRows)
+{
+    const QString tablesQuery = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
+    for (const char* name : {"data.dnk", "bdf.ctf"}) {
+        SCOPED_TRACE(name);
+        const ToolRun r = Sqlcipher(path(QString::fromLatin1(name)), {}, KeyStatement(AppConfig::databasePassword()) + tablesQuery);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList tables = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        tables.removeAll(QStringLiteral("ok")); // newer tools confirm the key
+        EXPECT_EQ(tables, kTables);
+    }
+
+    const ToolRun counts = Sqlcipher(path(QStringLiteral("data.dnk")), {},
+                                 KeyStatement(AppConfig::databasePassword())
+                                     + QStringLiteral("SELECT (SELECT count(*) FROM Web), (SELECT count(*) FROM Sestava),"
+                                                      " (SELECT count(*) FROM Ecka) > 300, (SELECT count(*) FROM Jednotky) > 10,"
+                                                      " (SELECT count(*) FROM Nastaveni) > 10,"
+                                                      " (SELECT count(*) FROM NastaveniRoz WHERE NameN='PosledniHledani'),"
+                                                      " (SELECT count(*) FROM Recepty);\n"));
+    EXPECT_EQ(counts.exitCode, 0) << counts.err.toStdString();
+    QStringList lines = counts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeAll(QStringLiteral("ok"));
+    ASSERT_EQ(lines.size(), 1) << counts.out.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("17|22|1|1|1|1|0"));
+
+    const ToolRun empty = Sqlcipher(path(QStringLiteral("bdf.ctf")), {},
+                                KeyStatement(AppConfig::databasePassword())
+                                    + QStringLiteral("SELECT (SELECT count(*) FROM Ecka) + (SELECT count(*) FROM Sestava)"
+                                                     " + (SELECT count(*) FROM Nastaveni);\n"));
+    EXPECT_EQ(empty.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^[0-9]+$"))),
+              QStringList{QStringLiteral("0")});
+}
