@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 #include "core/AppWindows.h"
+#include "mainwindow/MainWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     if (qtTexts.load(QLocale(QLocale::Czech, QLocale::Czechia), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+
+    RegistraceHlavnihoOknaProgramu();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

@@ -1,0 +1,190 @@
+#include "core/IconMap.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace {
+// Theme icon names by picture key; the first name the theme has wins.
+const QHash<QString, QStringList>& themeNames()
+{
+    static const QHash<QString, QStringList> names = {
+        // tree
+        {"Hledat", {"edit-find", "system-search"}},
+        {"HledatPosledni", {"document-open-recent", "edit-find"}},
+        {"NoveRecepty", {"document-new", "list-add"}},
+        {"ReceptyNet", {"applications-internet", "network-workgroup"}},
+        {"HledatOblibene", {"emblem-favorite", "starred"}},
+        {"Web", {"web-browser", "applications-internet"}},
+        {"Recept", {"folder-open"}},
+        {"Recepty", {"folder"}},
+        {"Hodnoc", {"starred", "emblem-favorite"}},
+        {"Cas", {"alarm-symbolic", "appointment-soon", "chronometer"}},
+        {"Narocnost", {"view-statistics", "office-chart-bar"}},
+        {"i1", {"folder"}},
+        // grid
+        {"Obrazek", {"image-x-generic"}},
+        {"Vyzkouseno", {"emblem-ok-symbolic", "dialog-ok", "emblem-default"}},
+        {"RazeniV", {"view-sort-ascending", "go-up"}},
+        {"RazeniS", {"view-sort-descending", "go-down"}},
+        {"Puvod0", {"user-home", "go-home"}},
+        {"Puvod1", {"document-import", "document-open"}},
+        {"Puvod2", {"applications-internet", "web-browser"}},
+        // toolbar and menus
+        {"Zobrazit", {"document-open", "document-preview"}},
+        {"Novy", {"document-new"}},
+        {"ZobrazitFull", {"view-fullscreen"}},
+        {"Opravit", {"document-edit", "accessories-text-editor"}},
+        {"Oprava", {"document-edit", "accessories-text-editor"}},
+        {"Vymazat", {"edit-delete"}},
+        {"Vymazani", {"edit-delete"}},
+        {"Tisk", {"document-print"}},
+        {"TiskFronta", {"document-print-preview", "document-print"}},
+        {"TiskKosik", {"view-list-details", "shopping-cart", "view-list"}},
+        {"KosikFronta", {"view-list-details", "shopping-cart", "view-list"}},
+        {"Najit", {"edit-find"}},
+        {"Menu", {"emoji-food-symbolic", "applications-other"}},
+        {"Zavrit", {"application-exit", "window-close"}},
+        {"OznacVse", {"edit-select-all"}},
+        {"Oznacit", {"checkbox", "object-select", "list-add"}},
+        {"OdznacVse", {"edit-select-none", "edit-clear"}},
+        {"Inverze", {"edit-select-invert", "view-refresh"}},
+        {"Odznacit", {"list-remove", "edit-clear"}},
+        {"ImportRecepty", {"folder-download", "go-down"}},
+        {"BMI", {"accessories-calculator"}},
+        {"AlkoholTest", {"accessories-calculator"}},
+        {"Pomocnik", {"help-contextual", "help-browser"}},
+        {"Nastaveni", {"preferences-system", "configure"}},
+        {"ChybyNamety", {"mail-message-new", "mail-send"}},
+        {"SendEmail", {"mail-send", "mail-message-new"}},
+        {"Morvelina", {"emoji-food-symbolic"}},
+        {"Import", {"document-import", "document-open"}},
+        {"Export", {"document-export", "document-save-as"}},
+        {"MorvelinaFile", {"package-x-generic", "application-x-archive"}},
+        {"PDAImport", {"document-import"}},
+        {"PDAExport", {"document-export"}},
+        {"Zaloha", {"document-save", "media-floppy"}},
+        {"Aktualizace", {"software-update-available", "system-software-update"}},
+        {"OAplikaci", {"help-about"}},
+        {"Help", {"help-contents", "help-browser"}},
+        {"Uzivatele", {"system-users", "user-info"}},
+        {"WebMorvelina", {"web-browser", "applications-internet"}},
+        {"Ecko", {"dialog-information", "help-about"}},
+        {"Word", {"x-office-document", "text-x-generic"}},
+        {"Txt", {"text-x-generic"}},
+        // status bar
+        {"TiskA", {"document-print"}},
+        {"KosikA", {"view-list-details", "view-list"}},
+    };
+    return names;
+}
+
+QIcon fromSvg(const QString& svg, int width, int height)
+{
+    QSvgRenderer renderer(svg.toUtf8());
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pm(width * scale, height * scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p);
+        p.end();
+        pm.setDevicePixelRatio(scale);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QString star(double x, const char* fill)
+{
+    // A five-pointed star in a 16 x 16 cell starting at x.
+    static const double pts[10][2] = {{8, 1}, {9.9, 5.9}, {15, 6.2}, {11, 9.5}, {12.4, 14.6},
+                                      {8, 11.8}, {3.6, 14.6}, {5, 9.5}, {1, 6.2}, {6.1, 5.9}};
+    QString d;
+    for (int i = 0; i < 10; ++i)
+        d += QStringLiteral("%1%2,%3 ").arg(i == 0 ? "M" : "L").arg(pts[i][0] + x).arg(pts[i][1]);
+    return QStringLiteral("<path d='%1Z' fill='%2' stroke='#b7791f' stroke-width='0.8'/>").arg(d, QLatin1String(fill));
+}
+
+// Drawn pictures: ratings as stars, difficulty as bars, categories as coloured plates.
+QIcon drawn(const QString& key)
+{
+    if (key.startsWith(QLatin1String("Hodnoceni")) || key.startsWith(QLatin1String("Hodnoc"))) {
+        const int n = key.right(1).toInt();
+        if (n < 1 || n > 3)
+            return QIcon();
+        QString body;
+        for (int i = 0; i < 3; ++i)
+            body += star(i * 16, i < n ? "#f6c343" : "#e8e8e8");
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='16'>%1</svg>").arg(body), 48, 16);
+    }
+    if (key.startsWith(QLatin1String("Narocnost")) && key.size() == 10) {
+        const int n = key.right(1).toInt();
+        if (n < 1 || n > 3)
+            return QIcon();
+        static const char* colours[3] = {"#4caf50", "#f0a030", "#e05040"};
+        QString body;
+        for (int i = 0; i < 3; ++i)
+            body += QStringLiteral("<rect x='%1' y='%2' width='3.5' height='%3' rx='1' fill='%4'/>")
+                        .arg(2 + i * 4.5).arg(11 - i * 4).arg(4 + i * 4).arg(i < n ? colours[n - 1] : "#d8d8d8");
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>%1</svg>").arg(body), 16, 16);
+    }
+    if (key.startsWith(QLatin1String("Pict")) || key.startsWith(QLatin1String("Cas"))) {
+        // A plate in a colour of its own for each category, a clock face for the time bands.
+        const uint h = qHash(key) % 360;
+        const QColor c = QColor::fromHsv(static_cast<int>(h), 120, 215);
+        if (key.startsWith(QLatin1String("Cas"))) {
+            const int n = key.mid(3).toInt();
+            const double angle = n * 55.0 * 3.14159265 / 180.0;
+            return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                          "<circle cx='8' cy='8' r='6.5' fill='#fdfdfd' stroke='#5b7fa6' stroke-width='1.4'/>"
+                                          "<path d='M8,8 L8,3.2' stroke='#34495e' stroke-width='1.4' stroke-linecap='round'/>"
+                                          "<path d='M8,8 L%1,%2' stroke='#c0392b' stroke-width='1.2' stroke-linecap='round'/></svg>")
+                               .arg(8 + 4.5 * std::sin(angle)).arg(8 - 4.5 * std::cos(angle)),
+                           16, 16);
+        }
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                      "<circle cx='8' cy='8.5' r='6.5' fill='%1' stroke='%2' stroke-width='1'/>"
+                                      "<circle cx='8' cy='8.5' r='3.6' fill='none' stroke='#ffffff' stroke-opacity='0.8' stroke-width='1'/>"
+                                      "</svg>")
+                           .arg(c.name(), c.darker(140).name()),
+                       16, 16);
+    }
+    if (key == QLatin1String("TiskN") || key == QLatin1String("KosikN")) {
+        const QIcon full = Ikona(key.left(key.size() - 1) + QLatin1Char('A'));
+        QIcon faded;
+        for (int size : {16, 22, 32})
+            faded.addPixmap(full.pixmap(size, QIcon::Disabled));
+        return faded;
+    }
+    return QIcon();
+}
+}
+
+void NastaveniTematuIkon()
+{
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+QIcon Ikona(const QString& key)
+{
+    static QHash<QString, QIcon> cache;
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QIcon icon = drawn(key);
+    if (icon.isNull()) {
+        for (const QString& name : themeNames().value(key)) {
+            icon = QIcon::fromTheme(name);
+            if (!icon.isNull())
+                break;
+        }
+    }
+    cache.insert(key, icon);
+    return icon;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The windows and commands of the subsystems plug in here by name, so that the main window
+// opens them through one place and shows a command disabled until its window exists.
+// Names: "FRead.view", "FRead.edit", "FRead.new", "FShowRecept", "FSearch", "FWeb" (argument
+// "MODE|address"), "FImport" (argument: preset type), "FImportInternet", "FExportMail",
+// "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF", "ExportTGX", "FPrint",
+// "FShopping", "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka",
+// "FChybyNamety", "FAktualizace", "FSetings", "ZalohaDat", "ObnovaDat".
+namespace Okna {
+using Opener = std::function<void(const QString& argument)>;
+void registrovat(const QString& name, Opener open);
+bool existuje(const QString& name);
+void odregistrovat(const QString& name);
+// Runs the window or command; false when nothing is registered under that name.
+bool otevrit(const QString& name, const QString& argument = QString());
+// Unloads run by the main window's shutdown, in the order they were registered.
+void registrovatZavreni(const QString& name, std::function<void()> unload);
+// Runs the unloads named in `order` first, in that order, then any others.
+void zavritVse(const QStringList& order);
+void zapomenout(); // tests: forget every registration
+}

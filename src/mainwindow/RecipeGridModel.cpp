@@ -1,0 +1,273 @@
+#include "mainwindow/RecipeGridModel.h"
+
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Region.h"
+#include "core/SqlConnection.h"
+
+#include <QDate>
+
+const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
+    "ID", "Vyber", "Kategorie", "Nazev", "CasovaNarocnost", "Narocnost",
+    "Autor", "Puvod", "Obrazek", "Vyzkouseno", "Hodnoceni", "Datum"};
+
+namespace {
+enum Col { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum };
+
+bool isTextSortColumn(const QString& column)
+{
+    return column.compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0
+           || column.compare(QLatin1String("Autor"), Qt::CaseInsensitive) == 0
+           || column.compare(QLatin1String("Obrazek"), Qt::CaseInsensitive) == 0;
+}
+}
+
+RecipeGridModel::RecipeGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    for (int i = 0; i < kColumns; ++i) {
+        m_headers << QString::fromLatin1(kKeys[static_cast<size_t>(i)]);
+        m_headerIcons << QString();
+    }
+}
+
+bool RecipeGridModel::isIconColumn(int column)
+{
+    const int c = column - 1;
+    return c == Narocnost || c == Puvod || c == Obrazek || c == Vyzkouseno || c == Hodnoceni;
+}
+
+QString RecipeGridModel::listStatement(const QString& condition, const QString& sortColumn, const QString& direction)
+{
+    QString sql = QStringLiteral(
+        "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum ");
+    if (condition.isEmpty())
+        sql += QStringLiteral("FROM Recepty");
+    else
+        sql += QStringLiteral(" FROM Recepty WHERE ") + condition;
+    if (!sortColumn.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY ") + sortColumn;
+        // Names sort the Czech way, letter case ignored.
+        if (isTextSortColumn(sortColumn))
+            sql += QStringLiteral(" COLLATE CZECH");
+        sql += QLatin1Char(' ') + direction;
+    }
+    return sql + QLatin1Char(';');
+}
+
+bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
+{
+    const QString sql = listStatement(condition, sortColumn, direction);
+    PosledniSQL() = sql;
+    VysledekDotazu().close(); // every list replaces the shared result set
+    SqlConnection* db = Spojeni();
+    if (!db) {
+        Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
+        return false;
+    }
+    QVector<Row> rows;
+    SqlQuery q(*db, sql);
+    while (q.next()) {
+        Row r;
+        r[Id] = q.text(0);
+        for (int c = 1; c <= 10; ++c) {
+            if (q.isNull(c))
+                continue;
+            // Yes/No read back as True/False, everything else as stored.
+            r[static_cast<size_t>(c + 1)] = (c == 8) ? VariantText(q.value(c)) : q.text(c);
+        }
+        rows.append(std::move(r));
+    }
+    if (q.failed()) {
+        Dialogs::unexpectedError(q.failure().message);
+        return false;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    return true;
+}
+
+QString RecipeGridModel::text(int row, int column) const
+{
+    if (row < 1 || row > m_rows.size() || column < 1 || column > kColumns)
+        return QString();
+    return m_rows[row - 1][static_cast<size_t>(column - 1)];
+}
+
+void RecipeGridModel::setText(int row, int column, const QString& value)
+{
+    if (row < 1 || row > m_rows.size() || column < 1 || column > kColumns)
+        return;
+    m_rows[row - 1][static_cast<size_t>(column - 1)] = value;
+    emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1));
+}
+
+void RecipeGridModel::setRow(int row, const Row& values)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    m_rows[row - 1] = values;
+    emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
+}
+
+void RecipeGridModel::insertEmptyRow(int row)
+{
+    const int at = std::clamp(row - 1, 0, static_cast<int>(m_rows.size()));
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.insert(at, Row());
+    endInsertRows();
+}
+
+void RecipeGridModel::removeGridRow(int row)
+{
+    if (row < 1 || row > m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row - 1, row - 1);
+    m_rows.removeAt(row - 1);
+    endRemoveRows();
+}
+
+void RecipeGridModel::setPlaceholderRows(int count)
+{
+    beginResetModel();
+    m_rows = QVector<Row>(count);
+    endResetModel();
+}
+
+int RecipeGridModel::columnOfKey(const QString& key) const
+{
+    for (int i = 0; i < kColumns; ++i)
+        if (key == QLatin1String(kKeys[static_cast<size_t>(i)]))
+            return i + 1;
+    return 0;
+}
+
+void RecipeGridModel::setMarked(int row, bool marked)
+{
+    setText(row, 1, marked ? QStringLiteral("x") : QString());
+    if (row >= 1 && row <= m_rows.size())
+        emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
+}
+
+void RecipeGridModel::setMarkColours(const QColor& background, const QColor& text)
+{
+    m_markBackground = background;
+    m_markText = text;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kColumns - 1));
+}
+
+void RecipeGridModel::setHeaderIcon(int column, const QString& key)
+{
+    if (column < 1 || column > kColumns)
+        return;
+    m_headerIcons[column - 1] = key;
+    emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+}
+
+void RecipeGridModel::setHeaderTexts(const QStringList& texts)
+{
+    for (int i = 0; i < kColumns && i < texts.size(); ++i)
+        m_headers[i] = texts[i];
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+int RecipeGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int RecipeGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QString RecipeGridModel::iconKey(int column, const QString& value)
+{
+    switch (column - 1) {
+    case Narocnost:
+        return (Region::isNumeric(value) && value != QLatin1String("0")) ? QStringLiteral("Narocnost") + value : QString();
+    case Puvod:
+        return QStringLiteral("Puvod") + value;
+    case Obrazek:
+        return value.isEmpty() ? QString() : QStringLiteral("Obrazek");
+    case Vyzkouseno:
+        return value == QLatin1String("True") ? QStringLiteral("Vyzkouseno") : QString();
+    case Hodnoceni:
+        return (Region::isNumeric(value) && Region::toNumber(value) != 0) ? QStringLiteral("Hodnoceni") + value
+                                                                           : QString();
+    default:
+        return QString();
+    }
+}
+
+QString RecipeGridModel::displayText(int column, const QString& value)
+{
+    switch (column - 1) {
+    case Kategorie:
+        return Region::isNumeric(value) ? NazvyKategorii(static_cast<int>(Region::toNumber(value))) : QString();
+    case Datum: {
+        if (value.isEmpty())
+            return QString();
+        bool ok = false;
+        const qint64 day = value.toLongLong(&ok);
+        return ok ? Region::formatDate(QDate(1899, 12, 30).addDays(day)) : value;
+    }
+    default:
+        return isIconColumn(column) ? QString() : value;
+    }
+}
+
+QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const int column = index.column() + 1;
+    const Row& row = m_rows[index.row()];
+    const QString& value = row[static_cast<size_t>(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(column, value);
+    case Qt::DecorationRole:
+        if (isIconColumn(column) && m_icons) {
+            const QString key = iconKey(column, value);
+            if (!key.isEmpty())
+                return m_icons(key);
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (index.column() == Cas || index.column() == Datum)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (isIconColumn(column))
+            return QVariant(Qt::AlignCenter);
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (row[Mark] == QLatin1String("x") && index.column() >= Kategorie && m_markBackground.isValid())
+            return m_markBackground;
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (row[Mark] == QLatin1String("x") && index.column() >= Kategorie && m_markText.isValid())
+            return m_markText;
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (index.column() == Nazev)
+            return value;
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RecipeGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_headers[section];
+    if (role == Qt::DecorationRole && !m_headerIcons[section].isEmpty() && m_icons)
+        return m_icons(m_headerIcons[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include <QFrame>
+#include <QTimer>
+
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+class QTextBrowser;
+class QToolButton;
+
+// Positions of the sliding panels are kept in twips, as the window's layout rules give them,
+// and moved 10 twips per 10 ms tick.
+inline constexpr double kPanelTwipsPerPixel = 15.0;
+
+// The white notice that slides up from the bottom edge when the web site has news.
+class NoticePanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit NoticePanel(QWidget* mainWindow);
+    // Shows `text` (one or two parts) and starts sliding up.
+    void start(const QString& text, int parts);
+    void VyskaInfoAktualizace(int twips);
+    void PosunInfoAktualizace();
+    void place(); // keeps the left edge 5805 twips from the window's right edge
+    QString text() const;
+    int heightTwips() const { return m_heightTwips; }
+    double topTwips() const { return m_topTwips; }
+    bool up() const;
+    QTimer* slideTimer() { return &m_up; }
+    QTimer* stayTimer() { return &m_down; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void slideOut();
+    void applyGeometry();
+    QLabel* m_text;
+    QLabel* m_image;
+    QTimer m_up;
+    QTimer m_down;
+    int m_heightTwips = 1200;
+    double m_topTwips = 0;
+};
+
+// The assistant panel docked at the right edge: tasks, their help texts and run links.
+class AssistantPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit AssistantPanel(QWidget* mainWindow);
+    // Start-up: ticks the box from the setting and slides in when it is on.
+    void init();
+    // Slides in when out of sight, out when shown.
+    void SpusteniPomocnika();
+    void PosunPomocnika();
+    void KlikPomocnik(QToolButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey);
+    void place();
+    bool shownPage2() const;
+    QTimer* timer() { return &m_timer; }
+    QCheckBox* checkBox() const { return m_check; }
+    QTextBrowser* help() const { return m_help; }
+    QToolButton* runLink() const { return m_run; }
+    QToolButton* backLink() const { return m_back; }
+    QToolButton* option(const QString& name) const;
+    QLabel* hint() const { return m_info; }
+    QLabel* heading() const { return m_heading; }
+    double leftTwips() const { return m_leftTwips; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QToolButton* link(const QString& name, const QString& textKey, const QString& hintKey);
+    void runClicked();
+    void back();
+    void checkToggled(bool on);
+    void applyGeometry();
+
+    QLabel* m_heading;
+    QLabel* m_info;
+    QStackedWidget* m_pages;
+    QTextBrowser* m_help;
+    QToolButton* m_run;
+    QToolButton* m_back;
+    QCheckBox* m_check;
+    QTimer m_timer;
+    double m_leftTwips = 0;
+    bool m_settingUp = false;
+};
