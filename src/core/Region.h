@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -24,4 +25,30 @@ bool isNumeric(const QString& text);
 double toNumber(const QString& text, double fallback = 0.0, bool* ok = nullptr);
 
 QString formatDate(const QDate& date); // d.M.yyyy
+
+// Day numbers as the database stores dates: days since 30 December 1899 (day 0), the time of
+// day as the fraction. Before day 0 the fraction still counts forwards within its day
+// (-1.25 is 29 December 1899, 6:00), as OLE Automation dates do.
+inline constexpr double kFirstDayNumber = -657434.0; // 1 January 100
+inline constexpr double kLastDayNumber = 2958465.99999; // 31 December 9999, end of day
+double dayNumber(const QDate& date);
+double dayNumber(const QDateTime& dateTime);
+// The date and time of a day number (rounded to the second); false outside the years 100-9999.
+bool fromDayNumber(double day, QDateTime* dateTime);
+// Reads a date as the Czech settings write it ("5.2.2007", "5. 2. 2007", with an optional
+// time "14:30" or "14:30:15"; also "2007-02-05"). Two-digit years 00-29 are 20xx, 30-99 19xx.
+bool parseDate(const QString& text, QDateTime* dateTime);
+// The short date, followed by the time (H:mm:ss) when there is one.
+QString formatDateTime(const QDateTime& dateTime);
+
+// Fixed point with four decimals (amounts scaled by 10,000), for the calculations the
+// program makes in currency arithmetic.
+inline constexpr qint64 kCurrencyScale = 10000;
+// Reads a Czech number into fixed point, exactly, rounding the fifth decimal half to even;
+// false when the text is not a number or does not fit.
+bool toCurrency(const QString& text, qint64* scaled);
+// Writes fixed point like formatNumber: decimal comma, no trailing zeros.
+QString formatCurrency(qint64 scaled);
+// a * factor in fixed point; false on overflow.
+bool multiplyCurrency(qint64 scaled, qint64 factor, qint64* result);
 }

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Files, folders, the printer and the file dialogs shared by every window.
+
+// The answer of a file dialog that was cancelled or failed.
+inline constexpr const char* kDialogZrusen = "ERR";
+
+// The open dialog. `pattern` is "*.ext" or a list such as "*.txt; *.*"; `initialFile` may be "".
+// The chosen path, or "ERR" when cancelled, failed or left at the pattern.
+QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile);
+// The save dialog for one pattern "*.ext": the chosen path with the pattern's extension forced.
+// An existing file is overwritten only after the user agrees (it is deleted before the path
+// is returned); "ERR" when cancelled, failed, or the old file cannot be deleted.
+QString DialogUlozit(const QString& title, const QString& pattern, const QString& initialFile);
+
+// True when the path (wildcards * and ? allowed in its file-name part) names a normal file;
+// hidden files and folders do not count.
+bool ExistujeSoubor(const QString& path);
+
+// True when a printer is installed.
+bool ExistujeTiskarna();
+// Tests replace the printer query; an empty function restores it.
+void NastaveniTestuTiskarny(std::function<bool()> probe);
+
+// Creates the folder with every missing parent. True when it exists afterwards.
+bool VytvoreniSlozky(const QString& path);
+
+// Undo of an edit box (QLineEdit, QTextEdit, QPlainTextEdit).
+bool MoznoVratit(QWidget* edit);
+void Vratit(QWidget* edit);

@@ -1,0 +1,323 @@
+#include "core/RecipeRecords.h"
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/Pictures.h"
+#include "core/Region.h"
+#include "core/TextUtils.h"
+
+#include <QFile>
+#include <QStringList>
+#include <cmath>
+#include <random>
+#include <sys/statvfs.h>
+
+namespace {
+
+struct IdSources {
+    ZdrojeID injected;
+    std::mt19937_64 engine{std::random_device{}()};
+};
+IdSources& idSources()
+{
+    static IdSources s;
+    return s;
+}
+
+double drawRandom()
+{
+    IdSources& s = idSources();
+    if (s.injected.nahoda)
+        return s.injected.nahoda();
+    return std::uniform_real_distribution<double>(0.0, 1.0)(s.engine);
+}
+
+std::optional<quint32> serial()
+{
+    IdSources& s = idSources();
+    if (s.injected.serioveCislo)
+        return s.injected.serioveCislo();
+    static const std::optional<quint32> own = SerioveCisloSystemu();
+    return own;
+}
+
+QDateTime now()
+{
+    IdSources& s = idSources();
+    return s.injected.cas ? s.injected.cas() : QDateTime::currentDateTime();
+}
+
+bool idStored(const QString& id)
+{
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return false;
+    // Its own statement, so that a caller walking the shared result set keeps its rows.
+    SqlQuery q(*db, QStringLiteral("SELECT 1 FROM Recepty WHERE ID=") + HodnotaSQL(id));
+    return q.next();
+}
+
+QString serialText(quint32 value)
+{
+    auto half = [](qint16 word) {
+        return QString::number(static_cast<quint16>(word), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    };
+    const auto v = static_cast<qint32>(value);
+    return half(HorniSlovo(v)) + half(DolniSlovo(v));
+}
+
+// The key of a rating or difficulty text: "M33" or "M35", the number and "0"; "" for 0.
+QString levelText(const QString& prefix, const QString& number)
+{
+    if (number.isEmpty() || number == QLatin1String("0"))
+        return QString(QLatin1String(""));
+    return TextLokalizace(prefix + number + QLatin1Char('0'));
+}
+
+QString yesNo(const QVariant& v)
+{
+    return VariantText(v) == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");
+}
+}
+
+QString& ZaznamReceptu::pole(int index)
+{
+    return const_cast<QString&>(static_cast<const ZaznamReceptu*>(this)->pole(index));
+}
+
+const QString& ZaznamReceptu::pole(int index) const
+{
+    const QString* fields[kPocetPoli] = {&Kategorie, &Nazev,     &Suroviny, &Postup,   &CasovaNarocnost,
+                                         &Narocnost, &Hodnoceni, &Puvod,    &Autor,    &PocetOsob,
+                                         &Vyzkouseno, &Obrazek,  &Odeslano, &Poznamka, &Neprepocitavat};
+    Q_ASSERT(index >= 0 && index < kPocetPoli);
+    return *fields[qBound(0, index, kPocetPoli - 1)];
+}
+
+std::optional<quint32> SerioveCisloSystemu(const QString& machineIdPath)
+{
+    QFile f(machineIdPath);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray head = f.read(8);
+        bool ok = head.size() == 8;
+        const quint32 v = ok ? head.toUInt(&ok, 16) : 0;
+        if (ok)
+            return v;
+    }
+    struct statvfs info {};
+    if (statvfs("/", &info) == 0)
+        return static_cast<quint32>(info.f_fsid & 0xFFFFFFFFu);
+    return std::nullopt;
+}
+
+QString CisloDisku()
+{
+    const std::optional<quint32> s = serial();
+    return s ? serialText(*s) : QString(QLatin1String(""));
+}
+
+QString SlozeniID(std::optional<quint32> serial, const QDateTime& now, double random)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const auto number = static_cast<qint64>(std::floor(random * 999999.0 + 1.0));
+    return (serial ? serialText(*serial) : QString()) + QString::number(d.day()) + QString::number(d.month())
+           + QString::number(d.year()) + QString::number(t.hour()) + QString::number(t.minute())
+           + QString::number(t.second()) + QString::number(qBound(qint64(1), number, qint64(999999)));
+}
+
+QString NoveID()
+{
+    const std::optional<quint32> s = serial();
+    const QDateTime when = now();
+    QString id = SlozeniID(s, when, drawRandom());
+    // Two IDs of the same second differ only in the random part: draw again while taken.
+    for (int attempt = 0; attempt < 1000 && idStored(id); ++attempt)
+        id = SlozeniID(s, when, drawRandom());
+    return id;
+}
+
+void NastaveniZdrojuID(const ZdrojeID& zdroje)
+{
+    idSources().injected = zdroje;
+}
+
+QVariant NazevPuvodu(const QVariant& value)
+{
+    const int type = value.typeId();
+    const bool isNumber = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+                          || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    const QString text = isNumber ? QString() : value.toString();
+    if (isNumber || Region::isNumeric(text)) {
+        const double n = isNumber ? value.toDouble() : Region::toNumber(text);
+        return QVariant(TextLokalizace(QStringLiteral("L100") + Region::formatNumber(n)));
+    }
+    int found = 0;
+    for (int n = 0; n <= 2; ++n) {
+        const QString name = TextLokalizace(QStringLiteral("L100") + QString::number(n));
+        // A missing text matches nothing, not even an empty value.
+        if (!name.isEmpty() && name.compare(text, Qt::CaseInsensitive) == 0)
+            found = n;
+    }
+    return QVariant(found);
+}
+
+bool ExistujeRecept(const QString& nazev, const QString& postup, const QString& vynechatID)
+{
+    // Names compare without regard to letter case, Czech letters included (lower() knows them).
+    QString sql = QStringLiteral("SELECT Postup FROM Recepty WHERE ");
+    sql += nazev.isEmpty() ? QStringLiteral("(Nazev IS NULL OR Nazev='')")
+                           : QStringLiteral("lower(Nazev)=lower(") + HodnotaSQL(nazev) + QLatin1Char(')');
+    if (!vynechatID.isEmpty())
+        sql += QStringLiteral(" AND NOT ID=") + HodnotaSQL(vynechatID);
+    sql += QLatin1Char(';');
+    if (!OtevreniVysledku(sql))
+        return false;
+    ResultSet& rs = VysledekDotazu();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        if (rs.text(0).compare(postup, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString PopisEcka(const QString& cislo)
+{
+    const QString bar = QStringLiteral("|");
+    if (cislo.isEmpty() || cislo.size() > 18)
+        return bar;
+    for (const QChar c : cislo)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return bar;
+    const QString n = QString::number(cislo.toLongLong());
+    const QVariant found = ProvedeniSQL(QStringLiteral("SELECT E FROM Ecka WHERE E=") + n);
+    if (JeSelhani(found) || JeOdmitnuto(found) || VariantText(found).isEmpty())
+        return bar;
+    const QString category = VariantText(ProvedeniSQL(QStringLiteral("SELECT Kategorie FROM Ecka WHERE E=") + n));
+    const QString description = VariantText(ProvedeniSQL(QStringLiteral("SELECT Popis FROM Ecka WHERE E=") + n));
+    return category + bar + description;
+}
+
+QString SeznamEcek(int kategorie)
+{
+    const QString sql = QStringLiteral("SELECT E FROM Ecka WHERE Kategorie=") + QString::number(kategorie)
+                        + QStringLiteral(" ORDER BY E ASC;");
+    if (!OtevreniVysledku(sql))
+        return QString(QLatin1String(""));
+    QStringList numbers;
+    ResultSet& rs = VysledekDotazu();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        numbers.append(QLatin1Char('E') + VariantText(rs.field(0)));
+    return numbers.join(QLatin1Char(','));
+}
+
+namespace {
+// Runs the deletes as one transaction: one write to the disk instead of one per recipe.
+class DeleteTransaction {
+public:
+    explicit DeleteTransaction(SqlConnection* db) : m_db(db && !db->inTransaction() ? db : nullptr)
+    {
+        if (m_db && !m_db->exec(QStringLiteral("BEGIN")))
+            m_db = nullptr;
+    }
+    ~DeleteTransaction()
+    {
+        if (m_db)
+            m_db->exec(QStringLiteral("ROLLBACK"));
+    }
+    bool commit()
+    {
+        if (!m_db)
+            return true;
+        SqlFailure failure;
+        const bool ok = m_db->exec(QStringLiteral("COMMIT"), &failure);
+        if (!ok) {
+            Dialogs::unexpectedError(failure.message);
+            return false; // the destructor rolls back
+        }
+        m_db = nullptr;
+        return true;
+    }
+
+private:
+    SqlConnection* m_db;
+};
+}
+
+bool VymazaniReceptu(const QString& vybraneID, ProgressSink* progress)
+{
+    const QStringList ids = vybraneID.split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    QString question = TextLokalizace(QStringLiteral("11309")) + QLatin1Char(' ');
+    if (ids.size() == 1) {
+        const QString name =
+            VariantText(ProvedeniSQL(QStringLiteral("SELECT Nazev FROM Recepty WHERE ID=") + HodnotaSQL(ids.first())));
+        question += TextLokalizace(QStringLiteral("11311")) + QLatin1Char('\n') + QLatin1Char('\'') + name
+                    + QLatin1Char('\'');
+    } else {
+        question += TextLokalizace(QStringLiteral("11312"));
+    }
+    if (Dialogs::message(question, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2,
+                         TextLokalizace(QStringLiteral("11310")))
+        != Msg::Yes)
+        return false;
+
+    const bool showProgress = ids.size() >= 2;
+    const QString caption = TextLokalizace(QStringLiteral("11335"));
+    ProgressScope shown(showProgress ? progress : nullptr, static_cast<int>(ids.size()), caption,
+                        caption + QStringLiteral(" ..."), QStringLiteral("Vymazani"));
+    DeleteTransaction transaction(Spojeni());
+    bool deleted = false;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        shown.step(static_cast<int>(i + 1));
+        const QVariant r = ProvedeniSQL(QStringLiteral("DELETE FROM Recepty WHERE ID=") + HodnotaSQL(ids[i]));
+        // Only a delete that removed a row counts; a refused one is a failure.
+        if (r.typeId() == QMetaType::Bool && r.toBool() && Spojeni() && Spojeni()->changes() > 0)
+            deleted = true;
+    }
+    if (!transaction.commit())
+        return false;
+    return deleted;
+}
+
+void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim)
+{
+    const QString sql = QStringLiteral("SELECT Puvod,Kategorie,Nazev,CasovaNarocnost,Hodnoceni,Narocnost,Autor,"
+                                       "Obrazek,PocetOsob,Vyzkouseno,Odeslano,Poznamka,Neprepocitavat,Postup,"
+                                       "Suroviny  FROM Recepty WHERE ID=")
+                        + HodnotaSQL(id) + QLatin1Char(';');
+    if (!OtevreniVysledku(sql))
+        return;
+    const ResultSet& rs = VysledekDotazu();
+    if (rs.eof())
+        return;
+    const bool raw = rezim != 0;
+    auto text = [&](int column) { return rs.text(column); };
+
+    const QString puvod = text(0), kategorie = text(1), minuty = text(3), hodnoceni = text(4),
+                  narocnost = text(5);
+    if (raw) {
+        zaznam.Kategorie = kategorie;
+        zaznam.CasovaNarocnost = minuty;
+        zaznam.Narocnost = narocnost;
+        zaznam.Hodnoceni = hodnoceni;
+        zaznam.Puvod = puvod;
+    } else {
+        zaznam.Kategorie = kategorie.isEmpty() ? kategorie : VariantText(NazevKategorie(rs.field(1)));
+        zaznam.CasovaNarocnost =
+            minuty.isEmpty() ? minuty : minuty + QLatin1Char(' ') + TextLokalizace(QStringLiteral("91404"));
+        zaznam.Narocnost = levelText(QStringLiteral("M35"), narocnost);
+        zaznam.Hodnoceni = levelText(QStringLiteral("M33"), hodnoceni);
+        zaznam.Puvod = puvod.isEmpty() ? puvod : VariantText(NazevPuvodu(rs.field(0)));
+    }
+    zaznam.Nazev = text(2);
+    zaznam.Autor = text(6);
+    zaznam.Obrazek = NazevSouboruObrazku(text(7));
+    zaznam.PocetOsob = text(8);
+    zaznam.Vyzkouseno = yesNo(rs.field(9));
+    zaznam.Odeslano = yesNo(rs.field(10));
+    zaznam.Poznamka = text(11);
+    zaznam.Neprepocitavat = yesNo(rs.field(12));
+    zaznam.Postup = rs.text(QStringLiteral("Postup"));
+    zaznam.Suroviny = rs.text(QStringLiteral("Suroviny"));
+}
