@@ -31,6 +31,11 @@ bool isStatement(const QString& s)
 SqlConnection* Spojeni() { return db().main.get(); }
 SqlConnection* SpojeniZalohy() { return db().second.get(); }
 void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection) { db().second = std::move(connection); }
+void NastavSpojeni(std::unique_ptr<SqlConnection> connection)
+{
+    db().result.close();
+    db().main = std::move(connection);
+}
 ResultSet& VysledekDotazu() { return db().result; }
 QString& PosledniSQL() { return db().lastSql; }
 bool& ChybaDatabaze() { return db().failed; }
@@ -136,9 +141,21 @@ QString HodnotaSQL(const QVariant& value)
         return QStringLiteral("'1'");
     if (text == QLatin1String("False"))
         return QStringLiteral("'0'");
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return LiteralSQL(text);
+}
+
+QString LiteralSQL(const QString& text)
+{
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            quoted += QLatin1Char('\'');
+        quoted += c;
+    }
+    quoted += QLatin1Char('\'');
+    return quoted;
 }
 
 void OtevreniZalohyDatabaze()
@@ -153,6 +170,14 @@ void OtevreniZalohyDatabaze()
                          QStringLiteral("ERROR"));
         s.failed = true;
     }
+}
+
+bool OtevreniZalohyDatabaze(const QString& path, QString* error)
+{
+    DbState& s = db();
+    s.result.close();
+    s.second = SqlConnection::open(path, AppConfig::databasePassword(), error);
+    return s.second != nullptr;
 }
 
 void UzavreniDatabaze()

@@ -1,6 +1,11 @@
 #include "core/DatabaseInstall.h"
+#include "core/AppConfig.h"
+#include "core/Database.h"
+#include "core/DatabaseFiles.h"
+#include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/SafeFile.h"
+#include "core/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +26,37 @@ void finishInstall()
     }
     QDir(data).removeRecursively();
 }
+
+// The user's data go into a working copy of the delivered file; only a complete result takes
+// the place of data.dnk, whose previous content is kept as ~data.dnk.
+bool upgradeInto(const QString& delivered, const QString& live, QString* why)
+{
+    DatabaseFiles::TempFile work(QFileInfo(live).absolutePath(), QStringLiteral("data.dnk"));
+    if (!work.isValid()) {
+        *why = QStringLiteral("do složky programu nelze zapisovat");
+        return false;
+    }
+    if (!SafeFile::copy(delivered, work.path(), why))
+        return false;
+
+    auto old = SqlConnection::open(live, AppConfig::databasePassword(), why);
+    if (!old)
+        return false;
+    NastavSpojeni(std::move(old));
+    bool ok = OtevreniZalohyDatabaze(work.path(), why) && DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), why)
+              && AktualizaceDatabaze(why);
+    UzavreniZalohyDatabaze();
+    UzavreniDatabaze();
+    if (!ok)
+        return false;
+
+    if (!DatabaseFiles::SyncFile(work.path(), why)
+        || !SafeFile::copy(live, ProgramPath(QStringLiteral("~data.dnk")), why)
+        || !DatabaseFiles::Replace(work.path(), live, why))
+        return false;
+    work.keep();
+    return true;
+}
 }
 
 bool InstalaceDodaneDatabaze(QString* error)
@@ -29,13 +65,23 @@ bool InstalaceDodaneDatabaze(QString* error)
     if (!QFileInfo(delivered).isFile())
         return true;
     const QString live = ProgramPath(QStringLiteral("data.dnk"));
-    if (QFileInfo::exists(live)) {
-        // The user's data must first move into the delivered file; until that upgrade has run
-        // both files stay exactly as they are.
+    if (!QFileInfo::exists(live)) {
+        if (!SafeFile::copy(delivered, live, error))
+            return false;
+        finishInstall();
         return true;
     }
-    if (!SafeFile::copy(delivered, live, error))
-        return false;
+    if (DatabaseFiles::SameFile(delivered, live))
+        return true; // nothing to move: never empty the user's file into itself
+
+    QString why;
+    if (!upgradeInto(delivered, live, &why)) {
+        // The user keeps working with the database as it was; Data stays for the next start.
+        Dialogs::unexpectedError(QStringLiteral("Aktualizace databáze se nezdařila. ") + DatabaseFiles::Sentence(why)
+                                 + QStringLiteral(" Program pracuje dál s vaší dosavadní databází, která zůstala beze změny;"
+                                                  " aktualizace proběhne znovu při příštím spuštění."));
+        return true;
+    }
     finishInstall();
     return true;
 }

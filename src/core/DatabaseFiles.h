@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class SqlConnection;
+
+// File work around whole database files: private working copies, the safety copy and the final
+// swap. A database is replaced only by renaming a complete, synced file over it, so the old
+// file stays intact until the new one is whole.
+namespace DatabaseFiles {
+
+// The nine tables in the order every copy handles them.
+inline const QStringList& Tabulky()
+{
+    static const QStringList tables = {
+        QStringLiteral("Konverze"), QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"),
+        QStringLiteral("Recepty"),  QStringLiteral("Sestava"),   QStringLiteral("Web"),
+        QStringLiteral("NetRecept"), QStringLiteral("Ecka"),     QStringLiteral("Jednotky")};
+    return tables;
+}
+
+// A file of our own beside the files it will replace; removed (with its journal) when the
+// object goes, unless keep() was called.
+class TempFile {
+public:
+    // Creates an empty file named after `stem` in `folder`. path() is empty when that failed.
+    TempFile(const QString& folder, const QString& stem);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool isValid() const { return !m_path.isEmpty(); }
+    void keep() { m_keep = true; }
+    void remove();
+
+private:
+    QString m_path;
+    bool m_keep = false;
+};
+
+// True when both name the same existing file or folder (canonical form, case as it is).
+bool SameFile(const QString& a, const QString& b);
+
+// Copies the database open on `source` into the file `target` (created or overwritten) through
+// SQLite's backup API, keyed with the database password. `source` must have no open transaction.
+bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* error);
+
+// Tunes a connection on a private working file that is thrown away on failure: no journal,
+// no syncs while it is filled. SyncFile() makes it durable before it replaces anything.
+bool UseAsWorkFile(SqlConnection& connection, QString* error);
+
+// Flushes a closed file to the disk.
+bool SyncFile(const QString& path, QString* error);
+
+// Renames the complete file `source` over `target` in the same folder and syncs the folder.
+bool Replace(const QString& source, const QString& target, QString* error);
+
+// A failure description as a sentence of a message: capital first letter, closing full stop.
+QString Sentence(const QString& text);
+
+// The names of the nine tables that the database lacks (letter case ignored).
+QStringList MissingTables(SqlConnection& connection);
+
+}

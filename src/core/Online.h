@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+// The online test, the download of one file and the version comparison every internet feature
+// rests on. None of them shows a message.
+
+// True when the computer has a network route out (a default route on an interface other than lo).
+bool JePripojeno();
+// The same test on the texts of /proc/net/route and /proc/net/ipv6_route.
+bool MaVychoziTrasu(const QString& ipv4Routes, const QString& ipv6Routes);
+
+// Downloads `url` (http or https) to `path`. "True" when a complete file arrived (of the
+// `expectedSize` in bytes, unless that is ""), else "False". A file of the wrong size is fetched
+// again, three attempts in all; an HTTP error or a failed transfer ends at once. The file at
+// `path` is replaced only by a complete download; otherwise it stays as it was.
+QString StazeniSouboru(const QString& url, const QString& path, const QString& expectedSize);
+
+// The length of the file in bytes as a decimal text; "" for an empty path or a missing file.
+QString VelikostSouboru(const QString& path);
+
+// True when `version` ("major.minor") is newer than the program's. A text that is no version
+// gives false, with `ok` cleared.
+bool NovejsiVerze(const QString& version, bool* ok = nullptr);
+
+namespace Online {
+// Time limits of one download attempt, in seconds.
+inline constexpr long kConnectTimeout = 15;
+inline constexpr long kTotalTimeout = 300;
+inline constexpr int kAttempts = 3;
+}

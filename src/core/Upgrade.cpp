@@ -1,0 +1,150 @@
+#include "core/Upgrade.h"
+#include "core/Database.h"
+#include "core/DatabaseFiles.h"
+#include "core/Dialogs.h"
+#include "core/FUpdateDatabase.h"
+#include "core/Region.h"
+#include "core/Restore.h"
+#include "core/TableCopy.h"
+
+#include <QDate>
+
+namespace {
+// Widths of the ten grid columns after a reset.
+constexpr struct {
+    const char* key;
+    const char* value;
+} kResetWidths[] = {{"width1", "78"}, {"width2", "246"}, {"width3", "64"}, {"width4", "60"}, {"width5", "75"},
+                    {"width6", "47"}, {"width7", "52"},  {"width8", "61"}, {"width9", "59"}, {"width10", "61"}};
+constexpr double kWidthLimit = 5000;
+
+struct WindowGuard {
+    bool shown = false;
+    ~WindowGuard()
+    {
+        if (shown && FUpdateDatabase::isLoaded()) {
+            FUpdateDatabase::instance().setValue(0);
+            FUpdateDatabase::instance().hideProgress();
+        }
+    }
+};
+
+// A stored width as a number; texts that are no number count as nothing.
+bool widthValue(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = Region::toNumber(text.trimmed(), 0.0, &ok);
+    if (!ok)
+        *value = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool upgrade(QString* why)
+{
+    SqlConnection* target = SpojeniZalohy();
+    SqlConnection* source = Spojeni();
+    if (!source || !target) {
+        *why = QStringLiteral("databáze nejsou otevřeny");
+        return false;
+    }
+    SqlFailure failure;
+    auto run = [&](const QString& sql) {
+        if (!JeSelhani(ProvedeniSQLZalohy(sql, &failure)))
+            return true;
+        *why = failure.message;
+        return false;
+    };
+
+    if (!target->exec(QStringLiteral("BEGIN"), &failure)) {
+        *why = failure.message;
+        return false;
+    }
+    if (!run(QStringLiteral("DELETE FROM Recepty")) || !run(QStringLiteral("DELETE FROM NetRecept")))
+        return false;
+    const int version = DatoveCislo();
+
+    int step = 0;
+    for (const QString& table : DatabaseFiles::Tabulky()) {
+        if (FUpdateDatabase::isLoaded())
+            FUpdateDatabase::instance().setValue(++step);
+        if (!ExistujeTabulka(table))
+            continue; // an older database without it: the delivered rows stay
+        VolbyKopie volby;
+        volby.slucovat = table != QLatin1String("Recepty") && table != QLatin1String("NetRecept");
+        if (table == QLatin1String("Recepty"))
+            volby.uprava = PrevodKategoriiReceptu(version);
+        if (!KopieTabulky(*source, table, volby, why))
+            return false;
+    }
+    if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'")))
+        return false;
+
+    // Widths saved by an older grid can add up to more than any screen; then they start afresh.
+    double total = 0;
+    {
+        SqlQuery widths(*target, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN LIKE 'width%'"));
+        while (widths.next()) {
+            double w = 0;
+            if (!widths.isNull(0) && !widths.text(0).isEmpty() && widthValue(widths.text(0), &w))
+                total = static_cast<double>(Region::roundHalfEven(total + w));
+        }
+        if (widths.failed()) {
+            *why = widths.failure().message;
+            return false;
+        }
+    }
+    if (total > kWidthLimit) {
+        for (const auto& w : kResetWidths)
+            if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(QLatin1String(w.value))
+                     + QStringLiteral(" WHERE NameN = ") + LiteralSQL(QLatin1String(w.key))))
+                return false;
+    }
+
+    if (!run(QStringLiteral("UPDATE Recepty SET Datum=") + QString::number(CisloDne(QDate::currentDate()))
+             + QStringLiteral(" WHERE Datum = 0")))
+        return false;
+    if (!target->exec(QStringLiteral("COMMIT"), &failure)) {
+        *why = failure.message;
+        return false;
+    }
+    return true;
+}
+}
+
+int CisloDne(const QDate& date)
+{
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(date));
+}
+
+bool ExistujeTabulka(const QString& table)
+{
+    if (!Spojeni())
+        return false;
+    // Preparing the query is enough to know; reading all its rows would only cost time.
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT * FROM ") + IdentifikatorSQL(table));
+    return q.prepared();
+}
+
+bool AktualizaceDatabaze(QString* error)
+{
+    WindowGuard window;
+    if (ProgressWindow::canShow()) {
+        FUpdateDatabase& w = FUpdateDatabase::instance();
+        w.setMinimumValue(0);
+        w.setMaximum(DatabaseFiles::Tabulky().size());
+        w.showModeless(nullptr);
+        window.shown = true;
+    }
+    QString why;
+    const bool ok = upgrade(&why);
+    VysledekDotazu().close();
+    if (!ok) {
+        if (SpojeniZalohy() && SpojeniZalohy()->inTransaction())
+            SpojeniZalohy()->exec(QStringLiteral("ROLLBACK"));
+        if (error)
+            *error = why;
+        else
+            Dialogs::unexpectedError(DatabaseFiles::Sentence(why));
+    }
+    return ok;
+}
