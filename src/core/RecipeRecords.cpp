@@ -145,17 +145,19 @@ void NastaveniZdrojuID(const ZdrojeID& zdroje)
 
 QVariant NazevPuvodu(const QVariant& value)
 {
+    // The origins are the texts L1000, L1001 and L1002.
+    const QString prefix = QStringLiteral("L100");
     const int type = value.typeId();
     const bool isNumber = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
                           || type == QMetaType::UInt || type == QMetaType::ULongLong;
     const QString text = isNumber ? QString() : value.toString();
     if (isNumber || Region::isNumeric(text)) {
         const double n = isNumber ? value.toDouble() : Region::toNumber(text);
-        return QVariant(TextLokalizace(QStringLiteral("L100") + Region::formatNumber(n)));
+        return QVariant(TextLokalizace(prefix + Region::formatNumber(n)));
     }
     int found = 0;
     for (int n = 0; n <= 2; ++n) {
-        const QString name = TextLokalizace(QStringLiteral("L100") + QString::number(n));
+        const QString name = TextLokalizace(prefix + QString::number(n));
         // A missing text matches nothing, not even an empty value.
         if (!name.isEmpty() && name.compare(text, Qt::CaseInsensitive) == 0)
             found = n;

@@ -112,6 +112,7 @@ void FMain::destroy()
 
 FMain::FMain(QWidget* parent) : QMainWindow(parent)
 {
+    NastaveniTematuIkon();
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Morvelina"));
     setWindowIcon(Ikona(QStringLiteral("Morvelina")));
@@ -1292,7 +1293,7 @@ void FMain::buildToolbar()
     m_toolbar->setFloatable(false);
     const bool large = Konfigurace(1) == QLatin1String("True");
     m_toolbar->setIconSize(large ? QSize(32, 32) : QSize(20, 20));
-    m_toolbar->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     struct Button { const char* name; QString tip; const char* icon; };
     const Button buttons[] = {
         {"SmartButNovy", TextLokalizace(QStringLiteral("T0001")), "Novy"},
@@ -1323,7 +1324,9 @@ void FMain::buildToolbar()
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
-    m_toolbar->addWidget(m_pocetPorci);
+    const bool servings = Konfigurace(5) == QLatin1String("True");
+    m_toolbar->addWidget(m_pocetPorci)->setVisible(servings);
+    m_pocetPorci->setVisible(servings);
     updateCommandStates();
 }
 
@@ -1366,7 +1369,6 @@ void FMain::setupServingsBox()
     const bool on = Konfigurace(5) == QLatin1String("True");
     if (on)
         m_pocetPorci->setText(QString::number(PocetPorci()));
-    m_pocetPorci->setVisible(on);
 }
 
 void FMain::servingsBoxLeft()

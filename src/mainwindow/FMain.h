@@ -91,6 +91,8 @@ public:
     // Carries out the command of a menu, context-menu or toolbar key; false when the key has none.
     bool runMenuCommand(const QString& key);
     void PripravaPopMenu();
+    // Enables each command whose window exists and that has a recipe to act on.
+    void updateCommandStates();
     QMenu* popMenu() const { return m_popMenu; }
     QToolBar* toolbar() const { return m_toolbar; }
 
@@ -151,7 +153,6 @@ private:
     void showMarkedCount();
     void bulkStart(const char* progressKey);
     void bulkEnd();
-    void updateCommandStates();
     int todayDayNumber() const;
     QAction* addMenuItem(QMenu* menu, const QString& key, const QString& caption, const QString& icon,
                          const QKeySequence& shortcut = QKeySequence());

@@ -12,12 +12,6 @@
 #include <map>
 #include <ostream>
 
-// Readable texts in failure messages.
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 QString Sql(const QVariant& v)
 {

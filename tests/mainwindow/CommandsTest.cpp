@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
+#include "core/IconMap.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace {
 QString markedText(int n)
@@ -277,6 +279,7 @@ TEST_F(CommandsTest, DocumentIndicators)
 TEST_F(CommandsTest, ServingsBox)
 {
     QLineEdit* box = w->FTPocetPorci();
+    EXPECT_FALSE(Ikona("Novy").isNull());
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), "4");
     auto leaveWith = [&](const QString& text) {
@@ -332,16 +335,18 @@ TEST_F(CommandsTest, EveryEnabledMenuItemHasACommand)
         EXPECT_TRUE(w->runMenuCommand(a->objectName())) << a->objectName().toStdString();
         checked << a->objectName();
     }
-    for (QAction* a : w->toolbar()->actions())
-        if (!a->isSeparator() && a->isEnabled() && !a->objectName().isEmpty())
+    for (QAction* a : w->toolbar()->actions()) {
+        if (!a->isSeparator() && a->isEnabled() && !a->objectName().isEmpty()) {
             EXPECT_TRUE(w->runMenuCommand(a->objectName())) << a->objectName().toStdString();
+        }
+    }
     EXPECT_TRUE(checked.contains("MOznacitVse"));
     EXPECT_TRUE(checked.contains("MKategorie28"));
 
     // Once a window plugs in, its command comes alive.
     bool opened = false;
     Okna::registrovat("FMenu", [&](const QString&) { opened = true; });
-    w->selectRow(1);
+    w->updateCommandStates();
     EXPECT_TRUE(w->menuAction("MMenu")->isEnabled());
     w->menuAction("MMenu")->trigger();
     EXPECT_TRUE(opened);

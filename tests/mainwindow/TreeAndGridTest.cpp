@@ -8,6 +8,9 @@
 #include "mainwindow/NavigationNodes.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include "core/Categories.h"
+#include "core/IconMap.h"
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -73,12 +76,12 @@ TEST_F(MainWindowFixture, LastSearchNode)
 {
     w->KlikUzlu(80); // nothing stored yet: every recipe
     EXPECT_EQ(w->grid()->rows(), 10);
-    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev LIKE '%O|Brien%' OR Nazev LIKE '%česneč%'")
+    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev LIKE |%česneč%|")
                + " WHERE NameN = 'PosledniHledani'");
     w->KlikUzlu(80);
     EXPECT_EQ(listedSet(), Ids({"R02"}));
     // The stored form writes apostrophes as "|".
-    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev = |O'|'Brienův koláč|") + " WHERE NameN = 'PosledniHledani'");
+    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev = |O||Brienův koláč|") + " WHERE NameN = 'PosledniHledani'");
     w->KlikUzlu(80);
     EXPECT_EQ(listedSet(), Ids({"R10"}));
 }

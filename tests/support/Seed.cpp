@@ -30,3 +30,24 @@ void SeedRecipes(const QVector<SeedRecipe>& recipes)
                        .arg(HodnotaSQL(r.suroviny), HodnotaSQL(r.postup)));
     }
 }
+
+SeedRecipe Recipe(const QString& id, const QString& nazev, int kategorie, int cas, int narocnost, int hodnoceni,
+                  bool oblibeny, bool vyzkouseno, bool aktualNet, int datum, const QString& autor,
+                  const QString& obrazek, int puvod)
+{
+    SeedRecipe r;
+    r.id = id;
+    r.nazev = nazev;
+    r.kategorie = kategorie;
+    r.cas = cas;
+    r.narocnost = narocnost;
+    r.hodnoceni = hodnoceni;
+    r.oblibeny = oblibeny;
+    r.vyzkouseno = vyzkouseno;
+    r.aktualNet = aktualNet;
+    r.datum = datum;
+    r.autor = autor;
+    r.obrazek = obrazek;
+    r.puvod = puvod;
+    return r;
+}

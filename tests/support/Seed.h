@@ -22,5 +22,8 @@ struct SeedRecipe {
 };
 
 void SeedRecipes(const QVector<SeedRecipe>& recipes);
+SeedRecipe Recipe(const QString& id, const QString& nazev, int kategorie, int cas, int narocnost, int hodnoceni,
+                  bool oblibeny, bool vyzkouseno, bool aktualNet, int datum, const QString& autor = QString(),
+                  const QString& obrazek = QString(), int puvod = 0);
 // Today's day number (days since 30 December 1899).
 int TodayDayNumber();
