@@ -199,9 +199,10 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::openUrl);
-    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+    // The browser reports the new page before source() returns it: use the one it reports.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
         markTerms();
-        selectInContents();
+        selectInContents(source);
     });
     connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         m_terms.clear();
@@ -357,9 +358,9 @@ void HelpViewer::markTerms()
     }
 }
 
-void HelpViewer::selectInContents()
+void HelpViewer::selectInContents(const QUrl& source)
 {
-    const QString file = currentPage();
+    const QString file = QFileInfo(source.toLocalFile()).fileName();
     const QSignalBlocker block(m_contents);
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
         const QString target = (*it)->data(0, Qt::UserRole).toString();

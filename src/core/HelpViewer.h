@@ -49,7 +49,7 @@ private:
     void openUrl(const QUrl& url);
     void openResult(int row);
     void markTerms();
-    void selectInContents();
+    void selectInContents(const QUrl& source);
     QUrl pageUrl(const QString& target) const;
 
     QString m_folder;
