@@ -7,78 +7,112 @@
 #include <cmath>
 
 namespace {
-// Theme icon names by picture key; the first name the theme has wins.
-const QHash<QString, QStringList>& themeNames()
+struct Entry {
+    const char* key;
+    std::initializer_list<const char*> names;
+};
+
+// Picture key -> theme icon names (freedesktop names first, then names of the Breeze and
+// Adwaita themes). Keep the keys in the spelling the windows use.
+const Entry kEntries[] = {
+    // menu and context-menu pictures
+    {"Zavrit", {"window-close", "application-exit", "dialog-close"}},
+    {"Tisk", {"document-print"}},
+    {"Novy", {"document-new"}},
+    {"OznacVse", {"edit-select-all"}},
+    {"Oznacit", {"checkbox", "object-select", "emblem-checked"}},
+    {"OdznacVse", {"edit-select-none", "edit-clear-all"}},
+    {"Inverze", {"edit-select-invert", "view-refresh"}},
+    {"Odznacit", {"edit-select-none", "list-remove"}},
+    {"Zobrazit", {"document-preview", "view-list-text", "document-open"}},
+    {"ZobrazitFull", {"view-fullscreen"}},
+    {"Hledat", {"edit-find", "system-search"}},
+    {"Najit", {"edit-find", "system-search"}},
+    {"Oprava", {"document-edit", "accessories-text-editor"}},
+    {"Opravit", {"document-edit", "accessories-text-editor"}},
+    {"Vymazani", {"edit-delete", "user-trash"}},
+    {"Vymazat", {"edit-delete", "user-trash"}},
+    {"TiskFronta", {"document-print-preview", "document-print"}},
+    {"KosikFronta", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"TiskKosik", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"ImportRecepty", {"folder-download", "document-import", "go-down"}},
+    {"BMI", {"accessories-calculator"}},
+    {"AlkoholTest", {"accessories-calculator"}},
+    {"Pomocnik", {"help-hint", "help-contextual", "help-contents"}},
+    {"Nastaveni", {"configure", "preferences-system", "preferences-other"}},
+    {"ChybyNamety", {"tools-report-bug", "mail-message-new"}},
+    {"SendEmail", {"mail-send", "mail-message-new"}},
+    {"Import", {"document-import", "document-open"}},
+    {"Export", {"document-export", "document-save-as"}},
+    {"MorvelinaFile", {"package-x-generic", "application-x-archive"}},
+    {"Zaloha", {"backup", "document-save", "drive-harddisk"}},
+    {"Aktualizace", {"system-software-update", "view-refresh"}},
+    {"OAplikaci", {"help-about", "dialog-information"}},
+    {"Help", {"help-contents", "help-browser", "system-help"}},
+    {"Uzivatele", {"system-users", "user-identity"}},
+    {"WebMorvelina", {"internet-web-browser", "applications-internet"}},
+    {"Web", {"internet-web-browser", "applications-internet"}},
+    {"Menu", {"view-calendar", "x-office-calendar"}},
+    {"Ecko", {"dialog-information", "help-about"}},
+    {"Word", {"x-office-document", "text-richtext"}},
+    {"Txt", {"text-plain", "text-x-generic"}},
+    // window pictures shared by dialogs
+    {"Fajfka", {"dialog-ok-apply", "emblem-ok", "emblem-default", "dialog-ok"}},
+    {"Krizek", {"dialog-cancel", "process-stop", "dialog-error"}},
+    {"Ulozit", {"document-save"}},
+    {"Otevreni", {"document-open"}},
+    {"Zpet", {"go-previous"}},
+    {"Dalsi", {"go-next"}},
+    {"Domu", {"go-home"}},
+    {"Obnovit", {"view-refresh"}},
+    {"Stop", {"process-stop"}},
+    {"Nahled", {"document-print-preview"}},
+    {"Kopirovat", {"edit-copy"}},
+    {"Pridat", {"list-add"}},
+    {"Odebrat", {"list-remove"}},
+    {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
+    {"Jednotky", {"accessories-calculator"}},
+    {"Informace", {"dialog-information"}},
+    {"Varovani", {"dialog-warning"}},
+    {"Chyba", {"dialog-error"}},
+    {"Otazka", {"dialog-question"}},
+    // navigation tree, grid and status bar
+    {"Recept", {"folder-open"}},
+    {"Recepty", {"folder"}},
+    {"i1", {"folder"}},
+    {"NoveRecepty", {"document-new", "list-add"}},
+    {"ReceptyNet", {"folder-download", "applications-internet"}},
+    {"HledatOblibene", {"emblem-favorite", "starred"}},
+    {"HledatPosledni", {"document-open-recent", "edit-find"}},
+    {"Hodnoc", {"starred", "emblem-favorite"}},
+    {"Narocnost", {"view-statistics", "office-chart-bar"}},
+    {"Obrazek", {"image-x-generic"}},
+    {"Vyzkouseno", {"emblem-ok-symbolic", "dialog-ok", "emblem-default"}},
+    {"RazeniV", {"view-sort-ascending", "go-up"}},
+    {"RazeniS", {"view-sort-descending", "go-down"}},
+    {"Puvod0", {"user-home", "go-home"}},
+    {"Puvod1", {"document-import", "document-open"}},
+    {"Puvod2", {"applications-internet", "internet-web-browser"}},
+    {"TiskA", {"document-print"}},
+    {"KosikA", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"Morvelina", {"emoji-food-symbolic", "applications-other"}},
+    {"PDAImport", {"document-import"}},
+    {"PDAExport", {"document-export"}},
+};
+
+const QHash<QString, QStringList>& table()
 {
-    static const QHash<QString, QStringList> names = {
-        // tree
-        {"Hledat", {"edit-find", "system-search"}},
-        {"HledatPosledni", {"document-open-recent", "edit-find"}},
-        {"NoveRecepty", {"document-new", "list-add"}},
-        {"ReceptyNet", {"applications-internet", "network-workgroup"}},
-        {"HledatOblibene", {"emblem-favorite", "starred"}},
-        {"Web", {"web-browser", "applications-internet"}},
-        {"Recept", {"folder-open"}},
-        {"Recepty", {"folder"}},
-        {"Hodnoc", {"starred", "emblem-favorite"}},
-        {"Cas", {"alarm-symbolic", "appointment-soon", "chronometer"}},
-        {"Narocnost", {"view-statistics", "office-chart-bar"}},
-        {"i1", {"folder"}},
-        // grid
-        {"Obrazek", {"image-x-generic"}},
-        {"Vyzkouseno", {"emblem-ok-symbolic", "dialog-ok", "emblem-default"}},
-        {"RazeniV", {"view-sort-ascending", "go-up"}},
-        {"RazeniS", {"view-sort-descending", "go-down"}},
-        {"Puvod0", {"user-home", "go-home"}},
-        {"Puvod1", {"document-import", "document-open"}},
-        {"Puvod2", {"applications-internet", "web-browser"}},
-        // toolbar and menus
-        {"Zobrazit", {"document-open", "document-preview"}},
-        {"Novy", {"document-new"}},
-        {"ZobrazitFull", {"view-fullscreen"}},
-        {"Opravit", {"document-edit", "accessories-text-editor"}},
-        {"Oprava", {"document-edit", "accessories-text-editor"}},
-        {"Vymazat", {"edit-delete"}},
-        {"Vymazani", {"edit-delete"}},
-        {"Tisk", {"document-print"}},
-        {"TiskFronta", {"document-print-preview", "document-print"}},
-        {"TiskKosik", {"view-list-details", "shopping-cart", "view-list"}},
-        {"KosikFronta", {"view-list-details", "shopping-cart", "view-list"}},
-        {"Najit", {"edit-find"}},
-        {"Menu", {"emoji-food-symbolic", "applications-other"}},
-        {"Zavrit", {"application-exit", "window-close"}},
-        {"OznacVse", {"edit-select-all"}},
-        {"Oznacit", {"checkbox", "object-select", "list-add"}},
-        {"OdznacVse", {"edit-select-none", "edit-clear"}},
-        {"Inverze", {"edit-select-invert", "view-refresh"}},
-        {"Odznacit", {"list-remove", "edit-clear"}},
-        {"ImportRecepty", {"folder-download", "go-down"}},
-        {"BMI", {"accessories-calculator"}},
-        {"AlkoholTest", {"accessories-calculator"}},
-        {"Pomocnik", {"help-contextual", "help-browser"}},
-        {"Nastaveni", {"preferences-system", "configure"}},
-        {"ChybyNamety", {"mail-message-new", "mail-send"}},
-        {"SendEmail", {"mail-send", "mail-message-new"}},
-        {"Morvelina", {"emoji-food-symbolic"}},
-        {"Import", {"document-import", "document-open"}},
-        {"Export", {"document-export", "document-save-as"}},
-        {"MorvelinaFile", {"package-x-generic", "application-x-archive"}},
-        {"PDAImport", {"document-import"}},
-        {"PDAExport", {"document-export"}},
-        {"Zaloha", {"document-save", "media-floppy"}},
-        {"Aktualizace", {"software-update-available", "system-software-update"}},
-        {"OAplikaci", {"help-about"}},
-        {"Help", {"help-contents", "help-browser"}},
-        {"Uzivatele", {"system-users", "user-info"}},
-        {"WebMorvelina", {"web-browser", "applications-internet"}},
-        {"Ecko", {"dialog-information", "help-about"}},
-        {"Word", {"x-office-document", "text-x-generic"}},
-        {"Txt", {"text-x-generic"}},
-        // status bar
-        {"TiskA", {"document-print"}},
-        {"KosikA", {"view-list-details", "view-list"}},
-    };
-    return names;
+    static const QHash<QString, QStringList> t = [] {
+        QHash<QString, QStringList> h;
+        for (const Entry& e : kEntries) {
+            QStringList names;
+            for (const char* n : e.names)
+                names.append(QString::fromLatin1(n));
+            h.insert(QString::fromLatin1(e.key), names);
+        }
+        return h;
+    }();
+    return t;
 }
 
 QIcon fromSvg(const QString& svg, int width, int height)
@@ -164,8 +198,12 @@ QIcon drawn(const QString& key)
 }
 }
 
-void NastaveniTematuIkon()
+void PripravaMotivuIkon()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     // Some platforms (the offscreen one among them) name no icon folders of their own.
     QStringList paths = QIcon::themeSearchPaths();
     QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -175,25 +213,37 @@ void NastaveniTematuIkon()
         if (!paths.contains(dir + QStringLiteral("/icons")))
             paths << dir + QStringLiteral("/icons");
     QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+    // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
+    // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.
+    const QString current = QIcon::themeName();
+    if (current.isEmpty() || current == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+QStringList NazvyIkony(const QString& key)
+{
+    return table().value(key);
 }
 
 QIcon Ikona(const QString& key)
 {
-    static QHash<QString, QIcon> cache;
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
-    QIcon icon = drawn(key);
-    if (icon.isNull()) {
-        for (const QString& name : themeNames().value(key)) {
-            icon = QIcon::fromTheme(name);
-            if (!icon.isNull())
-                break;
-        }
+    PripravaMotivuIkon();
+    // Ratings, difficulty, categories and time bands are drawn by the program itself.
+    static QHash<QString, QIcon> drawnCache;
+    const auto cached = drawnCache.constFind(key);
+    if (cached != drawnCache.constEnd())
+        return cached.value();
+    const QIcon own = drawn(key);
+    if (!own.isNull()) {
+        drawnCache.insert(key, own);
+        return own;
     }
-    cache.insert(key, icon);
-    return icon;
+    // Qt's icon loader keeps what it has found, so asking again is cheap.
+    for (const QString& name : NazvyIkony(key)) {
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return QIcon();
 }

@@ -1,9 +1,16 @@
 #pragma once
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
-// The pictures of the program by their keys ("Novy", "Hodnoceni2", "PictH5", ...): icons of the
-// installed desktop theme, and a few drawn by the program itself (ratings, difficulty, categories).
+// The program's pictures come from the desktop's installed icon theme. Windows ask for them by
+// the picture keys they have always used ("Tisk", "Zavrit", "Help", ...); one table turns a key
+// into theme icon names, the first one the theme has wins.
+
+// The icon for a picture key; a null icon for a key the table does not know or no theme has.
 QIcon Ikona(const QString& key);
-// Sets the icon theme the program draws from when the desktop names none.
-void NastaveniTematuIkon();
+// The theme names tried for a key, in order (empty for an unknown key).
+QStringList NazvyIkony(const QString& key);
+// Makes sure a complete icon theme is in use: the desktop's own when it set one, otherwise
+// Breeze, with Adwaita behind it. Ikona() calls it; windows need not.
+void PripravaMotivuIkon();

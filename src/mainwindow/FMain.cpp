@@ -112,7 +112,7 @@ void FMain::destroy()
 
 FMain::FMain(QWidget* parent) : QMainWindow(parent)
 {
-    NastaveniTematuIkon();
+    PripravaMotivuIkon();
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Morvelina"));
     setWindowIcon(Ikona(QStringLiteral("Morvelina")));

@@ -10,7 +10,7 @@ void RegistraceHlavnihoOknaProgramu()
 {
     RegistraceHlavnihoOkna(
         [] {
-            NastaveniTematuIkon();
+            PripravaMotivuIkon();
             FMain* main = FMain::instance();
             Okna::registrovat(QStringLiteral("FSplash.about"), [main](const QString&) { FSplash::showAbout(main); });
             main->showMaximized();

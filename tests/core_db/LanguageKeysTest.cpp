@@ -28,7 +28,8 @@ QSet<QString> keysInSources()
         for (auto m = lookups.globalMatch(code); m.hasNext();) {
             // A tag holds the text key and, after ";", the tooltip key.
             for (const QString& k : m.next().captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                keys.insert(k.trimmed());
+                if (k.trimmed().size() >= 3) // a tab control's tag holds its page number, not a key
+                    keys.insert(k.trimmed());
         }
     }
     return keys;
