@@ -70,7 +70,6 @@ bool SameFile(const QString& a, const QString& b)
 
 bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* error)
 {
-    const QString name = QFileInfo(target).fileName();
     if (source.inTransaction()) {
         if (error)
             *error = QStringLiteral("Databázi nelze kopírovat, dokud běží rozpracovaná změna.");
@@ -82,16 +81,15 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
     sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source.handle(), "main");
     if (!backup) {
         if (error)
-            *error = QStringLiteral("Kopii databáze „%1“ nelze založit: %2")
-                         .arg(name, QString::fromUtf8(sqlite3_errmsg(destination->handle())));
+            *error = QStringLiteral("Kopii databáze nelze založit: %1").arg(QString::fromUtf8(sqlite3_errmsg(destination->handle())));
         return false;
     }
     const int step = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE || finish != SQLITE_OK) {
         if (error)
-            *error = QStringLiteral("Kopii databáze „%1“ nelze zapsat: %2")
-                         .arg(name, QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)));
+            *error = QStringLiteral("Kopii databáze nelze zapsat: %1")
+                         .arg(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)));
         return false;
     }
     return true;

@@ -43,8 +43,10 @@ bool upgradeInto(const QString& delivered, const QString& live, QString* why)
     if (!old)
         return false;
     NastavSpojeni(std::move(old));
-    bool ok = OtevreniZalohyDatabaze(work.path(), why) && DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), why)
-              && AktualizaceDatabaze(why);
+    bool ok = OtevreniZalohyDatabaze(work.path(), why);
+    if (!ok) // the message names the working copy; the user knows the delivered file
+        why->replace(QFileInfo(work.path()).fileName(), QStringLiteral("Data/data.dnk"));
+    ok = ok && DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), why) && AktualizaceDatabaze(why);
     UzavreniZalohyDatabaze();
     UzavreniDatabaze();
     if (!ok)

@@ -1,0 +1,241 @@
+// Whatever fails on the way, the live data.dnk stays byte for byte as it was, an earlier backup
+// and safety copy survive, no working file is left behind, and the user is told.
+#include "SafeDataSupport.h"
+
+#include "core/Backup.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/FProgress.h"
+#include "core/Language.h"
+#include "core/Restore.h"
+#include "core/SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace SafeData;
+
+namespace {
+enum class Fault {
+    MissingTable,
+    OtherPassword,
+    NotADatabase,
+    MissingFile,
+    DiskFullAtStart,
+    DiskFullWhileWriting,
+    RefusedRowMidCopy,
+};
+
+struct RestoreCase {
+    const char* name;
+    Fault fault;
+    const char* inMessage; // a part of the message that says what went wrong
+};
+
+class RestoreFault : public ProgramFolderFixture, public ::testing::WithParamInterface<RestoreCase> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        startCore();
+    }
+};
+
+// A backup file of another make: no CHECK constraints, so it can hold a value the live file refuses.
+void writeForeignBackup(const QString& file, int recipes, int badRow)
+{
+    auto db = Create(file, Schema(false));
+    ASSERT_TRUE(db);
+    InsertRecipes(*db, {.count = recipes, .seed = 11, .idPrefix = QStringLiteral("F")});
+    Exec(*db, QStringLiteral("UPDATE Recepty SET Kategorie = 'abc' WHERE rowid = %1").arg(badRow));
+    Exec(*db, QStringLiteral("INSERT INTO Nastaveni (NameN, ValueN) VALUES ('DatoveCislo', '1')"));
+}
+}
+
+TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
+{
+    const RestoreCase& c = GetParam();
+    SqlConnection& live = *Spojeni();
+    const QString chosen = path(QStringLiteral("zaloha/databackup.dnk"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("zaloha"))));
+    qint64 limit = 0;
+
+    switch (c.fault) {
+    case Fault::DiskFullWhileWriting: {
+        // The live file keeps many merged rows, the backup brings many recipes: the result is
+        // larger than either file, so the writing itself runs out of room.
+        QString folder = path(QStringLiteral("zaloha"));
+        InsertRecipes(live, {.count = 3000, .seed = 21});
+        ASSERT_TRUE(ZalohaDat(folder, false));
+        Exec(live, QStringLiteral("DELETE FROM Recepty"));
+        Exec(live, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "INSERT INTO Konverze (Nazev, Kategorie) SELECT 'kategorie ' || i || ' ' || "
+                                  "substr(hex(zeroblob(600)), 1, 1200), 1 FROM n"));
+        Exec(live, QStringLiteral("VACUUM"));
+        limit = std::max(QFileInfo(chosen).size(), QFileInfo(path(QStringLiteral("data.dnk"))).size()) + 64 * 1024;
+        break;
+    }
+    case Fault::RefusedRowMidCopy:
+        InsertRecipes(live, {.count = 500, .seed = 22});
+        writeForeignBackup(chosen, 2000, 1000);
+        break;
+    default: {
+        InsertRecipes(live, {.count = 500, .seed = 23});
+        QString folder = path(QStringLiteral("zaloha"));
+        ASSERT_TRUE(ZalohaDat(folder, false));
+        Exec(live, QStringLiteral("DELETE FROM Recepty WHERE rowid % 2 = 0"));
+        break;
+    }
+    }
+    switch (c.fault) {
+    case Fault::MissingTable: {
+        auto backup = Open(chosen);
+        Exec(*backup, QStringLiteral("DROP TABLE Web"));
+        break;
+    }
+    case Fault::OtherPassword:
+        Rekey(chosen, QStringLiteral("jine-heslo"));
+        break;
+    case Fault::NotADatabase:
+        WriteBytes(chosen, QByteArray("Tohle není databáze, jen text.\r\n").repeated(100));
+        break;
+    case Fault::MissingFile:
+        QFile::remove(chosen);
+        break;
+    case Fault::DiskFullAtStart:
+        limit = 16 * 1024;
+        break;
+    default:
+        break;
+    }
+
+    // An earlier safety copy, which must survive as well.
+    WriteBytes(path(QStringLiteral("~data.dnk")), QByteArray("dřívější pojistná kopie"));
+    UzavreniDatabaze();
+    const QByteArray liveBytes = Bytes(path(QStringLiteral("data.dnk")));
+    const QByteArray safetyBytes = Bytes(path(QStringLiteral("~data.dnk")));
+    OtevreniDatabaze();
+    ASSERT_TRUE(Spojeni());
+    const Table recipes = TakeTable(*Spojeni(), QStringLiteral("Recepty"));
+    Dialogs::clear();
+
+    Dialogs::setNextFileName(chosen);
+    QString folder = path(QStringLiteral("zaloha"));
+    bool restored = true;
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        if (limit)
+            full = std::make_unique<FileSizeLimit>(limit);
+        restored = ObnovaDat(folder, true);
+    }
+    EXPECT_FALSE(restored);
+
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    const Dialogs::Shown m = Dialogs::messages().first();
+    EXPECT_EQ(m.title, QStringLiteral("Chyba programu"));
+    EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
+    EXPECT_TRUE(m.text.contains(QStringLiteral("Databáze zůstala beze změny."))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive)) << m.text.toStdString();
+
+    // The program works on with the same database.
+    ASSERT_TRUE(Spojeni());
+    EXPECT_EQ(QFileInfo(Spojeni()->path()).fileName(), QStringLiteral("data.dnk"));
+    EXPECT_EQ(Difference(recipes, TakeTable(*Spojeni(), QStringLiteral("Recepty"))), QString());
+    EXPECT_FALSE(FProgress::instance().isVisible());
+    UzavreniDatabaze();
+    EXPECT_TRUE(Bytes(path(QStringLiteral("data.dnk"))) == liveBytes);
+    EXPECT_TRUE(Bytes(path(QStringLiteral("~data.dnk"))) == safetyBytes);
+    EXPECT_TRUE(HiddenFiles(path(QString())).isEmpty()) << HiddenFiles(path(QString())).join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RestoreFault,
+    ::testing::Values(RestoreCase{"BackupLacksATable", Fault::MissingTable, "chybí v něm tabulka Web"},
+                      RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí"},
+                      RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen"},
+                      RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen"},
+                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "nelze"},
+                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "Tabulku Recepty nelze zkopírovat"},
+                      RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+enum class BackupFault { MissingTemplate, TemplateOtherPassword, DiskFull, MissingFolder };
+
+struct BackupCase {
+    const char* name;
+    BackupFault fault;
+};
+
+class BackupFailure : public ProgramFolderFixture, public ::testing::WithParamInterface<BackupCase> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        startCore();
+    }
+};
+}
+
+TEST_P(BackupFailure, KeepsTheEarlierBackupAndTellsTheUser)
+{
+    const BackupCase& c = GetParam();
+    InsertRecipes(*Spojeni(), {.count = 2000, .seed = 31});
+    QString folder = path(QStringLiteral("zaloha"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(ZalohaDat(folder, false));
+    const QString earlier = folder + QStringLiteral("databackup.dnk");
+    const QByteArray earlierBytes = Bytes(earlier);
+    Exec(*Spojeni(), QStringLiteral("DELETE FROM Recepty WHERE rowid % 3 = 0"));
+
+    qint64 limit = 0;
+    switch (c.fault) {
+    case BackupFault::MissingTemplate:
+        QFile::remove(path(QStringLiteral("bdf.ctf")));
+        break;
+    case BackupFault::TemplateOtherPassword:
+        Rekey(path(QStringLiteral("bdf.ctf")), QStringLiteral("jine-heslo"));
+        break;
+    case BackupFault::DiskFull:
+        limit = QFileInfo(path(QStringLiteral("bdf.ctf"))).size() + 64 * 1024;
+        break;
+    case BackupFault::MissingFolder:
+        folder = path(QStringLiteral("není tu"));
+        break;
+    }
+    UzavreniDatabaze();
+    const QByteArray liveBytes = Bytes(path(QStringLiteral("data.dnk")));
+    OtevreniDatabaze();
+    Dialogs::clear();
+
+    bool made = true;
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        if (limit)
+            full = std::make_unique<FileSizeLimit>(limit);
+        made = ZalohaDat(folder, true);
+    }
+    EXPECT_FALSE(made);
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    const Dialogs::Shown m = Dialogs::messages().first();
+    EXPECT_EQ(m.title, TextLokalizace(QStringLiteral("ZA000")));
+    EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
+    EXPECT_TRUE(m.text.startsWith(TextLokalizace(QStringLiteral("11420")) + QStringLiteral(" 'databackup.dnk' ")
+                                  + TextLokalizace(QStringLiteral("11421")) + QStringLiteral(".\n")
+                                  + TextLokalizace(QStringLiteral("11422")) + QStringLiteral(".")))
+        << m.text.toStdString();
+    EXPECT_FALSE(FProgress::instance().isVisible());
+
+    EXPECT_TRUE(Bytes(earlier) == earlierBytes);
+    EXPECT_TRUE(HiddenFiles(path(QStringLiteral("zaloha"))).isEmpty());
+    UzavreniDatabaze();
+    EXPECT_TRUE(Bytes(path(QStringLiteral("data.dnk"))) == liveBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BackupFailure,
+                         ::testing::Values(BackupCase{"TemplateMissing", BackupFault::MissingTemplate},
+                                           BackupCase{"TemplateKeyedWithAnotherPassword", BackupFault::TemplateOtherPassword},
+                                           BackupCase{"DiskFull", BackupFault::DiskFull},
+                                           BackupCase{"FolderMissing", BackupFault::MissingFolder}),
+                         [](const auto& info) { return std::string(info.param.name); });
