@@ -801,6 +801,11 @@ bool RtfReader::isRtf(const QByteArray& bytes)
 
 bool RtfReader::read(const QByteArray& rtf, QTextDocument* document, QString* error)
 {
+    if (!document) {
+        if (error)
+            *error = QStringLiteral("Není dokument, do kterého číst.");
+        return false;
+    }
     const qsizetype start = rtfStart(rtf);
     if (start < 0) {
         if (error)
