@@ -30,6 +30,7 @@ constexpr int kMaxColours = 4096;
 constexpr int kMaxFontNameLength = 256;
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxHalfPoints = 3276;
+constexpr size_t kCachedFormats = 16;
 
 enum class Word : uint8_t {
     Par, Line, Tab, Cell, SpecialChar,
@@ -164,6 +165,7 @@ private:
     void appendText(char16_t c);
     void flushText();
     void endParagraph();
+    void setAlignment(Qt::Alignment alignment);
     int codePage();
     QTextCharFormat charFormat(const CharState& chr);
     void commitFont();
@@ -191,14 +193,15 @@ private:
     QString m_text;
     CharState m_textFormat;
     bool m_blockHasText = false;
+    Qt::Alignment m_blockAlignment = Qt::AlignLeft;
     int m_paragraphs = 0;
-    bool m_haveFormat = false;
-    CharState m_formatFor;
-    QTextCharFormat m_format;
+    std::vector<std::pair<CharState, QTextCharFormat>> m_formats;
 };
 
 void Parser::run()
 {
+    // One edit block: views lay the document out once, not after every insertion.
+    m_cursor.beginEditBlock();
     while (m_p < m_end && !m_finished) {
         const char c = *m_p++;
         switch (c) {
@@ -221,14 +224,11 @@ void Parser::run()
         }
     }
     flushText();
+    setAlignment(m_stack.empty() ? m_finalAlignment : state().alignment);
     // A last \par closes the last paragraph rather than opening an empty one.
-    m_cursor.setBlockFormat([&] {
-        QTextBlockFormat f;
-        f.setAlignment(m_stack.empty() ? m_finalAlignment : state().alignment);
-        return f;
-    }());
     if (m_paragraphs > 0 && !m_blockHasText)
         m_cursor.deletePreviousChar();
+    m_cursor.endEditBlock();
 }
 
 void Parser::pushGroup()
@@ -629,7 +629,7 @@ void Parser::byte(unsigned char b)
     }
     if (b < 0x20 || b == 0x7F)
         return;
-    character(RtfCodePage::decode(codePage(), b).unicode());
+    character(b < 0x80 ? char16_t(b) : RtfCodePage::decode(codePage(), b).unicode());
 }
 
 void Parser::unicode(int value)
@@ -704,6 +704,18 @@ void Parser::flushText()
     m_text.clear();
 }
 
+// The alignment of the paragraph the cursor is in; set only when it changes, as most
+// paragraphs take that of the one before.
+void Parser::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_blockAlignment)
+        return;
+    QTextBlockFormat block;
+    block.setAlignment(alignment);
+    m_cursor.setBlockFormat(block);
+    m_blockAlignment = alignment;
+}
+
 void Parser::endParagraph()
 {
     if (m_pendingHigh != 0) {
@@ -711,21 +723,21 @@ void Parser::endParagraph()
         appendText(0xFFFD);
     }
     flushText();
-    QTextBlockFormat block;
-    block.setAlignment(state().alignment);
-    m_cursor.setBlockFormat(block);
+    setAlignment(state().alignment);
     // An empty paragraph keeps its character format: it sets the height of the line.
+    const QTextCharFormat format = charFormat(state().chr);
     if (!m_blockHasText)
-        m_cursor.setBlockCharFormat(charFormat(state().chr));
-    m_cursor.insertBlock(block, charFormat(state().chr));
+        m_cursor.setBlockCharFormat(format);
+    m_cursor.insertBlock(m_cursor.blockFormat(), format);
     m_blockHasText = false;
     ++m_paragraphs;
 }
 
 QTextCharFormat Parser::charFormat(const CharState& chr)
 {
-    if (m_haveFormat && chr == m_formatFor)
-        return m_format;
+    for (const auto& [state, format] : m_formats)
+        if (state == chr)
+            return format;
     QTextCharFormat f;
     f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(chr.italic);
@@ -737,9 +749,10 @@ QTextCharFormat Parser::charFormat(const CharState& chr)
     f.setFontPointSize(chr.halfPoints / 2.0);
     if (chr.colour < m_colours.size() && m_colours.at(chr.colour).isValid())
         f.setForeground(m_colours.at(chr.colour));
-    m_format = f;
-    m_formatFor = chr;
-    m_haveFormat = true;
+    // Documents switch between a few formats; a handful of them kept saves rebuilding.
+    if (m_formats.size() >= kCachedFormats)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(chr, f);
     return f;
 }
 
@@ -749,7 +762,7 @@ void Parser::commitFont()
         const QString name = m_font.name.trimmed();
         if (m_fontNumber >= 0 && (m_fonts.size() < kMaxFonts || m_fonts.contains(m_fontNumber))) {
             m_fonts.insert(m_fontNumber, Font{name, m_font.codePage});
-            m_haveFormat = false;
+            m_formats.clear();
         }
     }
     m_fontNumber = -1;
@@ -763,7 +776,7 @@ void Parser::commitColour()
             m_colours.append(QColor()); // "auto": the text's default colour
         else
             m_colours.append(QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
-        m_haveFormat = false;
+        m_formats.clear();
     }
     m_red = m_green = m_blue = -1;
 }
@@ -788,6 +801,11 @@ bool RtfReader::isRtf(const QByteArray& bytes)
 
 bool RtfReader::read(const QByteArray& rtf, QTextDocument* document, QString* error)
 {
+    if (!document) {
+        if (error)
+            *error = QStringLiteral("Není dokument, do kterého číst.");
+        return false;
+    }
     const qsizetype start = rtfStart(rtf);
     if (start < 0) {
         if (error)
@@ -801,10 +819,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* document, QString* er
     document->clear();
     {
         Parser parser(rtf.constData() + start, rtf.size() - start, document);
-        QTextCursor batch(document);
-        batch.beginEditBlock();
         parser.run();
-        batch.endEditBlock();
     }
     document->setUndoRedoEnabled(undo);
     document->setModified(false);

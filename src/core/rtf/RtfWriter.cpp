@@ -47,12 +47,15 @@ public:
         r.italic = f.fontItalic();
         r.underline = f.fontUnderline();
         r.strike = f.fontStrikeOut();
+        // The family as the format names it (as a list, or as one name the older way),
+        // else the document's.
         QString family;
-        const QStringList families = f.fontFamilies().toStringList();
-        if (!families.isEmpty())
-            family = families.first();
+        if (own.hasProperty(QTextFormat::FontFamilies))
+            family = own.property(QTextFormat::FontFamilies).toStringList().value(0);
+        if (family.isEmpty() && own.hasProperty(QTextFormat::FontFamily))
+            family = own.property(QTextFormat::FontFamily).toString();
         if (family.isEmpty())
-            family = f.font().family();
+            family = m_defaults.family();
         r.font = fontIndex(family);
         const qreal points = f.fontPointSize();
         r.halfPoints = points > 0 ? std::clamp(qRound(points * 2), 2, 3276) : kDefaultHalfPoints;
