@@ -15,12 +15,6 @@
 
 class SqlConnection;
 
-// Readable texts in test failure output.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace SafeData {
 
 using Row = QVector<QVariant>;
