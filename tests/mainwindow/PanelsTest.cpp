@@ -1,0 +1,226 @@
+#include "MainWindowFixture.h"
+#include "support/HttpServer.h"
+
+#include "core/AppConfig.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "mainwindow/SlidingPanels.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+class UpdateCheckTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(m_server.start());
+        QSettings conf(AppConfig::configPath(), QSettings::IniFormat);
+        conf.setValue("Web/BaseUrl", m_server.baseUrl());
+        conf.sync();
+        FMain::setOnlineTest([] { return true; });
+        ExecOrFail("INSERT INTO NetRecept (NameR, DatumR) VALUES ('stary.mvf', '1.1.2026')");
+    }
+    void TearDown() override
+    {
+        FMain::setOnlineTest(nullptr);
+        MainWindowFixture::TearDown();
+    }
+    void publish(const QString& version, const QByteArray& list)
+    {
+        if (!version.isEmpty()) {
+            ASSERT_TRUE(m_server.put("aktualizace/novaverze.dat", ("NovaVerze: " + version + "\r\n").toUtf8()));
+        }
+        if (!list.isEmpty()) {
+            ASSERT_TRUE(m_server.put("aktrecepty/recepty.dat", list));
+        }
+    }
+    void check()
+    {
+        w->KontrolaAktualizace();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w->updateCheckDone(); }, 20000));
+    }
+    QString versionLine(const QString& v) const
+    {
+        return TextLokalizace("AK034") + " " + m_server.baseUrl() + " " + TextLokalizace("AK035").toLower() + " " + v + ".\r\n";
+    }
+    QString packages(int n, const char* a, const char* b) const
+    {
+        return TextLokalizace(a) + " " + TextLokalizace("AK038").toLower() + " " + QString::number(n) + " "
+               + TextLokalizace(b).toLower() + " " + TextLokalizace("AK042").toLower() + ".";
+    }
+    HttpServer m_server;
+};
+
+TEST_F(UpdateCheckTest, NewerVersionOnly)
+{
+    publish("1.8", "Balíček;1000;stary.mvf\r\n[END]\r\n");
+    check();
+    EXPECT_TRUE(w->notice()->isVisible());
+    EXPECT_EQ(w->notice()->heightTwips(), 900);
+    EXPECT_EQ(w->notice()->text(), "\r\n" + versionLine("1.8"));
+    EXPECT_TRUE(w->notice()->slideTimer()->isActive());
+    EXPECT_TRUE(QFile::exists(path("TmpUpdate/novaverze.dat")));
+}
+
+TEST_F(UpdateCheckTest, SameVersionAndThreeNewPackages)
+{
+    publish("1.7", "A;10;novy1.mvf\r\nB;10;stary.mvf\r\nC;10;novy2.mvf\r\nD;10;novy'3.mvf\r\n[END]\r\nE;10;po-konci.mvf\r\n");
+    check();
+    EXPECT_EQ(w->notice()->heightTwips(), 900);
+    EXPECT_EQ(w->notice()->text(), "\r\n" + packages(3, "AK036", "AK039"));
+}
+
+TEST_F(UpdateCheckTest, NewerVersionAndOnePackage)
+{
+    publish("2.0", "A;10;novy.mvf\r\n[END]\r\n");
+    check();
+    EXPECT_EQ(w->notice()->heightTwips(), 1200);
+    EXPECT_EQ(w->notice()->text(), versionLine("2.0") + "\r\n" + packages(1, "AK037", "AK041"));
+}
+
+TEST_F(UpdateCheckTest, FivePackagesWithoutEndLine)
+{
+    publish("1.0", "A;1;a.mvf\r\nB;1;b.mvf\r\nC;1;c.mvf\r\nD;1;d.mvf\r\nE;1;e.mvf");
+    check();
+    EXPECT_EQ(w->notice()->text(), "\r\n" + packages(5, "AK037", "AK040"));
+}
+
+TEST_F(UpdateCheckTest, WebPageInsteadOfTheList)
+{
+    publish("1.9", "<!DOCTYPE html>\r\n<html><body>Stránka nenalezena</body></html>\r\n");
+    check();
+    EXPECT_EQ(w->notice()->text(), versionLine("1.9"));
+    EXPECT_EQ(w->notice()->heightTwips(), 900);
+}
+
+TEST_F(UpdateCheckTest, NothingNewShowsNothing)
+{
+    publish("1.7", "A;10;stary.mvf\r\n[END]\r\n");
+    check();
+    EXPECT_FALSE(w->notice()->isVisible());
+}
+
+TEST_F(UpdateCheckTest, ServerDownOrOffline)
+{
+    publish("9.9", "A;10;novy.mvf\r\n[END]\r\n");
+    m_server.stop();
+    check();
+    EXPECT_FALSE(w->notice()->isVisible());
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+
+    FMain::setOnlineTest([] { return false; });
+    check();
+    EXPECT_FALSE(w->notice()->isVisible());
+}
+
+TEST_F(UpdateCheckTest, WaitsWhileAModalWindowIsOpen)
+{
+    publish("1.8", "");
+    QDialog modal(w);
+    QTimer::singleShot(0, &modal, [&] {
+        w->KontrolaAktualizace();
+        EXPECT_FALSE(w->updateCheckDone());
+        EXPECT_TRUE(w->updateCheckTimer()->isActive()); // tried again later
+        modal.accept();
+    });
+    modal.exec();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->updateCheckDone(); }, 20000));
+    EXPECT_TRUE(w->notice()->isVisible());
+}
+
+TEST_F(UpdateCheckTest, NoticeSlidesUpStaysAndGoesOnClick)
+{
+    publish("1.8", "");
+    check();
+    NoticePanel* n = w->notice();
+    const double bottom = w->height() * 15.0;
+    EXPECT_GE(n->topTwips(), bottom - 10);
+    ASSERT_TRUE(QTest::qWaitFor([n] { return n->stayTimer()->isActive(); }, 20000));
+    EXPECT_LE(n->topTwips(), bottom - (n->heightTwips() + 705));
+    EXPECT_FALSE(n->up());
+    EXPECT_EQ(n->stayTimer()->interval(), 30000);
+    QTest::mouseClick(n->findChild<QLabel*>("FAInfoText"), Qt::LeftButton);
+    EXPECT_FALSE(n->stayTimer()->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !n->slideTimer()->isActive(); }, 20000));
+    EXPECT_GE(n->topTwips(), bottom);
+}
+
+TEST_F(MainWindowFixture, UpdateCheckTimerFollowsTheSetting)
+{
+    EXPECT_TRUE(w->updateCheckTimer()->isActive());
+    EXPECT_EQ(w->updateCheckTimer()->interval(), 9000);
+    Konfigurace(35) = "False";
+    openWindow();
+    EXPECT_FALSE(w->updateCheckTimer()->isActive());
+}
+
+TEST_F(MainWindowFixture, AssistantSlidesInAndOut)
+{
+    AssistantPanel* a = w->assistant();
+    // ZobrazovatPruvodce is on in the shipped settings: it slides in after the window opens.
+    EXPECT_TRUE(a->checkBox()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([a] { return !a->timer()->isActive(); }, 20000));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(PomocnikSkryty());
+    EXPECT_DOUBLE_EQ(a->leftTwips(), w->width() * 15.0 - 3495);
+    // The menu item toggles it: now it slides out.
+    w->runMenuCommand("MPomocnik");
+    ASSERT_TRUE(QTest::qWaitFor([a] { return !a->timer()->isActive(); }, 20000));
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(PomocnikSkryty());
+}
+
+TEST_F(MainWindowFixture, AssistantCheckBoxWritesTheSetting)
+{
+    AssistantPanel* a = w->assistant();
+    EXPECT_EQ(NacteniNastaveni("ZobrazovatPruvodce"), "1"); // setting the box at start wrote nothing new
+    a->checkBox()->setChecked(false);
+    EXPECT_EQ(NacteniNastaveni("ZobrazovatPruvodce"), "0");
+    EXPECT_EQ(Konfigurace(4), "False");
+    a->checkBox()->setChecked(true);
+    EXPECT_EQ(NacteniNastaveni("ZobrazovatPruvodce"), "1");
+    EXPECT_EQ(Konfigurace(4), "True");
+}
+
+TEST_F(MainWindowFixture, AssistantTopicsAndRunLinks)
+{
+    AssistantPanel* a = w->assistant();
+    a->option("FFPOProhlizeniRec")->click();
+    EXPECT_TRUE(a->shownPage2());
+    EXPECT_FALSE(a->help()->toPlainText().isEmpty());
+    EXPECT_TRUE(a->runLink()->isHidden());
+    EXPECT_EQ(a->heading()->text(), TextLokalizace("PR002"));
+
+    a->backLink()->click();
+    EXPECT_FALSE(a->shownPage2());
+    EXPECT_EQ(a->heading()->text(), TextLokalizace("PR010"));
+
+    bool opened = false;
+    Okna::registrovat("FRead.new", [&](const QString&) { opened = true; });
+    a->option("FFPONovyRecept")->click();
+    EXPECT_TRUE(a->help()->toPlainText().contains("Nový recept"));
+    EXPECT_FALSE(a->runLink()->isHidden());
+    EXPECT_EQ(a->runLink()->text(), TextLokalizace("PR033"));
+    a->runLink()->click();
+    EXPECT_TRUE(opened);
+
+    // A missing topic file: the error message, page 2 keeps its text, no run link.
+    const QString before = a->help()->toPlainText();
+    QFile::remove(path("Wizard/Cestina/hledanirecep.rtf"));
+    a->option("FFPONajit")->click();
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace("ER006"));
+    EXPECT_TRUE(Dialogs::messages()[0].text.startsWith(TextLokalizace("ER002")));
+    EXPECT_EQ(a->help()->toPlainText(), before);
+    EXPECT_TRUE(a->runLink()->isHidden());
+}
