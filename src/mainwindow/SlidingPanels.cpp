@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -212,17 +213,17 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
         {"FFPONastaveni", TextLokalizace(QStringLiteral("PR007")), "PR030", "nastaveni", "PR031", "PR032"},
     };
     for (const Task& t : tasks) {
-        QToolButton* b = link(QLatin1String(t.name), t.text, QLatin1String(t.hint));
+        QPushButton* b = link(QLatin1String(t.name), t.text, QLatin1String(t.hint));
         const QString topic = QLatin1String(t.topic), runText = QLatin1String(t.runText), runKey = QLatin1String(t.runKey);
-        connect(b, &QToolButton::clicked, this, [this, b, topic, runText, runKey] { KlikPomocnik(b, topic, runText, runKey); });
+        connect(b, &QPushButton::clicked, this, [this, b, topic, runText, runKey] { KlikPomocnik(b, topic, runText, runKey); });
         l1->addWidget(b);
     }
-    QToolButton* helpLink = link(QStringLiteral("FFPONapoveda"), TextLokalizace(QStringLiteral("PR008")), QStringLiteral("PR013"));
-    connect(helpLink, &QToolButton::clicked, this, [] { Okna::otevrit(QStringLiteral("Napoveda"), QStringLiteral("uvod.htm#")); });
+    QPushButton* helpLink = link(QStringLiteral("FFPONapoveda"), TextLokalizace(QStringLiteral("PR008")), QStringLiteral("PR013"));
+    connect(helpLink, &QPushButton::clicked, this, [] { Okna::otevrit(QStringLiteral("Napoveda"), QStringLiteral("uvod.htm#")); });
     l1->addWidget(helpLink);
     l1->addStretch();
-    QToolButton* closeLink = link(QStringLiteral("FFPOZavrit"), TextLokalizace(QStringLiteral("PR009")), QStringLiteral("PR012"));
-    connect(closeLink, &QToolButton::clicked, this, [this] { m_timer.start(); });
+    QPushButton* closeLink = link(QStringLiteral("FFPOZavrit"), TextLokalizace(QStringLiteral("PR009")), QStringLiteral("PR012"));
+    connect(closeLink, &QPushButton::clicked, this, [this] { m_timer.start(); });
     l1->addWidget(closeLink);
     m_check = new QCheckBox(TextLokalizace(QStringLiteral("PR001")));
     m_check->setObjectName(QStringLiteral("Check1"));
@@ -243,10 +244,10 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     l2->addWidget(m_help, 1);
     m_run = link(QStringLiteral("FOPSpustit"), QString(), QString());
     m_run->hide();
-    connect(m_run, &QToolButton::clicked, this, &AssistantPanel::runClicked);
+    connect(m_run, &QPushButton::clicked, this, &AssistantPanel::runClicked);
     l2->addWidget(m_run);
     m_back = link(QStringLiteral("FOPZpet1"), QStringLiteral("<< Zpět"), QStringLiteral("PR017"));
-    connect(m_back, &QToolButton::clicked, this, &AssistantPanel::back);
+    connect(m_back, &QPushButton::clicked, this, &AssistantPanel::back);
     l2->addWidget(m_back);
 
     m_pages = new QStackedWidget;
@@ -286,25 +287,24 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     hide();
 }
 
-QToolButton* AssistantPanel::link(const QString& name, const QString& text, const QString& hintKey)
+QPushButton* AssistantPanel::link(const QString& name, const QString& text, const QString& hintKey)
 {
-    auto* b = new QToolButton;
+    auto* b = new QPushButton;
     b->setObjectName(name);
     b->setText(text);
-    b->setAutoRaise(true);
+    b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
-                                    "QToolButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
+                                    "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
     b->setProperty("hint", hintKey);
     b->installEventFilter(this);
     return b;
 }
 
-QToolButton* AssistantPanel::option(const QString& name) const
+QPushButton* AssistantPanel::option(const QString& name) const
 {
-    return findChild<QToolButton*>(name);
+    return findChild<QPushButton*>(name);
 }
 
 void AssistantPanel::init()
@@ -376,7 +376,7 @@ bool AssistantPanel::shownPage2() const
     return m_pages->currentIndex() == 1;
 }
 
-void AssistantPanel::KlikPomocnik(QToolButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey)
+void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey)
 {
     if (option)
         m_heading->setText(option->text());

@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QStackedWidget;
 class QTextBrowser;
+class QPushButton;
 class QToolButton;
 
 // Positions of the sliding panels are kept in twips, as the window's layout rules give them,
@@ -55,15 +56,15 @@ public:
     // Slides in when out of sight, out when shown.
     void SpusteniPomocnika();
     void PosunPomocnika();
-    void KlikPomocnik(QToolButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey);
+    void KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey);
     void place();
     bool shownPage2() const;
     QTimer* timer() { return &m_timer; }
     QCheckBox* checkBox() const { return m_check; }
     QTextBrowser* help() const { return m_help; }
-    QToolButton* runLink() const { return m_run; }
-    QToolButton* backLink() const { return m_back; }
-    QToolButton* option(const QString& name) const;
+    QPushButton* runLink() const { return m_run; }
+    QPushButton* backLink() const { return m_back; }
+    QPushButton* option(const QString& name) const;
     QLabel* hint() const { return m_info; }
     QLabel* heading() const { return m_heading; }
     double leftTwips() const { return m_leftTwips; }
@@ -73,7 +74,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QToolButton* link(const QString& name, const QString& textKey, const QString& hintKey);
+    QPushButton* link(const QString& name, const QString& textKey, const QString& hintKey);
     void runClicked();
     void back();
     void checkToggled(bool on);
@@ -83,8 +84,8 @@ private:
     QLabel* m_info;
     QStackedWidget* m_pages;
     QTextBrowser* m_help;
-    QToolButton* m_run;
-    QToolButton* m_back;
+    QPushButton* m_run;
+    QPushButton* m_back;
     QCheckBox* m_check;
     QTimer m_timer;
     double m_leftTwips = 0;

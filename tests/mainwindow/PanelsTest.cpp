@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QToolButton>
+#include <QPushButton>
 
 class UpdateCheckTest : public MainWindowFixture {
 protected:
