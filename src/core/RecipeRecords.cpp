@@ -167,10 +167,18 @@ QVariant NazevPuvodu(const QVariant& value)
 
 bool ExistujeRecept(const QString& nazev, const QString& postup, const QString& vynechatID)
 {
-    // Names compare without regard to letter case, Czech letters included (lower() knows them).
+    // Names compare without regard to letter case, Czech letters included: the database's
+    // like() folds every letter; the name's own wildcards are escaped.
+    QString pattern = nazev;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    // HodnotaSQL writes the texts True and False as '1' and '0'; like() ignores case anyway.
+    if (pattern == QLatin1String("True") || pattern == QLatin1String("False"))
+        pattern = pattern.toLower();
     QString sql = QStringLiteral("SELECT Postup FROM Recepty WHERE ");
     sql += nazev.isEmpty() ? QStringLiteral("(Nazev IS NULL OR Nazev='')")
-                           : QStringLiteral("lower(Nazev)=lower(") + HodnotaSQL(nazev) + QLatin1Char(')');
+                           : QStringLiteral("Nazev LIKE ") + HodnotaSQL(pattern) + QStringLiteral(" ESCAPE '\\'");
     if (!vynechatID.isEmpty())
         sql += QStringLiteral(" AND NOT ID=") + HodnotaSQL(vynechatID);
     sql += QLatin1Char(';');

@@ -2,7 +2,11 @@
 
 #include <QChar>
 #include <QString>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
@@ -60,6 +64,129 @@ inline char32_t foldChar(char32_t cp)
     return QChar::toCaseFolded(cp);
 }
 
+// Folded forms of the code points below 0x800 (every Latin, Greek and Cyrillic letter), so that
+// the common letters need no call into Qt.
+struct FoldTable {
+    char32_t map[0x800];
+    FoldTable()
+    {
+        for (char32_t c = 0; c < 0x800; ++c)
+            map[c] = foldChar(c);
+    }
+};
+const FoldTable& foldTable()
+{
+    static const FoldTable table;
+    return table;
+}
+
+// Lower-cases eight ASCII bytes at once: adds 0x20 to every byte from 'A' to 'Z'.
+inline uint64_t lowerAscii8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    const uint64_t aboveZ = w + ones * (0x7F - 'Z');   // high bit set where byte > 'Z'
+    const uint64_t fromA = w + ones * (0x80 - 'A');    // high bit set where byte >= 'A'
+    const uint64_t upper = fromA & ~aboveZ & high;
+    return w | (upper >> 2);
+}
+
+// Every code point whose folded form differs from itself, listed under that folded form.
+struct InverseFold {
+    std::unordered_map<char32_t, std::vector<char32_t>> sources;
+    InverseFold()
+    {
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const char32_t f = c < 0x800 ? foldTable().map[c] : foldChar(c);
+            if (f != c)
+                sources[f].push_back(c);
+        }
+    }
+};
+const InverseFold& inverseFold()
+{
+    static const InverseFold inverse;
+    return inverse;
+}
+
+inline char32_t foldFast(char32_t cp)
+{
+    return cp < 0x800 ? foldTable().map[cp] : foldChar(cp);
+}
+
+// True when byte i of `text` lies inside a multi-byte sequence that decode() takes whole
+// from an earlier byte, so that no character starts there.
+inline bool insideSequence(std::string_view text, size_t i)
+{
+    for (size_t k = 1; k <= 3 && k <= i; ++k) {
+        const auto c = static_cast<unsigned char>(text[i - k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        if (c < 0x80)
+            return false;
+        size_t p = i - k;
+        decode(text, p);
+        return p > i;
+    }
+    return false;
+}
+
+// Finds a folded literal in unfolded text without folding the text: only where a byte can
+// begin a character that folds to the literal's first one are the characters decoded and
+// folded one by one. Matches exactly what a search in the folded text would find.
+struct SubstringMatcher {
+    std::u32string literal;
+    bool first[256] = {};
+    const char32_t* folds = foldTable().map;
+
+    explicit SubstringMatcher(std::string_view foldedLiteral)
+    {
+        for (size_t i = 0; i < foldedLiteral.size();)
+            literal.push_back(decode(foldedLiteral, i));
+        if (literal.empty())
+            return;
+        const char32_t head = literal.front();
+        auto addSource = [&](char32_t cp) {
+            std::string bytes;
+            encode(cp, bytes);
+            first[static_cast<unsigned char>(bytes.front())] = true;
+        };
+        addSource(head);
+        const auto& inverse = inverseFold().sources;
+        if (const auto it = inverse.find(head); it != inverse.end())
+            for (const char32_t cp : it->second)
+                addSource(cp);
+        // A byte that is no valid UTF-8 stands for itself and folds like that code point.
+        for (char32_t b = 0x80; b <= 0xFF; ++b)
+            if (foldFast(b) == head)
+                first[b] = true;
+    }
+
+    bool find(std::string_view text) const
+    {
+        if (literal.empty())
+            return true;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t n = text.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!first[bytes[i]])
+                continue;
+            if ((bytes[i] & 0xC0) == 0x80 && insideSequence(text, i))
+                continue;
+            size_t j = i;
+            size_t k = 0;
+            for (; k < literal.size() && j < n; ++k) {
+                const char32_t cp = decode(text, j);
+                if ((cp < 0x800 ? folds[cp] : foldChar(cp)) != literal[k])
+                    break;
+            }
+            if (k == literal.size())
+                return true;
+        }
+        return false;
+    }
+};
+
 void mapCase(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool upper)
 {
     if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -79,8 +206,7 @@ struct CompiledPattern {
     std::string folded;
     char32_t escape = 0;
     // "%literal%" with no other wildcard: a plain substring search.
-    bool substring = false;
-    std::string literal;
+    std::unique_ptr<SubstringMatcher> substring;
 };
 
 void freePattern(void* p) { delete static_cast<CompiledPattern*>(p); }
@@ -121,23 +247,22 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             for (char c : mid)
                 if (c == '%' || c == '_' || (pat->escape && static_cast<char32_t>(static_cast<unsigned char>(c)) == pat->escape))
                     plain = false;
-            if (plain) {
-                pat->substring = true;
-                pat->literal = std::string(mid);
-            }
+            if (plain)
+                pat->substring = std::make_unique<SubstringMatcher>(mid);
         }
     }
 
     const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const int tn = sqlite3_value_bytes(argv[1]);
-    thread_local std::string buf;
-    buf.clear();
-    FoldUtf8(std::string_view(t, tn), buf);
     bool match;
-    if (pat->substring)
-        match = pat->literal.empty() || std::string_view(buf).find(pat->literal) != std::string_view::npos;
-    else
+    if (pat->substring) {
+        match = pat->substring->find(std::string_view(t, tn));
+    } else {
+        thread_local std::string buf;
+        buf.clear();
+        FoldUtf8(std::string_view(t, tn), buf);
         match = LikeMatchFolded(buf, pat->folded, pat->escape);
+    }
     sqlite3_result_int(ctx, match ? 1 : 0);
     if (fresh)
         sqlite3_set_auxdata(ctx, 0, pat, freePattern);
@@ -173,17 +298,70 @@ int czechCompare(void*, int n1, const void* s1, int n2, const void* s2)
 
 void FoldUtf8(std::string_view in, std::string& out)
 {
-    out.reserve(out.size() + in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-        const auto c = static_cast<unsigned char>(in[i]);
+    const size_t start = out.size();
+    // A folded letter can take one byte more than its capital (U+023A -> U+2C65): room for 3/2.
+    out.resize(start + in.size() + in.size() / 2 + 4);
+    char* o = out.data() + start;
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    const FoldTable& table = foldTable();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                w = lowerAscii8(w);
+                std::memcpy(o, &w, 8);
+                p += 8;
+                o += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
-            out.push_back(static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c));
-            ++i;
+            *o++ = static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+            ++p;
             continue;
         }
-        encode(foldChar(decode(in, i)), out);
+        // Two-byte letters (Czech among them) straight through the table.
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+            const char32_t folded = table.map[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(p[1]) & 0x3Fu)];
+            p += 2;
+            if (folded < 0x80) {
+                *o++ = static_cast<char>(folded);
+                continue;
+            }
+            if (folded < 0x800) {
+                *o++ = static_cast<char>(0xC0 | (folded >> 6));
+                *o++ = static_cast<char>(0x80 | (folded & 0x3F));
+                continue;
+            }
+            *o++ = static_cast<char>(0xE0 | (folded >> 12));
+            *o++ = static_cast<char>(0x80 | ((folded >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (folded & 0x3F));
+            continue;
+        }
+        size_t i = static_cast<size_t>(p - in.data());
+        const char32_t cp = decode(in, i);
+        p = in.data() + i;
+        const char32_t folded = cp < 0x800 ? table.map[cp] : foldChar(cp);
+        if (folded < 0x80) {
+            *o++ = static_cast<char>(folded);
+        } else if (folded < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (folded >> 6));
+            *o++ = static_cast<char>(0x80 | (folded & 0x3F));
+        } else if (folded < 0x10000) {
+            *o++ = static_cast<char>(0xE0 | (folded >> 12));
+            *o++ = static_cast<char>(0x80 | ((folded >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (folded & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xF0 | (folded >> 18));
+            *o++ = static_cast<char>(0x80 | ((folded >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((folded >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (folded & 0x3F));
+        }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape)

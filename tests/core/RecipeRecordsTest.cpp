@@ -138,6 +138,9 @@ TEST_F(RecipeRecords, ExistujeReceptIgnoresCaseAndTheEditedRecipe)
 {
     insert(QStringLiteral("A"), QStringLiteral("Svíčková na smetaně"), QStringLiteral("Maso osolte a opečte."));
     insert(QStringLiteral("B"), QStringLiteral("Bez postupu"));
+    insert(QStringLiteral("C"), QStringLiteral("100% čokoládový_dort"), QStringLiteral("Upéct."));
+    insert(QStringLiteral("D"), QStringLiteral("C:\\dort"));
+    ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Postup) VALUES ('E','True','X')"));
     const struct { QString name, procedure, leaveOut; bool exists; } cases[] = {
         {QStringLiteral("Svíčková na smetaně"), QStringLiteral("Maso osolte a opečte."), QString(), true},
         {QStringLiteral("SVÍČKOVÁ NA SMETANĚ"), QStringLiteral("MASO OSOLTE A OPEČTE."), QString(), true},
@@ -147,6 +150,12 @@ TEST_F(RecipeRecords, ExistujeReceptIgnoresCaseAndTheEditedRecipe)
         {QStringLiteral("Svickova na smetane"), QStringLiteral("Maso osolte a opečte."), QString(), false},
         {QStringLiteral("Bez postupu"), QString(), QString(), true}, // no procedure counts as ""
         {QStringLiteral("Babiččin 'koláč'"), QString(), QStringLiteral("x'y"), false},
+        // Wildcards in a name are letters like any other.
+        {QStringLiteral("100% čokoládový_dort"), QStringLiteral("Upéct."), QString(), true},
+        {QStringLiteral("100x čokoládovýxdort"), QStringLiteral("Upéct."), QString(), false},
+        {QStringLiteral("%"), QStringLiteral("Upéct."), QString(), false},
+        {QStringLiteral("C:\\dort"), QStringLiteral(""), QString(), true},
+        {QStringLiteral("TRUE"), QStringLiteral("x"), QString(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.name) + " / " + s(c.procedure));
