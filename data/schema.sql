@@ -23,6 +23,9 @@ CREATE TABLE Recepty (
 );
 CREATE INDEX ReceptyKategorie ON Recepty(Kategorie);
 CREATE INDEX ReceptyDatum ON Recepty(Datum);
+-- Holds every column of the recipe list, so that listing all recipes reads this index and not
+-- the long texts of the table.
+CREATE INDEX ReceptySeznam ON Recepty(ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum);
 
 CREATE TABLE Nastaveni (
   NameN TEXT COLLATE NOCASE PRIMARY KEY,

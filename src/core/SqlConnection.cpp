@@ -156,6 +156,11 @@ QString SqlQuery::declaredType(int i) const
     return t ? QString::fromUtf8(t) : QString();
 }
 
+SqlQuery::Type SqlQuery::type(int i) const
+{
+    return static_cast<Type>(sqlite3_column_type(m_stmt, i));
+}
+
 bool SqlQuery::isNull(int i) const
 {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;

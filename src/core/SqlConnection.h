@@ -57,6 +57,8 @@ public:
     QString columnName(int i) const;
     QString declaredType(int i) const;
     QVariant value(int i) const;
+    enum Type { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 }; // the storage class of a value
+    Type type(int i) const;
     bool isNull(int i) const;
     QString text(int i) const; // the stored text as it stands, "" for NULL
     qint64 integer(int i) const;

@@ -1,6 +1,7 @@
 #include "core/SqlFunctions.h"
 
 #include <QChar>
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -415,4 +416,21 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
     sqlite3_create_collation(db, "CZECH", SQLITE_UTF8, nullptr, czechCompare);
+}
+
+QByteArray CzechSortKey(const QString& text)
+{
+    UCollator* c = czechCollator();
+    if (!c)
+        return text.toUtf8();
+    const auto* u = reinterpret_cast<const UChar*>(text.utf16());
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t n = ucol_getSortKey(c, u, static_cast<int32_t>(text.size()), reinterpret_cast<uint8_t*>(key.data()),
+                                static_cast<int32_t>(key.size()));
+    if (n > key.size()) {
+        key.resize(n);
+        n = ucol_getSortKey(c, u, static_cast<int32_t>(text.size()), reinterpret_cast<uint8_t*>(key.data()), n);
+    }
+    key.resize(n > 0 ? n - 1 : 0); // without the closing zero
+    return key;
 }

@@ -13,3 +13,9 @@ void FoldUtf8(std::string_view in, std::string& out);
 // LIKE matching on already folded texts: '%' any run, '_' one character, `escape` (0 for none)
 // takes the next pattern character literally.
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape);
+
+class QString;
+class QByteArray;
+// The Czech sort key of a text (letter case ignored): comparing two keys byte by byte orders
+// the texts as the CZECH collation does.
+QByteArray CzechSortKey(const QString& text);

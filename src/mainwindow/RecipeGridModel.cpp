@@ -5,8 +5,13 @@
 #include "core/Dialogs.h"
 #include "core/Region.h"
 #include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
+
+#include <algorithm>
+#include <numeric>
 
 #include <QDate>
+#include <QTimer>
 
 const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
     "ID", "Vyber", "Kategorie", "Nazev", "CasovaNarocnost", "Narocnost",
@@ -55,6 +60,62 @@ QString RecipeGridModel::listStatement(const QString& condition, const QString& 
     return sql + QLatin1Char(';');
 }
 
+namespace {
+// Small whole numbers come back as shared texts: a list of 100,000 recipes holds mostly
+// ratings, difficulties and times, and needs no text of its own for each.
+QString numberText(qint64 v)
+{
+    static const std::vector<QString> cache = [] {
+        std::vector<QString> c;
+        c.reserve(1024);
+        for (int i = 0; i < 1024; ++i)
+            c.push_back(QString::number(i));
+        return c;
+    }();
+    return (v >= 0 && v < 1024) ? cache[static_cast<size_t>(v)] : QString::number(v);
+}
+
+// Orders the rows by one column as the database would: names and texts the Czech way (letter
+// case ignored), numbers as numbers, empty values first; ties keep the order read.
+void sortRows(QVector<RecipeGridModel::Row>& rows, int column, bool descending)
+{
+    const int n = rows.size();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    const bool text = column == Nazev || column == Autor || column == Obrazek;
+    if (text) {
+        std::vector<QByteArray> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            keys[static_cast<size_t>(i)] = CzechSortKey(rows[i][static_cast<size_t>(column)]);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+            return descending ? c > 0 : c < 0;
+        });
+    } else if (column == Id) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = rows[a][Id].compare(rows[b][Id]);
+            return descending ? c > 0 : c < 0;
+        });
+    } else {
+        // Empty (NULL) sorts before every number; Yes/No sorts as 0/1.
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const QString& v = rows[i][static_cast<size_t>(column)];
+            keys[static_cast<size_t>(i)] = v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const double x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
+            return descending ? x > y : x < y;
+        });
+    }
+    QVector<RecipeGridModel::Row> sorted;
+    sorted.reserve(n);
+    for (int i : order)
+        sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+}
+
 bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
 {
     const QString sql = listStatement(condition, sortColumn, direction);
@@ -65,16 +126,33 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    // The rows are read unordered and sorted here: the sort keys of the Czech order are made once
+    // per row instead of once per comparison.
+    const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
+    const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
     QVector<Row> rows;
-    SqlQuery q(*db, sql);
+    SqlQuery q(*db, listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction));
     while (q.next()) {
         Row r;
         r[Id] = q.text(0);
         for (int c = 1; c <= 10; ++c) {
-            if (q.isNull(c))
-                continue;
-            // Yes/No read back as True/False, everything else as stored.
-            r[static_cast<size_t>(c + 1)] = (c == 8) ? VariantText(q.value(c)) : q.text(c);
+            QString& cell = r[static_cast<size_t>(c + 1)];
+            switch (q.type(c)) {
+            case SqlQuery::Null:
+                break;
+            case SqlQuery::Integer:
+                if (c == 8) // Yes/No read back as True/False
+                    cell = q.integer(c) != 0 ? yes : no;
+                else
+                    cell = numberText(q.integer(c));
+                break;
+            case SqlQuery::Text:
+                cell = q.text(c);
+                break;
+            default:
+                cell = VariantText(q.value(c));
+                break;
+            }
         }
         rows.append(std::move(r));
     }
@@ -82,7 +160,11 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         Dialogs::unexpectedError(q.failure().message);
         return false;
     }
+    if (sortIndex >= Kategorie)
+        sortRows(rows, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
     beginResetModel();
+    // The old rows are freed once the new list is on the screen.
+    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable { old.clear(); });
     m_rows = std::move(rows);
     endResetModel();
     return true;
