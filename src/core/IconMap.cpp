@@ -1,6 +1,8 @@
 #include "core/IconMap.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 namespace {
 struct Entry {
@@ -44,7 +46,7 @@ const Entry kEntries[] = {
     {"Zaloha", {"backup", "document-save", "drive-harddisk"}},
     {"Aktualizace", {"system-software-update", "view-refresh"}},
     {"OAplikaci", {"help-about", "dialog-information"}},
-    {"Help", {"help-contents", "help-browser", "system-help"}},
+    {"Help", {"help-browser", "system-help", "help-contents"}},
     {"Uzivatele", {"system-users", "user-identity"}},
     {"WebMorvelina", {"internet-web-browser", "applications-internet"}},
     {"Web", {"internet-web-browser", "applications-internet"}},
@@ -96,6 +98,16 @@ void PripravaMotivuIkon()
     if (done)
         return;
     done = true;
+    // Platforms without a desktop theme (offscreen) search only Qt's resources: add the
+    // system's icon folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& folder : data) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
     // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
     // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.
     const QString current = QIcon::themeName();

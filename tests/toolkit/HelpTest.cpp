@@ -362,3 +362,22 @@ TEST_F(Help, TheToolkitTextsAreInTheLanguageFile)
         EXPECT_FALSE(TextLokalizace(QString::fromLatin1(key)).isEmpty());
     }
 }
+
+// The viewer as the user sees it: contents, a search with its results, a marked page.
+// scripts/screenshot saves it when MORVELINA_SCREENSHOT is set.
+TEST_F(Help, ViewerPicture)
+{
+    ZobrazeniNapovedy(QStringLiteral("\\uvod.htm"), QStringLiteral("#"));
+    HelpViewer* v = shown();
+    ASSERT_TRUE(v);
+    v->resize(1000, 680);
+    const QStringList found = v->search(QStringLiteral("porcí"));
+    ASSERT_FALSE(found.isEmpty());
+    QCoreApplication::processEvents();
+    const QImage image = v->grab().toImage();
+    EXPECT_EQ(image.size(), v->size() * v->devicePixelRatio());
+    const QByteArray target = qgetenv("MORVELINA_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(target)));
+    }
+}
