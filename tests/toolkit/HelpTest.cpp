@@ -307,13 +307,16 @@ TEST(HelpIndex, ContentsNestAsTheListsNest)
         "<ul><li><a href=\"a.htm\">A &amp; B</a><ul><li><a href=\"a.htm#x\">X</a></li></ul></li>"
         "<li>Skupina<ul><li><a href=\"b.htm\">B</a></li><li><a href=\"https://web.example\">web</a></li></ul></li></ul>");
     const QList<HelpIndex::ContentsEntry> c = HelpIndex::contents(html);
-    ASSERT_EQ(c.size(), 3);
+    ASSERT_EQ(c.size(), 4);
     EXPECT_EQ(c[0].title, QStringLiteral("A & B"));
     EXPECT_EQ(c[0].level, 0);
     EXPECT_EQ(c[1].target, QStringLiteral("a.htm#x"));
     EXPECT_EQ(c[1].level, 1);
-    EXPECT_EQ(c[2].target, QStringLiteral("b.htm"));
-    EXPECT_EQ(c[2].level, 1);
+    EXPECT_EQ(c[2].title, QStringLiteral("Skupina"));
+    EXPECT_TRUE(c[2].target.isEmpty());
+    EXPECT_EQ(c[2].level, 0);
+    EXPECT_EQ(c[3].target, QStringLiteral("b.htm"));
+    EXPECT_EQ(c[3].level, 1);
 }
 
 TEST_F(Help, ClosingByCaption)
