@@ -108,9 +108,12 @@ QList<HelpIndex::Hit> HelpIndex::search(const QString& query) const
 
 QList<HelpIndex::ContentsEntry> HelpIndex::contents(const QString& html)
 {
-    // Nesting comes from the <ul>/<ol> tags around each link.
+    // Nesting comes from the <ul>/<ol> tags around each link; a list item that holds only a
+    // heading and a nested list becomes a group without a page.
     static const QRegularExpression token(
-        QStringLiteral("<(/?)(ul|ol)\\b[^>]*>|<a\\b[^>]*\\bhref\\s*=\\s*\"([^\"]*)\"[^>]*>(.*?)</a>"),
+        QStringLiteral("<(/?)(ul|ol)\\b[^>]*>"
+                       "|<a\\b[^>]*\\bhref\\s*=\\s*\"([^\"]*)\"[^>]*>(.*?)</a>"
+                       "|<li\\b[^>]*>\\s*([^<\\s][^<]*?)\\s*(?=<(?:ul|ol)\\b)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QList<ContentsEntry> out;
     int depth = 0;
@@ -120,6 +123,10 @@ QList<HelpIndex::ContentsEntry> HelpIndex::contents(const QString& html)
         if (!m.captured(2).isEmpty()) {
             depth += m.captured(1).isEmpty() ? 1 : -1;
             depth = std::max(depth, 0);
+            continue;
+        }
+        if (!m.captured(5).isEmpty()) {
+            out.append(ContentsEntry{plain(m.captured(5)), QString(), std::max(depth - 1, 0)});
             continue;
         }
         const QString target = m.captured(3).trimmed();

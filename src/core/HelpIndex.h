@@ -20,7 +20,7 @@ public:
     };
     struct ContentsEntry {
         QString title;
-        QString target; // "page.htm" or "page.htm#anchor"
+        QString target; // "page.htm" or "page.htm#anchor"; empty for a group heading
         int level = 0;  // 0 for the outermost list
     };
 

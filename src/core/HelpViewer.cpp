@@ -91,6 +91,7 @@ void HelpViewer::showTopic(const QString& folder, const QString& page, const QSt
     v->show();
     v->raise();
     v->activateWindow();
+    v->m_terms.clear(); // a topic asked for by a window is no search result
     if (!v->openTopic(page, anchor))
         v->openTopic(QString::fromLatin1(kContentsPage), QString());
 }
@@ -204,14 +205,15 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
         markTerms();
         selectInContents(source);
     });
-    connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    auto openItem = [this](QTreeWidgetItem* item) {
+        const QString target = item->data(0, Qt::UserRole).toString();
+        if (target.isEmpty())
+            return; // a group heading
         m_terms.clear();
-        openUrl(pageUrl(item->data(0, Qt::UserRole).toString()));
-    });
-    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        m_terms.clear();
-        openUrl(pageUrl(item->data(0, Qt::UserRole).toString()));
-    });
+        openUrl(pageUrl(target));
+    };
+    connect(m_contents, &QTreeWidget::itemActivated, this, openItem);
+    connect(m_contents, &QTreeWidget::itemClicked, this, openItem);
     connect(m_searchButton, &QAbstractButton::clicked, this, [this] { search(m_searchBox->text()); });
     connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { search(m_searchBox->text()); });
     connect(m_results, &QListWidget::currentRowChanged, this, &HelpViewer::openResult);
@@ -232,6 +234,11 @@ void HelpViewer::buildContents()
         item->setText(0, e.title);
         item->setToolTip(0, e.title);
         item->setData(0, Qt::UserRole, e.target);
+        if (e.target.isEmpty()) {
+            QFont f = item->font(0);
+            f.setItalic(true);
+            item->setFont(0, f);
+        }
         parents.append(item);
     }
     m_contents->expandAll();

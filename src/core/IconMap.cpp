@@ -1,8 +1,10 @@
 #include "core/IconMap.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -48,7 +50,7 @@ const Entry kEntries[] = {
     {"Zaloha", {"backup", "document-save", "drive-harddisk"}},
     {"Aktualizace", {"system-software-update", "view-refresh"}},
     {"OAplikaci", {"help-about", "dialog-information"}},
-    {"Help", {"help-contents", "help-browser", "system-help"}},
+    {"Help", {"help-browser", "system-help", "help-contents"}},
     {"Uzivatele", {"system-users", "user-identity"}},
     {"WebMorvelina", {"internet-web-browser", "applications-internet"}},
     {"Web", {"internet-web-browser", "applications-internet"}},
@@ -204,14 +206,15 @@ void PripravaMotivuIkon()
     if (done)
         return;
     done = true;
-    // Some platforms (the offscreen one among them) name no icon folders of their own.
+    // Platforms without a desktop theme (offscreen) search only Qt's resources: add the
+    // system's icon folders.
     QStringList paths = QIcon::themeSearchPaths();
-    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (dataDirs.isEmpty())
-        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    for (const QString& dir : std::as_const(dataDirs))
-        if (!paths.contains(dir + QStringLiteral("/icons")))
-            paths << dir + QStringLiteral("/icons");
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& folder : data) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
     QIcon::setThemeSearchPaths(paths);
     // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
     // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.

@@ -103,7 +103,6 @@ void QuorixButton::init()
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setMinimumSize(kMinimumSide, kMinimumSide);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
@@ -483,6 +482,9 @@ QSize QuorixButton::sizeHint() const
 
 QSize QuorixButton::minimumSizeHint() const
 {
+    // Like a push button, a captioned button is not squeezed below its caption by a layout.
+    if (!text().isEmpty())
+        return sizeHint();
     return QSize(kMinimumSide, kMinimumSide);
 }
 
@@ -579,8 +581,8 @@ void QuorixButton::paintEvent(QPaintEvent*)
     // Focus mark inside the frame.
     if (m_focused && m_showFocusRect) {
         QColor ring = accent;
-        ring.setAlphaF(0.55);
-        p.setPen(QPen(ring, 1.0, Qt::DotLine));
+        ring.setAlphaF(0.5);
+        p.setPen(QPen(ring, 1.0));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(3.5, 3.5, W - 7.0, H - 7.0), kRadius - 1, kRadius - 1);
     }
@@ -616,6 +618,11 @@ void QuorixButton::paintEvent(QPaintEvent*)
 void QuorixButton::resizeEvent(QResizeEvent* e)
 {
     QAbstractButton::resizeEvent(e);
+    // Never smaller than 10 x 10, so that there is always something to click.
+    if (width() < kMinimumSide || height() < kMinimumSide) {
+        resize(qMax(width(), kMinimumSide), qMax(height(), kMinimumSide));
+        return;
+    }
     Refresh();
 }
 

@@ -307,13 +307,16 @@ TEST(HelpIndex, ContentsNestAsTheListsNest)
         "<ul><li><a href=\"a.htm\">A &amp; B</a><ul><li><a href=\"a.htm#x\">X</a></li></ul></li>"
         "<li>Skupina<ul><li><a href=\"b.htm\">B</a></li><li><a href=\"https://web.example\">web</a></li></ul></li></ul>");
     const QList<HelpIndex::ContentsEntry> c = HelpIndex::contents(html);
-    ASSERT_EQ(c.size(), 3);
+    ASSERT_EQ(c.size(), 4);
     EXPECT_EQ(c[0].title, QStringLiteral("A & B"));
     EXPECT_EQ(c[0].level, 0);
     EXPECT_EQ(c[1].target, QStringLiteral("a.htm#x"));
     EXPECT_EQ(c[1].level, 1);
-    EXPECT_EQ(c[2].target, QStringLiteral("b.htm"));
-    EXPECT_EQ(c[2].level, 1);
+    EXPECT_EQ(c[2].title, QStringLiteral("Skupina"));
+    EXPECT_TRUE(c[2].target.isEmpty());
+    EXPECT_EQ(c[2].level, 0);
+    EXPECT_EQ(c[3].target, QStringLiteral("b.htm"));
+    EXPECT_EQ(c[3].level, 1);
 }
 
 TEST_F(Help, ClosingByCaption)
@@ -360,5 +363,24 @@ TEST_F(Help, TheToolkitTextsAreInTheLanguageFile)
                             "NH011"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(TextLokalizace(QString::fromLatin1(key)).isEmpty());
+    }
+}
+
+// The viewer as the user sees it: contents, a search with its results, a marked page.
+// scripts/screenshot saves it when MORVELINA_SCREENSHOT is set.
+TEST_F(Help, ViewerPicture)
+{
+    ZobrazeniNapovedy(QStringLiteral("\\uvod.htm"), QStringLiteral("#"));
+    HelpViewer* v = shown();
+    ASSERT_TRUE(v);
+    v->resize(1000, 680);
+    const QStringList found = v->search(QStringLiteral("porcí"));
+    ASSERT_FALSE(found.isEmpty());
+    QCoreApplication::processEvents();
+    const QImage image = v->grab().toImage();
+    EXPECT_EQ(image.size(), v->size() * v->devicePixelRatio());
+    const QByteArray target = qgetenv("MORVELINA_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(image.save(QString::fromLocal8Bit(target)));
     }
 }

@@ -508,8 +508,12 @@ TEST(QuorixButton, TinyButtonKeepsTenPixels)
 {
     QWidget w;
     auto* b = new QuorixButton(QStringLiteral("x"), &w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     b->resize(3, 4);
     EXPECT_EQ(b->size(), QSize(10, 10));
+    b->resize(40, 2);
+    EXPECT_EQ(b->size(), QSize(40, 10));
 }
 
 TEST(QuorixButton, QtMnemonicDoesNotClickOnItsOwn)
