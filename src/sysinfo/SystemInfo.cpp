@@ -123,16 +123,15 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
         const bool takesDrive = member == dispid::FreeMegaBytesOnDisk || member == dispid::TotalMegaBytesOnDisk ||
                                 member == dispid::VolumeName || member == dispid::DriveType;
         const bool driveRequired = member == dispid::DriveType;
-        com::Status status = args.check(driveRequired ? 1 : 0, takesDrive ? 1 : 0);
+        com::Status status = args.check(0, takesDrive ? 1 : 0);
         if (com::Failed(status))
             return status;
 
         com::BString copy;
         BStr* drive = nullptr;
         if (takesDrive) {
-            status = com::TextArgumentSlot(args.at(0), kDefaultDrive, copy, drive);
-            if (driveRequired && !args.at(0))
-                status = com::kParamNotOptional;
+            status = driveRequired && !args.at(0) ? com::kParamNotOptional
+                                                   : com::TextArgumentSlot(args.at(0), kDefaultDrive, copy, drive);
             if (com::Failed(status)) {
                 if (argError)
                     *argError = 0;

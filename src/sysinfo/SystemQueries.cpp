@@ -401,8 +401,17 @@ bool QueryScreen(ScreenFacts& screen)
         errno = ELIBACC;
         return false;
     }
-    errno = 0;
-    const std::unique_ptr<XDisplay, int (*)(XDisplay*)> connection(x.openDisplay(nullptr), x.closeDisplay);
+    // A busy server whose queue of new connections is full refuses a connection for the
+    // moment (EAGAIN) or drops it (ECONNRESET): worth more tries within about a second.
+    XDisplay* opened = nullptr;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        errno = 0;
+        opened = x.openDisplay(nullptr);
+        if (opened || (errno != EAGAIN && errno != ECONNRESET && errno != EINTR))
+            break;
+        ::usleep(10000);
+    }
+    const std::unique_ptr<XDisplay, int (*)(XDisplay*)> connection(opened, x.closeDisplay);
     if (!connection) {
         if (errno == 0)
             errno = ECONNREFUSED;
