@@ -18,7 +18,8 @@
 // - sound cards are the playback devices in /proc/asound/pcm;
 // - the screen is the default screen of the X display in DISPLAY (no display: 0 X 0 and an
 //   error code from MaxScreenColors); bits per pixel are those of the frame buffer for the
-//   screen's depth, and the logical resolution is 96 dpi, so pixel sizes are exact;
+//   screen's depth, and the logical resolution is 96 dpi, so pixel sizes are exact; there is
+//   no hidden window: each screen query opens and closes its own connection to the server;
 // - the Windows folder is the operating system's tree "/usr/" and the system folder is the
 //   folder of the system's shared libraries (where the C library lives), each ending in "/";
 // - the operating-system version record is Windows' own and stays empty here, so OSVersion
