@@ -1,7 +1,6 @@
 #pragma once
 // The Linux facts behind the members of LocaleSettings: the C library's locale data, asked
 // by the numbers of the locale items that the class's clients know.
-#include <clocale>
 #include <cstdint>
 #include <locale.h>
 #include <optional>
