@@ -1,0 +1,70 @@
+#pragma once
+// Helpers shared by the two classes of Velbrin.
+#include "core/com/Dispatch.h"
+
+#include <string_view>
+#include <type_traits>
+
+namespace velbrin {
+
+// Rounds to `decimals` places with halves away from zero, as formatting a number with a
+// fixed count of decimals and reading it back does.
+double RoundHalfAway(double value, int decimals);
+// Megabytes rounded to two places.
+double BytesToMegaBytes(double bytes);
+
+// Hands a text out through a member's out-parameter.
+com::Status ReturnText(std::string_view utf8, com::BStr* result);
+com::Status ReturnText(std::u16string_view text, com::BStr* result);
+
+// Objects of this library offer no type information: callers use the dispatch ids.
+com::Status NoTypeInfo(std::uint32_t* count);
+
+// Invoke support: reads a member with no arguments (or, for `ReadAt`, one argument slot)
+// and stores its value in the result variant. A member that fails gives kException with the
+// failure in `exception`.
+template <class T>
+void Store(com::Variant* result, T value)
+{
+    if constexpr (std::is_enum_v<T> && !std::is_same_v<T, com::VariantBool>)
+        com::SetResult(result, static_cast<std::int32_t>(value));
+    else
+        com::SetResult(result, value);
+}
+inline void Store(com::Variant* result, com::BStr value)
+{
+    com::BString owned;
+    *owned.put() = value;
+    com::SetResult(result, std::move(owned));
+}
+inline void Store(com::Variant* result, com::Variant value)
+{
+    com::SetResult(result, value);
+    com::VariantClear(value);
+}
+
+template <class Object, class Out>
+com::Status Read(Object* object, com::Status (Object::*member)(Out*), com::Variant* result,
+                 com::ExceptionInfo* exception, std::u16string_view source)
+{
+    Out value{};
+    const com::Status status = (object->*member)(&value);
+    if (com::Failed(status))
+        return com::InvokeFailure(exception, status, source);
+    Store(result, value);
+    return com::kOk;
+}
+
+template <class Object, class Arg, class Out>
+com::Status ReadWith(Object* object, com::Status (Object::*member)(Arg, Out*), Arg argument, com::Variant* result,
+                     com::ExceptionInfo* exception, std::u16string_view source)
+{
+    Out value{};
+    const com::Status status = (object->*member)(argument, &value);
+    if (com::Failed(status))
+        return com::InvokeFailure(exception, status, source);
+    Store(result, value);
+    return com::kOk;
+}
+
+}
