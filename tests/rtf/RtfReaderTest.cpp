@@ -253,7 +253,7 @@ TEST(RtfReader, NotRtfIsAnErrorAndLeavesTheDocument)
     EXPECT_EQ(RtfReader::plainText("{\\rtf1 a\\par b\\line c}"), u"a\r\nb\r\nc"_s);
 }
 
-TEST(RichTextFiles, LoadAsRtfOrAsPlainText)
+TEST(RtfFiles, LoadAsRtfOrAsPlainText)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
