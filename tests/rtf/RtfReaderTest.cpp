@@ -70,6 +70,7 @@ TEST(RtfReaderFixtures, WordPadOnCzechSystem)
                                  u"Svíčková na smetaně"_s,
                                  u"Suroviny:"_s,
                                  u"500 g hovězí zadní\t1 cibule\u2028mrkev, celer, petržel"_s,
+                                 u"•\tsůl a pepř"_s,
                                  u""_s,
                                  u"starý postup"_s,
                                  u"Žluťoučký kůň úpěl ďábelské ódy."_s,
@@ -82,6 +83,7 @@ TEST(RtfReaderFixtures, WordPadOnCzechSystem)
                          {u"cibule"_s, false, false, false, false, u"Calibri"_s, 11, QColor(0, 112, 192), Qt::AlignLeft},
                          {u"mrkev"_s, false, false, true, false, u"Calibri"_s, 11, none, Qt::AlignLeft},
                          {u", celer"_s, false, false, false, false, u"Calibri"_s, 11, none, Qt::AlignLeft},
+                         {u"sůl"_s, false, false, false, false, u"Calibri"_s, 11, none, Qt::AlignLeft},
                          {u"starý"_s, false, false, false, true, u"Calibri"_s, 11, none, Qt::AlignRight},
                          {u"Žluťoučký"_s, false, false, false, false, u"Arial"_s, 14, none, Qt::AlignJustify},
                      });
@@ -253,7 +255,7 @@ TEST(RtfReader, NotRtfIsAnErrorAndLeavesTheDocument)
     EXPECT_EQ(RtfReader::plainText("{\\rtf1 a\\par b\\line c}"), u"a\r\nb\r\nc"_s);
 }
 
-TEST(RichTextFiles, LoadAsRtfOrAsPlainText)
+TEST(RtfFiles, LoadAsRtfOrAsPlainText)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

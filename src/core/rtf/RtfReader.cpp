@@ -135,9 +135,12 @@ struct State {
     int uc = 1;
 };
 
+// A font of the symbol character set: its bytes are pictures, not letters.
+constexpr int kSymbolCharset = -2;
+
 struct Font {
     QString name;
-    int codePage = 0; // 0: the document's code page
+    int codePage = 0; // 0: the document's code page; or kSymbolCharset
 };
 
 class Parser {
@@ -167,6 +170,7 @@ private:
     void endParagraph();
     void setAlignment(Qt::Alignment alignment);
     int codePage();
+    QChar decode(unsigned char b);
     QTextCharFormat charFormat(const CharState& chr);
     void commitFont();
     void commitColour();
@@ -357,7 +361,7 @@ void Parser::controlSymbol(char c)
             --m_skip;
             return;
         }
-        const QChar ch = RtfCodePage::decode(codePage(), static_cast<unsigned char>(value));
+        const QChar ch = decode(static_cast<unsigned char>(value));
         if (state().destination == Destination::FontTable) {
             if (m_font.name.size() < kMaxFontNameLength)
                 m_font.name.append(ch);
@@ -507,7 +511,7 @@ void Parser::word(std::string_view name, bool tooLong, bool hasParam, int param)
         break;
     case Word::FontCharset:
         if (s.destination == Destination::FontTable)
-            m_font.codePage = param == 238 ? 1250 : 0;
+            m_font.codePage = param == 238 ? 1250 : param == 2 ? kSymbolCharset : 0;
         break;
     case Word::FontCodePage:
         if (s.destination == Destination::FontTable && (param == 1250 || param == 1252))
@@ -601,6 +605,15 @@ int Parser::codePage()
     return m_docCodePage;
 }
 
+QChar Parser::decode(unsigned char b)
+{
+    const int cp = codePage();
+    if (cp == kSymbolCharset)
+        // Word processors write list bullets as \'b7 in the Symbol font.
+        return b == 0xB7 ? QChar(0x2022) : RtfCodePage::decode(m_docCodePage, b);
+    return RtfCodePage::decode(cp, b);
+}
+
 // One byte of text (an 8-bit byte is read in the current code page).
 void Parser::byte(unsigned char b)
 {
@@ -614,7 +627,7 @@ void Parser::byte(unsigned char b)
         if (b == ';')
             commitFont();
         else if (b >= 0x20 && m_font.name.size() < kMaxFontNameLength)
-            m_font.name.append(RtfCodePage::decode(codePage(), b));
+            m_font.name.append(decode(b));
         return;
     case Destination::ColourTable:
         if (b == ';')
@@ -629,7 +642,7 @@ void Parser::byte(unsigned char b)
     }
     if (b < 0x20 || b == 0x7F)
         return;
-    character(b < 0x80 ? char16_t(b) : RtfCodePage::decode(codePage(), b).unicode());
+    character(b < 0x80 ? char16_t(b) : decode(b).unicode());
 }
 
 void Parser::unicode(int value)
