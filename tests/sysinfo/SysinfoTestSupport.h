@@ -13,11 +13,7 @@
 #include <ostream>
 #include <string>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 // The registry file of the staged program folder, written when the build registers Velbrin.
 std::string StagedRegistry();
