@@ -129,7 +129,6 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_colours.FCFToolTipS = palette().color(QPalette::ToolTipBase);
     m_colours.FCAktualTextS = palette().color(QPalette::HighlightedText);
     m_colours.FCOznacTextS = palette().color(QPalette::WindowText);
-    applyColours();
 
     // Hidden shared documents.
     m_receptPrint = new QTextEdit(this);
@@ -203,6 +202,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     right->setMinimumWidth(twipsToPixels(300));
     setCentralWidget(m_splitter);
 
+    applyColours();
     buildStatusBar();
     buildTree();
     setupServingsBox();

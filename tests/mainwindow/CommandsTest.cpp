@@ -377,3 +377,15 @@ TEST_F(CommandsTest, CommandsOnAnEmptyGridDoNothing)
     w->NovyRecept();
     EXPECT_TRUE(opened);
 }
+
+TEST_F(CommandsTest, MarkedRowsTakeTheMarkedColours)
+{
+    w->OznacitRadek(2);
+    RecipeGridModel* g = w->grid();
+    EXPECT_EQ(g->data(g->index(1, 3), Qt::BackgroundRole).value<QColor>(), w->barvy().FCButtonShadow);
+    EXPECT_EQ(g->data(g->index(1, 3), Qt::ForegroundRole).value<QColor>(), w->barvy().FCOznacText);
+    EXPECT_EQ(w->barvy().FCButtonShadow, QColor(255, 236, 179)); // BarvaOznacenyRadek of the shipped settings
+    EXPECT_FALSE(g->data(g->index(0, 3), Qt::BackgroundRole).isValid());
+    w->OdznacitRadek(2);
+    EXPECT_FALSE(g->data(g->index(1, 3), Qt::BackgroundRole).isValid());
+}

@@ -1,0 +1,78 @@
+// Pictures of the main window and its menus for review (scripts/screenshot sets
+// MORVELINA_SCREENSHOT); without it the same windows are opened and checked on screen.
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QString shotPath(const QString& suffix)
+{
+    const QString base = qEnvironmentVariable("MORVELINA_SCREENSHOT");
+    if (base.isEmpty())
+        return QString();
+    return suffix.isEmpty() ? base : QString(base).replace(QStringLiteral(".png"), QLatin1Char('-') + suffix + QStringLiteral(".png"));
+}
+
+// The main window with an open popup drawn over it where it stands on the screen.
+QImage composite(QWidget* window, QMenu* popup)
+{
+    QImage image = window->grab().toImage();
+    if (popup && popup->isVisible()) {
+        QPainter p(&image);
+        p.drawPixmap(window->mapFromGlobal(popup->pos()), popup->grab());
+    }
+    return image;
+}
+}
+
+TEST_F(MainWindowFixture, MenusOpenOverTheWindow)
+{
+    w->resize(1200, 760);
+    w->OznacitRadek(2);
+    w->OznacitRadek(3);
+    QApplication::processEvents();
+    if (!shotPath("").isEmpty())
+        w->grab().save(shotPath("window"));
+
+    struct Shot { const char* menu; const char* name; } shots[] = {{"MRecepty", "recepty"}, {"MEdit", "upravy"},
+                                                                  {"MHledat", "hledani"}, {"MNastroje", "nastroje"}};
+    for (const Shot& s : shots) {
+        QMenu* menu = w->menuBar()->findChild<QMenu*>(QLatin1String(s.menu));
+        ASSERT_TRUE(menu) << s.menu;
+        QTimer::singleShot(300, menu, [&, menu] {
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_FALSE(menu->actions().isEmpty());
+            const QImage image = composite(w, menu);
+            EXPECT_FALSE(image.isNull());
+            if (!shotPath(s.name).isEmpty())
+                image.save(shotPath(s.name));
+            menu->close();
+        });
+        menu->exec(w->menuBar()->mapToGlobal(w->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+    }
+
+    QMenu* pop = w->popMenu();
+    QTimer::singleShot(300, pop, [&] {
+        EXPECT_TRUE(pop->isVisible());
+        // The first row (Bramborová polévka) is rated three stars.
+        EXPECT_TRUE(w->menuAction("MPopHodnoceni3")->isChecked());
+        const QImage image = composite(w, pop);
+        if (!shotPath("kontext").isEmpty())
+            image.save(shotPath("kontext"));
+        pop->close();
+    });
+    w->PripravaPopMenu();
+    pop->exec(w->gridView()->viewport()->mapToGlobal(QPoint(220, 60)));
+    // The last picture named as the script expects ends its wait.
+    if (!shotPath("").isEmpty())
+        w->grab().save(shotPath(""));
+}
