@@ -1,4 +1,5 @@
 #include "core/FProgress.h"
+#include "core/IconMap.h"
 #include "core/Startup.h"
 
 #include <QApplication>
@@ -17,22 +18,10 @@ QPointer<FProgress>& holder()
 
 QIcon IkonaProgresu(const QString& key)
 {
-    struct Entry {
-        const char* theme;
-        QStyle::StandardPixmap fallback;
-    };
-    static const QHash<QString, Entry> map = {
-        {QStringLiteral("Zaloha"), {"backup", QStyle::SP_DriveHDIcon}},
-        {QStringLiteral("Obnova"), {"document-revert", QStyle::SP_BrowserReload}},
-        {QStringLiteral("Vymazani"), {"edit-delete", QStyle::SP_TrashIcon}},
-        {QStringLiteral("Export"), {"document-export", QStyle::SP_DialogSaveButton}},
-    };
-    const auto it = map.constFind(key);
-    const Entry e = it != map.constEnd() ? *it : Entry{"dialog-information", QStyle::SP_MessageBoxInformation};
-    QIcon fallback;
-    if (QApplication::style())
-        fallback = QApplication::style()->standardIcon(e.fallback);
-    return QIcon::fromTheme(QString::fromLatin1(e.theme), fallback);
+    const QIcon icon = Ikona(key);
+    if (!icon.isNull() || !QApplication::style())
+        return icon;
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
 FProgress::FProgress()

@@ -2,6 +2,8 @@
 
 #include "core/AppWindows.h"
 #include "core/Backup.h"
+#include "core/FProgress.h"
+#include "core/ProgressSink.h"
 #include "core/Localisation.h"
 #include "core/Restore.h"
 #include "core/IconMap.h"
@@ -9,8 +11,33 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/FSplash.h"
 
+namespace {
+// Long operations of the core show their progress in the progress window over the main window.
+class ProgressWindowSink : public ProgressSink {
+public:
+    void begin(int maximum, const QString& caption, const QString& info, const QString& iconKey) override
+    {
+        FProgress& p = FProgress::instance();
+        p.setMaximum(maximum);
+        p.setCaption(caption);
+        p.setInfo(info);
+        p.setPicture(iconKey);
+        p.showModeless(FMain::exists() ? FMain::instance() : nullptr);
+    }
+    void step(int value) override { FProgress::instance().setValue(value); }
+    void end() override
+    {
+        if (FProgress::isLoaded())
+            FProgress::instance().hideProgress();
+    }
+};
+}
+
 void RegistraceHlavnihoOknaProgramu()
 {
+    static ProgressWindowSink progress;
+    SetProgressDisplay(&progress);
+    Okna::registrovatZavreni(QStringLiteral("FProgress"), [] { FProgress::unload(); });
     Okna::registrovat(QStringLiteral("ZalohaDat"), [](const QString& folder) {
         QString f = folder;
         ZalohaDat(f, true);
