@@ -13,16 +13,6 @@
 
 namespace {
 const QString kBackupName = QStringLiteral("databackup.dnk");
-
-// Hides the progress window however the backup ends.
-struct ProgressGuard {
-    bool shown = false;
-    ~ProgressGuard()
-    {
-        if (shown && FProgress::isLoaded())
-            FProgress::instance().hideProgress();
-    }
-};
 }
 
 bool ZalohaDat(QString& folder, bool show)
@@ -30,7 +20,7 @@ bool ZalohaDat(QString& folder, bool show)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
-    ProgressGuard progress;
+    FProgressGuard progress;
     if (show && ProgressWindow::canShow()) {
         FProgress& p = FProgress::instance();
         p.setMinimumValue(0);

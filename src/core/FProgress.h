@@ -36,3 +36,13 @@ private:
 
 // The icon shown for a picture key of the menu picture list, from the desktop's icon theme.
 QIcon IkonaProgresu(const QString& key);
+
+// Hides the progress window however an operation that showed it ends.
+struct FProgressGuard {
+    bool shown = false;
+    ~FProgressGuard()
+    {
+        if (shown && FProgress::isLoaded())
+            FProgress::instance().hideProgress();
+    }
+};

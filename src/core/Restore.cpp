@@ -38,17 +38,6 @@ std::function<void(const QStringList&, QVector<QVariant>&)> PrevodKategoriiRecep
     };
 }
 
-namespace {
-struct ProgressGuard {
-    bool shown = false;
-    ~ProgressGuard()
-    {
-        if (shown && FProgress::isLoaded())
-            FProgress::instance().hideProgress();
-    }
-};
-}
-
 bool ObnovaDat(QString& folder, bool show)
 {
     if (!folder.endsWith(QLatin1Char('/')))
@@ -59,7 +48,7 @@ bool ObnovaDat(QString& folder, bool show)
     if (chosen.isEmpty())
         return false;
 
-    ProgressGuard progress;
+    FProgressGuard progress;
     if (show && ProgressWindow::canShow()) {
         FProgress& p = FProgress::instance();
         p.setMinimumValue(0);
