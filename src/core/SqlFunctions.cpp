@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -161,6 +162,7 @@ struct SubstringMatcher {
         for (char32_t b = 0x80; b <= 0xFF; ++b)
             if (foldFast(b) == head)
                 first[b] = true;
+        spreadFirstBytes();
     }
 
     bool find(std::string_view text) const
@@ -169,22 +171,60 @@ struct SubstringMatcher {
             return true;
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         const size_t n = text.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!first[bytes[i]])
-                continue;
-            if ((bytes[i] & 0xC0) == 0x80 && insideSequence(text, i))
-                continue;
-            size_t j = i;
-            size_t k = 0;
-            for (; k < literal.size() && j < n; ++k) {
-                const char32_t cp = decode(text, j);
-                if ((cp < 0x800 ? folds[cp] : foldChar(cp)) != literal[k])
-                    break;
+        size_t i = 0;
+        while (i < n) {
+            // Eight bytes at a time past stretches that hold no possible first byte.
+            if (spread[0] && i + 8 <= n) {
+                uint64_t w;
+                std::memcpy(&w, bytes + i, 8);
+                uint64_t hit = 0;
+                for (const uint64_t b : spread)
+                    if (b)
+                        hit |= hasZeroByte(w ^ b);
+                if (!hit) {
+                    i += 8;
+                    continue;
+                }
             }
-            if (k == literal.size())
-                return true;
+            const size_t stop = std::min(n, i + 8);
+            for (; i < stop; ++i)
+                if (first[bytes[i]] && matchesAt(text, i))
+                    return true;
         }
         return false;
+    }
+
+private:
+    // Up to three first bytes repeated in every byte of a word; all zero when there are more.
+    uint64_t spread[3] = {};
+
+    static uint64_t hasZeroByte(uint64_t v)
+    {
+        return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    }
+
+    void spreadFirstBytes()
+    {
+        int count = 0;
+        for (int b = 0; b < 256; ++b)
+            if (first[b] && count++ < 3)
+                spread[count - 1] = 0x0101010101010101ull * static_cast<uint64_t>(b);
+        if (count > 3 || first[0])
+            spread[0] = spread[1] = spread[2] = 0;
+    }
+
+    bool matchesAt(std::string_view text, size_t i) const
+    {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && insideSequence(text, i))
+            return false;
+        size_t j = i;
+        size_t k = 0;
+        for (; k < literal.size() && j < text.size(); ++k) {
+            const char32_t cp = decode(text, j);
+            if ((cp < 0x800 ? folds[cp] : foldChar(cp)) != literal[k])
+                return false;
+        }
+        return k == literal.size();
     }
 };
 
