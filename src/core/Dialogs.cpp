@@ -127,7 +127,9 @@ QString Dialogs::saveFile(const QString& title, const QString& filter, const QSt
     const QString pre = takeFileName(&answered);
     if (answered || state().testMode)
         return pre;
-    return QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), title, folder, filter);
+    // The callers ask about replacing a file themselves.
+    return QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), title, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString Dialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)

@@ -66,6 +66,9 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
+    // Keep decrypted pages: without this every list and search decrypts the whole file again.
+    // The cache grows only as pages are read (256 MiB at most).
+    sqlite3_exec(db, "PRAGMA cache_size=-262144;", nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     RegisterSqlFunctions(db);
     return std::unique_ptr<SqlConnection>(new SqlConnection(db, path));

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen"},
                       RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen"},
                       RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "nelze"},
-                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "Tabulku Recepty nelze zkopírovat"},
+                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "Obnova dat se nezdařila"},
                       RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UpgradeFaultCase{"DeliveredKeyedWithAnotherPassword", UpgradeFault::DeliveredOtherPassword, "Databázi „Data/data.dnk“ nelze otevřít: heslo databáze nesouhlasí"},
                       UpgradeFaultCase{"DeliveredNotADatabase", UpgradeFault::DeliveredNotADatabase, "Databázi „Data/data.dnk“ nelze otevřít"},
                       UpgradeFaultCase{"RefusedRowInTheMiddle", UpgradeFault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"},
-                      UpgradeFaultCase{"DiskFull", UpgradeFault::DiskFull, "Tabulku"}),
+                      UpgradeFaultCase{"DiskFull", UpgradeFault::DiskFull, "Aktualizace databáze se nezdařila"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, AFailedUpgradeSucceedsAtTheNextStart)
