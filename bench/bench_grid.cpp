@@ -20,6 +20,13 @@ constexpr int kRecipes = 100000;
 bench::GeneratedProgramFolder& folder()
 {
     static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
+    static const bool reopened = [] {
+        // Start as the program does: a fresh connection whose page cache is still empty.
+        UzavreniDatabaze();
+        OtevreniDatabaze();
+        return !ChybaDatabaze();
+    }();
+    Q_UNUSED(reopened);
     return f;
 }
 
