@@ -55,6 +55,10 @@ const QString kDesignClose = QStringLiteral("_Zavřít");
 // Field colours: edit mode, view mode.
 const QColor kEditBack(0xF3, 0xF3, 0xF3);
 const QColor kViewBack(0xFF, 0xFF, 0xFF);
+// What the user may type into the one-line fields.
+constexpr int kDelkaNazvu = 100;
+constexpr int kDelkaAutora = 100;
+constexpr int kDelkaPoznamky = 255;
 // The picture frame keeps the proportions of the stored layout (3165 x 2295).
 const QSize kPictureFrame(320, 232);
 
@@ -231,6 +235,13 @@ QuorixButton* tlacitko(QWidget* parent, const char* name, const char* tag, const
     return b;
 }
 
+// Typing stops at `limit` characters; a longer stored text is shown whole all the same.
+void textSLimitem(QLineEdit* edit, const QString& text, int limit)
+{
+    edit->setMaxLength(qMax(limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
 // Rule and format codes of a field, as the check reads them.
 void kody(QWidget* control, const char* key, const char* rule, const char* format)
 {
@@ -320,7 +331,7 @@ void FRead::build()
 
     m_nazev = new QLineEdit(this);
     m_nazev->setObjectName(QStringLiteral("FTNazev"));
-    m_nazev->setMaxLength(100);
+    m_nazev->setMaxLength(kDelkaNazvu);
     QFont nameFont = m_nazev->font();
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.15);
@@ -401,12 +412,12 @@ void FRead::build()
 
     m_autor = new QLineEdit(this);
     m_autor->setObjectName(QStringLiteral("FTAutor"));
-    m_autor->setMaxLength(100);
+    m_autor->setMaxLength(kDelkaAutora);
     kody(m_autor, "91408", "0", "");
 
     m_poznamka = new QLineEdit(this);
     m_poznamka->setObjectName(QStringLiteral("FTPoznamka"));
-    m_poznamka->setMaxLength(255);
+    m_poznamka->setMaxLength(kDelkaPoznamky);
     kody(m_poznamka, "91445", "0", "");
 
     m_id = new QLineEdit(this);
@@ -765,12 +776,12 @@ void FRead::ZobrazeniReceptu(const QString& id)
     if (!NacteniUlozenehoReceptu(id, &r))
         return;
     m_id->setText(r.id);
-    m_nazev->setText(r.nazev);
+    textSLimitem(m_nazev, r.nazev, kDelkaNazvu);
     // A category without a name in the list leaves the list without a choice.
     const QString category = NazevKategorie(r.kategorie).toString();
     m_kategorie->setCurrentIndex(category.isEmpty() ? -1 : m_kategorie->findText(category, Qt::MatchExactly));
     m_puvod->setText(NazevPuvodu(r.puvod.isNull() ? QVariant(QString()) : r.puvod).toString());
-    m_autor->setText(r.autor);
+    textSLimitem(m_autor, r.autor, kDelkaAutora);
     m_pocetOsob->setText(VariantText(r.pocetOsob));
     m_cas->setText(VariantText(r.casovaNarocnost));
     const int rating = r.hodnoceni.toInt();
@@ -779,45 +790,46 @@ void FRead::ZobrazeniReceptu(const QString& id)
     m_narocnost->setCurrentIndex(difficulty >= 0 && difficulty < m_narocnost->count() ? difficulty : -1);
     m_vyzkouseno->setChecked(r.vyzkouseno);
     m_prepocitavani->setChecked(BoolNaCisloOpacne(r.neprepocitavat) == 1);
-    m_poznamka->setText(r.poznamka);
+    textSLimitem(m_poznamka, r.poznamka, kDelkaPoznamky);
     m_oblibeny->setChecked(r.oblibeny);
     m_datum->setText(VariantText(r.datum).isEmpty() ? QString() : PrevodData(r.datum));
     m_suroviny->setPlainText(naZobrazeni(r.suroviny));
     m_postup->setPlainText(naZobrazeni(r.postup));
     m_ulozenyObrazek = r.obrazek;
-    const bool dropped = NacteniObrazku(r.obrazek, r.id, false);
+    const bool dropped = NacteniObrazku(r.obrazek, r.id);
     // The name stays while the picture is shown or the user kept the reference.
     if (dropped)
         m_ulozenyObrazek.clear();
     m_nazevObrazku->setText(dropped ? QString() : r.obrazek);
 }
 
-bool FRead::NacteniObrazku(const QString& path, const QString& id, bool chosen)
+bool FRead::zobrazitVybranyObrazek(const QString& path)
 {
-    if (chosen) {
-        if (!QFileInfo(path).isFile()) {
-            vyprazdnitObrazek();
-            return false;
-        }
-        const QImage picture = NacteniObrazkuZeSouboru(path);
-        if (picture.isNull()) {
-            vyprazdnitObrazek();
-            Dialogs::message(TextLokalizace(QStringLiteral("RW009")), Msg::Exclamation,
-                             TextLokalizace(QStringLiteral("RW010")), this);
-            return false;
-        }
-        zobrazitObrazek(picture);
+    // A file that is not there or is no picture leaves the picture shown as it was.
+    const QImage picture = QFileInfo(path).isFile() ? NacteniObrazkuZeSouboru(path) : QImage();
+    if (picture.isNull()) {
+        Dialogs::message(TextLokalizace(QStringLiteral("RW009")), Msg::Exclamation, TextLokalizace(QStringLiteral("RW010")),
+                         this);
         return false;
     }
-    // A stored name: the file of that name in Pictures, letter case ignored.
-    const QString found = NajitObrazek(path);
-    const QImage picture = found.isEmpty() ? QImage() : NacteniObrazkuZeSouboru(found);
-    if (!picture.isNull()) {
-        zobrazitObrazek(picture);
+    zobrazitObrazek(picture);
+    return true;
+}
+
+bool FRead::NacteniObrazku(const QString& name, const QString& id)
+{
+    // The file of that name in Pictures, letter case ignored.
+    const QString found = NajitObrazek(name);
+    if (!found.isEmpty()) {
+        const QImage picture = NacteniObrazkuZeSouboru(found);
+        if (picture.isNull())
+            vyprazdnitObrazek(); // there, but unreadable: shown without a picture, the name kept
+        else
+            zobrazitObrazek(picture);
         return false;
     }
     vyprazdnitObrazek();
-    if (NazevSouboruObrazku(path).trimmed().isEmpty())
+    if (NazevSouboruObrazku(name).trimmed().isEmpty())
         return false;
     const QString question = TextLokalizace(QStringLiteral("11347")) + QStringLiteral(".\n")
                              + TextLokalizace(QStringLiteral("11348")) + QLatin1Char('?');
@@ -892,6 +904,9 @@ void FRead::RezimNew()
     setWindowTitle(TextLokalizace(QStringLiteral("11324")));
     for (QLineEdit* e : {m_nazev, m_pocetOsob, m_cas, m_puvod, m_datum, m_autor, m_poznamka, m_nazevObrazku})
         e->clear();
+    m_nazev->setMaxLength(kDelkaNazvu);
+    m_autor->setMaxLength(kDelkaAutora);
+    m_poznamka->setMaxLength(kDelkaPoznamky);
     m_suroviny->clear();
     m_postup->clear();
     m_narocnost->setCurrentIndex(m_narocnost->count() > 0 ? 0 : -1);
@@ -1272,8 +1287,7 @@ void FRead::klikInsertPicture()
                                        QStringLiteral("*.bmp; *.dib; *.gif; *.jpg; *.wmf; *.emf; *.ico"), QString());
     if (path == QLatin1String(kDialogZrusen))
         return;
-    NacteniObrazku(path, QString(), true);
-    if (m_obrazek.isNull())
+    if (!zobrazitVybranyObrazek(path))
         return;
     m_nazevObrazku->setText(UnikatniNazevObrazku(path, !JeVeSlozceObrazku(path)));
     m_zmenaObrazku = true;

@@ -76,9 +76,11 @@ private:
     void NaplneniNarocnostiRead();
     void aktivace();
     void ZobrazeniReceptu(const QString& id);
-    // Shows a chosen picture file, or the stored picture `path` names; true when the user
-    // dropped the reference to a stored picture whose file is missing.
-    bool NacteniObrazku(const QString& path, const QString& id, bool chosen);
+    // Shows the stored picture `name` of recipe `id`; true when its file is missing and the user
+    // dropped the reference.
+    bool NacteniObrazku(const QString& name, const QString& id);
+    // Shows a picture file the user chose; false (after saying so) when it is no picture.
+    bool zobrazitVybranyObrazek(const QString& path);
     void zobrazitObrazek(const QImage& picture);
     void vyprazdnitObrazek();
     void vybratHodnoceni(int hodnoceni);

@@ -668,14 +668,18 @@ TEST_F(FReadTest, ChosenRemovedAndKeptPictures)
         Dialogs::setNextFileName(QString()); // cancelled: nothing changes
         click(f, "FBInsertPicture");
         EXPECT_TRUE(f->obrazek().isNull());
-        Dialogs::setNextFileName(path("elsewhere/not-a-picture.jpg"));
-        click(f, "FBInsertPicture");
-        EXPECT_TRUE(f->obrazek().isNull());
-        EXPECT_EQ(lastMessage(), TextLokalizace("RW009"));
         Dialogs::setNextFileName(path("elsewhere/obed.jpg"));
         click(f, "FBInsertPicture");
         EXPECT_EQ(f->obrazek().size(), QSize(300, 200));
         EXPECT_EQ(line(f, "FTObrazek")->text(), "obed1.jpg");
+        // A file that is no picture is reported and changes nothing.
+        for (const char* bad : {"elsewhere/not-a-picture.jpg", "elsewhere/nothing-here.jpg"}) {
+            Dialogs::setNextFileName(path(bad));
+            click(f, "FBInsertPicture");
+            EXPECT_EQ(lastMessage(), TextLokalizace("RW009"));
+            EXPECT_EQ(f->obrazek().size(), QSize(300, 200));
+            EXPECT_EQ(line(f, "FTObrazek")->text(), "obed1.jpg");
+        }
         // One from the Pictures folder keeps its name.
         Dialogs::setNextFileName(path("Pictures/obed.jpg"));
         click(f, "FBInsertPicture");
@@ -702,7 +706,30 @@ TEST_F(FReadTest, ChosenRemovedAndKeptPictures)
     });
     EXPECT_TRUE(column("R02", "Obrazek").toString().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path("Pictures/R02.jpg")));
-    EXPECT_TRUE(Dialogs::messages().size() == 1) << lastMessage().toStdString(); // only the unreadable file
+    EXPECT_EQ(Dialogs::messages().size(), 2) << lastMessage().toStdString(); // only the two files that were no pictures
+}
+
+TEST_F(FReadTest, LongStoredTextsAreShownWholeButTypingStopsAtTheLimit)
+{
+    const QString longName = QChar(0x0160) + QString(119, QChar(0x0161)); // Ššš...: an imported name, 120 long
+    ExecOrFail("UPDATE Recepty SET Nazev = " + HodnotaSQL(longName) + " WHERE ID = 'R02'");
+    openRecipe("FRead.edit", "R02", [&](FRead* f) {
+        EXPECT_EQ(line(f, "FTNazev")->text(), longName);
+        line(f, "FTNazev")->end(false);
+        typeText(line(f, "FTNazev"), "x");
+        EXPECT_EQ(line(f, "FTNazev")->text(), longName); // no room for more
+        click(f, "FBSave");
+    });
+    EXPECT_EQ(VariantText(column("R02", "Nazev")), longName);
+    openRecipe("FRead.new", QString(), [](FRead* f) {
+        typeText(line(f, "FTNazev"), QString(150, QLatin1Char('a')));
+        EXPECT_EQ(line(f, "FTNazev")->text().size(), 100);
+        box(f, "FTSuroviny")->setFocus();
+        typeText(box(f, "FTSuroviny"), QString(1300, QLatin1Char('b')));
+        EXPECT_EQ(box(f, "FTSuroviny")->toPlainText().size(), 1275);
+        Dialogs::setNextAnswer(Msg::Yes);
+        click(f, "FBClose");
+    });
 }
 
 TEST_F(FReadTest, FailedSaveKeepsTheWindowOpen)
