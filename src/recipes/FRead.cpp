@@ -372,6 +372,7 @@ void FRead::build()
     auto* rating = new QWidget(this);
     rating->setObjectName(QStringLiteral("FRating"));
     auto* ratingGrid = new QGridLayout(rating);
+    m_ratingGrid = ratingGrid;
     ratingGrid->setContentsMargins(0, 0, 0, 0);
     ratingGrid->setHorizontalSpacing(2);
     ratingGrid->setVerticalSpacing(0);
@@ -780,7 +781,8 @@ void FRead::ZobrazeniReceptu(const QString& id)
     // A category without a name in the list leaves the list without a choice.
     const QString category = NazevKategorie(r.kategorie).toString();
     m_kategorie->setCurrentIndex(category.isEmpty() ? -1 : m_kategorie->findText(category, Qt::MatchExactly));
-    m_puvod->setText(NazevPuvodu(r.puvod.isNull() ? QVariant(QString()) : r.puvod).toString());
+    // A recipe without an origin counts as the user's own.
+    m_puvod->setText(NazevPuvodu(r.puvod.isNull() ? QVariant(0) : r.puvod).toString());
     textSLimitem(m_autor, r.autor, kDelkaAutora);
     m_pocetOsob->setText(VariantText(r.pocetOsob));
     m_cas->setText(VariantText(r.casovaNarocnost));
@@ -881,6 +883,8 @@ void FRead::RezimRead(bool edits)
         r->setVisible(edits);
     for (QLabel* star : m_hvezda)
         star->setCursor(edits ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The column of rating 0 holds only its option button: in view mode the stars move left.
+    m_ratingGrid->setColumnMinimumWidth(0, edits ? 24 : 0);
 
     m_suroviny->setReadOnly(!edits);
     m_postup->setReadOnly(!edits);

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -127,6 +128,7 @@ private:
     QComboBox* m_narocnost = nullptr;    // FTNarocnost
     QRadioButton* m_hv[4] = {};          // FHv0-FHv3
     QLabel* m_hvezda[3] = {};            // FHvezda1-FHvezda3
+    QGridLayout* m_ratingGrid = nullptr;
     QLineEdit* m_puvod = nullptr;        // FTPuvod
     QCheckBox* m_vyzkouseno = nullptr;   // FVyzkouseno
     QLabel* m_pVyzkouseno = nullptr;     // FPVyzkouseno
