@@ -78,6 +78,8 @@ const Entry kEntries[] = {
     {"Varovani", {"dialog-warning"}},
     {"Chyba", {"dialog-error"}},
     {"Otazka", {"dialog-question"}},
+    {"Vlozit", {"edit-paste"}},
+    {"Obrazek", {"insert-image", "image-x-generic"}},
     // navigation tree, grid and status bar
     {"Recept", {"folder-open"}},
     {"Recepty", {"folder"}},
