@@ -28,11 +28,12 @@ void OtevreniDatabaze();
 QVariant ProvedeniSQL(const QString& statement);
 // The same on the second connection; failures come back in `failure` instead of a message.
 QVariant ProvedeniSQLZalohy(const QString& statement, SqlFailure* failure);
-// A value as an SQL literal: NULL for empty, '1'/'0' for True/False, otherwise quoted with
-// apostrophes doubled. Every text that goes into SQL passes through here.
+// A value as an SQL literal: NULL for empty, '1'/'0' for True/False, otherwise quoted by
+// LiteralSQL. Settings and flags are written through here.
 QString HodnotaSQL(const QVariant& value);
-// `text` between single quotes with apostrophes doubled, whatever it holds ("" and "True" included).
-// HodnotaSQL quotes through here; copies of stored values use it so that they stay as they were.
+// The one quoting function: `text` between single quotes with apostrophes doubled, whatever it
+// holds ("" and "True" included). Every text that goes into SQL is quoted here, HodnotaSQL's too;
+// free texts and copies of stored values use it directly so that they stay as they were.
 QString LiteralSQL(const QString& text);
 // Opens the second connection on databackup.dnk.
 void OtevreniZalohyDatabaze();
