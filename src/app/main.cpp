@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "core/AppWindows.h"
 #include "mainwindow/MainWindowSetup.h"
+#include "recipes/SearchWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTexts);
 
     RegistraceHlavnihoOknaProgramu();
+    RegistraceOkenHledani();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

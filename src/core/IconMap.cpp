@@ -72,6 +72,9 @@ const Entry kEntries[] = {
     {"Odebrat", {"list-remove"}},
     {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
     {"Jednotky", {"accessories-calculator"}},
+    // the full-screen recipe view's toolbar
+    {"Oddalit", {"zoom-out", "format-font-size-less"}},
+    {"Priblizit", {"zoom-in", "format-font-size-more"}},
     {"Informace", {"dialog-information"}},
     {"Varovani", {"dialog-warning"}},
     {"Chyba", {"dialog-error"}},
