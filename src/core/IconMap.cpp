@@ -73,8 +73,8 @@ const Entry kEntries[] = {
     {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
     {"Jednotky", {"accessories-calculator"}},
     // the full-screen recipe view's toolbar
-    {"Oddalit", {"zoom-out", "format-font-size-less"}},
-    {"Priblizit", {"zoom-in", "format-font-size-more"}},
+    {"Oddalit", {"format-font-size-less", "zoom-out"}},
+    {"Priblizit", {"format-font-size-more", "zoom-in"}},
     {"Informace", {"dialog-information"}},
     {"Varovani", {"dialog-warning"}},
     {"Chyba", {"dialog-error"}},

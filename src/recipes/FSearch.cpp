@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,6 +85,36 @@ QCheckBox* criterionBox(const QString& name, QWidget* parent)
 int lineHeight(const QWidget* w)
 {
     return w->fontMetrics().height() + 10;
+}
+
+// The left panel's picture: a recipe card under a magnifying glass.
+QPixmap obrazekHledani(int side, qreal ratio)
+{
+    static const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">
+ <g transform="rotate(-8 40 46)">
+  <rect x="12" y="12" width="54" height="68" rx="6" fill="#000000" opacity="0.18" transform="translate(2 3)"/>
+  <rect x="12" y="12" width="54" height="68" rx="6" fill="#fdfbf6"/>
+  <rect x="20" y="22" width="30" height="6" rx="3" fill="#d9733b"/>
+  <rect x="20" y="36" width="38" height="3.5" rx="1.75" fill="#a9b7c6"/>
+  <rect x="20" y="45" width="32" height="3.5" rx="1.75" fill="#a9b7c6"/>
+  <rect x="20" y="54" width="38" height="3.5" rx="1.75" fill="#a9b7c6"/>
+  <rect x="20" y="63" width="24" height="3.5" rx="1.75" fill="#a9b7c6"/>
+ </g>
+ <line x1="70" y1="70" x2="87" y2="87" stroke="#2d2218" stroke-width="11" stroke-linecap="round"/>
+ <line x1="70" y1="70" x2="86" y2="86" stroke="#d9733b" stroke-width="7" stroke-linecap="round"/>
+ <circle cx="57" cy="57" r="19" fill="#e8f4ff" fill-opacity="0.45" stroke="#2d2218" stroke-width="8"/>
+ <circle cx="57" cy="57" r="19" fill="none" stroke="#f4f7fa" stroke-width="5"/>
+ <path d="M46 50 A12 12 0 0 1 55 44" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.9"/>
+</svg>)svg";
+    QSvgRenderer renderer{QByteArray(svg)};
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p);
+    p.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 void setBack(QWidget* w, const QColor& colour, QPalette::ColorRole role)
@@ -196,6 +227,9 @@ QString CheckList::summary() const
 
 void CheckList::focusInEvent(QFocusEvent* e)
 {
+    // A click gives the focus before the list sees the click itself: that click only opens.
+    if (!m_open && e->reason() == Qt::MouseFocusReason)
+        m_openingClick = true;
     QListWidget::focusInEvent(e);
     if (leavesField(e))
         emit focusIn();
@@ -232,12 +266,31 @@ void CheckList::paintEvent(QPaintEvent* e)
 void CheckList::mousePressEvent(QMouseEvent* e)
 {
     // A click on the closed list only opens it; it ticks nothing.
-    if (!m_open) {
+    if (!m_open || m_openingClick) {
+        m_openingClick = false;
         setFocus(Qt::MouseFocusReason);
+        m_swallowRelease = true;
         e->accept();
         return;
     }
+    m_pressed = itemAt(e->position().toPoint());
     QListWidget::mousePressEvent(e);
+}
+
+void CheckList::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_swallowRelease) {
+        m_swallowRelease = false;
+        e->accept();
+        return;
+    }
+    QListWidgetItem* it = itemAt(e->position().toPoint());
+    const Qt::CheckState before = it ? it->checkState() : Qt::Unchecked;
+    QListWidget::mouseReleaseEvent(e);
+    // A click on the text of an item ticks it too, not only one on its box.
+    if (it && it == m_pressed && e->button() == Qt::LeftButton && it->checkState() == before)
+        it->setCheckState(before == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+    m_pressed = nullptr;
 }
 
 bool CheckList::eventFilter(QObject* watched, QEvent* e)
@@ -318,7 +371,7 @@ void FSearch::build()
     m_picture = new QLabel(m_panel);
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_picture->setPixmap(Ikona(QStringLiteral("Hledat")).pixmap(QSize(80, 80)));
+    m_picture->setPixmap(obrazekHledani(96, devicePixelRatioF()));
     panelLayout->addSpacing(60);
     panelLayout->addWidget(m_picture);
     panelLayout->addStretch(1);
@@ -559,15 +612,15 @@ void FSearch::aktivace()
 
 void FSearch::closeEvent(QCloseEvent* e)
 {
-    // The title bar's close box unloads the window once its modal showing has ended.
-    if (e->spontaneous())
-        setProperty("_unload", true);
+    // Only the title bar's close box (or close()) gets here: Find, Close and Esc end the
+    // showing through done(), which hides. The window unloads once its modal showing ends.
+    setProperty("_unload", true);
     QDialog::closeEvent(e);
 }
 
 void FSearch::ZmenaFokusu()
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = focusWidget();
     const QColor active = activeColour();
     for (QLineEdit* t : findChildren<QLineEdit*>())
         setBack(t, t == focus ? active : kFieldColour, QPalette::Base);

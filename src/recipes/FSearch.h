@@ -37,6 +37,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -45,6 +46,9 @@ private:
     QWidget* m_place;
     int m_openRows;
     bool m_open = false;
+    bool m_swallowRelease = false;
+    bool m_openingClick = false;
+    QListWidgetItem* m_pressed = nullptr;
 };
 
 // The search window: criteria on the recipes, turned into the main window's recipe list.

@@ -211,6 +211,7 @@ void FShowRecept::build()
 
     auto* clock = new QWidget(m_toolbar);
     clock->setObjectName(QStringLiteral("FFMinutky"));
+    clock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* clockLayout = new QHBoxLayout(clock);
     clockLayout->setContentsMargins(6, 0, 6, 0);
     clockLayout->setSpacing(2);
@@ -234,6 +235,7 @@ void FShowRecept::build()
         if (i > 0) {
             auto* colon = new QLabel(QStringLiteral(":"), clock);
             colon->setFont(digits);
+            colon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             clockLayout->addWidget(colon);
         }
         clockLayout->addWidget(box);
@@ -292,6 +294,7 @@ void FShowRecept::build()
     m_tab->setExpanding(false);
     m_tab->addTab(QStringLiteral("_Suroviny"));
     m_tab->addTab(QStringLiteral("_Postup"));
+    NastavTag(m_tab, QStringLiteral("1")); // the strip's own tag: its first page
     NastavTagZalozky(m_tab, 0, QStringLiteral("91423"));
     NastavTagZalozky(m_tab, 1, QStringLiteral("91424"));
     pageLayout->addWidget(m_tab);
@@ -381,6 +384,7 @@ void FShowRecept::Aktivace()
         m_tab->setCurrentIndex(1);
     }
     zmenaZalozky(1);
+    m_text->setFocus(Qt::OtherFocusReason);
 }
 
 void FShowRecept::zmenaZalozky(int index)
@@ -396,9 +400,9 @@ void FShowRecept::zmenaZalozky(int index)
 
 void FShowRecept::closeEvent(QCloseEvent* e)
 {
-    // The title bar's close box unloads the window once its modal showing has ended.
-    if (e->spontaneous())
-        setProperty("_unload", true);
+    // Only the title bar's close box (or close()) gets here: Find, Close and Esc end the
+    // showing through done(), which hides. The window unloads once its modal showing ends.
+    setProperty("_unload", true);
     QDialog::closeEvent(e);
 }
 
