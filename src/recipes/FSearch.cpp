@@ -786,6 +786,12 @@ bool FSearch::eventFilter(QObject* watched, QEvent* e)
             opusteniData(box);
         QTimer::singleShot(0, this, [this] { ZmenaFokusu(); });
         break;
+    case QEvent::KeyPress:
+        // Alt with a letter is the buttons' access key (handled on release): it types nothing.
+        if (box && (static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier
+            && !static_cast<QKeyEvent*>(e)->text().isEmpty())
+            return true;
+        break;
     case QEvent::KeyRelease:
         if ((box == m_datumOd || box == m_datumDo) && static_cast<QKeyEvent*>(e)->key() == Qt::Key_T)
             box->setText(Region::formatDate(QDate::currentDate()));

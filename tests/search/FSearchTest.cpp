@@ -387,3 +387,19 @@ TEST_F(FSearchTest, CloseBoxUnloadsAndTheNextShowingStartsAfresh)
     Okna::zavritVse({});
     EXPECT_FALSE(FSearch::exists());
 }
+
+TEST_F(FSearchTest, AltKeysClickTheButtons)
+{
+    open();
+    retype(box("FTNazev"), "krůtí");
+    QTest::keyClick(box("FTNazev"), Qt::Key_H, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(listedSet(), Ids({"S05"}));
+    EXPECT_EQ(box("FTNazev")->text(), "krůtí"); // the access key typed nothing
+    open();
+    QTest::keyClick(box("FTNazev"), Qt::Key_Z, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(FSearch::exists());
+}

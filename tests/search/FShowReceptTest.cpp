@@ -391,3 +391,18 @@ TEST_F(FShowReceptTest, ThroughTheMainWindow)
     EXPECT_EQ(VybraneID(), "V01");
     EXPECT_TRUE(FShowRecept::exists());
 }
+
+TEST_F(FShowReceptTest, NeverSmallerThanItsLayoutAllows)
+{
+    FShowRecept* v = show("S01");
+    v->showNormal();
+    v->resize(100, 80);
+    QApplication::processEvents();
+    EXPECT_GE(v->width(), 400);
+    EXPECT_GE(v->height(), 333);
+    // The unit button stays over the text's top-right corner.
+    auto* unit = v->findChild<QuorixButton*>("FBJednotky");
+    EXPECT_EQ(unit->parentWidget(), text(v));
+    EXPECT_GT(unit->x(), text(v)->width() / 2);
+    EXPECT_TRUE(text(v)->rect().contains(unit->geometry()));
+}
