@@ -43,26 +43,34 @@ private:
 };
 }
 
+Zaznam zaznam(const QString& id, const QString& nazev)
+{
+    Zaznam z;
+    z.id = id;
+    z.nazev = nazev;
+    return z;
+}
+
 class FShowReceptTest : public SearchWindowFixture {
 protected:
     void SetUp() override
     {
         SearchWindowFixture::SetUp();
         const QString crlf = "\r\n";
-        Zaznam v01{"V01", "Těsto na lívance"};
+        Zaznam v01 = zaznam("V01", "Těsto na lívance");
         v01.suroviny = "500 g mouky" + crlf + "1 vejce" + crlf + "1,2,3 vejce" + crlf + "sůl" + crlf + "2 dl 'mléka'";
         v01.postup = "Vše smícháme." + crlf + "Pečeme na pánvi.";
-        Zaznam v02{"V02", "Vejce pro tři"};
+        Zaznam v02 = zaznam("V02", "Vejce pro tři");
         v02.pocetOsob = "3";
         v02.suroviny = "1 vejce";
-        Zaznam v03{"V03", "Pevná dávka"};
+        Zaznam v03 = zaznam("V03", "Pevná dávka");
         v03.pocetOsob = "0";
         v03.neprepocitavat = true;
         v03.suroviny = "500 g mouky";
-        Zaznam v04{"V04", "Bez počtu porcí"};
+        Zaznam v04 = zaznam("V04", "Bez počtu porcí");
         v04.pocetOsob = "0";
         v04.suroviny = "500 g mouky";
-        Zaznam v05{"V05", "Porce neuvedeny"};
+        Zaznam v05 = zaznam("V05", "Porce neuvedeny");
         v05.pocetOsob = "";
         v05.suroviny = "500 g mouky";
         VlozitRecepty({v01, v02, v03, v04, v05});
