@@ -716,7 +716,7 @@ void FSearch::Hledat()
         return;
     }
     const QString condition = SestaveniPodminky(kriteria());
-    FMain* main = FMain::instance();
+    FMain* main = FMain::exists() ? FMain::instance() : nullptr;
     if (main)
         main->NacteniReceptuDoGridu(condition, RazeniSloupec());
     UlozeniPoslednihoHledani(condition);

@@ -164,7 +164,8 @@ void FShowRecept::setTickSourceFactory(std::function<std::unique_ptr<TickSource>
 FShowRecept::FShowRecept() : QDialog(FMain::exists() ? FMain::instance() : nullptr)
 {
     setObjectName(QStringLiteral("FShowRecept"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+    // A window of its own rather than a dialog, so that every desktop lets it fill the screen.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("_Recept"));
     NastavTag(this, QStringLiteral("11325"));
