@@ -2,6 +2,7 @@
 #include "core/AppWindows.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
+#include "recipes/SearchWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
 
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
+    RegistraceOkenHledani();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

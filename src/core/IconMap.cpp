@@ -74,6 +74,9 @@ const Entry kEntries[] = {
     {"Odebrat", {"list-remove"}},
     {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
     {"Jednotky", {"accessories-calculator"}},
+    // the full-screen recipe view's toolbar
+    {"Oddalit", {"format-font-size-less", "zoom-out"}},
+    {"Priblizit", {"format-font-size-more", "zoom-in"}},
     {"Informace", {"dialog-information"}},
     {"Varovani", {"dialog-warning"}},
     {"Chyba", {"dialog-error"}},

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "recipes/SearchCriteria.h"
 
 namespace {
 void add(QVector<NavigationNode>& nodes, const QString& parent, const QString& key, const QString& caption,
@@ -120,7 +121,7 @@ QString PosledniHledani()
         ProvedeniSQL(QStringLiteral("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'")));
     if (stored == QLatin1String("False") || stored == QString::number(kSqlRefused))
         return QString();
-    return stored.replace(QLatin1Char('|'), QLatin1Char('\''));
+    return PodminkaZUlozenehoHledani(stored);
 }
 
 QString PodminkaNovych(const QString& newDays, int todayDayNumber)

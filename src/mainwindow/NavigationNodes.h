@@ -35,7 +35,7 @@ struct NodeCommand {
 NodeCommand PrikazUzlu(const NavigationNode& node, const QString& newDays, int todayDayNumber);
 // The condition that a header click re-sorts with, for the selected node's tag.
 QString PodminkaRazeni(const NavigationNode* selected, const QString& newDays, int todayDayNumber);
-// The stored last search, with "|" turned back into apostrophes.
+// The stored last search, read back as the search window stored it.
 QString PosledniHledani();
 // The "new recipes" condition for the setting NovyRecept (days; whole numbers 0 or more, else 30).
 QString PodminkaNovych(const QString& newDays, int todayDayNumber);

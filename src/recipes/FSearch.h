@@ -1,0 +1,121 @@
+#pragma once
+#include "recipes/SearchCriteria.h"
+
+#include <QDialog>
+#include <QListWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QuorixButton;
+
+// A list whose items carry check boxes. Without the focus it is one line high and shows what
+// is ticked; with the focus it opens downward over the rows below it. It stands in for a
+// place holder of the window's layout and follows that place.
+class CheckList : public QListWidget {
+    Q_OBJECT
+public:
+    CheckList(QWidget* place, int openRows, QWidget* parent);
+
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    void setItems(const QStringList& texts);
+    QStringList texts() const;
+    QStringList checkedTexts() const;
+    bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+    // What the closed list shows.
+    QString summary() const;
+
+signals:
+    void focusIn();
+    void focusOut();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void follow();
+
+    QWidget* m_place;
+    int m_openRows;
+    bool m_open = false;
+    bool m_swallowRelease = false;
+    bool m_openingClick = false;
+    QListWidgetItem* m_pressed = nullptr;
+};
+
+// The search window: criteria on the recipes, turned into the main window's recipe list.
+class FSearch : public QDialog {
+    Q_OBJECT
+public:
+    // The one window, created on first use (nullptr while the program closes).
+    static FSearch* instance();
+    static bool exists();
+    // Unloads the window: the next use builds it afresh.
+    static void unload();
+    // Shows the window modally, as the main window's search node does.
+    static void zobrazit();
+
+    // Recolours the fields after a focus change: the focused one takes the active colour.
+    void ZmenaFokusu();
+    // Closes every check list to one line.
+    void VseMin();
+
+    // The criteria as the controls hold them now.
+    KriteriaHledani kriteria() const;
+    // Find: lists the recipes found in the main window, stores the search, hides the window.
+    void Hledat();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    FSearch();
+    void build();
+    void nastaveni();
+    void aktivace();
+    void prepnutiKriteria(QCheckBox* box, CheckList* list);
+    void prepnutiVyzkouseno();
+    void zmenaKategorie(QListWidgetItem* item);
+    void opusteniCasu(QLineEdit* box);
+    bool opusteniData(QLineEdit* box);
+    bool platneDatum(const QLineEdit* box) const;
+
+    QFrame* m_panel = nullptr;
+    QFrame* m_fields = nullptr;
+    QLabel* m_picture = nullptr;
+    QLineEdit* m_nazev = nullptr;
+    QLineEdit* m_suroviny = nullptr;
+    QLineEdit* m_zSuroviny = nullptr;
+    QLineEdit* m_postup = nullptr;
+    QLineEdit* m_casOd = nullptr;
+    QLineEdit* m_casDo = nullptr;
+    QLineEdit* m_datumOd = nullptr;
+    QLineEdit* m_datumDo = nullptr;
+    QLineEdit* m_autor = nullptr;
+    QLineEdit* m_poznamka = nullptr;
+    QCheckBox* m_cKategorie = nullptr;
+    QCheckBox* m_cNarocnost = nullptr;
+    QCheckBox* m_cHodnoceni = nullptr;
+    QCheckBox* m_cPuvod = nullptr;
+    QCheckBox* m_cVyzkouseno = nullptr;
+    QCheckBox* m_cVyzkousenoHod = nullptr;
+    CheckList* m_kategorie = nullptr;
+    CheckList* m_narocnost = nullptr;
+    CheckList* m_hodnoceni = nullptr;
+    CheckList* m_puvod = nullptr;
+    QuorixButton* m_close = nullptr;
+    QuorixButton* m_ok = nullptr;
+    bool m_applyingRule = false;
+    // The date box whose leave was just refused (its message is already shown).
+    QLineEdit* m_refusedDate = nullptr;
+};

@@ -1,0 +1,78 @@
+#pragma once
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Where the countdown's ticks come from: a one-second timer in the program; tests drive their
+// own source tick by tick.
+class TickSource {
+public:
+    virtual ~TickSource() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+
+protected:
+    void fire()
+    {
+        if (m_handler)
+            m_handler();
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+// Ticks every `intervalMs` on the thread's event loop, also while a modal window is open.
+class TimerTickSource : public TickSource {
+public:
+    explicit TimerTickSource(int intervalMs = 1000);
+    void start() override { m_timer.start(); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+// The three boxes the countdown reads and writes: hours, minutes, seconds.
+class KitchenTimerBoxes {
+public:
+    virtual ~KitchenTimerBoxes() = default;
+    virtual QString timerText(int box) const = 0;
+    virtual void setTimerText(int box, const QString& text) = 0;
+};
+
+// A box's number: an empty box or one that holds no number counts as 0.
+int HodnotaMinutek(const QString& text);
+// A value as the boxes show it: at least two digits.
+QString TextMinutek(int value);
+// What the minutes and seconds boxes hold after they lose the focus: one character gets a "0"
+// in front.
+QString DoplneniMinutek(const QString& text);
+
+// The kitchen countdown. Its whole state is the texts of its boxes and whether it ticks. The
+// tick that finds 00:00:00 stops the countdown before it calls the alarm, so that one run gives
+// exactly one alarm, however long the alarm's message stays open.
+class KitchenTimer {
+public:
+    enum Box { Hodiny = 0, Minuty = 1, Sekundy = 2 };
+
+    KitchenTimer(KitchenTimerBoxes& boxes, std::unique_ptr<TickSource> ticks, std::function<void()> alarm);
+    ~KitchenTimer();
+
+    // The start/stop button: starts when stopped, stops when running.
+    void prepnout();
+    void zastavit();
+    bool bezi() const { return m_ticks->isActive(); }
+    // One step of the countdown (what each tick runs).
+    void krok();
+    TickSource& ticks() { return *m_ticks; }
+
+private:
+    KitchenTimerBoxes& m_boxes;
+    std::unique_ptr<TickSource> m_ticks;
+    std::function<void()> m_alarm;
+};

@@ -1,0 +1,252 @@
+#include "recipes/SearchCriteria.h"
+
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/Region.h"
+#include "core/SearchCondition.h"
+#include "core/SqlConnection.h"
+#include "core/TextUtils.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+
+namespace {
+const QLatin1Char kPipe('|');
+const QLatin1Char kBackslash('\\');
+const QLatin1Char kApostrophe('\'');
+// In the escaped stored form "\!" stands for a "|" of the condition itself.
+const QLatin1Char kPipeCode('!');
+
+// The word test of one text box. A "|" typed by the user is searched for as it is: it goes
+// through the expression parser as a character the text does not hold otherwise.
+QString textTerm(const QString& typed, const QString& column, bool negate)
+{
+    if (!typed.contains(kPipe))
+        return PodminkaHledani(typed, column, negate);
+    char16_t code = 0xE000; // private use: never a sign of the query language
+    while (typed.contains(QChar(code)) || column.contains(QChar(code)))
+        ++code;
+    QString stand = typed;
+    stand.replace(kPipe, QChar(code));
+    return PodminkaHledani(stand, column, negate).replace(QChar(code), kPipe);
+}
+
+// "column=n" for every ticked item that one of `texts` names exactly (the first equal text
+// gives its index), joined by OR.
+QString listTerm(const QStringList& ticked, const QStringList& texts, const QString& column)
+{
+    QStringList parts;
+    for (const QString& item : ticked) {
+        const qsizetype n = texts.indexOf(item);
+        if (n >= 0)
+            parts << column + QLatin1Char('=') + QString::number(n);
+    }
+    return parts.join(QStringLiteral(" OR "));
+}
+
+bool dayOf(const QString& text, qint64* day)
+{
+    QDateTime when;
+    if (!Region::parseDate(text.trimmed(), &when))
+        return false;
+    *day = static_cast<qint64>(Region::dayNumber(when.date()));
+    return true;
+}
+}
+
+qint64 CasovaMez(const QString& text, qint64 fallback)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 12)
+        return fallback;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return fallback;
+    return t.toLongLong();
+}
+
+QString VychoziDatumOd() { return QStringLiteral("1.1.1900"); }
+
+QString SestaveniPodminky(const KriteriaHledani& k)
+{
+    QStringList terms;
+    const struct {
+        const QString& text;
+        const char* column;
+    } texts[] = {{k.nazev, "Nazev"}, {k.suroviny, "Suroviny"}, {k.postup, "Postup"},
+                 {k.autor, "Autor"}, {k.poznamka, "Poznamka"}};
+    for (const auto& t : texts)
+        if (!t.text.isEmpty())
+            terms << textTerm(t.text, QString::fromLatin1(t.column), false);
+
+    if (!k.casOd.isEmpty() && !k.casDo.isEmpty())
+        terms << QStringLiteral("CasovaNarocnost BETWEEN ") + QString::number(CasovaMez(k.casOd, kCasOdVychozi))
+                     + QStringLiteral(" AND ") + QString::number(CasovaMez(k.casDo, kCasDoVychozi));
+
+    if (k.puvodZapnuto)
+        terms << listTerm(k.puvod, PolozkyPuvodu(), QStringLiteral("Puvod"));
+    if (k.hodnoceniZapnuto)
+        terms << listTerm(k.hodnoceni, PolozkyHodnoceni(), QStringLiteral("Hodnoceni"));
+    if (k.narocnostZapnuto) {
+        QStringList parts;
+        for (const QString& item : k.narocnost)
+            if (!item.isEmpty() && item.at(0) >= QLatin1Char('0') && item.at(0) <= QLatin1Char('3'))
+                parts << QStringLiteral("Narocnost=") + item.at(0);
+        terms << parts.join(QStringLiteral(" OR "));
+    }
+    if (k.kategorieZapnuto) {
+        QStringList parts;
+        for (const QString& item : k.kategorie) {
+            if (item.startsWith(QLatin1String("==")))
+                continue;
+            // A name without a category (only an empty one) adds nothing.
+            const QVariant number = NazevKategorie(item);
+            bool ok = false;
+            const int n = number.toInt(&ok);
+            if (number.isValid() && ok && n > 0)
+                parts << QStringLiteral("Kategorie=") + QString::number(n);
+        }
+        terms << parts.join(QStringLiteral(" OR "));
+    }
+    if (k.vyzkousenoZapnuto)
+        terms << QStringLiteral("Vyzkouseno = ") + QString::number(BoolNaCislo(k.vyzkouseno));
+    if (!k.zakazaneSuroviny.isEmpty())
+        terms << textTerm(k.zakazaneSuroviny, QStringLiteral("Suroviny"), true);
+
+    qint64 from = 0, to = 0;
+    if (!k.datumOd.isEmpty() && !k.datumDo.isEmpty() && dayOf(k.datumOd, &from) && dayOf(k.datumDo, &to))
+        terms << QStringLiteral("Datum BETWEEN ") + QString::number(from) + QStringLiteral(" AND ")
+                     + QString::number(to);
+
+    QString condition;
+    for (const QString& t : std::as_const(terms)) {
+        if (t.isEmpty())
+            continue; // a list switched on with nothing ticked restricts nothing
+        if (!condition.isEmpty())
+            condition += QStringLiteral(" AND ");
+        condition += QLatin1Char('(') + t + QLatin1Char(')');
+    }
+    return condition;
+}
+
+QStringList PolozkyKategorii()
+{
+    QStringList items;
+    items << QStringLiteral("== ") + TextLokalizace(QStringLiteral("00002")).toUpper() + QStringLiteral(" ==");
+    for (int n : {1, 2, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+        items << NazvyKategorii(n);
+    // Each group is headed by its name (key "S10" and the group number in two digits).
+    const struct {
+        const char* key;
+        int first, last;
+    } groups[] = {{"S1003", 21, 44}, {"S1007", 51, 61}, {"S1008", 71, 73}, {"S1009", 81, 82}};
+    for (const auto& g : groups) {
+        items << QStringLiteral("===") + TextLokalizace(QString::fromLatin1(g.key)).toUpper() + QStringLiteral("===");
+        for (int n = g.first; n <= g.last; ++n)
+            items << NazvyKategorii(n);
+    }
+    return items;
+}
+
+QStringList PolozkyNarocnosti()
+{
+    const char* keys[] = {"L0000", "L0001", "L0002", "L0003"};
+    QStringList items;
+    for (int n = 0; n <= 3; ++n)
+        items << QString::number(n) + QStringLiteral(" - ") + TextLokalizace(QString::fromLatin1(keys[n]));
+    return items;
+}
+
+QStringList PolozkyHodnoceni()
+{
+    return {TextLokalizace(QStringLiteral("L0000")), TextLokalizace(QStringLiteral("M3310")),
+            TextLokalizace(QStringLiteral("M3320")), TextLokalizace(QStringLiteral("M3330"))};
+}
+
+QStringList PolozkyPuvodu()
+{
+    return {TextLokalizace(QStringLiteral("L1000")), TextLokalizace(QStringLiteral("L1001")),
+            TextLokalizace(QStringLiteral("L1002"))};
+}
+
+bool JeHlavickaVsech(const QString& item) { return item.startsWith(QLatin1String("== ")); }
+bool JeHlavickaSkupiny(const QString& item) { return item.startsWith(QLatin1String("===")); }
+
+void RozsahHlavicky(const QStringList& items, int index, int* first, int* last)
+{
+    *first = index + 1;
+    *last = index;
+    if (index < 0 || index >= items.size())
+        return;
+    if (JeHlavickaVsech(items.at(index))) {
+        *last = static_cast<int>(items.size()) - 1;
+    } else if (JeHlavickaSkupiny(items.at(index))) {
+        int i = index + 1;
+        while (i < items.size() && !JeHlavickaSkupiny(items.at(i)))
+            ++i;
+        *last = i - 1;
+    }
+}
+
+QString UlozenyTvarHledani(const QString& condition)
+{
+    if (!condition.contains(kPipe) && !condition.contains(kBackslash)) {
+        QString plain = condition;
+        return plain.replace(kApostrophe, kPipe);
+    }
+    // A condition always begins with "(", so the leading "\" tells the escaped form apart.
+    QString out(kBackslash);
+    out.reserve(condition.size() + 8);
+    for (const QChar c : condition) {
+        if (c == kBackslash)
+            out += QStringLiteral("\\\\");
+        else if (c == kPipe)
+            out += QString(kBackslash) + kPipeCode;
+        else if (c == kApostrophe)
+            out += kPipe;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString PodminkaZUlozenehoHledani(const QString& stored)
+{
+    if (!stored.startsWith(kBackslash)) {
+        QString plain = stored;
+        return plain.replace(kPipe, kApostrophe);
+    }
+    QString out;
+    out.reserve(stored.size());
+    for (qsizetype i = 1; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (c == kBackslash && i + 1 < stored.size()
+            && (stored.at(i + 1) == kBackslash || stored.at(i + 1) == kPipeCode)) {
+            out += stored.at(i + 1) == kBackslash ? kBackslash : kPipe;
+            ++i;
+        } else if (c == kPipe) {
+            out += kApostrophe;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void UlozeniPoslednihoHledani(const QString& condition)
+{
+    // LiteralSQL keeps an empty search as '' (HodnotaSQL would store NULL): the last-search
+    // node then lists every recipe, as the empty search did.
+    ProvedeniSQL(QStringLiteral("UPDATE NastaveniRoz SET ValueN = ") + LiteralSQL(UlozenyTvarHledani(condition))
+                 + QStringLiteral(" WHERE NameN = 'PosledniHledani'"));
+}
+
+QString NacteniZakazanychSurovin()
+{
+    const QVariant v = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'ZakazaneSuroviny'"));
+    if (JeSelhani(v) || JeOdmitnuto(v))
+        return QString();
+    return VariantText(v);
+}

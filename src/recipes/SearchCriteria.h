@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The criteria of the search window as its controls hold them when Find is clicked. The lists
+// carry the texts of their ticked items, in list order.
+struct KriteriaHledani {
+    QString nazev;
+    QString suroviny;
+    QString postup;
+    QString autor;
+    QString poznamka;
+    QString zakazaneSuroviny;
+    QString casOd = QStringLiteral("0");
+    QString casDo = QStringLiteral("99999");
+    QString datumOd;
+    QString datumDo;
+    bool kategorieZapnuto = false;
+    QStringList kategorie;
+    bool narocnostZapnuto = false;
+    QStringList narocnost;
+    bool hodnoceniZapnuto = false;
+    QStringList hodnoceni;
+    bool puvodZapnuto = false;
+    QStringList puvod;
+    bool vyzkousenoZapnuto = false;
+    bool vyzkouseno = false;
+};
+
+// The condition on table Recepty (without WHERE) that the criteria give: one term per criterion
+// in parentheses, joined by AND; "" when no criterion applies.
+QString SestaveniPodminky(const KriteriaHledani& kriteria);
+
+// The default time bounds, also used for a bound that is not a whole number.
+inline constexpr int kCasOdVychozi = 0;
+inline constexpr int kCasDoVychozi = 99999;
+// A time box's text as a whole number of minutes, or `fallback` when it is not one.
+qint64 CasovaMez(const QString& text, qint64 fallback);
+// The first day the date range starts from ("1.1.1900").
+QString VychoziDatumOd();
+
+// The items of the search window's lists.
+QStringList PolozkyKategorii();
+QStringList PolozkyNarocnosti();
+QStringList PolozkyHodnoceni();
+QStringList PolozkyPuvodu();
+// "== ..." heads the whole category list, "===...===" a group; neither is a category.
+bool JeHlavickaVsech(const QString& item);
+bool JeHlavickaSkupiny(const QString& item);
+// The items (0-based, first and last) whose tick follows the tick of item `index` of the
+// category list; first > last when the item is no header.
+void RozsahHlavicky(const QStringList& items, int index, int* first, int* last);
+
+// The last search as table NastaveniRoz keeps it: apostrophes written as "|". A condition that
+// holds a "|" or "\" of its own is kept in an escaped form that begins with "\"; the forms
+// stored by earlier versions read as they always did.
+QString UlozenyTvarHledani(const QString& condition);
+QString PodminkaZUlozenehoHledani(const QString& stored);
+// Stores the condition as the last search (the row comes with the database).
+void UlozeniPoslednihoHledani(const QString& condition);
+
+// The forbidden ingredients offered by the search window (setting ZakazaneSuroviny); "" when
+// the setting cannot be read.
+QString NacteniZakazanychSurovin();

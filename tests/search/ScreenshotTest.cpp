@@ -1,0 +1,75 @@
+// Pictures of the windows for looking at them: run with --gtest_also_run_disabled_tests and
+// MORVELINA_SCREENSHOTS=<folder> under a real X server (xvfb-run).
+#include "SearchFixture.h"
+
+#include "core/PickedRecipes.h"
+#include "core/Settings.h"
+#include "recipes/FSearch.h"
+#include "recipes/FShowRecept.h"
+
+#include "core/Database.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+class ScreenshotTest : public SearchWindowFixture {
+protected:
+    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
+    void shoot(QWidget* window, const QString& name)
+    {
+        QApplication::processEvents();
+        QTest::qWait(300);
+        const QPixmap p = window->grab();
+        ASSERT_FALSE(p.isNull());
+        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
+    }
+};
+
+TEST_F(ScreenshotTest, DISABLED_Windows)
+{
+    ASSERT_FALSE(folder().isEmpty());
+    QDir().mkpath(folder());
+    FSearch* s = FSearch::instance();
+    QTimer::singleShot(400, [&] {
+        shoot(s, "fsearch.png");
+        s->findChild<QLineEdit*>("FTNazev")->setText("knedlík");
+        s->findChild<QAbstractButton*>("FCKategorie")->click();
+        QTest::qWait(200);
+        shoot(s, "fsearch-kategorie.png");
+        s->findChild<QAbstractButton*>("FCHodnoceni")->click();
+        QTest::qWait(200);
+        shoot(s, "fsearch-hodnoceni.png");
+        s->findChild<QWidget*>("FTNazev")->setFocus();
+        QTest::qWait(200);
+        shoot(s, "fsearch-filled.png");
+        s->done(0);
+    });
+    FSearch::zobrazit();
+
+    Konfigurace(5) = "True";
+    PocetPorci() = 6;
+    ExecOrFail("UPDATE Recepty SET Postup = " + HodnotaSQL("Brambory oloupeme, nakrájíme na kostky a dáme vařit do osolené vody.\r\n"
+               "Na másle osmahneme cibuli, přidáme česnek a majoránku.\r\nVše spojíme a povaříme ještě deset minut.") + " WHERE ID='S01'");
+    VybraneID() = "S01";
+    QTimer::singleShot(600, [&] {
+        FShowRecept* v = FShowRecept::instance();
+        v->showNormal();
+        v->resize(1100, 700);
+        v->setTimerText(1, "12");
+        v->setTimerText(2, "30");
+        v->Priblizit();
+        v->Priblizit();
+        v->Priblizit();
+        shoot(v, "fshow-postup.png");
+        v->findChild<QTabBar*>("FTab")->setCurrentIndex(0);
+        shoot(v, "fshow-suroviny.png");
+        v->done(0);
+    });
+    FShowRecept::zobrazit();
+}
