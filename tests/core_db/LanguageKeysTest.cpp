@@ -55,3 +55,22 @@ TEST_F(ProgramFolderFixture, EveryLookedUpKeyIsInTheLanguageFile)
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << "missing keys: " << missing.join(", ").toStdString();
 }
+
+TEST(LanguageFile, EveryKeyStandsOnce)
+{
+    // The first of two equal keys wins, so a second one is a text nobody sees.
+    QFile f(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QSet<QString> seen;
+    QStringList twice;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int close = line.indexOf(']');
+        if (!line.startsWith('[') || close < 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(close + 1));
+        if (seen.contains(key))
+            twice << key;
+        seen.insert(key);
+    }
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(", ").toStdString();
+}
