@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí"},
                       RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen"},
                       RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen"},
-                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "nelze"},
-                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "Tabulku Recepty nelze zkopírovat"},
+                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "zápis na disk se nezdařil"},
+                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "zápis na disk se nezdařil"},
                       RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
