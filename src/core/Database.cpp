@@ -141,21 +141,9 @@ QString HodnotaSQL(const QVariant& value)
         return QStringLiteral("'1'");
     if (text == QLatin1String("False"))
         return QStringLiteral("'0'");
-    return LiteralSQL(text);
-}
-
-QString LiteralSQL(const QString& text)
-{
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('\'');
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\''))
-            quoted += QLatin1Char('\'');
-        quoted += c;
-    }
-    quoted += QLatin1Char('\'');
-    return quoted;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 void OtevreniZalohyDatabaze()

@@ -15,7 +15,7 @@ inline constexpr int kSqlRefused = 40002;
 SqlConnection* Spojeni();                 // the main connection, or nullptr when closed
 SqlConnection* SpojeniZalohy();           // the second connection, or nullptr
 void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection);
-// Puts `connection` in place of the main connection (the restore and the upgrade read another file on it).
+// Puts `connection` in place of the main connection (the upgrade reads the old database on it).
 void NastavSpojeni(std::unique_ptr<SqlConnection> connection);
 ResultSet& VysledekDotazu();              // the shared result set every query replaces
 QString& PosledniSQL();                   // the last statement
@@ -31,9 +31,6 @@ QVariant ProvedeniSQLZalohy(const QString& statement, SqlFailure* failure);
 // A value as an SQL literal: NULL for empty, '1'/'0' for True/False, otherwise quoted with
 // apostrophes doubled. Every text that goes into SQL passes through here.
 QString HodnotaSQL(const QVariant& value);
-// `text` between single quotes with apostrophes doubled, whatever it holds ("" and "True" included).
-// HodnotaSQL quotes through here; copies of stored values use it so that they stay as they were.
-QString LiteralSQL(const QString& text);
 // Opens the second connection on databackup.dnk.
 void OtevreniZalohyDatabaze();
 // Opens the second connection on `path`; on failure says why in `error` and shows nothing.

@@ -93,8 +93,8 @@ bool upgrade(QString* why)
     }
     if (total > kWidthLimit) {
         for (const auto& w : kResetWidths)
-            if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(QLatin1String(w.value))
-                     + QStringLiteral(" WHERE NameN = ") + LiteralSQL(QLatin1String(w.key))))
+            if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(QString::fromLatin1(w.value))
+                     + QStringLiteral(" WHERE NameN = ") + HodnotaSQL(QString::fromLatin1(w.key))))
                 return false;
     }
 

@@ -87,7 +87,7 @@ TEST_F(TableCopy, CopiesAnyNumberOfColumnsAndLongTextsWhole)
     const QString longText = QString(150000, QChar(0x159)) + QStringLiteral("'konec'");
     QStringList values;
     for (int i = 0; i < 30; ++i)
-        values << (i == 29 ? LiteralSQL(longText) : QStringLiteral("'%1'").arg(i));
+        values << (i == 29 ? HodnotaSQL(longText) : QStringLiteral("'%1'").arg(i));
     Exec(*m_source, QStringLiteral("INSERT INTO Siroka VALUES (%1)").arg(values.join(QLatin1Char(','))));
 
     QString error;
