@@ -55,6 +55,8 @@ bool ZalohaDat(QString& folder, bool show)
     SqlConnection* live = Spojeni();
     if (!live)
         return fail(QStringLiteral("Databáze není otevřena."));
+    if (live->inTransaction())
+        return fail(QStringLiteral("Databázi právě mění jiná činnost programu."));
     const QString templatePath = ProgramPath(QStringLiteral("bdf.ctf"));
     if (!QFileInfo(templatePath).isFile())
         return fail(QStringLiteral("Chybí prázdná šablona databáze bdf.ctf."));

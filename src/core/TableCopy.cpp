@@ -320,7 +320,7 @@ bool KopieTabulky(SqlConnection& source, const QString& table, const VolbyKopie&
         return false;
     };
     SqlConnection* target = SpojeniZalohy();
-    if (!target)
+    if (!target || target == &source)
         return fail(QStringLiteral("cílová databáze není otevřena"));
 
     // The columns the target table has, by name without regard to letter case.
@@ -366,8 +366,10 @@ bool KopieTabulky(SqlConnection& source, const QString& table, const VolbyKopie&
     if (volby.slucovat) {
         deleteKey = std::make_unique<Statement>(target->handle(), deleteHead + QStringLiteral(" = ?"));
         deleteNull = std::make_unique<Statement>(target->handle(), deleteHead + QStringLiteral(" IS NULL"));
-        if (!deleteKey->ok() || !deleteNull->ok())
+        if (!deleteKey->ok())
             return fail(deleteKey->error());
+        if (!deleteNull->ok())
+            return fail(deleteNull->error());
     }
 
     // A merged table reads and writes in turns (its rows are few); any other reads ahead.

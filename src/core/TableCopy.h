@@ -39,6 +39,7 @@ struct VolbyKopie {
 };
 
 // Copies all rows of `table` from `source` into the same table on the second connection
-// (SpojeniZalohy). Only the columns that the target table has are copied; Yes/No values go in
+// (SpojeniZalohy), which must be another connection. While the copy runs, `source` is read on a
+// helper thread and must not be used elsewhere. Only the columns that the target table has are copied; Yes/No values go in
 // as 1 or 0, every other value as it is stored. Returns false with `error` at the first failure.
 bool KopieTabulky(SqlConnection& source, const QString& table, const VolbyKopie& volby, QString* error);

@@ -32,6 +32,10 @@ struct RestoreCase {
     Fault fault;
     const char* inMessage; // a part of the message that says what went wrong
 };
+void PrintTo(const RestoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RestoreFault : public ProgramFolderFixture, public ::testing::WithParamInterface<RestoreCase> {
 protected:
@@ -167,6 +171,10 @@ struct BackupCase {
     const char* name;
     BackupFault fault;
 };
+void PrintTo(const BackupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BackupFailure : public ProgramFolderFixture, public ::testing::WithParamInterface<BackupCase> {
 protected:

@@ -155,6 +155,10 @@ struct WidthCase {
     const char* tree;
     bool reset;
 };
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpgradeWidths : public Upgrade, public ::testing::WithParamInterface<WidthCase> {};
 
@@ -225,6 +229,10 @@ struct UpgradeFaultCase {
     UpgradeFault fault;
     const char* inMessage;
 };
+void PrintTo(const UpgradeFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpgradeFailure : public Upgrade, public ::testing::WithParamInterface<UpgradeFaultCase> {};
 }
