@@ -30,7 +30,7 @@ enum class Fault {
 struct RestoreCase {
     const char* name;
     Fault fault;
-    const char* inMessage; // a part of the message that says what went wrong
+    const char* inMessage; // words of the message that say what went wrong
 };
 void PrintTo(const RestoreCase& c, std::ostream* os)
 {
