@@ -5,7 +5,6 @@
 #include "core/FProgress.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
-#include "core/SafeFile.h"
 #include "core/TableCopy.h"
 
 #include <QDir>
@@ -46,6 +45,8 @@ bool ZalohaDat(QString& folder, bool show)
     SqlConnection* live = Spojeni();
     if (!live)
         return fail(QStringLiteral("Databáze není otevřena."));
+    if (live->inTransaction())
+        return fail(QStringLiteral("Databázi právě mění jiná činnost programu."));
     const QString templatePath = ProgramPath(QStringLiteral("bdf.ctf"));
     if (!QFileInfo(templatePath).isFile())
         return fail(QStringLiteral("Chybí prázdná šablona databáze bdf.ctf."));
@@ -59,14 +60,14 @@ bool ZalohaDat(QString& folder, bool show)
     if (!work.isValid())
         return fail(QStringLiteral("Do složky „%1“ nelze zapisovat.").arg(QDir::toNativeSeparators(folder)));
     QString why;
-    if (!SafeFile::copy(templatePath, work.path(), &why))
+    if (!DatabaseFiles::CopyClosedFile(templatePath, work.path(), &why))
         return fail(why);
     if (!OtevreniZalohyDatabaze(work.path(), &why) || !DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), &why))
         return fail(why);
 
     SqlFailure failure;
     if (!SpojeniZalohy()->exec(QStringLiteral("BEGIN"), &failure))
-        return fail(failure.message);
+        return fail(DatabaseFiles::Describe(failure));
     int step = 0;
     for (const QString& table : DatabaseFiles::Tabulky()) {
         if (progress.shown)
@@ -75,7 +76,7 @@ bool ZalohaDat(QString& folder, bool show)
             return fail(why);
     }
     if (!SpojeniZalohy()->exec(QStringLiteral("COMMIT"), &failure))
-        return fail(failure.message);
+        return fail(DatabaseFiles::Describe(failure));
     UzavreniZalohyDatabaze();
     VysledekDotazu().close();
 

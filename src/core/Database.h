@@ -15,7 +15,7 @@ inline constexpr int kSqlRefused = 40002;
 SqlConnection* Spojeni();                 // the main connection, or nullptr when closed
 SqlConnection* SpojeniZalohy();           // the second connection, or nullptr
 void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection);
-// Puts `connection` in place of the main connection (the restore and the upgrade read another file on it).
+// Puts `connection` in place of the main connection (the upgrade reads the old database on it).
 void NastavSpojeni(std::unique_ptr<SqlConnection> connection);
 ResultSet& VysledekDotazu();              // the shared result set every query replaces
 QString& PosledniSQL();                   // the last statement

@@ -1,5 +1,6 @@
 #include "core/DatabaseFiles.h"
 #include "core/AppConfig.h"
+#include "core/SafeFile.h"
 #include "core/SqlConnection.h"
 
 #include <QDir>
@@ -81,7 +82,8 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
     sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source.handle(), "main");
     if (!backup) {
         if (error)
-            *error = QStringLiteral("Kopii databáze nelze založit: %1").arg(QString::fromUtf8(sqlite3_errmsg(destination->handle())));
+            *error = QStringLiteral("Kopii databáze nelze založit: %1")
+                         .arg(Describe(sqlite3_errcode(destination->handle()), QString::fromUtf8(sqlite3_errmsg(destination->handle()))));
         return false;
     }
     const int step = sqlite3_backup_step(backup, -1);
@@ -89,7 +91,8 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
     if (step != SQLITE_DONE || finish != SQLITE_OK) {
         if (error)
             *error = QStringLiteral("Kopii databáze nelze zapsat: %1")
-                         .arg(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)));
+                         .arg(Describe(step != SQLITE_DONE ? step : finish,
+                                       QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish))));
         return false;
     }
     return true;
@@ -98,10 +101,10 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
 bool UseAsWorkFile(SqlConnection& connection, QString* error)
 {
     SqlFailure failure;
-    if (connection.exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"), &failure))
+    if (connection.exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"), &failure))
         return true;
     if (error)
-        *error = failure.message;
+        *error = Describe(failure);
     return false;
 }
 
@@ -120,6 +123,104 @@ bool Replace(const QString& source, const QString& target, QString* error)
     // The rename itself must reach the disk as well; a folder that cannot be synced is no failure.
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY, nullptr);
     return true;
+}
+
+bool ReplaceKeepingPrevious(const QString& source, const QString& live, const QString& previous, QString* error)
+{
+    const QString folder = QFileInfo(previous).absolutePath();
+    QString link;
+    {
+        QTemporaryFile name(folder + QStringLiteral("/.") + QFileInfo(previous).fileName() + QStringLiteral(".XXXXXX"));
+        if (name.open())
+            link = name.fileName(); // removed again when `name` goes, so that link() can create it
+    }
+    bool linked = !link.isEmpty()
+                  && ::link(QFile::encodeName(live).constData(), QFile::encodeName(link).constData()) == 0;
+    if (linked && std::rename(QFile::encodeName(link).constData(), QFile::encodeName(previous).constData()) != 0) {
+        QFile::remove(link);
+        linked = false;
+    }
+    if (!linked && !SafeFile::copy(live, previous, error))
+        return false;
+    if (!Replace(source, live, error)) {
+        // A link left now would share the live file and change with it.
+        if (linked)
+            QFile::remove(previous);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+bool copyBytes(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = QStringLiteral("do složky programu nelze zapisovat");
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            if (error)
+                *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            if (error)
+                *error = QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        if (error)
+            *error = QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
+        return false;
+    }
+    return true;
+}
+}
+
+bool CopyClosedFile(const QString& source, const QString& target, QString* error)
+{
+    if (!copyBytes(source, target, error))
+        return false;
+    const QString journal = source + QStringLiteral("-journal");
+    if (QFileInfo(journal).isFile())
+        return copyBytes(journal, target + QStringLiteral("-journal"), error);
+    QFile::remove(target + QStringLiteral("-journal"));
+    return true;
+}
+
+QString Describe(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("na disku není dost místa");
+    case SQLITE_IOERR:
+        return QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("do souboru nelze zapisovat");
+    default:
+        return message;
+    }
+}
+
+QString Describe(const SqlFailure& failure)
+{
+    return Describe(failure.code, failure.message);
 }
 
 QString Sentence(const QString& text)

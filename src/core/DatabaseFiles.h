@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class SqlConnection;
+struct SqlFailure;
 
 // File work around whole database files: private working copies, the safety copy and the final
 // swap. A database is replaced only by renaming a complete, synced file over it, so the old
@@ -50,11 +51,25 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
 // no syncs while it is filled. SyncFile() makes it durable before it replaces anything.
 bool UseAsWorkFile(SqlConnection& connection, QString* error);
 
+// A byte copy of a closed database file (and of its journal, when one is left beside it)
+// into `target`, for reading only.
+bool CopyClosedFile(const QString& source, const QString& target, QString* error);
+
 // Flushes a closed file to the disk.
 bool SyncFile(const QString& path, QString* error);
 
 // Renames the complete file `source` over `target` in the same folder and syncs the folder.
 bool Replace(const QString& source, const QString& target, QString* error);
+
+// Puts the complete, closed file `source` in place of the database `live`, whose file becomes
+// `previous` (a hard link where the file system has them, else a copy). No connection may be
+// open on `live`. At every moment `live` names a complete database.
+bool ReplaceKeepingPrevious(const QString& source, const QString& live, const QString& previous, QString* error);
+
+// What a failed database call means, in words for the user: disk troubles are named as such,
+// anything else keeps the database's own description.
+QString Describe(int code, const QString& message);
+QString Describe(const SqlFailure& failure);
 
 // A failure description as a sentence of a message: capital first letter, closing full stop.
 QString Sentence(const QString& text);

@@ -36,7 +36,7 @@ bool upgradeInto(const QString& delivered, const QString& live, QString* why)
         *why = QStringLiteral("do složky programu nelze zapisovat");
         return false;
     }
-    if (!SafeFile::copy(delivered, work.path(), why))
+    if (!DatabaseFiles::CopyClosedFile(delivered, work.path(), why))
         return false;
 
     auto old = SqlConnection::open(live, AppConfig::databasePassword(), why);
@@ -53,8 +53,7 @@ bool upgradeInto(const QString& delivered, const QString& live, QString* why)
         return false;
 
     if (!DatabaseFiles::SyncFile(work.path(), why)
-        || !SafeFile::copy(live, ProgramPath(QStringLiteral("~data.dnk")), why)
-        || !DatabaseFiles::Replace(work.path(), live, why))
+        || !DatabaseFiles::ReplaceKeepingPrevious(work.path(), live, ProgramPath(QStringLiteral("~data.dnk")), why))
         return false;
     work.keep();
     return true;

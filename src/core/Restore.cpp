@@ -7,35 +7,50 @@
 #include "core/FProgress.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
-#include "core/SafeFile.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <climits>
 
-int DatoveCislo()
+int DatoveCislo(SqlConnection* connection)
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN='DatoveCislo'"));
-    if (JeSelhani(r) || JeOdmitnuto(r))
-        return 0;
+    const QString sql = QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN='DatoveCislo'");
+    QString text;
+    if (connection) {
+        SqlQuery q(*connection, sql);
+        if (q.next())
+            text = q.text(0);
+    } else {
+        const QVariant r = ProvedeniSQL(sql);
+        if (JeSelhani(r) || JeOdmitnuto(r))
+            return 0;
+        text = VariantText(r);
+    }
     bool ok = false;
-    const int version = VariantText(r).trimmed().toInt(&ok);
+    const int version = text.trimmed().toInt(&ok);
     return ok ? version : 0;
 }
 
-std::function<void(const QStringList&, QVector<QVariant>&)> PrevodKategoriiReceptu(int version)
+VolbyKopie PrevodKategoriiReceptu(int version)
 {
-    return [version](const QStringList& columns, QVector<QVariant>& row) {
-        const int i = columns.indexOf(QRegularExpression(QStringLiteral("^Kategorie$"),
-                                                         QRegularExpression::CaseInsensitiveOption));
-        if (i < 0 || row[i].isNull())
-            return;
+    VolbyKopie volby;
+    volby.upravovanySloupec = QStringLiteral("Kategorie");
+    volby.uprava = [version](const QVariant& value) -> QVariant {
+        if (value.isNull() || !value.isValid())
+            return value;
         bool ok = false;
-        const qint64 number = row[i].toString().trimmed().toLongLong(&ok);
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
         if (!ok || number < INT_MIN || number > INT_MAX)
-            return; // not a category number: the target decides whether it takes the value
-        row[i] = PrevodKategorie(version, static_cast<int>(number)).toLongLong();
+            return value; // not a category number: the target decides whether it takes it
+        return QVariant(PrevodKategorie(version, static_cast<int>(number)).toLongLong());
     };
+    return volby;
+}
+
+namespace {
+bool isReplaced(const QString& table)
+{
+    return table == QLatin1String("Recepty") || table == QLatin1String("NetRecept");
+}
 }
 
 bool ObnovaDat(QString& folder, bool show)
@@ -60,13 +75,11 @@ bool ObnovaDat(QString& folder, bool show)
         progress.shown = true;
     }
 
-    bool swapped = false; // the main connection is off the live file
+    bool closed = false; // the main connection is closed for the final swap
     auto fail = [&](const QString& why) {
-        if (swapped) {
-            UzavreniZalohyDatabaze();
-            UzavreniDatabaze();
+        UzavreniZalohyDatabaze();
+        if (closed)
             OtevreniDatabaze();
-        }
         if (progress.shown)
             FProgress::instance().hideProgress();
         Dialogs::unexpectedError(QStringLiteral("Obnova dat se nezdařila. ") + DatabaseFiles::Sentence(why)
@@ -75,77 +88,73 @@ bool ObnovaDat(QString& folder, bool show)
     };
 
     const QString live = ProgramPath(QStringLiteral("data.dnk"));
-    const QString folderOfLive = QFileInfo(live).absolutePath();
-    if (!Spojeni())
+    const QString programFolder = QFileInfo(live).absolutePath();
+    SqlConnection* current = Spojeni();
+    if (!current || current->inTransaction())
         return fail(QStringLiteral("Databáze není otevřena."));
 
-    // A private copy of the chosen file, checked before anything else happens.
+    // The backup's rows come from a private copy of the chosen file; the live file itself is read
+    // through its own connection. Neither data.dnk nor ~data.dnk changes before all is read.
     QString why;
-    DatabaseFiles::TempFile copy(folderOfLive, QStringLiteral("obnova.dnk"));
-    if (!copy.isValid())
-        return fail(QStringLiteral("Do složky programu nelze zapisovat."));
-    {
-        std::unique_ptr<SqlConnection> original;
-        if (DatabaseFiles::SameFile(chosen, live))
-            original.reset(); // the live file is copied through its open connection
-        else if (!(original = SqlConnection::open(chosen, AppConfig::databasePassword(), &why)))
+    DatabaseFiles::TempFile copy(programFolder, QStringLiteral("obnova.dnk"));
+    std::unique_ptr<SqlConnection> privateCopy;
+    SqlConnection* backup = current;
+    if (!DatabaseFiles::SameFile(chosen, live)) {
+        if (!QFileInfo(chosen).isFile())
+            return fail(QStringLiteral("Soubor „%1“ nebyl nalezen.").arg(QFileInfo(chosen).fileName()));
+        if (!copy.isValid() || !DatabaseFiles::CopyClosedFile(chosen, copy.path(), &why))
             return fail(why);
-        if (!DatabaseFiles::CopyThroughSqlite(original ? *original : *Spojeni(), copy.path(), &why))
-            return fail(why);
+        privateCopy = SqlConnection::open(copy.path(), AppConfig::databasePassword(), &why);
+        if (!privateCopy)
+            return fail(why.replace(QFileInfo(copy.path()).fileName(), QFileInfo(chosen).fileName()));
+        backup = privateCopy.get();
     }
-    std::unique_ptr<SqlConnection> source = SqlConnection::open(copy.path(), AppConfig::databasePassword(), &why);
-    if (!source)
-        return fail(why);
-    const QStringList missing = DatabaseFiles::MissingTables(*source);
+    const QStringList missing = DatabaseFiles::MissingTables(*backup);
     if (!missing.isEmpty())
         return fail(QStringLiteral("Soubor „%1“ není záloha dat: chybí v něm %2 %3.")
                         .arg(QFileInfo(chosen).fileName(),
                              missing.size() == 1 ? QStringLiteral("tabulka") : QStringLiteral("tabulky"),
                              missing.join(QStringLiteral(", "))));
+    const int version = DatoveCislo(backup);
 
-    // The new live file starts as a copy of the current one.
-    DatabaseFiles::TempFile work(folderOfLive, QStringLiteral("data.dnk"));
+    // The new live file grows from the empty template: the live rows of the merged tables, then
+    // the backup's rows over them.
+    DatabaseFiles::TempFile work(programFolder, QStringLiteral("data.dnk"));
     if (!work.isValid())
         return fail(QStringLiteral("Do složky programu nelze zapisovat."));
-    if (!DatabaseFiles::CopyThroughSqlite(*Spojeni(), work.path(), &why))
+    if (!DatabaseFiles::CopyClosedFile(ProgramPath(QStringLiteral("bdf.ctf")), work.path(), &why))
         return fail(why);
-
-    // From here the main connection reads the backup and the second one writes the new file.
-    UzavreniDatabaze();
-    NastavSpojeni(std::move(source));
-    swapped = true;
     if (!OtevreniZalohyDatabaze(work.path(), &why) || !DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), &why))
         return fail(why);
-
-    const int version = DatoveCislo();
     SqlFailure failure;
     if (!SpojeniZalohy()->exec(QStringLiteral("BEGIN"), &failure))
-        return fail(failure.message);
-    for (const char* table : {"Recepty", "NetRecept"})
-        if (JeSelhani(ProvedeniSQLZalohy(QStringLiteral("DELETE FROM ") + QLatin1String(table), &failure)))
-            return fail(failure.message);
-
+        return fail(DatabaseFiles::Describe(failure));
     int step = 0;
     for (const QString& table : DatabaseFiles::Tabulky()) {
         if (progress.shown)
             FProgress::instance().setValue(++step);
-        VolbyKopie volby;
-        volby.slucovat = table != QLatin1String("Recepty") && table != QLatin1String("NetRecept");
-        if (table == QLatin1String("Recepty"))
-            volby.uprava = PrevodKategoriiReceptu(version);
-        if (!KopieTabulky(*Spojeni(), table, volby, &why))
-            return fail(why);
+        if (isReplaced(table)) {
+            const VolbyKopie volby = table == QLatin1String("Recepty") ? PrevodKategoriiReceptu(version) : VolbyKopie{};
+            if (!KopieTabulky(*backup, table, volby, &why))
+                return fail(why);
+        } else {
+            VolbyKopie merge;
+            merge.slucovat = true;
+            if (!KopieTabulky(*current, table, VolbyKopie{}, &why) || !KopieTabulky(*backup, table, merge, &why))
+                return fail(why);
+        }
     }
     if (JeSelhani(ProvedeniSQLZalohy(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'"), &failure))
         || !SpojeniZalohy()->exec(QStringLiteral("COMMIT"), &failure))
-        return fail(failure.message);
+        return fail(DatabaseFiles::Describe(failure));
     UzavreniZalohyDatabaze();
-    UzavreniDatabaze();
+    privateCopy.reset();
 
-    // The complete new file replaces the live one; the live one is kept as ~data.dnk first.
+    // The complete new file replaces the live one, which stays as ~data.dnk.
+    UzavreniDatabaze();
+    closed = true;
     if (!DatabaseFiles::SyncFile(work.path(), &why)
-        || !SafeFile::copy(live, ProgramPath(QStringLiteral("~data.dnk")), &why)
-        || !DatabaseFiles::Replace(work.path(), live, &why))
+        || !DatabaseFiles::ReplaceKeepingPrevious(work.path(), live, ProgramPath(QStringLiteral("~data.dnk")), &why))
         return fail(why);
     work.keep();
 

@@ -51,12 +51,12 @@ bool upgrade(QString* why)
     auto run = [&](const QString& sql) {
         if (!JeSelhani(ProvedeniSQLZalohy(sql, &failure)))
             return true;
-        *why = failure.message;
+        *why = DatabaseFiles::Describe(failure);
         return false;
     };
 
     if (!target->exec(QStringLiteral("BEGIN"), &failure)) {
-        *why = failure.message;
+        *why = DatabaseFiles::Describe(failure);
         return false;
     }
     if (!run(QStringLiteral("DELETE FROM Recepty")) || !run(QStringLiteral("DELETE FROM NetRecept")))
@@ -69,10 +69,8 @@ bool upgrade(QString* why)
             FUpdateDatabase::instance().setValue(++step);
         if (!ExistujeTabulka(table))
             continue; // an older database without it: the delivered rows stay
-        VolbyKopie volby;
+        VolbyKopie volby = table == QLatin1String("Recepty") ? PrevodKategoriiReceptu(version) : VolbyKopie{};
         volby.slucovat = table != QLatin1String("Recepty") && table != QLatin1String("NetRecept");
-        if (table == QLatin1String("Recepty"))
-            volby.uprava = PrevodKategoriiReceptu(version);
         if (!KopieTabulky(*source, table, volby, why))
             return false;
     }
@@ -95,8 +93,8 @@ bool upgrade(QString* why)
     }
     if (total > kWidthLimit) {
         for (const auto& w : kResetWidths)
-            if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(QLatin1String(w.value))
-                     + QStringLiteral(" WHERE NameN = ") + LiteralSQL(QLatin1String(w.key))))
+            if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(QString::fromLatin1(w.value))
+                     + QStringLiteral(" WHERE NameN = ") + HodnotaSQL(QString::fromLatin1(w.key))))
                 return false;
     }
 
@@ -104,7 +102,7 @@ bool upgrade(QString* why)
              + QStringLiteral(" WHERE Datum = 0")))
         return false;
     if (!target->exec(QStringLiteral("COMMIT"), &failure)) {
-        *why = failure.message;
+        *why = DatabaseFiles::Describe(failure);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/AppWindows.h"
 #include "core/Backup.h"
 #include "core/FProgress.h"
+#include "core/FUpdateDatabase.h"
 #include "core/ProgressSink.h"
 #include "core/Localisation.h"
 #include "core/Restore.h"
@@ -38,6 +39,7 @@ void RegistraceHlavnihoOknaProgramu()
     static ProgressWindowSink progress;
     SetProgressDisplay(&progress);
     Okna::registrovatZavreni(QStringLiteral("FProgress"), [] { FProgress::unload(); });
+    Okna::registrovatZavreni(QStringLiteral("FUpdateDatabase"), [] { FUpdateDatabase::unload(); });
     Okna::registrovat(QStringLiteral("ZalohaDat"), [](const QString& folder) {
         QString f = folder;
         ZalohaDat(f, true);

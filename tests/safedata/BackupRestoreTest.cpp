@@ -173,6 +173,10 @@ struct VersionCase {
     bool renumbered;
     const char* versionAfter; // the live DatoveCislo afterwards ("" when the row is gone)
 };
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RestoreVersion : public BackupRestore, public ::testing::WithParamInterface<VersionCase> {};
 

@@ -30,8 +30,12 @@ enum class Fault {
 struct RestoreCase {
     const char* name;
     Fault fault;
-    const char* inMessage; // a part of the message that says what went wrong
+    const char* inMessage; // words of the message that say what went wrong
 };
+void PrintTo(const RestoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RestoreFault : public ProgramFolderFixture, public ::testing::WithParamInterface<RestoreCase> {
 protected:
@@ -155,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí"},
                       RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen"},
                       RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen"},
-                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "nelze"},
-                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "Obnova dat se nezdařila"},
+                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "zápis na disk se nezdařil"},
+                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "zápis na disk se nezdařil"},
                       RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -167,6 +171,10 @@ struct BackupCase {
     const char* name;
     BackupFault fault;
 };
+void PrintTo(const BackupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BackupFailure : public ProgramFolderFixture, public ::testing::WithParamInterface<BackupCase> {
 protected:

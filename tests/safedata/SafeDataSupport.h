@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the backup, restore and upgrade tests: generated recipes, table snapshots,
+// Shared helpers of the backup, restore and upgrade tests: generated recipes, table snapshots,
 // database files made to order and a limit on file sizes that makes writes fail like a full disk.
 #include "support/ProgramFolderFixture.h"
 

@@ -8,38 +8,6 @@
 
 using namespace SafeData;
 
-TEST(TableCopyLiterals, FollowTheKindOfTheColumn)
-{
-    struct Case {
-        QVariant value;
-        int kind;
-        QString literal;
-    };
-    const Case cases[] = {
-        {QVariant(), TypSloupce::Text, QStringLiteral("NULL")},
-        {QVariant(QStringLiteral("NULL")), TypSloupce::Text, QStringLiteral("'NULL'")},
-        {QVariant(QString(QLatin1String(""))), TypSloupce::Text, QStringLiteral("''")},
-        {QVariant(QStringLiteral("True")), TypSloupce::LongText, QStringLiteral("'True'")},
-        {QVariant(QStringLiteral("Babiččin ''koláč'")), TypSloupce::Text, QStringLiteral("'Babiččin ''''koláč'''")},
-        {QVariant(true), TypSloupce::Bit, QStringLiteral("1")},
-        {QVariant(false), TypSloupce::Bit, QStringLiteral("0")},
-        {QVariant(qint64(-1)), TypSloupce::Bit, QStringLiteral("1")},
-        {QVariant(QStringLiteral("True")), TypSloupce::Bit, QStringLiteral("1")},
-        {QVariant(QStringLiteral("ne")), TypSloupce::Bit, QStringLiteral("0")},
-        {QVariant(), TypSloupce::Bit, QStringLiteral("NULL")},
-        {QVariant(qint64(16760767)), TypSloupce::Integer, QStringLiteral("16760767")},
-        {QVariant(qint64(-5)), TypSloupce::SmallInt, QStringLiteral("-5")},
-        {QVariant(QStringLiteral("42")), TypSloupce::Integer, QStringLiteral("42")},
-        {QVariant(QStringLiteral("1); DROP TABLE Recepty; --")), TypSloupce::Integer, QStringLiteral("'1); DROP TABLE Recepty; --'")},
-        {QVariant(2.5), TypSloupce::Numeric, QStringLiteral("2.5")},
-        {QVariant(3.0), TypSloupce::Other, QStringLiteral("3.0")},
-        {QVariant(QStringLiteral("00123")), TypSloupce::Other, QStringLiteral("'00123'")},
-        {QVariant(QByteArray("\x01\xff", 2)), TypSloupce::Other, QStringLiteral("X'01ff'")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LiteralSloupce(c.value, c.kind), c.literal) << c.value.toString().toStdString();
-}
-
 TEST(TableCopyLiterals, KindsFromDeclaredTypes)
 {
     EXPECT_EQ(KodTypuSloupce(QStringLiteral("TEXT")), TypSloupce::Text);
@@ -73,6 +41,41 @@ protected:
 };
 }
 
+TEST_F(TableCopy, ValuesKeepTheirKindAndYesNoBecomesOneOrZero)
+{
+    const QString create = QStringLiteral("CREATE TABLE Hodnoty (N INTEGER PRIMARY KEY, T TEXT, B BIT, I INTEGER, R REAL, X)");
+    Exec(*m_source, create);
+    Exec(target(), create);
+    // Each row: a text, a Yes/No as some file may hold it, a whole number, a real, anything.
+    Exec(*m_source, QStringLiteral(
+        "INSERT INTO Hodnoty VALUES "
+        "(1, 'NULL', 1, 16760767, 2.5, X'01FF'),"
+        "(2, '', 0, -5, 3.0, 'text'),"
+        "(3, 'True', 'True', '42', NULL, 7),"
+        "(4, 'Babiččin ''koláč'' \"x\"', -1, '1); DROP TABLE Hodnoty; --', 1e300, 0.1),"
+        "(5, NULL, NULL, NULL, NULL, NULL),"
+        "(6, '00123', 'ne', 0, -0.5, '00123'),"
+        "(7, 'řádek 1' || char(13, 10) || 'řádek 2', 5, 9223372036854775807, 1.5, '')"));
+    QString error;
+    ASSERT_TRUE(KopieTabulky(*m_source, QStringLiteral("Hodnoty"), VolbyKopie{}, &error)) << error.toStdString();
+
+    const QString all = QStringLiteral("SELECT group_concat(typeof(T) || ':' || ifnull(T, '-') || '|' || typeof(B) || ':' || "
+                                       "ifnull(B, '-') || '|' || typeof(I) || ':' || ifnull(I, '-') || '|' || typeof(R) || "
+                                       "'|' || typeof(X) || ':' || quote(X), ' ## ') FROM (SELECT * FROM Hodnoty ORDER BY N)");
+    const QStringList rows = Value(target(), all).split(QStringLiteral(" ## "));
+    const QStringList expected = {
+        QStringLiteral("text:NULL|integer:1|integer:16760767|real|blob:X'01FF'"),
+        QStringLiteral("text:|integer:0|integer:-5|real|text:'text'"),
+        QStringLiteral("text:True|integer:1|integer:42|null|integer:7"),
+        QStringLiteral("text:Babiččin 'koláč' \"x\"|integer:1|text:1); DROP TABLE Hodnoty; --|real|real:0.1"),
+        QStringLiteral("null:-|null:-|null:-|null|null:NULL"),
+        QStringLiteral("text:00123|integer:0|integer:0|real|text:'00123'"),
+        QStringLiteral("text:řádek 1\r\nřádek 2|integer:1|integer:9223372036854775807|real|text:''"),
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Value(target(), QStringLiteral("SELECT R FROM Hodnoty WHERE N = 4")).toDouble(), 1e300);
+}
+
 TEST_F(TableCopy, CopiesAnyNumberOfColumnsAndLongTextsWhole)
 {
     QStringList columns;
@@ -84,7 +87,7 @@ TEST_F(TableCopy, CopiesAnyNumberOfColumnsAndLongTextsWhole)
     const QString longText = QString(150000, QChar(0x159)) + QStringLiteral("'konec'");
     QStringList values;
     for (int i = 0; i < 30; ++i)
-        values << (i == 29 ? LiteralSQL(longText) : QStringLiteral("'%1'").arg(i));
+        values << (i == 29 ? HodnotaSQL(longText) : QStringLiteral("'%1'").arg(i));
     Exec(*m_source, QStringLiteral("INSERT INTO Siroka VALUES (%1)").arg(values.join(QLatin1Char(','))));
 
     QString error;
@@ -120,6 +123,21 @@ TEST_F(TableCopy, MergeReplacesRowsWithTheSameKeyANullKeyIncluded)
     EXPECT_EQ(Value(target(), QStringLiteral("SELECT group_concat(ifnull(Nazev, 'NULL') || '=' || Kategorie, ';') FROM "
                                              "(SELECT * FROM Konverze ORDER BY Nazev)")),
               QStringLiteral("NULL=9;jiné=3;o'hara=4;polévky=2"));
+}
+
+TEST_F(TableCopy, ChangesTheNamedColumnOnTheWay)
+{
+    const QString create = QStringLiteral("CREATE TABLE Recepty (ID TEXT, kategorie INTEGER)");
+    Exec(*m_source, create);
+    Exec(target(), create);
+    Exec(*m_source, QStringLiteral("INSERT INTO Recepty VALUES ('a', 16), ('b', NULL), ('c', 5)"));
+    VolbyKopie volby;
+    volby.upravovanySloupec = QStringLiteral("Kategorie");
+    volby.uprava = [](const QVariant& v) { return v.isNull() ? v : QVariant(v.toLongLong() * 10); };
+    QString error;
+    ASSERT_TRUE(KopieTabulky(*m_source, QStringLiteral("Recepty"), volby, &error)) << error.toStdString();
+    EXPECT_EQ(Value(target(), QStringLiteral("SELECT group_concat(ID || '=' || ifnull(kategorie, '-')) FROM Recepty")),
+              QStringLiteral("a=160,b=-,c=50"));
 }
 
 TEST_F(TableCopy, ARefusedRowEndsTheCopyWithTheReason)

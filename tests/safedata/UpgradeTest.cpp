@@ -155,6 +155,10 @@ struct WidthCase {
     const char* tree;
     bool reset;
 };
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpgradeWidths : public Upgrade, public ::testing::WithParamInterface<WidthCase> {};
 
@@ -225,6 +229,10 @@ struct UpgradeFaultCase {
     UpgradeFault fault;
     const char* inMessage;
 };
+void PrintTo(const UpgradeFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpgradeFailure : public Upgrade, public ::testing::WithParamInterface<UpgradeFaultCase> {};
 }
@@ -281,7 +289,7 @@ TEST_P(UpgradeFailure, KeepsTheOldDatabaseLiveAndDataForAnotherTry)
     EXPECT_EQ(m.title, QStringLiteral("Chyba programu"));
     EXPECT_TRUE(m.text.contains(QStringLiteral("Aktualizace databáze se nezdařila."))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QStringLiteral("při příštím spuštění"))) << m.text.toStdString();
-    EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.inMessage))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive)) << m.text.toStdString();
     EXPECT_FALSE(FUpdateDatabase::isLoaded() && FUpdateDatabase::instance().isVisible());
 
     UzavreniDatabaze();
@@ -298,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UpgradeFaultCase{"DeliveredKeyedWithAnotherPassword", UpgradeFault::DeliveredOtherPassword, "Databázi „Data/data.dnk“ nelze otevřít: heslo databáze nesouhlasí"},
                       UpgradeFaultCase{"DeliveredNotADatabase", UpgradeFault::DeliveredNotADatabase, "Databázi „Data/data.dnk“ nelze otevřít"},
                       UpgradeFaultCase{"RefusedRowInTheMiddle", UpgradeFault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"},
-                      UpgradeFaultCase{"DiskFull", UpgradeFault::DiskFull, "Aktualizace databáze se nezdařila"}),
+                      UpgradeFaultCase{"DiskFull", UpgradeFault::DiskFull, "zápis na disk se nezdařil"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, AFailedUpgradeSucceedsAtTheNextStart)
