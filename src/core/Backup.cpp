@@ -60,14 +60,9 @@ bool ZalohaDat(QString& folder, bool show)
     if (!work.isValid())
         return fail(QStringLiteral("Do složky „%1“ nelze zapisovat.").arg(QDir::toNativeSeparators(folder)));
     QString why;
-    if (!DatabaseFiles::CopyClosedFile(templatePath, work.path(), &why))
+    if (!DatabaseFiles::StartFromTemplate(templatePath, work.path(), &why))
         return fail(why);
-    if (!OtevreniZalohyDatabaze(work.path(), &why) || !DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), &why))
-        return fail(why);
-
     SqlFailure failure;
-    if (!SpojeniZalohy()->exec(QStringLiteral("BEGIN"), &failure))
-        return fail(DatabaseFiles::Describe(failure));
     int step = 0;
     for (const QString& table : DatabaseFiles::Tabulky()) {
         if (progress.shown)

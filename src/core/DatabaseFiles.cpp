@@ -1,5 +1,6 @@
 #include "core/DatabaseFiles.h"
 #include "core/AppConfig.h"
+#include "core/Database.h"
 #include "core/SafeFile.h"
 #include "core/SqlConnection.h"
 
@@ -247,4 +248,21 @@ QStringList MissingTables(SqlConnection& connection)
     return missing;
 }
 
+}
+
+namespace DatabaseFiles {
+bool StartFromTemplate(const QString& templatePath, const QString& workPath, QString* error)
+{
+    if (!CopyClosedFile(templatePath, workPath, error))
+        return false;
+    if (!OtevreniZalohyDatabaze(workPath, error) || !UseAsWorkFile(*SpojeniZalohy(), error))
+        return false;
+    SqlFailure failure;
+    if (!SpojeniZalohy()->exec(QStringLiteral("BEGIN"), &failure)) {
+        if (error)
+            *error = Describe(failure);
+        return false;
+    }
+    return true;
+}
 }

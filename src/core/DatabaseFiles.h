@@ -54,6 +54,9 @@ bool UseAsWorkFile(SqlConnection& connection, QString* error);
 // A byte copy of a closed database file (and of its journal, when one is left beside it)
 // into `target`, for reading only.
 bool CopyClosedFile(const QString& source, const QString& target, QString* error);
+// Copies the empty template to `workPath`, opens it as the second connection and begins the one
+// transaction that fills it.
+bool StartFromTemplate(const QString& templatePath, const QString& workPath, QString* error);
 
 // Flushes a closed file to the disk.
 bool SyncFile(const QString& path, QString* error);

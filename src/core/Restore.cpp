@@ -122,13 +122,9 @@ bool ObnovaDat(QString& folder, bool show)
     DatabaseFiles::TempFile work(programFolder, QStringLiteral("data.dnk"));
     if (!work.isValid())
         return fail(QStringLiteral("Do složky programu nelze zapisovat."));
-    if (!DatabaseFiles::CopyClosedFile(ProgramPath(QStringLiteral("bdf.ctf")), work.path(), &why))
-        return fail(why);
-    if (!OtevreniZalohyDatabaze(work.path(), &why) || !DatabaseFiles::UseAsWorkFile(*SpojeniZalohy(), &why))
+    if (!DatabaseFiles::StartFromTemplate(ProgramPath(QStringLiteral("bdf.ctf")), work.path(), &why))
         return fail(why);
     SqlFailure failure;
-    if (!SpojeniZalohy()->exec(QStringLiteral("BEGIN"), &failure))
-        return fail(DatabaseFiles::Describe(failure));
     int step = 0;
     for (const QString& table : DatabaseFiles::Tabulky()) {
         if (progress.shown)
