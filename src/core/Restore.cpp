@@ -105,6 +105,9 @@ bool ObnovaDat(QString& folder, bool show)
         if (!copy.isValid() || !DatabaseFiles::CopyClosedFile(chosen, copy.path(), &why))
             return fail(why);
         privateCopy = SqlConnection::open(copy.path(), AppConfig::databasePassword(), &why);
+        // Read once from start to end: a large page cache would only cost memory.
+        if (privateCopy)
+            privateCopy->exec(QStringLiteral("PRAGMA cache_size=-8192"));
         if (!privateCopy)
             return fail(why.replace(QFileInfo(copy.path()).fileName(), QFileInfo(chosen).fileName()));
         backup = privateCopy.get();
