@@ -120,6 +120,23 @@ void storeWindowTable(QWidget* window, const QList<HorkaKlavesaZaznam>& table)
     window->setProperty(kWindowKeysProperty, flat);
 }
 
+// True when Alt + `keyCode` is the accelerator of a visible, enabled control of `window`.
+bool JeHorkaKlavesa(QWidget* window, int keyCode)
+{
+    QList<HorkaKlavesaZaznam> table = HorkeKlavesyOkna(window);
+    if (table.isEmpty())
+        table = lastTable();
+    const QString code = QString::number(keyCode);
+    for (const HorkaKlavesaZaznam& e : std::as_const(table)) {
+        if (e.kod != code || e.nazev.isEmpty())
+            continue;
+        const QWidget* control = window->findChild<QWidget*>(e.nazev);
+        if (control && control->isVisible() && control->isEnabled())
+            return true;
+    }
+    return false;
+}
+
 class KeyPreview : public QObject {
 public:
     explicit KeyPreview(QWidget* window) : QObject(window), m_window(window)
@@ -130,12 +147,21 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyRelease || !m_window)
+        if ((e->type() != QEvent::KeyRelease && e->type() != QEvent::KeyPress) || !m_window)
             return false;
         auto* w = qobject_cast<QWidget*>(receiver);
         if (!w || w->window() != m_window)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            // The key-up clicks the button; the key-down of the same Alt+letter must not type the
+            // letter into the text box that has the focus.
+            if (StavShift(k->modifiers()) == 4 && JeHorkaKlavesa(m_window, k->key())) {
+                k->accept();
+                return true;
+            }
+            return false;
+        }
         if (k->isAutoRepeat())
             return false;
         int code = k->key();

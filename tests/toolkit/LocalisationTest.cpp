@@ -257,6 +257,8 @@ TEST_F(Localisation, AltLetterFocusesAndClicksOnce)
     EXPECT_TRUE(k.upravit->hasFocus());
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(other.count(), 0);
+    // The letter of an access key never lands in the text box; other Alt letters are left alone.
+    EXPECT_EQ(k.edit->text(), QString());
 }
 
 TEST_F(Localisation, AltWithCtrlOrShiftIsNoAccessKey)
