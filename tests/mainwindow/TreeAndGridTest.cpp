@@ -5,6 +5,9 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "mainwindow/FSplash.h"
+#include "mainwindow/MainWindowSetup.h"
+#include "core/AppWindows.h"
+#include "core/WindowRegistry.h"
 #include "mainwindow/NavigationNodes.h"
 
 #include <QHeaderView>
@@ -273,4 +276,28 @@ TEST_F(MainWindowFixture, SplashClosesOnTimerOrKey)
     EXPECT_FALSE(splash.isNull());
     EXPECT_EQ(Dialogs::openedUrls().last(), splash->link()->text());
     splash->close();
+}
+
+TEST_F(ProgramFolderFixture, StartsIntoTheMainWindowWithTheSplash)
+{
+    RegistraceHlavnihoOknaProgramu();
+    std::unique_ptr<QLockFile> lock;
+    ASSERT_EQ(Main(path("morvelina"), ZobrazeniHlavnihoOkna, &lock), StartResult::Started);
+    ASSERT_TRUE(FMain::exists());
+    FMain* w = FMain::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Morvelina");
+    QPointer<FSplash> splash = w->findChild<FSplash*>();
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 4000));
+    // Backup, restore and help are there from the start.
+    EXPECT_TRUE(w->menuAction("MZalohovani")->isEnabled());
+    EXPECT_TRUE(w->menuAction("MObnova")->isEnabled());
+    EXPECT_TRUE(w->menuAction("MObsah")->isEnabled());
+    w->close();
+    UkonceniAplikace();
+    EXPECT_FALSE(FMain::exists());
+    EXPECT_EQ(Spojeni(), nullptr);
+    Okna::zapomenout();
 }
