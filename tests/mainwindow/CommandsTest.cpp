@@ -322,6 +322,8 @@ TEST_F(CommandsTest, EveryEnabledMenuItemHasACommand)
 {
     // Commands whose windows come later are disabled until they are registered.
     EXPECT_FALSE(w->menuAction("MMenu")->isEnabled());
+    EXPECT_FALSE(w->menuAction("SmartButMenu")->isEnabled());
+    EXPECT_FALSE(w->menuAction("SmartButTisk")->isEnabled());
     QStringList checked;
     QList<QAction*> actions = w->menuBar()->actions();
     for (int i = 0; i < actions.size(); ++i) {
