@@ -506,9 +506,8 @@ void FMain::IkonaRazeni()
 
 int FMain::HledaniVGridu(const QString& text)
 {
-    const QString wanted = text.toUpper();
     for (int r = 1; r <= m_model->rows(); ++r) {
-        if (m_model->text(r, 4).left(wanted.size()).toUpper() == wanted) {
+        if (m_model->text(r, 4).startsWith(text, Qt::CaseInsensitive)) {
             m_automatickyVyber = true;
             selectRow(r);
             m_automatickyVyber = false;
@@ -748,10 +747,12 @@ void FMain::bulkStart(const char* progressKey)
     setStatusText(4, TextLokalizace(QLatin1String(progressKey)) + QStringLiteral(" ..."));
     statusBar()->repaint();
     m_gridView->setUpdatesEnabled(false);
+    m_model->beginBulk();
 }
 
 void FMain::bulkEnd()
 {
+    m_model->endBulk();
     setStatusText(4, m_bulkSavedText);
     showMarkedCount();
     m_gridView->setUpdatesEnabled(true);

@@ -182,7 +182,15 @@ void RecipeGridModel::setText(int row, int column, const QString& value)
     if (row < 1 || row > m_rows.size() || column < 1 || column > kColumns)
         return;
     m_rows[row - 1][static_cast<size_t>(column - 1)] = value;
-    emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1));
+    if (!m_bulk)
+        emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1));
+}
+
+void RecipeGridModel::endBulk()
+{
+    m_bulk = false;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kColumns - 1));
 }
 
 void RecipeGridModel::setRow(int row, const Row& values)
@@ -227,8 +235,10 @@ int RecipeGridModel::columnOfKey(const QString& key) const
 
 void RecipeGridModel::setMarked(int row, bool marked)
 {
-    setText(row, 1, marked ? QStringLiteral("x") : QString());
-    if (row >= 1 && row <= m_rows.size())
+    if (row < 1 || row > m_rows.size())
+        return;
+    m_rows[row - 1][0] = marked ? QStringLiteral("x") : QString();
+    if (!m_bulk)
         emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }
 

@@ -39,7 +39,10 @@ public:
     void setPlaceholderRows(int count); // the empty rows shown before the first list query
     int columnOfKey(const QString& key) const; // 1-based, 0 when none
 
-    bool isMarked(int row) const { return text(row, 1) == QLatin1String("x"); }
+    bool isMarked(int row) const { return row >= 1 && row <= m_rows.size() && m_rows[row - 1][0] == QLatin1String("x"); }
+    // Changes between the two calls are announced to the view once, at the end.
+    void beginBulk() { m_bulk = true; }
+    void endBulk();
     void setMarked(int row, bool marked);
     void setMarkColours(const QColor& background, const QColor& text);
     void setIconProvider(IconProvider provider) { m_icons = std::move(provider); }
@@ -66,4 +69,5 @@ private:
     QColor m_markBackground;
     QColor m_markText;
     IconProvider m_icons;
+    bool m_bulk = false;
 };

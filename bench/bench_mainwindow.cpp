@@ -1,0 +1,106 @@
+// The main window over 100,000 generated recipes: marking every row, type-ahead to a late name,
+// and scrolling to the end; each should feel instant.
+#include "RecipeGenerator.h"
+
+#include "core/Categories.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "mainwindow/FMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kRecipes = 100000;
+
+FMain* window()
+{
+    static bench::GeneratedProgramFolder folder(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
+    static FMain* w = [] () -> FMain* {
+        if (!folder.ok())
+            return nullptr;
+        QDir().mkpath(folder.path() + QStringLiteral("/Language"));
+        QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
+                    folder.path() + QStringLiteral("/Language/Cestina.lng"));
+        Konfigurace(0) = QStringLiteral("Cestina");
+        NacteniLokalizace();
+        NacteniKategorii();
+        NacteniKonfigurace();
+        Konfigurace(35) = QStringLiteral("False"); // no web check
+        FMain* m = FMain::instance(); // lists every recipe, as at start
+        m->resize(1200, 800);
+        m->show();
+        QApplication::processEvents();
+        return m;
+    }();
+    return w;
+}
+
+void BM_MarkAndUnmarkAll(benchmark::State& state)
+{
+    FMain* w = window();
+    if (!w || w->grid()->rows() != kRecipes) {
+        state.SkipWithError("no main window over the generated recipes");
+        return;
+    }
+    for (auto _ : state) {
+        w->OznacitVse();
+        QApplication::processEvents();
+        w->OdznacitVse();
+        QApplication::processEvents();
+    }
+}
+
+void BM_TypeAheadToLateName(benchmark::State& state)
+{
+    FMain* w = window();
+    if (!w) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    int row = 0;
+    for (auto _ : state) {
+        row = w->HledaniVGridu(QStringLiteral("Zeleninový salát z"));
+        QApplication::processEvents();
+        w->HledaniVGridu(QString());
+    }
+    state.counters["row"] = row;
+}
+
+void BM_ScrollToEndAndPaint(benchmark::State& state)
+{
+    FMain* w = window();
+    if (!w) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    QScrollBar* bar = w->gridView()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->maximum());
+        benchmark::DoNotOptimize(w->gridView()->viewport()->grab());
+        bar->setValue(0);
+        benchmark::DoNotOptimize(w->gridView()->viewport()->grab());
+    }
+}
+
+BENCHMARK(BM_MarkAndUnmarkAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypeAheadToLateName)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScrollToEndAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Dialogs::setTestMode(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FMain::destroy();
+    return 0;
+}
