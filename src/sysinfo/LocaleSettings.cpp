@@ -99,37 +99,9 @@ void Replace(std::string& text, std::string_view find, std::string_view replacem
     }
 }
 
-com::Status LocaleSettings::QueryInterface(const com::Guid& iid, void** object)
+bool LocaleSettings::Answers(const com::Guid& iid)
 {
-    if (!object)
-        return com::kInvalidPointer;
-    if (iid == com::kIidUnknown || iid == com::kIidDispatch || iid == kIidLocaleSettings) {
-        *object = static_cast<ILocaleSettings*>(this);
-        AddRef();
-        return com::kOk;
-    }
-    *object = nullptr;
-    return com::kNoInterface;
-}
-
-std::uint32_t LocaleSettings::Release()
-{
-    const std::uint32_t left = m_refs.drop();
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-com::Status LocaleSettings::GetTypeInfoCount(std::uint32_t* count)
-{
-    return NoTypeInfo(count);
-}
-
-com::Status LocaleSettings::GetTypeInfo(std::uint32_t, std::uint32_t, void** typeInfo)
-{
-    if (typeInfo)
-        *typeInfo = nullptr;
-    return com::kNotImplemented;
+    return iid == kIidLocaleSettings;
 }
 
 com::Status LocaleSettings::GetIDsOfNames(const com::Guid&, const char16_t* const* names, std::uint32_t nameCount,

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/com/ServerModule.h"
+#include "sysinfo/ObjectSupport.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <string>
@@ -12,16 +13,13 @@ namespace velbrin {
 void Replace(std::string& text, std::string_view find, std::string_view replacement);
 
 // Regional formats and names of the user's locale; keeps no state.
-class LocaleSettings final : public ILocaleSettings {
+class LocaleSettings final : public DispatchObject<LocaleSettings, ILocaleSettings> {
 public:
     LocaleSettings() = default;
 
-    com::Status QueryInterface(const com::Guid& iid, void** object) override;
-    std::uint32_t AddRef() override { return m_refs.add(); }
-    std::uint32_t Release() override;
+    // The interface ids answered besides IUnknown and IDispatch.
+    static bool Answers(const com::Guid& iid);
 
-    com::Status GetTypeInfoCount(std::uint32_t* count) override;
-    com::Status GetTypeInfo(std::uint32_t index, std::uint32_t localeId, void** typeInfo) override;
     com::Status GetIDsOfNames(const com::Guid& reserved, const char16_t* const* names, std::uint32_t nameCount,
                               std::uint32_t localeId, com::DispId* ids) override;
     com::Status Invoke(com::DispId member, const com::Guid& reserved, std::uint32_t localeId, std::uint16_t flags,
@@ -45,9 +43,6 @@ public:
     com::Status NativeCountryName(BStr* result) override;
     com::Status PositiveSign(BStr* result) override;
     com::Status NegativeSign(BStr* result) override;
-
-private:
-    com::RefCount m_refs;
 };
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the two classes of Velbrin.
 #include "core/com/Dispatch.h"
+#include "core/com/ServerModule.h"
 
 #include <string_view>
 #include <type_traits>
@@ -19,6 +20,44 @@ com::Status ReturnText(std::u16string_view text, com::BStr* result);
 
 // Objects of this library offer no type information: callers use the dispatch ids.
 com::Status NoTypeInfo(std::uint32_t* count);
+
+// The object plumbing both classes share: reference counting that deletes the object,
+// QueryInterface for IUnknown, IDispatch and the interface ids `Derived::Answers` accepts, and
+// no type information. `Interface` is the class's dispatch interface.
+template <class Derived, class Interface>
+class DispatchObject : public Interface {
+public:
+    com::Status QueryInterface(const com::Guid& iid, void** object) override
+    {
+        if (!object)
+            return com::kInvalidPointer;
+        if (iid == com::kIidUnknown || iid == com::kIidDispatch || Derived::Answers(iid)) {
+            *object = static_cast<Interface*>(this);
+            this->AddRef();
+            return com::kOk;
+        }
+        *object = nullptr;
+        return com::kNoInterface;
+    }
+    std::uint32_t AddRef() override { return m_refs.add(); }
+    std::uint32_t Release() override
+    {
+        const std::uint32_t left = m_refs.drop();
+        if (left == 0)
+            delete static_cast<Derived*>(this);
+        return left;
+    }
+    com::Status GetTypeInfoCount(std::uint32_t* count) override { return NoTypeInfo(count); }
+    com::Status GetTypeInfo(std::uint32_t, std::uint32_t, void** typeInfo) override
+    {
+        if (typeInfo)
+            *typeInfo = nullptr;
+        return com::kNotImplemented;
+    }
+
+private:
+    com::RefCount m_refs;
+};
 
 // Invoke support: reads a member with no arguments (or, for `ReadAt`, one argument slot)
 // and stores its value in the result variant. A member that fails gives kException with the

@@ -71,39 +71,11 @@ com::Status NormaliseDrive(BStr* drive, std::u16string& text)
 
 }
 
-com::Status SystemInfo::QueryInterface(const com::Guid& iid, void** object)
+bool SystemInfo::Answers(const com::Guid& iid)
 {
-    if (!object)
-        return com::kInvalidPointer;
     // The first version's interface is this one without its last two members, so the same
     // table serves both.
-    if (iid == com::kIidUnknown || iid == com::kIidDispatch || iid == kIidSystemInfo || iid == kIidSystemInfoFirst) {
-        *object = static_cast<ISystemInfo*>(this);
-        AddRef();
-        return com::kOk;
-    }
-    *object = nullptr;
-    return com::kNoInterface;
-}
-
-std::uint32_t SystemInfo::Release()
-{
-    const std::uint32_t left = m_refs.drop();
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-com::Status SystemInfo::GetTypeInfoCount(std::uint32_t* count)
-{
-    return NoTypeInfo(count);
-}
-
-com::Status SystemInfo::GetTypeInfo(std::uint32_t, std::uint32_t, void** typeInfo)
-{
-    if (typeInfo)
-        *typeInfo = nullptr;
-    return com::kNotImplemented;
+    return iid == kIidSystemInfo || iid == kIidSystemInfoFirst;
 }
 
 com::Status SystemInfo::GetIDsOfNames(const com::Guid&, const char16_t* const* names, std::uint32_t nameCount,

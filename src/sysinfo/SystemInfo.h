@@ -1,6 +1,7 @@
 #pragma once
 #include "core/com/ServerModule.h"
 #include "sysinfo/SystemQueries.h"
+#include "sysinfo/ObjectSupport.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 namespace velbrin {
@@ -21,16 +22,13 @@ constexpr OS_VERSION OsVersionFor(std::int32_t major, std::int32_t minor, std::i
     }
 }
 
-class SystemInfo final : public ISystemInfo {
+class SystemInfo final : public DispatchObject<SystemInfo, ISystemInfo> {
 public:
     SystemInfo() = default;
 
-    com::Status QueryInterface(const com::Guid& iid, void** object) override;
-    std::uint32_t AddRef() override { return m_refs.add(); }
-    std::uint32_t Release() override;
+    // The interface ids answered besides IUnknown and IDispatch.
+    static bool Answers(const com::Guid& iid);
 
-    com::Status GetTypeInfoCount(std::uint32_t* count) override;
-    com::Status GetTypeInfo(std::uint32_t index, std::uint32_t localeId, void** typeInfo) override;
     com::Status GetIDsOfNames(const com::Guid& reserved, const char16_t* const* names, std::uint32_t nameCount,
                               std::uint32_t localeId, com::DispId* ids) override;
     com::Status Invoke(com::DispId member, const com::Guid& reserved, std::uint32_t localeId, std::uint16_t flags,
@@ -67,7 +65,6 @@ private:
     com::Status MemoryMegaBytes(Memory which, double* result);
     com::Status ScreenPixels(bool width, std::int16_t* result);
 
-    com::RefCount m_refs;
     // The Windows version record's major and minor version and platform; empty on Linux.
     std::int32_t m_major = 0;
     std::int32_t m_minor = 0;
