@@ -4,6 +4,7 @@
 #include "core/rtf/RtfWriter.h"
 
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
@@ -440,6 +441,17 @@ void RichDocument::setSelAlignment(int alignment)
     paragraphs.setPosition(b > a ? b - 1 : a, QTextCursor::KeepAnchor);
     OwnEdit own(m_ownEdits);
     paragraphs.mergeBlockFormat(f);
+}
+
+// ---- printing the selection ----
+
+std::unique_ptr<QTextDocument> RichDocument::selectionDocument() const
+{
+    auto selection = std::make_unique<QTextDocument>();
+    selection->setDefaultFont(m_document->defaultFont());
+    selection->setUndoRedoEnabled(false);
+    QTextCursor(selection.get()).insertFragment(m_cursor.selection());
+    return selection;
 }
 
 // ---- undo and edit blocks ----

@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -84,6 +85,9 @@ public:
     void setSelFontName(const QString& family);
     void setSelFontSize(double points);
     void setSelAlignment(int alignment); // values other than 1 and 2 give left
+
+    // The selection as a document of its own, formats included, for printing it.
+    std::unique_ptr<QTextDocument> selectionDocument() const;
 
     bool canUndo() const;
     void undo();

@@ -253,3 +253,25 @@ TEST_F(PrintDocument, ItemsOnOneLineShareTheirParagraph)
     EXPECT_EQ(s(d.selText()), "Doba");
     EXPECT_EQ(d.selAlignment(), std::optional<int>(0));
 }
+
+TEST_F(PrintDocument, AppendsAfterALineBreakInsideAParagraph)
+{
+    // Text edited in the print queue window may hold a line break inside a paragraph; the
+    // recipes still go after it and their ranges are found where the text says.
+    RichDocument d;
+    ASSERT_TRUE(d.setRtf(QByteArray("{\\rtf1\\ansi Na\\line stole}")));
+    VybraneID() = QStringLiteral("C3,A1");
+    PocetPorci() = 4;
+    TiskReceptu(d, nullptr);
+    const QString head = QStringLiteral("Na\r\nstole\r\n\r\n\r\n");
+    const QString text = d.text();
+    ASSERT_TRUE(text.startsWith(head + QStringLiteral("Voda\r\nKategorie: Polévky"))) << s(text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n\r\n") + kRecipeA));
+    EXPECT_EQ(d.length(), text.size());
+    expectRange(d, head.size(), 4, {true, false, 18, kSerif, kBrown, 2}, "title after the break");
+    expectPart(d, QStringLiteral("Bramboráky"), 0, {true, false, 18, kSerif, kBrown, 2});
+    expectPart(d, QStringLiteral("2 kg brambor\r\n4 vejce"), 0, {false, false, 11, kSerif, kBlack, 0});
+    d.select(0, 9);
+    EXPECT_EQ(s(d.selText()), "Na\r\nstole");
+    EXPECT_EQ(d.selAlignment(), std::optional<int>(0));
+}

@@ -356,3 +356,18 @@ TEST(RichDocument, OnlyLineBreaksSelectedReadTheirOwnFormat)
     EXPECT_EQ(d.selFontSize(), std::optional<double>(10));
     EXPECT_EQ(s(d.text()), "a\r\n\r\n\r\nb");
 }
+
+TEST(RichDocument, SelectionAsADocumentOfItsOwn)
+{
+    RichDocument d;
+    d.setText(QStringLiteral("Guláš\r\nhovězí maso\r\ncibule"));
+    d.select(0, 5);
+    d.setSelBold(true);
+    d.setSelAlignment(RichDocument::Centre);
+    d.select(2, 14);
+    const std::unique_ptr<QTextDocument> part = d.selectionDocument();
+    EXPECT_EQ(s(part->toPlainText()), "láš\nhovězí ma");
+    EXPECT_EQ(part->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(part->lastBlock().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(s(d.text()), "Guláš\r\nhovězí maso\r\ncibule"); // the document itself is untouched
+}
