@@ -90,7 +90,7 @@ TEST_F(PrintDocument, TwoRecipesLaidOutByTheShippedLayout)
     EXPECT_EQ(d.length(), expected.size());
     EXPECT_EQ(s(TiskFrontaID()), "A1,B2");
     EXPECT_EQ(s(status.shown.join(QLatin1Char('|'))),
-              "Připravuji recept (1) ...|Připravuji recept (2) ...|12 receptů");
+              "Zpracovávám recept (1) ...|Zpracovávám recept (2) ...|12 receptů");
     EXPECT_EQ(s(status.statusText()), "12 receptů");
     EXPECT_FALSE(VytvareniDokumentu());
     // Writing is quiet for the owner; the last change it hears comes with the flag clear.
@@ -181,7 +181,7 @@ TEST_F(PrintDocument, RecipesAlreadyQueuedAreSkipped)
     EXPECT_EQ(s(d.text()), s(kRecipeB));
     EXPECT_EQ(s(TiskFrontaID()), "A1,B2");
     // Skipped IDs still count in the position shown.
-    EXPECT_EQ(s(status.shown.join(QLatin1Char('|'))), "Připravuji recept (2) ...|12 receptů");
+    EXPECT_EQ(s(status.shown.join(QLatin1Char('|'))), "Zpracovávám recept (2) ...|12 receptů");
 
     // Again: everything is in the document already.
     status.shown.clear();
