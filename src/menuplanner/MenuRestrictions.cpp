@@ -11,9 +11,9 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString heading(const QString& key)
+QString heading(const QString& text)
 {
-    return QStringLiteral("===") + TextLokalizace(key).toUpper() + QStringLiteral("===");
+    return QStringLiteral("===") + text.toUpper() + QStringLiteral("===");
 }
 }
 
@@ -194,11 +194,11 @@ QStringList PolozkyKategoriiChodu(int chod)
     QStringList items;
     for (const int n : KategorieChodu(chod)) {
         if (chod == HlavniJidlo && n == 21)
-            items << heading(QStringLiteral("ME020"));
+            items << heading(TextLokalizace(QStringLiteral("ME020")));
         else if (chod == Dezert && n == 51)
-            items << heading(QStringLiteral("S1007"));
+            items << heading(TextLokalizace(QStringLiteral("S1007")));
         else if (chod == Dezert && n == 71)
-            items << heading(QStringLiteral("S1008"));
+            items << heading(TextLokalizace(QStringLiteral("S1008")));
         items << NazvyKategorii(n);
     }
     return items;
@@ -246,9 +246,11 @@ bool PolozkaJeKategorie(const QString& polozka, const QString& cislo)
 
 QStringList PolozkyNarocnostiMenu()
 {
+    const QString names[4] = {TextLokalizace(QStringLiteral("L0000")), TextLokalizace(QStringLiteral("L0001")),
+                              TextLokalizace(QStringLiteral("L0002")), TextLokalizace(QStringLiteral("L0003"))};
     QStringList items;
     for (int n = 0; n <= 3; ++n)
-        items << QString::number(n) + QStringLiteral(" - ") + TextLokalizace(QStringLiteral("L000") + QString::number(n));
+        items << QString::number(n) + QStringLiteral(" - ") + names[n];
     return items;
 }
 
