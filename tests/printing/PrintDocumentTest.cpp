@@ -16,7 +16,7 @@ const QString kRecipeA = QStringLiteral("Bramboráky\r\n"
                                         "Kategorie: Předkrmy\r\n"
                                         "Doba přípravy: 30 min\r\n"
                                         "Náročnost: Snadné\r\n"
-                                        "Počet osob: 4\r\n"
+                                        "Počet porcí: 4\r\n"
                                         "Suroviny:\r\n"
                                         "2 kg brambor\r\n4 vejce\r\nNa smažení:\r\n2 dl oleje\r\n"
                                         "Postup:\r\n"
@@ -26,7 +26,7 @@ const QString kRecipeB = QStringLiteral("Cukrová poleva\r\n"
                                         "Kategorie: Polévky\r\n"
                                         "Doba přípravy: 5 min\r\n"
                                         "Náročnost: \r\n"
-                                        "Počet osob: 4\r\n"
+                                        "Počet porcí: 4\r\n"
                                         "Suroviny:\r\n"
                                         "200 g cukru\r\n´trocha´ vody\r\n"
                                         "Postup:\r\n"
@@ -109,8 +109,8 @@ TEST_F(PrintDocument, TwoRecipesLaidOutByTheShippedLayout)
     expectPart(d, QStringLiteral("Předkrmy"), 0, value);
     expectPart(d, QStringLiteral("Doba přípravy:"), 0, label);
     expectPart(d, QStringLiteral("30 min"), 0, value);
-    expectPart(d, QStringLiteral("Počet osob:"), 0, label);
-    expectPart(d, QStringLiteral("4"), kRecipeA.indexOf(QLatin1String("osob:")), value);
+    expectPart(d, QStringLiteral("Počet porcí:"), 0, label);
+    expectPart(d, QStringLiteral("4"), kRecipeA.indexOf(QStringLiteral("porcí:")), value);
     expectPart(d, QStringLiteral("Suroviny:"), 0, heading);
     expectPart(d, QStringLiteral("2 kg brambor\r\n4 vejce\r\nNa smažení:\r\n2 dl oleje"), 0, body);
     expectPart(d, QStringLiteral("Postup:"), 0, heading);
@@ -159,11 +159,11 @@ TEST_F(PrintDocument, ServingsRecalculation)
         EXPECT_TRUE(text.contains(QStringLiteral("Suroviny:\r\n") + QString::fromUtf8(c.ingredients) +
                                   QStringLiteral("\r\nPostup:")))
             << s(text);
-        EXPECT_TRUE(text.contains(QStringLiteral("Počet osob: ") + QString::fromLatin1(c.servingsA) +
+        EXPECT_TRUE(text.contains(QStringLiteral("Počet porcí: ") + QString::fromLatin1(c.servingsA) +
                                   QStringLiteral("\r\nSuroviny:")));
         // The recipe marked not to be recalculated prints its lines as stored, and servings 4
         // for the empty value it has.
-        EXPECT_TRUE(text.endsWith(QStringLiteral("Počet osob: 4\r\nSuroviny:\r\n200 g cukru\r\n´trocha´ vody\r\n"
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Počet porcí: 4\r\nSuroviny:\r\n200 g cukru\r\n´trocha´ vody\r\n"
                                                  "Postup:\r\nRozmícháme.\r\nAutor: ")))
             << s(text);
     }
