@@ -83,6 +83,9 @@ bool rozbaleni(const QString& cesta, bool vycistit)
     // A file that is no archive shows only in the result; what went wrong inside one is told.
     if (!unzip.Unzip() && unzip.Vysledek() != cUnzip::UnzipNeniArchiv && !unzip.Chyba().isEmpty())
         Dialogs::message(unzip.Chyba(), Msg::Exclamation);
+    // A package that went past the limits is not read at all.
+    if (unzip.Vysledek() == cUnzip::UnzipPrilisVelky || unzip.Vysledek() == cUnzip::UnzipPrilisMnohoZaznamu)
+        return false;
     return obsahujeDatovySoubor();
 }
 }

@@ -19,7 +19,7 @@ void OznaceniMVF(const QString& cesta);
 void ObnoveniHlavickyZip(const QString& cesta);
 // Empties TmpZip and unpacks the package into it (marked or not, also from inside TmpZip).
 // True when TmpZip then holds a data file (*.mvd). Limits and unreadable entries are told to
-// the user in a message.
+// the user in a message; a package stopped by the limits (10,000 entries, 256 MiB) gives false.
 bool RozbaleniMVF(const QString& cesta);
 // The same without emptying TmpZip first: files of earlier packages stay.
 bool RozbaleniMVFNet(const QString& cesta);

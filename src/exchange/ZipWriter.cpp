@@ -133,7 +133,10 @@ bool cZip::komentar(QByteArray& odpoved)
         m_prerusit = true;
         return false;
     }
-    odpoved = TextEncoding::encodeCp1250Exact(komentar).left(255);
+    // The archive comment carries no code page mark, so the zip library takes only UTF-8.
+    while (komentar.toUtf8().size() > 255)
+        komentar.chop(1);
+    odpoved = komentar.toUtf8();
     return true;
 }
 
@@ -308,10 +311,16 @@ qint32 cZip::behMazani()
     Archiv archiv(zip_open(QFile::encodeName(m_zipFile).constData(), 0, &chyba));
     if (!archiv)
         return chyba == ZIP_ER_NOENT ? ZipChybiArchiv : ZipChybaFormatu;
+    // Wildcards cross folder separators, as the archiver's do.
     QList<QRegularExpression> vzory;
     for (QString spec : std::as_const(m_specifikace)) {
         spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        vzory.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(spec)));
+        QString vzor;
+        for (const QChar c : spec)
+            vzor += c == QLatin1Char('*') ? QStringLiteral(".*")
+                    : c == QLatin1Char('?') ? QStringLiteral(".")
+                                            : QRegularExpression::escape(QString(c));
+        vzory.append(QRegularExpression(QRegularExpression::anchoredPattern(vzor)));
     }
     int smazano = 0;
     const zip_int64_t pocet = zip_get_num_entries(archiv.get(), 0);
