@@ -22,8 +22,23 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
     };
     vybratBunku();
 
+    // Plain characters are taken in runs: a run ends at the next character with a meaning.
+    qsizetype usek = -1;
+    auto dopsat = [&](qsizetype konec) {
+        if (usek >= 0 && bunka)
+            bunka->append(znaky + usek, konec - usek);
+        usek = -1;
+    };
+
     for (qsizetype p = 0; p < delka; ++p) {
         const QChar c = znaky[p];
+        const bool oddelovac = maOddelovac && c == oddelovacZnak;
+        if (c != QLatin1Char('"') && !oddelovac && c != konecZaznamu) {
+            if (usek < 0 && bunka && f <= limit)
+                usek = p;
+            continue;
+        }
+        dopsat(p);
         if (c == QLatin1Char('"')) {
             if (f > limit)
                 continue;
@@ -36,7 +51,7 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
             } else {
                 uvozovky = false;
             }
-        } else if (maOddelovac && c == oddelovacZnak) {
+        } else if (oddelovac) {
             if (f > limit)
                 continue;
             if (uvozovky) {
@@ -46,7 +61,7 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
                 ++f;
                 vybratBunku();
             }
-        } else if (c == konecZaznamu) {
+        } else {
             if (uvozovky) {
                 if (bunka && f <= limit)
                     bunka->append(c);
@@ -63,10 +78,9 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
             vybratBunku();
             if (konecZaznamu == QLatin1Char('\r') && p + 1 < delka && znaky[p + 1] == QLatin1Char('\n'))
                 ++p;
-        } else if (bunka && f <= limit) {
-            bunka->append(c);
         }
     }
+    dopsat(delka);
 
     bool ok = true;
     if (!pocitani && r < tabulka.pocetZaznamu() && tabulka.prazdnyZaznam(static_cast<int>(r))) {

@@ -17,7 +17,11 @@ QString PoleImportu::hodnota(int pole, int zaznam) const
 void PoleImportu::zmenitPocetZaznamu(int pocet)
 {
     m_zaznamy = qMax(0, pocet);
-    m_bunky.resize(static_cast<qsizetype>(m_pocetPoli) * m_zaznamy);
+    const qsizetype bunky = static_cast<qsizetype>(m_pocetPoli) * m_zaznamy;
+    // Readers add one record at a time: grow the room geometrically.
+    if (bunky > m_bunky.capacity())
+        m_bunky.reserve(qMax(bunky, m_bunky.capacity() * 2));
+    m_bunky.resize(bunky);
 }
 
 bool PoleImportu::prazdnyZaznam(int zaznam) const

@@ -41,15 +41,10 @@ bool obsahujeDatovySoubor()
     return false;
 }
 
-bool rozbaleni(const QString& cesta, bool vycistit)
+bool kopieBalicku(const QString& cesta, QFile& kopie)
 {
-    // The archive is read from a copy of its own: the package may lie in the folder about to be
-    // emptied, or be marked and read-only.
-    const QTemporaryDir docasna;
-    const QString nazev = QFileInfo(cesta).fileName();
-    QFile kopie(docasna.filePath(nazev.isEmpty() ? QStringLiteral("balicek.mvf") : nazev));
     QFile zdroj(cesta);
-    if (!docasna.isValid() || !kopie.open(QIODevice::WriteOnly) || !zdroj.open(QIODevice::ReadOnly))
+    if (!kopie.open(QIODevice::WriteOnly) || !zdroj.open(QIODevice::ReadOnly))
         return false;
     QByteArray blok(1 << 20, Qt::Uninitialized);
     bool zacatek = true;
@@ -67,17 +62,38 @@ bool rozbaleni(const QString& cesta, bool vycistit)
         if (kopie.write(blok.constData(), n) != n)
             return false;
     }
-    zdroj.close();
     kopie.close();
-    if (kopie.error() != QFileDevice::NoError)
-        return false;
+    return kopie.error() == QFileDevice::NoError;
+}
 
+bool rozbaleni(const QString& cesta, bool vycistit)
+{
+    // A marked package (say a read-only one) and a package lying in the folder about to be
+    // emptied are read from a copy of their own.
+    QString archiv = cesta;
+    QFile soubor(cesta);
+    const bool citelny = soubor.open(QIODevice::ReadOnly);
+    const bool oznaceny = citelny && soubor.read(2) == QByteArrayLiteral("MV");
+    soubor.close();
+    const QString tmpZip = QFileInfo(CestaTmpZip()).canonicalFilePath();
+    const bool vTmpZip = !tmpZip.isEmpty() && QFileInfo(cesta).canonicalPath() == tmpZip;
+    const QTemporaryDir docasna;
+    bool pripraven = citelny;
+    if (citelny && (oznaceny || vTmpZip)) {
+        const QString nazev = QFileInfo(cesta).fileName();
+        QFile kopie(docasna.filePath(nazev.isEmpty() ? QStringLiteral("balicek.mvf") : nazev));
+        pripraven = docasna.isValid() && kopieBalicku(cesta, kopie);
+        archiv = kopie.fileName();
+    }
     if (vycistit)
         VycisteniTmpZip();
+    if (!pripraven)
+        return false;
+
     QDir().mkpath(CestaTmpZip());
     cUnzip unzip;
     cMRU naposledy;
-    unzip.setZipFile(kopie.fileName());
+    unzip.setZipFile(archiv);
     naposledy.Add(CestaTmpZip());
     unzip.setUnzipFolder(CestaTmpZip());
     // A file that is no archive shows only in the result; what went wrong inside one is told.

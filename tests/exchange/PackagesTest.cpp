@@ -279,6 +279,9 @@ TEST_F(Packages, BrokenFilesGiveAClearResult)
         EXPECT_TRUE(tmpZipFiles().isEmpty());
         EXPECT_TRUE(ShownMessages().isEmpty()) << s(ShownMessages().join("; "));
     }
+    WriteAll(tmpZip("old.mvd"), "left from an earlier run");
+    EXPECT_FALSE(RozbaleniMVF(path("user/chybi.mvf")));
+    EXPECT_TRUE(tmpZipFiles().isEmpty());
 }
 
 TEST_F(Packages, EntriesThatCannotBeReadAreNamed)
