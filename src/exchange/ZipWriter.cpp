@@ -176,7 +176,7 @@ qint32 cZip::beh(bool mazani)
             return ZipChybaParametru;
     }
 
-    // The files of every spec, each entry name once (the first file of a name wins).
+    // The files of every file spec, each entry name once (the first file of a name wins).
     const QDir zakladDir = zaklad.isEmpty() ? QDir::current() : QDir(zaklad);
     const bool skryte = IncludeSystemAndHiddenFiles();
     const bool rekurze = RecurseSubDirs();

@@ -81,7 +81,7 @@ public:
     void ClearFileSpecs() { m_specifikace.clear(); }
     void AddFileSpec(const QString& sSpec) { m_specifikace.append(sSpec); }
     int FileSpecCount() const { return static_cast<int>(m_specifikace.size()); }
-    // Spec `nIndex` (from 1), "" outside the list.
+    // File spec `nIndex` (from 1), "" outside the list.
     QString FileSpec(int nIndex) const { return m_specifikace.value(nIndex - 1); }
 
     // Writes the archive: the files of the specs are added to it, replacing entries of the
