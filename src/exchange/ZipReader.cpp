@@ -175,7 +175,7 @@ bool cUnzip::heslo(QByteArray& odpoved, int delkaBufferu)
 
 void cUnzip::chyba(qint32 kod, const QString& text)
 {
-    if (m_vysledek == UnzipOK || m_vysledek == UnzipVarovani)
+    if (m_vysledek == UnzipOK)
         m_vysledek = kod;
     if (!text.isEmpty() && !m_chyby.contains(text))
         m_chyby.append(text);

@@ -28,7 +28,6 @@ public:
     // our own for the limits.
     enum Vysledek : qint32 {
         UnzipOK = 0,
-        UnzipVarovani = 1,        // some entries could not be read or written
         UnzipChybaArchivu = 3,    // the archive's structure is broken
         UnzipNeniArchiv = 9,      // no such file, no zip archive, or one too broken to open
         UnzipChybaParametru = 10, // no archive named, too many names to include

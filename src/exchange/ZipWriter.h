@@ -24,7 +24,6 @@ public:
         ZipOK = 0,
         ZipChybaFormatu = 3,   // the archive to update is no zip archive
         ZipPrerusen = 9,       // cancelled through the Cancel event
-        ZipChybaCteni = 11,
         ZipNeniCoZabalit = 12, // no file matched the specs
         ZipChybiArchiv = 13,   // the archive to delete from does not exist
         ZipChybaZapisu = 14,
