@@ -391,7 +391,7 @@ qint32 cUnzip::beh(bool seznam)
             if (n == 0)
                 break;
             // The limit counts what is really unpacked: the sizes in the headers may lie.
-            if (zapsano + n > kNejviceBajtu) {
+            if (zapsano + n > m_nejviceBajtu) {
                 prilisVelky = true;
                 break;
             }

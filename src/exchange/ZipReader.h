@@ -113,6 +113,10 @@ public:
     // The version of the zip library; `dDate` is left as it is.
     void GetVersion(qint32& lMajor, qint32& lMinor, qint32& lRevision, QDateTime& dDate, QString& sExtraInfo) const;
 
+    // The most bytes one extraction writes (256 MiB unless set otherwise).
+    qint64 NejviceBajtu() const { return m_nejviceBajtu; }
+    void setNejviceBajtu(qint64 bajty) { m_nejviceBajtu = bajty; }
+
     qint32 Vysledek() const { return m_vysledek; }
     // What went wrong in the last run, in words for the user ("" when nothing did).
     QString Chyba() const { return m_chyby.join(QLatin1Char('\n')); }
@@ -143,4 +147,5 @@ private:
     QStringList m_chyby;
     cUnzipUdalosti* m_udalosti = nullptr;
     bool m_prerusit = false;
+    qint64 m_nejviceBajtu = kNejviceBajtu;
 };

@@ -310,7 +310,8 @@ TEST_F(Packages, EntriesThatCannotBeReadAreNamed)
 
 TEST_F(Packages, ZipBombsStopAtTheLimits)
 {
-    // 300 MiB of zeros whose headers claim 1,000 bytes: the limit counts what is really written.
+    // Zeros whose headers claim 1,000 bytes: the limit counts what is really written. The limit is
+    // lowered for the test so that it does not fill the disk cache under tests running beside it.
     const QString bomb = path("user/bomba.mvf");
     QDir().mkpath(path("user"));
     Python(R"(
@@ -320,7 +321,7 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('data.mvd', b'"ID;1"\r\n')
     with z.open('bomba.bin', 'w', force_zip64=False) as f:
         block = bytes(1 << 20)
-        for i in range(300):
+        for i in range(24):
             f.write(block)
 d = bytearray(open(out, 'rb').read())
 local = d.find(b'PK\x03\x04', 10)
@@ -330,12 +331,24 @@ struct.pack_into('<I', d, central + 24, 1000)
 open(out, 'wb').write(bytes(d))
 )",
            {bomb});
-    EXPECT_FALSE(RozbaleniMVF(bomb));
-    EXPECT_EQ(tmpZipFiles(), QStringList{"data.mvd"});
-    ASSERT_EQ(ShownMessages().size(), 1);
-    EXPECT_TRUE(ShownMessages().first().contains("256 MiB")) << s(ShownMessages().first());
+    EXPECT_EQ(cUnzip().NejviceBajtu(), 256LL * 1024 * 1024);
+    cUnzip unzip;
+    unzip.setNejviceBajtu(8LL * 1024 * 1024);
+    unzip.setZipFile(bomb);
+    unzip.setUnzipFolder(tmpZip());
+    EXPECT_FALSE(unzip.Unzip());
+    EXPECT_EQ(unzip.Vysledek(), cUnzip::UnzipPrilisVelky);
+    EXPECT_EQ(tmpZipFiles(), QStringList{"data.mvd"}); // the unfinished file is removed
+    EXPECT_TRUE(unzip.Chyba().contains(QStringLiteral("„bomba.mvf“"))) << s(unzip.Chyba());
+    // With the program's limit the same package unpacks whole.
+    cUnzip whole;
+    whole.setZipFile(bomb);
+    whole.setUnzipFolder(tmpZip());
+    ASSERT_TRUE(whole.Unzip()) << s(whole.Chyba());
+    EXPECT_EQ(QFileInfo(tmpZip("bomba.bin")).size(), 24LL * 1024 * 1024);
+    QFile::remove(tmpZip("bomba.bin"));
 
-    Dialogs::clear();
+    // Past 10,000 entries nothing is unpacked and the package is not read.
     const QString many = path("user/mnoho.mvf");
     Python(R"(
 import sys, zipfile
