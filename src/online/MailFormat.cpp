@@ -174,7 +174,7 @@ QByteArray headerText(const QString& text, int nameLength)
 QByteArray mailbox(const QString& displayName, const QString& address)
 {
     const QString name = singleLine(displayName).trimmed();
-    const QByteArray addr = '<' + singleLine(address).toLatin1() + '>';
+    const QByteArray addr = '<' + singleLine(address).toUtf8() + '>';
     if (name.isEmpty())
         return addr;
     if (isPlainAscii(name) && !name.contains(QLatin1String("=?")))
@@ -187,7 +187,7 @@ QByteArray addressList(const QStringList& addresses, int nameLength)
     QByteArray out;
     int line = nameLength;
     for (const QString& a : addresses) {
-        const QByteArray addr = singleLine(a).toLatin1();
+        const QByteArray addr = singleLine(a).toUtf8();
         if (!out.isEmpty()) {
             out += ',';
             ++line;
@@ -302,8 +302,8 @@ QStringList attachmentHeaders(const QString& fileName)
     if (isPlainAscii(name) && !name.contains(QLatin1String("=?")))
         return {QStringLiteral("Content-Type: application/octet-stream; name=") + QString::fromLatin1(quoted(name)),
                 QStringLiteral("Content-Disposition: attachment; filename=") + QString::fromLatin1(quoted(name))};
-    return {QStringLiteral("Content-Type: application/octet-stream;\r\n name=\"") + QString::fromLatin1(encodedWords(name, " "))
-                + QLatin1Char('"'),
+    return {QStringLiteral("Content-Type: application/octet-stream;\r\n name=\"")
+                + QString::fromLatin1(encodedWords(name, " ")) + QLatin1Char('"'),
             QStringLiteral("Content-Disposition: attachment;\r\n filename*=UTF-8''")
                 + QString::fromLatin1(percentEncoded(name))};
 }

@@ -74,5 +74,6 @@ QString TextZadneVlastniRecepty()
 
 QString TextChybyBaleni(int error)
 {
-    return TextLokalizace(QStringLiteral("PE004")) + QStringLiteral(" (") + QString::number(error) + QStringLiteral(")!");
+    return TextLokalizace(QStringLiteral("PE004")) + QStringLiteral(" (") + QString::number(error)
+           + QStringLiteral(")!");
 }

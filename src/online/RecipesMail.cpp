@@ -92,8 +92,8 @@ MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, con
     m.bcc = vstup.skryta.toLower();
     m.subject = OdstraneniDiakritiky(predmet);
     m.attachment = attachment;
-    m.body = OdstraneniDiakritiky(text + QStringLiteral("\r\n\r\n") + QString(43, QLatin1Char('-')) + QStringLiteral("\r\n")
-                                  + TextLokalizace(QStringLiteral("OR012")) + QStringLiteral(" - ")
+    m.body = OdstraneniDiakritiky(text + QStringLiteral("\r\n\r\n") + QString(43, QLatin1Char('-'))
+                                  + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("OR012")) + QStringLiteral(" - ")
                                   + AppConfig::webBaseUrl());
     return m;
 }

@@ -22,7 +22,8 @@ bool JeZastupnyText(const QString& text)
 
 QString PopisekTypu(bool chyba)
 {
-    return (chyba ? TextLokalizace(QStringLiteral("CN004")) : TextLokalizace(QStringLiteral("CN005"))) + QLatin1Char(':');
+    const QString label = chyba ? TextLokalizace(QStringLiteral("CN004")) : TextLokalizace(QStringLiteral("CN005"));
+    return label + QLatin1Char(':');
 }
 
 QString TextZpravyChybyNamety(const QString& text, const QDate& today)

@@ -73,7 +73,8 @@ QString explanationFor(CURLcode rc, const QString& detail, const QString& host, 
         sentence = TextLokalizace(QStringLiteral("SM020")) + quotedName(host);
         break;
     case CURLE_COULDNT_CONNECT:
-        sentence = TextLokalizace(QStringLiteral("SM021")) + quotedName(host + QLatin1Char(':') + QString::number(port));
+        sentence = TextLokalizace(QStringLiteral("SM021"))
+                   + quotedName(host + QLatin1Char(':') + QString::number(port));
         break;
     case CURLE_OPERATION_TIMEDOUT:
         sentence = TextLokalizace(QStringLiteral("SM022"));
@@ -98,7 +99,10 @@ QString explanationFor(CURLcode rc, const QString& detail, const QString& host, 
         break;
     case CURLE_SEND_ERROR:
         // MAIL, RCPT and DATA refusals come back as send errors naming the command.
-        sentence = detail.contains(QLatin1String("failed:")) ? TextLokalizace(QStringLiteral("SM027")) : TextLokalizace(QStringLiteral("SM028"));
+        if (detail.contains(QLatin1String("failed:")))
+            sentence = TextLokalizace(QStringLiteral("SM027"));
+        else
+            sentence = TextLokalizace(QStringLiteral("SM028"));
         break;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
@@ -320,7 +324,7 @@ bool SmtpMail::transfer(const Envelope& envelope, QString* explanation)
             if (seen.contains(a, Qt::CaseInsensitive))
                 continue;
             seen << a;
-            ok = ok && append(recipients, '<' + a.toLatin1() + '>');
+            ok = ok && append(recipients, '<' + a.toUtf8() + '>');
         }
 
     Mime mime(curl_mime_init(h));
@@ -351,7 +355,7 @@ bool SmtpMail::transfer(const Envelope& envelope, QString* explanation)
 
     char errors[CURL_ERROR_SIZE] = {};
     const QByteArray url = MailFormat::serverUrl(m_host, m_port);
-    const QByteArray from = '<' + m_from.toLatin1() + '>';
+    const QByteArray from = '<' + m_from.toUtf8() + '>';
     const QByteArray caFile = QFile::encodeName(sharedCaFile());
     const long seconds = sharedTimeout();
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);

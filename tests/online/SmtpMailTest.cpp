@@ -108,8 +108,9 @@ TEST_F(SmtpMailTest, DeliversTheWholeMessageOverStartTlsWithLogin)
     for (const QByteArray& line : m.raw.split('\n'))
         EXPECT_LE(line.size(), 998) << line.constData();
     for (const QByteArray& line : head.split('\n')) {
-        if (!line.startsWith("Content-Type:"))
+        if (!line.startsWith("Content-Type:")) { // the multipart boundary is libcurl's
             EXPECT_LE(line.size(), 79) << line.constData(); // 78 and the CR
+        }
     }
 
     EXPECT_EQ(m.bodyCharset, QStringLiteral("utf-8"));
