@@ -38,12 +38,10 @@ QString VerzeProgramu()
     return parts.mid(0, 3).join(QLatin1Char('.'));
 }
 
-namespace {
-// The port setting as a 32-bit number; one that does not fit gives 0, which the component refuses.
-qint32 port(const QString& setting)
+qint32 PortPosty(const QString& text)
 {
     bool ok = false;
-    const double value = Region::toNumber(setting, 25.0, &ok);
+    const double value = Region::toNumber(text, 25.0, &ok);
     if (!ok)
         return 25;
     const qint64 whole = Region::roundHalfEven(value);
@@ -51,25 +49,37 @@ qint32 port(const QString& setting)
         return 0;
     return static_cast<qint32>(whole);
 }
+
+MailServer NastaveniPosty()
+{
+    MailServer s;
+    s.host = Konfigurace(16);
+    s.from = Konfigurace(17);
+    s.fromName = Konfigurace(18);
+    s.port = PortPosty(Konfigurace(27));
+    s.login = Konfigurace(28) == QLatin1String("True");
+    s.user = Konfigurace(29);
+    s.password = Konfigurace(30);
+    return s;
 }
 
-void NaplneniPosty(SmtpMail& mail, const MailMessage& message)
+void NaplneniPosty(SmtpMail& mail, const MailServer& server, const MailMessage& message)
 {
     mail.setHostCheck(0);
     mail.setAddressCheck(1);
     mail.setSeparator(QStringLiteral(";"));
-    mail.setSmtpHost(Konfigurace(16));
-    mail.setFrom(Konfigurace(17));
-    mail.setFromDisplayName(Konfigurace(18));
+    mail.setSmtpHost(server.host);
+    mail.setFrom(server.from);
+    mail.setFromDisplayName(server.fromName);
     mail.setRecipient(message.to);
     mail.setRecipientDisplayName(QString());
     mail.setCcRecipient(message.cc);
     mail.setBccRecipient(message.bcc);
-    mail.setSmtpPort(port(Konfigurace(27)));
-    mail.setUseAuthentication(Konfigurace(28) == QLatin1String("True"));
+    mail.setSmtpPort(server.port);
+    mail.setUseAuthentication(server.login);
     if (mail.useAuthentication()) {
-        mail.setUsername(Konfigurace(29));
-        mail.setPassword(Konfigurace(30));
+        mail.setUsername(server.user);
+        mail.setPassword(server.password);
     } else {
         mail.setUsername(QString());
         mail.setPassword(QString());
@@ -79,15 +89,25 @@ void NaplneniPosty(SmtpMail& mail, const MailMessage& message)
     mail.setMessage(message.body);
 }
 
-bool OdeslaniPosty(SmtpMail& mail, const MailMessage& message)
+void NaplneniPosty(SmtpMail& mail, const MailMessage& message)
+{
+    NaplneniPosty(mail, NastaveniPosty(), message);
+}
+
+bool OdeslaniPosty(SmtpMail& mail, const MailServer& server, const MailMessage& message)
 {
     bool sent = false;
     const auto connection = QObject::connect(&mail, &SmtpMail::SendSuccesful, &mail, [&sent] { sent = true; });
-    NaplneniPosty(mail, message);
+    NaplneniPosty(mail, server, message);
     if (mail.isReady()) {
         mail.send();
         mail.close();
     }
     QObject::disconnect(connection);
     return sent;
+}
+
+bool OdeslaniPosty(SmtpMail& mail, const MailMessage& message)
+{
+    return OdeslaniPosty(mail, NastaveniPosty(), message);
 }

@@ -5,6 +5,7 @@
 #include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/Language.h"
+#include "core/SecretStore.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "online/MailSending.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QPair>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,47 @@ TEST_F(MailSendersTest, SettingsFillTheMailAndTheLoginFlagDecides)
     }
 }
 
+// The mail settings as the settings dialog stores them, the password protected, reach the server
+// after the settings are loaded.
+TEST_F(MailSendersTest, StoredSettingsWithTheProtectedPasswordReachTheServer)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SmtpMail::setCaFile(server.caFile());
+    const QString protectedPassword = SecretStore::protect(QStringLiteral("Tajne-Heslo-42"));
+    ASSERT_FALSE(protectedPassword.isEmpty());
+    ASSERT_FALSE(protectedPassword.contains(QStringLiteral("Tajne-Heslo-42")));
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("SMTP"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("Email"), QStringLiteral("jana@kucharka.example")},
+        {QStringLiteral("NazevUzivatele"), QString()},
+        {QStringLiteral("SMTPPort"), QString::number(server.port())},
+        {QStringLiteral("SMTPAutentification"), QStringLiteral("1")},
+        {QStringLiteral("SMTPUserName"), QStringLiteral("kuchar")},
+        {QStringLiteral("SMTPPassword"), protectedPassword},
+    };
+    for (const auto& [key, value] : rows)
+        ASSERT_TRUE(UlozeniNastaveni(key, value)) << key.toStdString();
+    NacteniKonfigurace();
+
+    SmtpMail mail;
+    Events events(mail);
+    MailMessage message;
+    message.to = AppConfig::makerMailbox();
+    message.subject = QStringLiteral("Ze settings");
+    EXPECT_TRUE(OdeslaniPosty(mail, message)) << events.log.join(QLatin1Char('|')).toStdString();
+    const QList<ReceivedMail> mails = server.messages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.first().login, QStringLiteral("kuchar"));
+    EXPECT_EQ(mails.first().rcptTos, QStringList{QStringLiteral("redakce@morvelina.example")});
+    // An empty sender name reads as the program's user.
+    EXPECT_EQ(mails.first().headers.value(QStringLiteral("from")),
+              QStringList{TextLokalizace(QStringLiteral("11326")) + QStringLiteral(" <jana@kucharka.example>")});
+    const QList<QJsonObject> logins = server.loginAttempts();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins.first().value(QStringLiteral("password")).toString(), QStringLiteral("Tajne-Heslo-42"));
+}
+
 TEST_F(MailSendersTest, MissingMailSettingsAreTold)
 {
     Konfigurace(16) = QStringLiteral("smtp.example.org");
@@ -81,6 +125,41 @@ TEST_F(MailSendersTest, MissingMailSettingsAreTold)
                                                                + QStringLiteral(":\r\nProč\r\n")
                                                                + TextLokalizace(QStringLiteral("11415")) + QStringLiteral("."));
     EXPECT_EQ(VerzeProgramu(), QStringLiteral("1.7.0"));
+
+    struct Port {
+        const char* text;
+        qint32 port;
+    };
+    for (const Port& p : {Port{"", 25}, Port{"25a", 25}, Port{"587", 587}, Port{" 2525 ", 2525}, Port{"465,5", 466},
+                          Port{"99999999999", 0}, Port{"-1", -1}})
+        EXPECT_EQ(PortPosty(QString::fromLatin1(p.text)), p.port) << p.text;
+}
+
+// The settings dialog's test mail goes with the values in its boxes, not the stored ones.
+TEST_F(MailSendersTest, AMailCanGoWithServerValuesOtherThanTheSettings)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SmtpMail::setCaFile(server.caFile());
+    Konfigurace(16) = QStringLiteral("smtp.jinde.example");
+    MailServer boxes;
+    boxes.host = QStringLiteral("127.0.0.1");
+    boxes.from = QStringLiteral("jana@kucharka.example");
+    boxes.fromName = QStringLiteral("Zkouška");
+    boxes.port = PortPosty(QString::number(server.port()));
+    boxes.login = true;
+    boxes.user = QStringLiteral("kuchar");
+    boxes.password = QStringLiteral("Tajne-Heslo-42");
+    MailMessage message;
+    message.to = boxes.from;
+    message.subject = QStringLiteral("Zkusebni zprava");
+    SmtpMail mail;
+    Events events(mail);
+    EXPECT_TRUE(OdeslaniPosty(mail, boxes, message)) << events.log.join(QLatin1Char('|')).toStdString();
+    const QList<ReceivedMail> mails = server.messages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.first().rcptTos, QStringList{QStringLiteral("jana@kucharka.example")});
+    EXPECT_TRUE(mails.first().attachments.isEmpty());
 }
 
 TEST_F(MailSendersTest, ReportTextsAndPlaceholders)

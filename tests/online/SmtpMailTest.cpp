@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST_F(SmtpMailTest, HeaderTextsCannotAddHeaders)
     EXPECT_EQ(m.headers.value(QStringLiteral("from")),
               QStringList{QStringLiteral("\"JanaBcc: vetrelec@example.com\" <jana@kucharka.example>")});
     EXPECT_EQ(Lf(m.body), Lf(QStringLiteral("Text zprávy")));
+}
+
+TEST_F(SmtpMailTest, Port465SpeaksTlsFromTheFirstByte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "port 465 can only be bound by root";
+    SmtpServer server;
+    SmtpServer::Options options;
+    options.tls = SmtpServer::Tls::Implicit;
+    options.port = 465;
+    if (!server.start(options))
+        GTEST_SKIP() << "port 465 is taken: " << server.error().toStdString();
+    SmtpMail::setCaFile(server.caFile());
+    SmtpMail mail;
+    Events events(mail);
+    Fill(mail, server, QStringLiteral("eva@example.org"));
+    ASSERT_EQ(server.port(), 465);
+    ASSERT_TRUE(mail.isReady());
+    mail.send();
+    ASSERT_EQ(events.log.last(), QStringLiteral("success")) << events.log.join(QLatin1Char('|')).toStdString();
+    const QList<ReceivedMail> mails = server.messages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails.first().tls);
+    EXPECT_EQ(mails.first().login, QStringLiteral("kuchar"));
+    EXPECT_FALSE(server.received().contains("STARTTLS"));
 }
 
 TEST_F(SmtpMailTest, WithoutLoginUsesTlsWhenTheServerOffersIt)

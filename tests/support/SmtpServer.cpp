@@ -25,6 +25,10 @@ folder = cfg["folder"]
 received_log = os.path.join(folder, "received.log")
 auth_log = os.path.join(folder, "auth.log")
 
+def on_tls(server, session):
+    # STARTTLS shows in the session; TLS from the first byte only on the transport.
+    return session.ssl is not None or server.transport.get_extra_info("sslcontext") is not None
+
 def login_text(value):
     return value.decode("utf-8", "replace") if isinstance(value, bytes) else (value or "")
 
@@ -39,7 +43,7 @@ class Handler:
             f.write(envelope.original_content or envelope.content)
         with open(base + ".tmp", "w") as f:
             json.dump({"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
-                       "login": login_text(session.login_data), "tls": session.ssl is not None}, f)
+                       "login": login_text(session.login_data), "tls": on_tls(server, session)}, f)
         os.rename(base + ".tmp", base + ".json")
         return "250 2.0.0 Message accepted"
 
@@ -48,7 +52,7 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     password = getattr(auth_data, "password", b"") or b""
     with open(auth_log, "a") as f:
         f.write(json.dumps({"mechanism": mechanism, "login": login_text(login),
-                            "password": login_text(password), "tls": session.ssl is not None}) + "\n")
+                            "password": login_text(password), "tls": on_tls(server, session)}) + "\n")
     ok = login == cfg["user"].encode() and password == cfg["password"].encode()
     return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
@@ -63,11 +67,14 @@ class RecordingController(Controller):
         return RecordingSMTP(self.handler, **self.SMTP_kwargs)
 
 context = None
-if cfg["starttls"]:
+if cfg["tls"] != "none":
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cfg["cert"], cfg["key"])
-kwargs = dict(hostname="127.0.0.1", port=cfg["port"], tls_context=context,
-              auth_require_tls=context is not None)
+kwargs = dict(hostname="127.0.0.1", port=cfg["port"], auth_require_tls=cfg["tls"] == "starttls")
+if cfg["tls"] == "starttls":
+    kwargs["tls_context"] = context
+elif cfg["tls"] == "implicit":
+    kwargs["ssl_context"] = context
 if cfg["login"]:
     kwargs["authenticator"] = authenticator
     kwargs["auth_required"] = True
@@ -176,7 +183,7 @@ bool SmtpServer::start(const Options& options)
         m_error = QStringLiteral("cannot write the server scripts");
         return false;
     }
-    if (options.tls == Tls::StartTls) {
+    if (options.tls != Tls::None) {
         QProcess openssl;
         openssl.setProcessChannelMode(QProcess::MergedChannels);
         openssl.start(QStringLiteral("openssl"),
@@ -191,10 +198,12 @@ bool SmtpServer::start(const Options& options)
             return false;
         }
     }
-    m_port = FreeLocalPort();
+    m_port = options.port > 0 ? options.port : FreeLocalPort();
     QJsonObject cfg{{QStringLiteral("folder"), mail},
                     {QStringLiteral("port"), m_port},
-                    {QStringLiteral("starttls"), options.tls == Tls::StartTls},
+                    {QStringLiteral("tls"), options.tls == Tls::StartTls ? QStringLiteral("starttls")
+                                            : options.tls == Tls::Implicit ? QStringLiteral("implicit")
+                                                                            : QStringLiteral("none")},
                     {QStringLiteral("cert"), root + QStringLiteral("/cert.pem")},
                     {QStringLiteral("key"), root + QStringLiteral("/key.pem")},
                     {QStringLiteral("login"), options.login == Login::Required},

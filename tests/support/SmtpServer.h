@@ -39,13 +39,15 @@ struct ReceivedMail {
 
 class SmtpServer {
 public:
-    enum class Tls { StartTls, None };
+    // StartTls: offered after EHLO; Implicit: TLS from the first byte (as on port 465).
+    enum class Tls { StartTls, Implicit, None };
     enum class Login { Required, None };
     struct Options {
         Tls tls = Tls::StartTls;
         Login login = Login::Required;
         QString user = QStringLiteral("kuchar");
         QString password = QStringLiteral("Tajne-Heslo-42");
+        int port = 0; // 0: any free port
     };
 
     SmtpServer() = default;
