@@ -58,7 +58,7 @@ bool append(List& list, const QByteArray& line)
 
 QString quotedName(const QString& value)
 {
-    return QStringLiteral(": '") + MailFormat::singleLine(value) + QLatin1Char('\'');
+    return QStringLiteral(": „") + MailFormat::singleLine(value) + QStringLiteral("“");
 }
 
 // The explanation of a failed transfer: our own sentence, then libcurl's detail.

@@ -56,7 +56,7 @@ VerzeNaWebu CteniSouboruVerze(const QString& path)
     v.novejsi = NovejsiVerze(v.verze, &ok);
     if (!ok) {
         v.novejsi = false;
-        v.chyba = TextLokalizace(QStringLiteral("VZ004")) + QStringLiteral(": '") + v.verze + QLatin1Char('\'');
+        v.chyba = TextLokalizace(QStringLiteral("VZ004")) + QStringLiteral(": „") + v.verze + QStringLiteral("“");
         return v;
     }
     v.precteno = true;
