@@ -153,7 +153,7 @@ TEST(MenuInputs, DatesKeepFourDigitYears)
 TEST_F(MenuTexts, InvalidDateMessage)
 {
     EXPECT_EQ(TextNeplatnehoDataMenu(), "Pole 'Datum přidání' musí obsahovat platné datum!");
-    EXPECT_EQ(TitulekNeplatnehoDataMenu(), "Neplatné datum");
+    EXPECT_EQ(TitulekNeplatnehoDataMenu(), "Neplatný údaj");
 }
 
 TEST_F(MenuTexts, CategoryListsOfTheCourses)
