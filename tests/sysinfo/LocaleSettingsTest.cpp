@@ -3,8 +3,8 @@
 #include "SysinfoTestSupport.h"
 
 #include "core/com/Creation.h"
-#include "sysinfo/LocaleQueries.h"
 #include "sysinfo/VelbrinInterfaces.h"
+#include "sysinfo/LocaleQueries.h"
 
 #include <QFile>
 

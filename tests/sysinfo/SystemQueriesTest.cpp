@@ -181,8 +181,8 @@ TEST_F(VolumeLabelTest, LinksNameWhatTheFileSystemCannotTell)
 
     errno = 0;
     label = "old";
-    EXPECT_FALSE(platform::DeviceLabel(m_dir.filePath(QStringLiteral("missing.img")).toStdString(), label,
-                                       links.toStdString()));
+    EXPECT_FALSE(
+        platform::DeviceLabel(m_dir.filePath(QStringLiteral("missing.img")).toStdString(), label, links.toStdString()));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(label, "");
 }
@@ -198,10 +198,9 @@ TEST(SoundDevices, PlaybackDevicesOfTheSoundSystem)
     const QString noList = dir.filePath(QStringLiteral("nolist"));
     for (const QString& folder : {two, captureOnly, noList})
         ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(WriteFile(two + QStringLiteral("/pcm"),
-                          "00-00: ALC892 Analog : ALC892 Analog : playback 1 : capture 1\n"
-                          "00-01: ALC892 Digital : ALC892 Digital : playback 1\n"
-                          "00-02: ALC892 Alt Analog : ALC892 Alt Analog : capture 1\n"));
+    ASSERT_TRUE(WriteFile(two + QStringLiteral("/pcm"), "00-00: ALC892 Analog : ALC892 Analog : playback 1 : capture 1\n"
+                                                        "00-01: ALC892 Digital : ALC892 Digital : playback 1\n"
+                                                        "00-02: ALC892 Alt Analog : ALC892 Alt Analog : capture 1\n"));
     ASSERT_TRUE(WriteFile(captureOnly + QStringLiteral("/pcm"), "00-00: USB Audio : USB Audio : capture 1\n"));
 
     const struct {
