@@ -7,7 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "core/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "mainwindow/FMain.h"
 
 #include <QCheckBox>

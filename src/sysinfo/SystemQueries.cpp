@@ -1,6 +1,6 @@
 #include "sysinfo/SystemQueries.h"
 
-#include "core/com/AutomationString.h"
+#include "component/AutomationString.h"
 
 #include <cerrno>
 #include <climits>

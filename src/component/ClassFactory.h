@@ -1,5 +1,5 @@
 #pragma once
-#include "core/com/Unknown.h"
+#include "component/Unknown.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RtfWriter.h"
 
 #include "core/SafeFile.h"
-#include "core/rtf/RtfCodePage.h"
+#include "rtf/RtfCodePage.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "core/com/Registry.h"
+#include "component/Registry.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "core/rtf/RichText.h"
+#include "rtf/RichText.h"
 
 #include "core/TextEncoding.h"
-#include "core/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QFile>
 #include <QFileInfo>

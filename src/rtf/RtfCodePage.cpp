@@ -1,4 +1,4 @@
-#include "core/rtf/RtfCodePage.h"
+#include "rtf/RtfCodePage.h"
 
 #include <array>
 #include <cstdint>

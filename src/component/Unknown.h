@@ -1,6 +1,6 @@
 #pragma once
-#include "core/com/Guid.h"
-#include "core/com/Status.h"
+#include "component/Guid.h"
+#include "component/Status.h"
 
 #include <cstdint>
 #include <utility>

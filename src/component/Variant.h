@@ -1,6 +1,6 @@
 #pragma once
-#include "core/com/AutomationString.h"
-#include "core/com/Status.h"
+#include "component/AutomationString.h"
+#include "component/Status.h"
 
 #include <cstdint>
 

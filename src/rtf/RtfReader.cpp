@@ -1,7 +1,7 @@
-#include "core/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 
-#include "core/rtf/RichText.h"
-#include "core/rtf/RtfCodePage.h"
+#include "rtf/RichText.h"
+#include "rtf/RtfCodePage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/com/Guid.h"
+#include "component/Guid.h"
 
 #include <cstdio>
 

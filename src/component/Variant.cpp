@@ -1,4 +1,4 @@
-#include "core/com/Variant.h"
+#include "component/Variant.h"
 
 namespace com {
 

@@ -1,4 +1,4 @@
-#include "core/com/Status.h"
+#include "component/Status.h"
 
 namespace com {
 

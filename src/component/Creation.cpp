@@ -1,7 +1,7 @@
-#include "core/com/Creation.h"
+#include "component/Creation.h"
 
-#include "core/com/ClassFactory.h"
-#include "core/com/Registry.h"
+#include "component/ClassFactory.h"
+#include "component/Registry.h"
 
 #include <dlfcn.h>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "core/com/AutomationString.h"
-#include "core/com/Utf8.h"
+#include "component/AutomationString.h"
+#include "component/Utf8.h"
 
 #include <cstdlib>
 #include <cstring>

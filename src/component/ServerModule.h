@@ -1,5 +1,5 @@
 #pragma once
-#include "core/com/ClassFactory.h"
+#include "component/ClassFactory.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/com/AutomationString.h"
-#include "core/com/Unknown.h"
-#include "core/com/Variant.h"
+#include "component/AutomationString.h"
+#include "component/Unknown.h"
+#include "component/Variant.h"
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/com/Guid.h"
+#include "component/Guid.h"
 
 #include <map>
 #include <optional>

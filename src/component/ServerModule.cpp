@@ -1,4 +1,4 @@
-#include "core/com/ServerModule.h"
+#include "component/ServerModule.h"
 
 namespace com {
 

@@ -1,4 +1,4 @@
-#include "core/com/Dispatch.h"
+#include "component/Dispatch.h"
 
 #include <cmath>
 
