@@ -8,7 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/Online.h"
 #include "core/ProgramFolder.h"

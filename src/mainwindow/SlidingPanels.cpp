@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"

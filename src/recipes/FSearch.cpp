@@ -1,10 +1,10 @@
 #include "recipes/FSearch.h"
 
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/Startup.h"

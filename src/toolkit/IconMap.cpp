@@ -1,4 +1,4 @@
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 
 #include <QFileInfo>
 #include <QHash>

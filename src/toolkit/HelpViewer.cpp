@@ -1,9 +1,9 @@
-#include "core/HelpViewer.h"
+#include "toolkit/HelpViewer.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 
 #include <QAction>
 #include <QApplication>

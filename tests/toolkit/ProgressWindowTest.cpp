@@ -1,5 +1,5 @@
-#include "core/FProgress.h"
-#include "core/FUpdateDatabase.h"
+#include "toolkit/FProgressWindow.h"
+#include "toolkit/FUpdateDatabaseWindow.h"
 #include "core/Startup.h"
 
 #include <QFrame>
@@ -15,11 +15,11 @@ protected:
     void SetUp() override
     {
         UkonceniProgramu() = false;
-        FProgress::unload();
+        FProgressWindow::unload();
     }
     void TearDown() override
     {
-        FProgress::unload();
+        FProgressWindow::unload();
         UkonceniProgramu() = false;
     }
 };
@@ -27,10 +27,10 @@ protected:
 
 TEST_F(ProgressWindows, ProgressWindowShowsWhatItsUserSets)
 {
-    EXPECT_FALSE(FProgress::isLoaded());
-    FProgress& p = FProgress::instance();
-    EXPECT_TRUE(FProgress::isLoaded());
-    EXPECT_EQ(&p, &FProgress::instance());
+    EXPECT_FALSE(FProgressWindow::isLoaded());
+    FProgressWindow& p = FProgressWindow::instance();
+    EXPECT_TRUE(FProgressWindow::isLoaded());
+    EXPECT_EQ(&p, &FProgressWindow::instance());
     EXPECT_EQ(p.windowTitle(), QStringLiteral("_"));
 
     auto* pict = p.findChild<QLabel*>(QStringLiteral("FPict"));
@@ -64,25 +64,25 @@ TEST_F(ProgressWindows, ProgressWindowShowsWhatItsUserSets)
 
     p.hideProgress();
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(FProgress::isLoaded());
-    FProgress::unload();
-    EXPECT_FALSE(FProgress::isLoaded());
+    EXPECT_TRUE(FProgressWindow::isLoaded());
+    FProgressWindow::unload();
+    EXPECT_FALSE(FProgressWindow::isLoaded());
 }
 
 TEST_F(ProgressWindows, NothingIsShownWhileTheProgramCloses)
 {
     UkonceniProgramu() = true;
-    FProgress::instance().showModeless(nullptr);
-    EXPECT_FALSE(FProgress::instance().isVisible());
+    FProgressWindow::instance().showModeless(nullptr);
+    EXPECT_FALSE(FProgressWindow::instance().isVisible());
 }
 
 TEST_F(ProgressWindows, UpdateWindowHasItsFixedEnglishTexts)
 {
-    FUpdateDatabase& w = FUpdateDatabase::instance();
+    FUpdateDatabaseWindow& w = FUpdateDatabaseWindow::instance();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Update database"));
     EXPECT_EQ(w.info(), QStringLiteral("Update database..."));
     EXPECT_FALSE(w.windowIcon().isNull());
     ASSERT_TRUE(w.findChild<QProgressBar*>(QStringLiteral("FProgres")));
-    FUpdateDatabase::unload();
-    EXPECT_FALSE(FUpdateDatabase::isLoaded());
+    FUpdateDatabaseWindow::unload();
+    EXPECT_FALSE(FUpdateDatabaseWindow::isLoaded());
 }

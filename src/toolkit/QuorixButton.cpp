@@ -1,4 +1,4 @@
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Dialogs.h"
 
 #include <QApplication>

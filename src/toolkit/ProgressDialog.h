@@ -1,34 +1,35 @@
 #pragma once
+#include "core/ProgressWindows.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 
 class QFrame;
+class QIcon;
 class QLabel;
 class QProgressBar;
 
 // The small fixed window that long operations fill and show while they run in one go on the
 // window thread: an icon, one line of text and a bar in a frame. It has no behaviour of its own.
 // Controls: FPict (icon), FInfo (text line), Frame1 (frame), FProgres (bar).
-class ProgressWindow : public QDialog {
+class ProgressDialog : public QDialog, public virtual ProgressWindow {
     Q_OBJECT
 public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    explicit ProgressDialog(QWidget* parent = nullptr);
     // False where no window can be made (a program without a QApplication).
-    static bool canShow();
+    static bool canShowWindows();
 
-    void setCaption(const QString& caption);
-    void setInfo(const QString& text);
-    QString info() const;
+    void setCaption(const QString& caption) override;
+    void setInfo(const QString& text) override;
+    QString info() const override;
     void setPicture(const QIcon& icon);
-    void setMaximum(int maximum);
-    int maximum() const;
-    void setMinimumValue(int minimum);
-    // Moves the bar; the change shows at once, although the caller does not return to the event loop.
-    void setValue(int value);
-    int value() const;
-    // Shows the window modeless, centred, over `owner` (or without one) and paints it.
-    void showModeless(QWidget* owner = nullptr);
-    void hideProgress();
+    void setMaximum(int maximum) override;
+    int maximum() const override;
+    void setMinimumValue(int minimum) override;
+    void setValue(int value) override;
+    int value() const override;
+    void showModeless(QWidget* owner = nullptr) override;
+    void hideProgress() override;
     // Paints pending changes now, without handling input or timers.
     void refresh();
 

@@ -1,4 +1,4 @@
-#include "core/QuorixLayout.h"
+#include "toolkit/QuorixLayout.h"
 
 namespace {
 QuorixRect sized(int left, int top, QSize size)

@@ -1,4 +1,4 @@
-#include "core/AppWindows.h"
+#include "toolkit/AppWindows.h"
 #include "core/Database.h"
 
 #include <QMainWindow>

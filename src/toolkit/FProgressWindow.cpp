@@ -1,5 +1,5 @@
-#include "core/FProgress.h"
-#include "core/IconMap.h"
+#include "toolkit/FProgressWindow.h"
+#include "toolkit/IconMap.h"
 #include "core/Startup.h"
 
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <QStyle>
 
 namespace {
-QPointer<FProgress>& holder()
+QPointer<FProgressWindow>& holder()
 {
-    static QPointer<FProgress> window;
+    static QPointer<FProgressWindow> window;
     return window;
 }
 }
@@ -24,38 +24,38 @@ QIcon IkonaProgresu(const QString& key)
     return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
-FProgress::FProgress()
+FProgressWindow::FProgressWindow()
 {
     setObjectName(QStringLiteral("FProgress"));
 }
 
-FProgress& FProgress::instance()
+FProgressWindow& FProgressWindow::instance()
 {
-    QPointer<FProgress>& w = holder();
+    QPointer<FProgressWindow>& w = holder();
     if (!w)
-        w = new FProgress;
+        w = new FProgressWindow;
     return *w;
 }
 
-bool FProgress::isLoaded()
+bool FProgressWindow::isLoaded()
 {
     return !holder().isNull();
 }
 
-void FProgress::unload()
+void FProgressWindow::unload()
 {
     delete holder().data();
 }
 
-void FProgress::setPicture(const QString& key)
+void FProgressWindow::setPicture(const QString& key)
 {
     m_pictureKey = key;
     setPicture(IkonaProgresu(key));
 }
 
-void FProgress::showModeless(QWidget* owner)
+void FProgressWindow::showModeless(QWidget* owner)
 {
     if (UkonceniProgramu())
         return;
-    ProgressWindow::showModeless(owner);
+    ProgressDialog::showModeless(owner);
 }

@@ -1,4 +1,4 @@
-#include "core/FUpdateDatabase.h"
+#include "toolkit/FUpdateDatabaseWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -6,14 +6,14 @@
 #include <QStyle>
 
 namespace {
-QPointer<FUpdateDatabase>& holder()
+QPointer<FUpdateDatabaseWindow>& holder()
 {
-    static QPointer<FUpdateDatabase> window;
+    static QPointer<FUpdateDatabaseWindow> window;
     return window;
 }
 }
 
-FUpdateDatabase::FUpdateDatabase()
+FUpdateDatabaseWindow::FUpdateDatabaseWindow()
 {
     setObjectName(QStringLiteral("FUpdateDatabase"));
     setCaption(QStringLiteral("Update database"));
@@ -26,20 +26,20 @@ FUpdateDatabase::FUpdateDatabase()
     setPicture(icon);
 }
 
-FUpdateDatabase& FUpdateDatabase::instance()
+FUpdateDatabaseWindow& FUpdateDatabaseWindow::instance()
 {
-    QPointer<FUpdateDatabase>& w = holder();
+    QPointer<FUpdateDatabaseWindow>& w = holder();
     if (!w)
-        w = new FUpdateDatabase;
+        w = new FUpdateDatabaseWindow;
     return *w;
 }
 
-bool FUpdateDatabase::isLoaded()
+bool FUpdateDatabaseWindow::isLoaded()
 {
     return !holder().isNull();
 }
 
-void FUpdateDatabase::unload()
+void FUpdateDatabaseWindow::unload()
 {
     delete holder().data();
 }

@@ -1,4 +1,4 @@
-#include "core/ProgressWindow.h"
+#include "toolkit/ProgressDialog.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,7 +16,7 @@ constexpr int kWidth = 340;
 constexpr int kIconSize = 24;
 }
 
-ProgressWindow::ProgressWindow(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("_"));
@@ -62,49 +62,49 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     setFixedSize(kWidth, sizeHint().height());
 }
 
-bool ProgressWindow::canShow()
+bool ProgressDialog::canShowWindows()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void ProgressWindow::setCaption(const QString& caption)
+void ProgressDialog::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
 }
 
-void ProgressWindow::setInfo(const QString& text)
+void ProgressDialog::setInfo(const QString& text)
 {
     m_info->setText(text);
     m_info->setToolTip(text);
 }
 
-QString ProgressWindow::info() const
+QString ProgressDialog::info() const
 {
     return m_info->text();
 }
 
-void ProgressWindow::setPicture(const QIcon& icon)
+void ProgressDialog::setPicture(const QIcon& icon)
 {
     m_pict->setPixmap(icon.pixmap(kIconSize, kIconSize));
 }
 
-void ProgressWindow::setMaximum(int maximum)
+void ProgressDialog::setMaximum(int maximum)
 {
     m_bar->setMaximum(maximum);
 }
 
-int ProgressWindow::maximum() const
+int ProgressDialog::maximum() const
 {
     return m_bar->maximum();
 }
 
-void ProgressWindow::setMinimumValue(int minimum)
+void ProgressDialog::setMinimumValue(int minimum)
 {
     m_bar->setMinimum(minimum);
     m_bar->setValue(minimum);
 }
 
-void ProgressWindow::setValue(int value)
+void ProgressDialog::setValue(int value)
 {
     if (value == m_bar->value())
         return;
@@ -114,12 +114,12 @@ void ProgressWindow::setValue(int value)
         refresh();
 }
 
-int ProgressWindow::value() const
+int ProgressDialog::value() const
 {
     return m_bar->value();
 }
 
-void ProgressWindow::showModeless(QWidget* owner)
+void ProgressDialog::showModeless(QWidget* owner)
 {
     if (owner != parentWidget())
         setParent(owner, windowFlags());
@@ -132,12 +132,12 @@ void ProgressWindow::showModeless(QWidget* owner)
     refresh();
 }
 
-void ProgressWindow::hideProgress()
+void ProgressDialog::hideProgress()
 {
     hide();
 }
 
-void ProgressWindow::refresh()
+void ProgressDialog::refresh()
 {
     if (!isVisible())
         return;

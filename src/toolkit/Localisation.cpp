@@ -1,8 +1,8 @@
-#include "core/Localisation.h"
-#include "core/HelpViewer.h"
-#include "core/IconMap.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/HelpViewer.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Settings.h"
 
 #include <QAbstractButton>

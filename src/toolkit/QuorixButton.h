@@ -1,5 +1,5 @@
 #pragma once
-#include "core/QuorixLayout.h"
+#include "toolkit/QuorixLayout.h"
 
 #include <QAbstractButton>
 #include <QColor>
