@@ -4,8 +4,8 @@
 #include "core/Region.h"
 #include "core/SafeFile.h"
 #include "core/TextEncoding.h"
-#include "core/com/Creation.h"
-#include "core/com/Registry.h"
+#include "component/Creation.h"
+#include "component/Registry.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QDir>

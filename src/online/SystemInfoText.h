@@ -1,5 +1,5 @@
 #pragma once
-#include "core/com/Status.h"
+#include "component/Status.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "sysinfo/SystemQueries.h"
 #include "sysinfo/VolumeLabel.h"
 
-#include "core/com/AutomationString.h"
+#include "component/AutomationString.h"
 
 #include <cerrno>
 #include <climits>

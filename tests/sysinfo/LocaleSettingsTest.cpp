@@ -2,7 +2,7 @@
 // English and the C locale.
 #include "SysinfoTestSupport.h"
 
-#include "core/com/Creation.h"
+#include "component/Creation.h"
 #include "sysinfo/VelbrinInterfaces.h"
 #include "sysinfo/LocaleQueries.h"
 

@@ -2,7 +2,7 @@
 // and checked against what this machine itself reports.
 #include "SysinfoTestSupport.h"
 
-#include "core/com/Creation.h"
+#include "component/Creation.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QDir>

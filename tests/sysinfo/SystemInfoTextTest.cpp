@@ -4,8 +4,8 @@
 
 #include "core/Region.h"
 #include "core/TextEncoding.h"
-#include "core/com/Creation.h"
-#include "core/com/Registry.h"
+#include "component/Creation.h"
+#include "component/Registry.h"
 #include "online/SystemInfoText.h"
 #include "support/ProgramFolderFixture.h"
 #include "sysinfo/VelbrinInterfaces.h"

@@ -1,0 +1,43 @@
+# Checks every include line of src/ against the layers drawn in src/README.md: a folder
+# includes only its own headers and those of the layers below it, and the windows of one
+# subsystem never include another subsystem's. Velbrin's clients see only its interface header,
+# as they would a type library. Run by CTest: cmake -DSOURCE_DIR=... -P this.
+set(_below_windows "toolkit|core|rtf|component")
+set(_velbrin "sysinfo/VelbrinInterfaces.h")
+set(_allowed_component "component")
+set(_allowed_core "core|component")
+set(_allowed_rtf "rtf|core|component")
+set(_allowed_toolkit "toolkit|core|rtf|component")
+set(_allowed_sysinfo "sysinfo|component")
+set(_subsystems mainwindow recipes exchange printing menuplanner settings online)
+foreach(_s ${_subsystems})
+  set(_allowed_${_s} "${_s}|${_below_windows}")
+endforeach()
+
+file(GLOB_RECURSE _files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+set(_wrong "")
+foreach(_f ${_files})
+  file(RELATIVE_PATH _rel "${SOURCE_DIR}/src" "${_f}")
+  string(REGEX MATCH "^[^/]+" _folder "${_rel}")
+  if(_folder STREQUAL "app")
+    continue() # the program's entry links everything
+  endif()
+  if(NOT DEFINED _allowed_${_folder})
+    string(APPEND _wrong "\n  src/${_rel}: the folder ${_folder} has no place among the layers yet (add it above)")
+    continue()
+  endif()
+  file(STRINGS "${_f}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z_]+/")
+  foreach(_line ${_lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z_]+)/([^\"]*)\".*" "\\1" _target "${_line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]*)\".*" "\\1" _header "${_line}")
+    if(NOT _target MATCHES "^(${_allowed_${_folder}})$"
+       AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$"))
+      string(APPEND _wrong "\n  src/${_rel} includes ${_header} (${_folder} may include ${_allowed_${_folder}})")
+    endif()
+  endforeach()
+endforeach()
+if(_wrong)
+  message(FATAL_ERROR "Includes against the layers:${_wrong}")
+endif()
+list(LENGTH _files _n)
+message(STATUS "${_n} source files keep to their layers")
