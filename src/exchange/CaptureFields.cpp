@@ -107,9 +107,9 @@ QStringList PolozkyKategoriiZachyceni()
         int skupina, prvni, posledni;
     } skupiny[] = {{3, 21, 44}, {7, 51, 61}, {8, 71, 73}, {9, 81, 82}};
     for (const auto& s : skupiny) {
-        QString cislo = QString::number(s.skupina);
-        polozky << QStringLiteral("===") + TextLokalizace(QStringLiteral("S10") + DoplneniZleva(cislo, QStringLiteral("0"), 2)).toUpper()
-                       + QStringLiteral("===");
+        // The group's name: key "S10" and the group number in two digits.
+        const QString klic = QStringLiteral("S10") + DoplneniZleva(QString::number(s.skupina), QStringLiteral("0"), 2);
+        polozky << QStringLiteral("===") + TextLokalizace(klic).toUpper() + QStringLiteral("===");
         for (int n = s.prvni; n <= s.posledni; ++n)
             polozky << NazvyKategorii(n);
     }

@@ -116,6 +116,10 @@ NacteniSeznamuNet NacteniSeznamuReceptuNet(const std::function<bool()>& pripojen
         Dialogs::unexpectedError(TextLokalizace(QStringLiteral("NX001")).arg(seznam.chybnyRadek));
         return v;
     }
+    if (seznam.stav == SeznamBalicku::Prazdny) {
+        Dialogs::unexpectedError(TextLokalizace(QStringLiteral("NX004")));
+        return v;
+    }
     QSet<QString> zname;
     if (!ZnameBalicky(&zname))
         return v;

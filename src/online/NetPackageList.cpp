@@ -52,8 +52,10 @@ SeznamBalicku RozborSeznamuBalicku(const QString& text, bool posledniRadekJeZazn
 {
     SeznamBalicku s;
     const QStringList radky = TextEncoding::splitLines(text);
-    if (radky.isEmpty())
+    if (radky.isEmpty()) {
+        s.stav = SeznamBalicku::Prazdny;
         return s;
+    }
     if (jeStrankaHTML(radky.first())) {
         s.stav = SeznamBalicku::StrankaHTML;
         return s;

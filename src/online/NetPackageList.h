@@ -28,6 +28,7 @@ struct SeznamBalicku {
         Nacten,      // read; `balicky` holds the entries before "[END]"
         StrankaHTML, // the site sent a web page instead of the list: nothing is taken
         ChybnyRadek, // a line before "[END]" has fewer than three fields: nothing is taken
+        Prazdny,     // the file holds no line at all
     };
     Stav stav = Nacten;
     QVector<BalicekNaWebu> balicky;

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
+#include "online/NetProgress.h"
 #include "support/Seed.h"
 
 #include <QDir>
@@ -68,6 +69,17 @@ protected:
 
     QByteArray m_polevky, m_moucniky, m_stary;
 };
+
+// What the wizard's labels would show, in order.
+class Popisky : public PrubehNet {
+public:
+    void titulek(const QString& text) override { log << QStringLiteral("titulek:") + text; }
+    void stahovani(const QString& soubor) override { if (!soubor.isEmpty()) log << QStringLiteral("stahuji:") + soubor; }
+    void soubor(const QString& nazev) override { if (!nazev.isEmpty()) log << QStringLiteral("soubor:") + nazev; }
+    void celkem(int hodnota, int maximum) override { bars << QStringLiteral("%1/%2").arg(hodnota).arg(maximum); }
+    QStringList log;
+    QStringList bars;
+};
 }
 
 TEST_F(NetExchangeTest, TwoChosenPackagesAreDownloadedImportedAndNotOfferedAgain)
@@ -88,13 +100,20 @@ TEST_F(NetExchangeTest, TwoChosenPackagesAreDownloadedImportedAndNotOfferedAgain
     EXPECT_EQ(nabidka, (QStringList{QStringLiteral("15.03.2004 - Polévky"), QStringLiteral("20.03.2004 - Moučníky")}));
     EXPECT_TRUE(seznam.info.isEmpty());
 
-    const StazeniNet stazeni = DownloadReceptuNet(seznam.balicky, nullptr, Pripojeno);
+    Popisky popisky;
+    const StazeniNet stazeni = DownloadReceptuNet(seznam.balicky, &popisky, Pripojeno);
     EXPECT_TRUE(stazeni.ok);
     EXPECT_EQ(stazeni.stazene, (QStringList{QStringLiteral("20040315_polevky.mvf"), QStringLiteral("20040320_moucniky.mvf")}));
     EXPECT_TRUE(stazeni.nestazene.isEmpty());
     EXPECT_EQ(ReadBytes(path(QStringLiteral("TmpNetMVF/20040315_polevky.mvf"))), m_polevky);
 
-    const VysledekNet vysledek = ImportStazenychBalicku(m_dnes, stazeni.nestazene);
+    const VysledekNet vysledek = ImportStazenychBalicku(m_dnes, stazeni.nestazene, &popisky);
+    EXPECT_EQ(popisky.log, (QStringList{QStringLiteral("stahuji:20040315_polevky.mvf"), QStringLiteral("stahuji:20040320_moucniky.mvf"),
+                                        QStringLiteral("titulek:") + T("II018") + QStringLiteral("..."),
+                                        QStringLiteral("soubor:20040315_polevky.mvf"), QStringLiteral("soubor:20040320_moucniky.mvf"),
+                                        QStringLiteral("titulek:") + T("IM023") + QStringLiteral("..."),
+                                        QStringLiteral("soubor:20040315_polevky.mvd"), QStringLiteral("soubor:20040320_moucniky.mvd")}));
+    EXPECT_TRUE(popisky.bars.contains(QStringLiteral("2/2")));
     EXPECT_TRUE(vysledek.uspech);
     EXPECT_EQ(vysledek.text, T("IM025") + QStringLiteral(".\r\n") + T("IM026") + QStringLiteral(": 3."));
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
@@ -146,6 +165,13 @@ TEST_F(NetExchangeTest, TheListCannotBeHadOrIsAWebPage)
     EXPECT_FALSE(v.ok);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_TRUE(Dialogs::messages().first().text.contains(T("NX001").arg(2))) << messages().join(QLatin1Char('\n')).toStdString();
+
+    Dialogs::clear();
+    ASSERT_TRUE(m_server.put(QStringLiteral("aktrecepty/recepty.dat"), QByteArray()));
+    v = NacteniSeznamuReceptuNet(Pripojeno);
+    EXPECT_FALSE(v.ok);
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_TRUE(Dialogs::messages().first().text.contains(T("NX004")));
 
     Dialogs::clear();
     v = NacteniSeznamuReceptuNet(Odpojeno);

@@ -40,7 +40,7 @@ TEST(PackageList, TheLastLineIsAnEntryOnlyForTheStartUpCheck)
               (QStringList{QStringLiteral("20040101_a.mvf"), QStringLiteral("20040102_b.mvf")}));
     EXPECT_TRUE(RozborSeznamuBalicku(QStringLiteral("[END]\r\n"), false).balicky.isEmpty());
     EXPECT_EQ(RozborSeznamuBalicku(QStringLiteral("[END]\r\n"), false).stav, SeznamBalicku::Nacten);
-    EXPECT_EQ(RozborSeznamuBalicku(QString(), false).stav, SeznamBalicku::Nacten);
+    EXPECT_EQ(RozborSeznamuBalicku(QString(), false).stav, SeznamBalicku::Prazdny);
 }
 
 TEST(PackageList, AWebPageIsRefusedAsAWhole)
