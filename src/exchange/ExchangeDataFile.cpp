@@ -11,6 +11,7 @@
 #include "exchange/Packages.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
@@ -56,22 +57,46 @@ void ZapisMVD::zapsatHodnoty(QStringList hodnoty)
 bool ZapisMVD::zapsatRecept(const QString& id)
 {
     const QString klic = id.trimmed();
-    if (VariantText(ProvedeniSQL(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE ID=") + LiteralSQL(klic)))
-        != QLatin1String("1"))
-        return false;
     ZaznamReceptu r;
     NacteniReceptu(klic, r, Surovy);
-    const QString obrazek = r.Obrazek.isEmpty() ? QString() : NalezeniSouboru(ProgramPath(QStringLiteral("Pictures")), r.Obrazek);
+    // The loader leaves the record alone for an ID that is not stored.
+    if (klic.isEmpty() || VysledekDotazu().rowCount() == 0)
+        return false;
+    const QString obrazek = r.Obrazek.isEmpty() ? QString() : m_obrazky.najit(r.Obrazek);
     if (obrazek.isEmpty())
         r.Obrazek.clear();
     zapsatHodnoty({klic, r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
                    r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek, r.Puvod, r.Odeslano, r.Poznamka, r.Neprepocitavat});
     if (!obrazek.isEmpty()) {
+        // The work folder holds only what this package gathers: a plain copy does.
         QDir().mkpath(CestaTmpZip());
-        QString chyba;
-        SafeFile::copy(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek, &chyba);
+        const QString cil = CestaTmpZip() + QLatin1Char('/') + r.Obrazek;
+        QFile::remove(cil);
+        QFile::copy(obrazek, cil);
     }
     return true;
+}
+
+QString ZapisMVD::Obrazky::najit(const QString& nazev)
+{
+    if (!JeHolyNazevSouboru(nazev))
+        return QString();
+    if (!m_nacteno) {
+        // One listing of Pictures for the whole package instead of one per missing picture.
+        m_slozka = ProgramPath(QStringLiteral("Pictures"));
+        const QStringList soubory = QDir(m_slozka).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& s : soubory) {
+            m_presne.insert(s);
+            if (!m_bezVelikosti.contains(s.toLower()))
+                m_bezVelikosti.insert(s.toLower(), s);
+        }
+        m_nacteno = true;
+    }
+    // An exact match wins over one that differs in case.
+    if (m_presne.contains(nazev))
+        return m_slozka + QLatin1Char('/') + nazev;
+    const QString jiny = m_bezVelikosti.value(nazev.toLower());
+    return jiny.isEmpty() ? QString() : m_slozka + QLatin1Char('/') + jiny;
 }
 
 QByteArray ZapisMVD::data() const

@@ -147,10 +147,30 @@ TEST_F(Exports, RtfCarriesTheLayoutsTextAndFormatsAndUnrtfReadsIt)
     EXPECT_EQ(doc.selFontSize(), std::optional<double>(9));
     EXPECT_EQ(doc.selBold(), std::optional<bool>(false));
 
+    // Every recipe starts with its own centred name, after breaks in 10 points.
+    const int caj = formatOf(QStringLiteral("Čaj"));
+    ASSERT_GT(caj, 0);
+    EXPECT_EQ(doc.selAlignment(), std::optional<int>(2));
+    EXPECT_EQ(doc.selBold(), std::optional<bool>(true));
+    doc.select(caj - 6, 6);
+    EXPECT_EQ(s(doc.selText()), "\r\n\r\n\r\n");
+    EXPECT_EQ(doc.selFontSize(), std::optional<double>(10));
+
     QByteArray output;
     ASSERT_EQ(RunProgram("unrtf", {"--text", target}, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Postup:")) << output.toStdString();
     EXPECT_TRUE(output.contains("90 min")) << output.toStdString();
+}
+
+TEST_F(Exports, ALayoutWithoutShownItems)
+{
+    ExecOrFail("UPDATE Sestava SET Zobrazovat=0");
+    ASSERT_EQ(ExportRTF(kFronta, path("out/nic.rtf"), nullptr).stav, VysledekExportu::Zapsano);
+    RichDocument doc;
+    ASSERT_TRUE(doc.loadFile(path("out/nic.rtf"), RichText::FileType::Rtf));
+    EXPECT_TRUE(doc.text().isEmpty());
+    ASSERT_EQ(ExportTXT(kFronta, path("out/nic.txt"), nullptr).stav, VysledekExportu::Zapsano);
+    EXPECT_EQ(ReadAll(path("out/nic.txt")), QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n"));
 }
 
 TEST_F(Exports, EmptyQueueOfEachExport)
