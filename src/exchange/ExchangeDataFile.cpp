@@ -68,11 +68,8 @@ bool ZapisMVD::zapsatRecept(const QString& id)
     zapsatHodnoty({klic, r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
                    r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek, r.Puvod, r.Odeslano, r.Poznamka, r.Neprepocitavat});
     if (!obrazek.isEmpty()) {
-        // The work folder holds only what this package gathers: a plain copy does.
         QDir().mkpath(CestaTmpZip());
-        const QString cil = CestaTmpZip() + QLatin1Char('/') + r.Obrazek;
-        QFile::remove(cil);
-        QFile::copy(obrazek, cil);
+        KopieSouboru(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek);
     }
     return true;
 }

@@ -379,7 +379,7 @@ void Ukladani::kopirovatObrazky()
         if (zdroj.isEmpty())
             continue;
         QDir().mkpath(obrazky);
-        QFile::copy(zdroj, cil);
+        KopieSouboru(zdroj, cil);
     }
     m_davka.clear();
 }

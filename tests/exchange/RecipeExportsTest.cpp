@@ -10,6 +10,9 @@
 #include "exchange/Packages.h"
 #include "exchange/RecipeExports.h"
 #include "exchange/ZipReader.h"
+#include "core/RecipeRecords.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintLayout.h"
 #include "printing/RichDocument.h"
 
 #include <QDir>
@@ -160,6 +163,34 @@ TEST_F(Exports, RtfCarriesTheLayoutsTextAndFormatsAndUnrtfReadsIt)
     ASSERT_EQ(RunProgram("unrtf", {"--text", target}, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Postup:")) << output.toStdString();
     EXPECT_TRUE(output.contains("90 min")) << output.toStdString();
+}
+
+TEST_F(Exports, RtfIsTheDocumentThePrintLayoutWritesRecipeByRecipe)
+{
+    // The shipped layout, and one with items sharing lines, odd alignments and empty values.
+    const QStringList layouts[] = {
+        {},
+        {"UPDATE Sestava SET NovyRadek=0 WHERE Polozka IN ('Postup','NameAutor')",
+         "UPDATE Sestava SET FAlignment='1' WHERE Polozka='NameAutor'",
+         "UPDATE Sestava SET FAlignment='x', FFont=NULL, FSize=NULL, FColor=NULL WHERE Polozka='Suroviny'",
+         "UPDATE Sestava SET Zobrazovat=1 WHERE Polozka IN ('Hodnoceni','NameNazev','Vyzkouseno')"},
+    };
+    for (const QStringList& changes : layouts) {
+        for (const QString& sql : changes)
+            ExecOrFail(sql);
+        ASSERT_EQ(ExportRTF(kFronta, path("out/export.rtf"), nullptr).stav, VysledekExportu::Zapsano);
+        RichDocument reference;
+        QVector<PolozkaSestavy> layout;
+        ASSERT_TRUE(NacteniTiskoveSestavy(layout));
+        for (const QString& id : SeznamID(kFronta)) {
+            ZaznamReceptu r;
+            if (NacteniUlozenehoReceptu(id, r))
+                ZapisReceptu(reference, r, layout);
+        }
+        reference.select(0, 0);
+        ASSERT_TRUE(reference.saveFile(path("out/reference.rtf")));
+        EXPECT_EQ(ReadAll(path("out/export.rtf")).toStdString(), ReadAll(path("out/reference.rtf")).toStdString());
+    }
 }
 
 TEST_F(Exports, ALayoutWithoutShownItems)
