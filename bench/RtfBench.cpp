@@ -1,7 +1,7 @@
 // Reading and writing RTF: ordinary documents and the damaged input the reader must get
 // through in time linear in its size.
-#include "core/rtf/RtfReader.h"
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
-#include "core/AppWindows.h"
+#include "toolkit/AppWindows.h"
+#include "toolkit/Toolkit.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Morvelina"));
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallToolkit();
 
     // Qt's own dialog buttons in Czech.
     QTranslator qtTexts;

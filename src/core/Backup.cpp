@@ -2,7 +2,7 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
-#include "core/FProgress.h"
+#include "core/ProgressWindows.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/TableCopy.h"

@@ -21,3 +21,12 @@ constexpr qint32 SystemovaBarva(int index) { return static_cast<qint32>(0x800000
 constexpr bool JeSystemovaBarva(qint32 value) { return (static_cast<quint32>(value) & 0xFFFFFF00u) == 0x80000000u; }
 // The default colour for a missing or unreadable value (red 191, green 191, blue 255).
 inline constexpr qint32 kVychoziBarva = 16760767;
+
+// The colour holders of the main window that the grid, the marking and other windows read; the
+// settings window rewrites them. The "S" ones are the desktop's colours, used when setting
+// slot 33 asks for them.
+struct ColourHolders {
+    QColor FCButtonShadow, FCHighlight, FCToolTip, FCAktualText, FCOznacText, FCAplicationWorkspace, FCFToolTip;
+    QColor FCButtonShadowS, FCHighlightS, FCToolTipS, FCAplicationWorkspaceS, FCFToolTipS, FCAktualTextS, FCOznacTextS;
+    QColor heading;
+};

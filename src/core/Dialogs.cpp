@@ -1,10 +1,6 @@
 #include "core/Dialogs.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 #include <cerrno>
 #include <deque>
@@ -16,6 +12,7 @@ struct State {
     std::deque<QString> fileNames;
     QList<Dialogs::Shown> shown;
     QStringList urls;
+    DialogWindows* windows = nullptr;
 };
 State& state()
 {
@@ -57,7 +54,7 @@ int Dialogs::message(const QString& text, int style, const QString& title, QWidg
     State& s = state();
     const QString caption = title.isEmpty() ? QStringLiteral("Morvelina") : title;
     s.shown.append({text, caption, style});
-    if (s.testMode || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (s.testMode || !s.windows || !s.windows->canShow()) {
         if (!s.answers.empty()) {
             const int a = s.answers.front();
             s.answers.pop_front();
@@ -65,44 +62,7 @@ int Dialogs::message(const QString& text, int style, const QString& title, QWidg
         }
         return defaultAnswer(style);
     }
-
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
-    switch (style & 0x70) {
-    case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Msg::Question: box.setIcon(QMessageBox::Question); break;
-    case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Msg::Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    struct B { QMessageBox::StandardButton qt; int answer; };
-    QList<B> buttons;
-    switch (style & 7) {
-    case Msg::OkCancel: buttons = {{QMessageBox::Ok, Msg::Ok}, {QMessageBox::Cancel, Msg::Cancel}}; break;
-    case Msg::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
-        break;
-    case Msg::YesNoCancel:
-        buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
-        break;
-    case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
-    case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
-    default: buttons = {{QMessageBox::Ok, Msg::Ok}}; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (const B& b : buttons)
-        all |= b.qt;
-    box.setStandardButtons(all);
-    const int def = (style & Msg::DefaultButton3) ? 2 : (style & Msg::DefaultButton2) ? 1 : 0;
-    if (def < buttons.size())
-        box.setDefaultButton(buttons[def].qt);
-    box.setEscapeButton(buttons.size() > 1 ? buttons.last().qt : buttons.first().qt);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const B& b : buttons)
-        if (b.qt == pressed)
-            return b.answer;
-    return buttons.last().answer;
+    return s.windows->message(text, style, caption, parent);
 }
 
 void Dialogs::unexpectedError(const QString& description)
@@ -116,29 +76,27 @@ QString Dialogs::openFile(const QString& title, const QString& filter, const QSt
 {
     bool answered = false;
     const QString pre = takeFileName(&answered);
-    if (answered || state().testMode)
+    if (answered || state().testMode || !state().windows)
         return pre;
-    return QFileDialog::getOpenFileName(parent ? parent : QApplication::activeWindow(), title, folder, filter);
+    return state().windows->openFile(title, filter, folder, parent);
 }
 
 QString Dialogs::saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
     bool answered = false;
     const QString pre = takeFileName(&answered);
-    if (answered || state().testMode)
+    if (answered || state().testMode || !state().windows)
         return pre;
-    // The callers ask about replacing a file themselves.
-    return QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), title, folder, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return state().windows->saveFile(title, filter, folder, parent);
 }
 
 QString Dialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)
 {
     bool answered = false;
     const QString pre = takeFileName(&answered);
-    if (answered || state().testMode)
+    if (answered || state().testMode || !state().windows)
         return pre;
-    return QFileDialog::getExistingDirectory(parent ? parent : QApplication::activeWindow(), title, folder);
+    return state().windows->chooseFolder(title, folder, parent);
 }
 
 bool Dialogs::openUrl(const QString& url)
@@ -149,6 +107,7 @@ bool Dialogs::openUrl(const QString& url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
+void Dialogs::setWindows(DialogWindows* windows) { state().windows = windows; }
 void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::setNextAnswer(int answer) { state().answers.push_back(answer); }

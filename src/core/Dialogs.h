@@ -16,6 +16,22 @@ enum Style : int {
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 }
 
+// The boxes and dialogs on screen. The toolkit provides them (toolkit/QtDialogs.h) and plugs
+// them in at start-up; without them every message is answered with its default button and
+// every file dialog is cancelled, as in test mode.
+class DialogWindows {
+public:
+    virtual ~DialogWindows() = default;
+    // False where nothing can be shown (a program without a QApplication).
+    virtual bool canShow() const = 0;
+    // `caption` is never empty here.
+    virtual int message(const QString& text, int style, const QString& caption, QWidget* parent) = 0;
+    virtual QString openFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) = 0;
+    // The callers ask about replacing a file themselves.
+    virtual QString saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& folder, QWidget* parent) = 0;
+};
+
 // Every message box, file dialog and URL opening of the program goes through here,
 // so that tests can answer them in advance and read what was shown.
 class Dialogs {
@@ -40,6 +56,9 @@ public:
     static QString chooseFolder(const QString& title, const QString& folder = QString(), QWidget* parent = nullptr);
     // Opens a web or mail address in the desktop's handler.
     static bool openUrl(const QString& url);
+
+    // Plugs in the windows that show the boxes and dialogs (nullptr: none).
+    static void setWindows(DialogWindows* windows);
 
     // Test hooks. In test mode nothing is ever shown on screen: messages are recorded and answered
     // from the queue, or with their default button when the queue is empty.

@@ -4,11 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPrinterInfo>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -77,6 +72,12 @@ std::function<bool()>& printerProbe()
     static std::function<bool()> probe;
     return probe;
 }
+
+std::function<bool()>& printerQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
 }
 
 QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile)
@@ -144,7 +145,12 @@ bool ExistujeTiskarna()
 {
     if (const auto& probe = printerProbe())
         return probe();
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    return printerQuery() && printerQuery()();
+}
+
+void RegistraceDotazuTiskarny(std::function<bool()> query)
+{
+    printerQuery() = std::move(query);
 }
 
 void NastaveniTestuTiskarny(std::function<bool()> probe)
@@ -160,25 +166,4 @@ bool VytvoreniSlozky(const QString& path)
         return true;
     QDir().mkpath(path); // parents first, outermost first
     return QFileInfo(path).isDir();
-}
-
-bool MoznoVratit(QWidget* edit)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        return line->isUndoAvailable();
-    if (auto* text = qobject_cast<QTextEdit*>(edit))
-        return text->document()->isUndoAvailable();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
-        return plain->document()->isUndoAvailable();
-    return false;
-}
-
-void Vratit(QWidget* edit)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->undo();
-    else if (auto* text = qobject_cast<QTextEdit*>(edit))
-        text->undo();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
-        plain->undo();
 }

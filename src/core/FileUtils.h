@@ -2,8 +2,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 // Files, folders, the printer and the file dialogs shared by every window.
 
 // The answer of a file dialog that was cancelled or failed.
@@ -23,12 +21,11 @@ bool ExistujeSoubor(const QString& path);
 
 // True when a printer is installed.
 bool ExistujeTiskarna();
+// The query of the installed printers, plugged in by the toolkit at start-up (printers are
+// Qt Print Support's business); without it there is no printer.
+void RegistraceDotazuTiskarny(std::function<bool()> query);
 // Tests replace the printer query; an empty function restores it.
 void NastaveniTestuTiskarny(std::function<bool()> probe);
 
 // Creates the folder with every missing parent. True when it exists afterwards.
 bool VytvoreniSlozky(const QString& path);
-
-// Undo of an edit box (QLineEdit, QTextEdit, QPlainTextEdit).
-bool MoznoVratit(QWidget* edit);
-void Vratit(QWidget* edit);

@@ -4,9 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QSaveFile>
 
 namespace {
@@ -100,12 +98,6 @@ bool UlozeniJPG(const QImage& picture, const QString& path)
     Dialogs::message(QStringLiteral("Failed to save the picture to the file: '") + path + QLatin1Char('\''),
                      Msg::Exclamation);
     return false;
-}
-
-bool UlozeniJPG(const QLabel* control, const QString& path)
-{
-    const QPixmap pixmap = control ? control->pixmap() : QPixmap();
-    return UlozeniJPG(pixmap.toImage(), path);
 }
 
 QString UnikatniNazevObrazku(const QString& path, bool makeUnique)

@@ -2,8 +2,6 @@
 #include <QImage>
 #include <QString>
 
-class QLabel;
-
 // Recipe pictures: one JPEG file per recipe in the folder Pictures beside the program, under
 // the name kept in column Obrazek.
 
@@ -22,8 +20,7 @@ QImage NacteniObrazkuZeSouboru(const QString& path);
 // Writes the picture as a 24-bit JPEG file at its own pixel size (quality 70). An empty path
 // writes nothing. A failure is reported in a warning box; the result is true when written.
 bool UlozeniJPG(const QImage& picture, const QString& path);
-// The same for the picture shown by a picture control.
-bool UlozeniJPG(const QLabel* control, const QString& path);
+// (toolkit/PictureLabel.h writes the picture shown by a picture control.)
 
 // The file-name part of `path`; with `makeUnique`, a name that is free in the folder Pictures:
 // photo.jpg becomes photo1.jpg, then photo2.jpg; img_9.jpg becomes img_10.jpg.

@@ -1,5 +1,5 @@
 #include "core/SqlFunctions.h"
-#include "core/com/Utf8.h"
+#include "component/Utf8.h"
 
 #include <QChar>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
-#include "core/FUpdateDatabase.h"
+#include "core/ProgressWindows.h"
 #include "core/Region.h"
 #include "core/Restore.h"
 #include "core/TableCopy.h"

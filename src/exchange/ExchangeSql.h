@@ -6,7 +6,8 @@
 
 struct sqlite3_stmt;
 
-// Statements of the import whose values come from files: prepared once, their values bound.
+// Statements of the import whose values come from files, prepared once and run for many values
+// (core/BoundSql.h prepares every run anew and tells every failure in a box of its own).
 
 // One prepared statement on a connection.
 class PrikazSQL {
@@ -38,22 +39,4 @@ private:
     SqlFailure m_selhani;
     bool m_radek = false;
     QVector<QVariant> m_hodnoty;
-};
-
-// A transaction for many writes: begun when none is open, rolled back unless committed.
-class TransakceSQL {
-public:
-    explicit TransakceSQL(SqlConnection& spojeni);
-    ~TransakceSQL();
-    TransakceSQL(const TransakceSQL&) = delete;
-    TransakceSQL& operator=(const TransakceSQL&) = delete;
-
-    // Commits; false (the transaction rolled back) with the reason in `selhani`.
-    bool potvrdit(SqlFailure* selhani = nullptr);
-    // True while the transaction this object began is still open (a failure may end it).
-    bool otevrena() const;
-
-private:
-    SqlConnection& m_spojeni;
-    bool m_vlastni = false;
 };

@@ -1,11 +1,12 @@
 #include "exchange/ImportCategories.h"
 
+#include "core/BoundSql.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/Region.h"
 #include "exchange/ExchangeSql.h"
-#include "settings/CategoryConversion.h"
 
 #include <QHash>
 #include <cmath>
@@ -47,22 +48,37 @@ std::optional<int> KategorieHodnoty(const QString& hodnota)
 
 QStringList KonverzeImportu::seznamKategorii()
 {
-    return KonverzeKategorii::seznamKategorii();
+    QStringList list;
+    list << QStringLiteral("== ") + TextLokalizace(QStringLiteral("00002")).toUpper() + QStringLiteral(" ==");
+    for (int n = 1; n <= 18; ++n)
+        if (!JeSkupina(n))
+            list << NazvyKategorii(n);
+    struct Skupina {
+        const char* klic;
+        int prvni, posledni;
+    };
+    static constexpr Skupina kSkupiny[] = {{"S1003", 21, 44}, {"S1007", 51, 61}, {"S1008", 71, 73}, {"S1009", 81, 82}};
+    for (const Skupina& g : kSkupiny) {
+        list << QStringLiteral("===") + TextLokalizace(QLatin1String(g.klic)).toUpper() + QStringLiteral("===");
+        for (int n = g.prvni; n <= g.posledni; ++n)
+            list << NazvyKategorii(n);
+    }
+    return list;
 }
 
 bool KonverzeImportu::jeNadpis(const QString& polozka)
 {
-    return KonverzeKategorii::jeNadpis(polozka);
+    return polozka.startsWith(QLatin1String("=="));
 }
 
 QString KonverzeImportu::nadpisNazvu()
 {
-    return KonverzeKategorii::nadpisNazvu();
+    return TextLokalizace(QStringLiteral("IM021"));
 }
 
 QString KonverzeImportu::nadpisKategorie()
 {
-    return KonverzeKategorii::nadpisKategorie();
+    return TextLokalizace(QStringLiteral("91402"));
 }
 
 bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& zaznamy)
@@ -75,7 +91,7 @@ bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& za
     if (m_maPole && db && pole < zaznamy.pocetPoli()) {
         PrikazSQL dotaz(*db, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
         PrikazSQL vlozeni(*db, QStringLiteral("INSERT INTO Konverze (Nazev) VALUES (?)"));
-        TransakceSQL transakce(*db);
+        TransakceSQL transakce;
         QHash<QString, bool> videne;
         for (int r = 0; r < zaznamy.pocetZaznamu(); ++r) {
             const QString& hodnota = zaznamy(pole, r);
@@ -177,7 +193,7 @@ bool KonverzeImportu::ulozeni(VolbyImportu& volby)
         volby[SlotImportu::KategorieVse] = QString::number(*kategorie);
     } else {
         PrikazSQL zmena(*db, QStringLiteral("UPDATE Konverze SET Kategorie=? WHERE Nazev=?"));
-        TransakceSQL transakce(*db);
+        TransakceSQL transakce;
         for (const Radek& r : std::as_const(m_radky)) {
             const std::optional<int> kategorie = KategorieHodnoty(r.kategorie);
             if (!kategorie) {

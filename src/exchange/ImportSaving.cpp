@@ -1,6 +1,7 @@
 #include "exchange/ImportSaving.h"
 
 #include "core/AppConfig.h"
+#include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Ingredients.h"
@@ -94,7 +95,7 @@ private:
     Hodnoty hodnoty(int r);
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
-    bool ulozitDavku(SqlConnection& db, int& r);
+    bool ulozitDavku(int& r);
     void kopirovatObrazky();
     void selhani(const SqlFailure& f);
 
@@ -309,9 +310,9 @@ void Ukladani::selhani(const SqlFailure& f)
     m_chybaOznamena = true;
 }
 
-bool Ukladani::ulozitDavku(SqlConnection& db, int& r)
+bool Ukladani::ulozitDavku(int& r)
 {
-    TransakceSQL transakce(db);
+    TransakceSQL transakce;
     m_davka.clear();
     const int pocetPoli = static_cast<int>(m_pole.size());
     for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
@@ -354,12 +355,11 @@ bool Ukladani::ulozitDavku(SqlConnection& db, int& r)
         }
         ++m_vysledek.selhalo;
         selhani(m_vlozeni->selhani());
-        if (!transakce.otevrena())
+        if (transakce.zahajena() && !transakce.otevrena())
             return false; // the failure ended the transaction and took the batch with it
     }
-    SqlFailure f;
-    if (!transakce.potvrdit(&f)) {
-        selhani(f);
+    if (transakce.zahajena() && !transakce.potvrdit()) {
+        selhani({1, QStringLiteral("uložené recepty se nepodařilo zapsat do kuchařky")});
         return false;
     }
     kopirovatObrazky();
@@ -402,7 +402,7 @@ VysledekUlozeni Ukladani::spustit()
     } else if (db && !m_pole.isEmpty()) {
         int r = 0;
         while (r < m_data.zaznamy.pocetZaznamu()) {
-            if (!ulozitDavku(*db, r)) {
+            if (!ulozitDavku(r)) {
                 // The batch's records are lost with its transaction.
                 for (const Hodnoty& h : std::as_const(m_davka))
                     if (m_duplicity)

@@ -8,7 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/Online.h"
 #include "core/ProgramFolder.h"
@@ -251,6 +251,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     resize(1100, 720);
     setMinimumSize(twipsToPixels(9800) * 2 / 3, twipsToPixels(5000) * 2 / 3);
+    RegistraceSluzebHlavnihoOkna(this);
 }
 
 void FMain::showEvent(QShowEvent* event)
@@ -302,6 +303,8 @@ void FMain::KontrolaAktualizace()
 
 FMain::~FMain()
 {
+    if (HlavniOkno() == this)
+        RegistraceSluzebHlavnihoOkna(nullptr);
     Okna::odregistrovat(QStringLiteral("Pomocnik"));
     if (theWindow() == this)
         theWindow() = nullptr;
@@ -850,6 +853,14 @@ void FMain::RefresRadku(int row)
     for (int i = 0; i < 10; ++i)
         values[static_cast<size_t>(i + 2)] = r.text(i);
     m_model->setRow(row, values);
+}
+
+void FMain::insertRecipeFirst(const QString& id)
+{
+    m_model->insertEmptyRow(1);
+    m_model->setText(1, 2, id);
+    RefresRadku(1);
+    selectRow(1);
 }
 
 void FMain::OznaceneRecepty()
@@ -1419,6 +1430,24 @@ void FMain::setStatusText(int panel, const QString& text)
 {
     if (panel >= 1 && panel <= 5 && panel != 2 && panel != 3)
         m_panels[panel]->setText(text);
+}
+
+void FMain::setHeading(const QString& text)
+{
+    m_heading->setText(text);
+}
+
+QTextDocument* FMain::sharedDocument(SharedDocument which)
+{
+    switch (which) {
+    case SharedDocument::ReceptPrint:
+        return m_receptPrint->document();
+    case SharedDocument::NakupniListekPrint:
+        return m_nakupniListek->document();
+    case SharedDocument::ReceptExport:
+        return m_receptExport->document();
+    }
+    return nullptr;
 }
 
 bool FMain::statusBold() const

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Colours.h"
+#include "core/MainWindowServices.h"
 #include "mainwindow/NavigationNodes.h"
 #include "mainwindow/RecipeGridModel.h"
 
@@ -23,15 +25,9 @@ class AssistantPanel;
 #include <QTimer>
 #include <functional>
 
-// Colours that the grid, the marking and other windows read; the settings dialog rewrites them.
-struct ColourHolders {
-    QColor FCButtonShadow, FCHighlight, FCToolTip, FCAktualText, FCOznacText, FCAplicationWorkspace, FCFToolTip;
-    QColor FCButtonShadowS, FCHighlightS, FCToolTipS, FCAplicationWorkspaceS, FCFToolTipS, FCAktualTextS, FCOznacTextS;
-    QColor heading;
-};
-
 // The main window: navigation tree, recipe grid, menus, toolbar, status bar and the shared documents.
-class FMain : public QMainWindow {
+// The other subsystems' windows reach it through MainWindowServices (registered while it exists).
+class FMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
 public:
     explicit FMain(QWidget* parent = nullptr);
@@ -43,16 +39,16 @@ public:
     static void destroy();
 
     // Recipe list and grid.
-    void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn);
+    void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) override;
     void IkonaRazeni();
     int HledaniVGridu(const QString& text);
     void UlozeniRadku();
     void ObnoveniRadku();
     RecipeGridModel* grid() const { return m_model; }
     QTableView* gridView() const { return m_gridView; }
-    int selectedRow() const; // 1-based, 0 when none
+    int selectedRow() const override; // 1-based, 0 when none
     void selectRow(int row);
-    QString selectedId() const;
+    QString selectedId() const override;
     QString aktualniFiltr() const { return m_aktualniFiltr; }
 
     // Marking.
@@ -64,9 +60,10 @@ public:
     void InvertovatOznaceni();
     void PrepnoutOznaceniNahoru(int row);
     void PrepnoutOznaceniDolu(int row);
-    void RefresRadku(int row);
+    void RefresRadku(int row) override;
+    void insertRecipeFirst(const QString& id) override;
     int pocetOznacenych() const { return m_pocetOznacenych; }
-    void OznaceneRecepty();
+    void OznaceneRecepty() override;
 
     // Recipe operations.
     void OtevreniReceptu();
@@ -75,7 +72,7 @@ public:
     void ImportRTF();
     void ImportTXT();
     void ImportHTML();
-    bool VymazatRecept();
+    bool VymazatRecept() override;
     void RefresGridu();
     void ZobrazeniShowRecept();
     void NajitRecept();
@@ -97,8 +94,8 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
 
     // Status bar panels 1-5.
-    QString statusText(int panel) const;
-    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const override;
+    void setStatusText(int panel, const QString& text) override;
     bool statusBold() const;
     QString indicatorIcon(int panel) const { return m_indicatorKeys.value(panel); }
 
@@ -108,7 +105,10 @@ public:
     QTextEdit* FReceptExport() const { return m_receptExport; }
     QLineEdit* FTPocetPorci() const { return m_pocetPorci; }
     QLabel* FNadpis() const { return m_heading; }
-    ColourHolders& barvy() { return m_colours; }
+    void setHeading(const QString& text) override;
+    ColourHolders& barvy() override { return m_colours; }
+    QTextDocument* sharedDocument(SharedDocument which) override;
+    QWidget* ownerWidget() override { return this; }
     void applyColours();
 
     // Tree width in twips, as stored in the settings.

@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
-#include "recipes/SearchCriteria.h"
+#include "core/StoredSearch.h"
 
 namespace {
 void add(QVector<NavigationNode>& nodes, const QString& parent, const QString& key, const QString& caption,

@@ -2,12 +2,12 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "core/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "mainwindow/FMain.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "printing/RichDocument.h"
 
-#include "core/rtf/RtfReader.h"
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QTextBlock>
 #include <QTextDocumentFragment>

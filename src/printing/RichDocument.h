@@ -1,5 +1,5 @@
 #pragma once
-#include "core/rtf/RichText.h"
+#include "rtf/RichText.h"
 
 #include <QByteArray>
 #include <QColor>

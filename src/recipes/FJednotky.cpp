@@ -1,8 +1,8 @@
 #include "recipes/FJednotky.h"
 
-#include "core/IconMap.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/IconMap.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Startup.h"
 #include "recipes/UnitConversion.h"
 

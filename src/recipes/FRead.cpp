@@ -4,12 +4,13 @@
 #include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
+#include "core/MainWindowServices.h"
+#include "toolkit/Localisation.h"
 #include "core/PickedRecipes.h"
 #include "core/Pictures.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/RecipeRecords.h"
 #include "core/Region.h"
 #include "core/Settings.h"
@@ -17,7 +18,6 @@
 #include "core/Startup.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "mainwindow/FMain.h"
 #include "recipes/RecipeSave.h"
 
 #include <QApplication>
@@ -1012,8 +1012,8 @@ void FRead::ZobrazeniZalozky(int tab)
 
 QColor FRead::barvaFokusu() const
 {
-    if (FMain::exists()) {
-        const QColor c = FMain::instance()->barvy().FCFToolTip;
+    if (MainWindowServices* main = HlavniOkno()) {
+        const QColor c = main->barvy().FCFToolTip;
         if (c.isValid())
             return c;
     }
@@ -1173,7 +1173,7 @@ void FRead::klikDel()
     if (m_id->text().isEmpty())
         return;
     VybraneID() = m_id->text();
-    const bool deleted = FMain::exists() ? FMain::instance()->VymazatRecept() : VymazaniReceptu(VybraneID());
+    const bool deleted = HlavniOkno() ? HlavniOkno()->VymazatRecept() : VymazaniReceptu(VybraneID());
     if (deleted)
         hide();
 }
@@ -1272,14 +1272,9 @@ void FRead::klikSave()
         return;
 
     ZmenaReceptu() = true;
-    if (m_id->text().isEmpty() && FMain::exists()) {
-        // The new recipe stands first in the grid, whatever the grid's filter and order.
-        FMain* main = FMain::instance();
-        main->grid()->insertEmptyRow(1);
-        main->grid()->setText(1, 2, r.id);
-        main->RefresRadku(1);
-        main->selectRow(1);
-    }
+    // The new recipe stands first in the grid, whatever the grid's filter and order.
+    if (m_id->text().isEmpty() && HlavniOkno())
+        HlavniOkno()->insertRecipeFirst(r.id);
     hide();
 }
 

@@ -1,14 +1,14 @@
 #include "recipes/FSearch.h"
 
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "core/MainWindowServices.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "mainwindow/FMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,8 +50,8 @@ bool leavesField(const QFocusEvent* e)
 
 QColor activeColour()
 {
-    if (FMain::exists())
-        return FMain::instance()->barvy().FCFToolTip;
+    if (MainWindowServices* main = HlavniOkno())
+        return main->barvy().FCFToolTip;
     return QColor(0xFF, 0xFB, 0xDC);
 }
 
@@ -343,7 +343,7 @@ void FSearch::zobrazit()
         unload();
 }
 
-FSearch::FSearch() : QDialog(FMain::exists() ? FMain::instance() : nullptr)
+FSearch::FSearch() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FSearch"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -582,8 +582,8 @@ void FSearch::nastaveni()
     m_cVyzkousenoHod->setEnabled(false);
 
     QColor panel = kFieldColour.darker(150);
-    if (FMain::exists())
-        panel = FMain::instance()->barvy().FCAplicationWorkspace;
+    if (MainWindowServices* main = HlavniOkno())
+        panel = main->barvy().FCAplicationWorkspace;
     setBack(m_panel, panel, QPalette::Window);
     m_datumOd->setText(VychoziDatumOd());
     m_datumDo->setText(Region::formatDate(QDate::currentDate()));
@@ -604,8 +604,8 @@ void FSearch::aktivace()
         nastaveni();
     if (m_zSuroviny->text().isEmpty())
         m_zSuroviny->setText(NacteniZakazanychSurovin());
-    if (FMain::exists())
-        FMain::instance()->setStatusText(4, QString());
+    if (MainWindowServices* main = HlavniOkno())
+        main->setStatusText(4, QString());
     m_nazev->setFocus(Qt::OtherFocusReason);
     ZmenaFokusu();
 }
@@ -716,12 +716,12 @@ void FSearch::Hledat()
         return;
     }
     const QString condition = SestaveniPodminky(kriteria());
-    FMain* main = FMain::exists() ? FMain::instance() : nullptr;
+    MainWindowServices* main = HlavniOkno();
     if (main)
         main->NacteniReceptuDoGridu(condition, RazeniSloupec());
     UlozeniPoslednihoHledani(condition);
     if (main)
-        main->FNadpis()->setText(QLatin1Char(' ') + TextLokalizace(QStringLiteral("11211")));
+        main->setHeading(QLatin1Char(' ') + TextLokalizace(QStringLiteral("11211")));
     done(QDialog::Accepted);
 }
 

@@ -2,19 +2,19 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
+#include "toolkit/Localisation.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgramFolder.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
 #include "core/Startup.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "mainwindow/FMain.h"
+#include "core/MainWindowServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -161,7 +161,7 @@ void FShowRecept::setTickSourceFactory(std::function<std::unique_ptr<TickSource>
     tickFactory() = std::move(factory);
 }
 
-FShowRecept::FShowRecept() : QDialog(FMain::exists() ? FMain::instance() : nullptr)
+FShowRecept::FShowRecept() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FShowRecept"));
     // A window of its own rather than a dialog, so that every desktop lets it fill the screen.

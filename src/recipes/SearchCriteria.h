@@ -1,4 +1,6 @@
 #pragma once
+#include "core/StoredSearch.h" // the search window stores its condition as the last search
+
 #include <QString>
 #include <QStringList>
 
@@ -50,14 +52,6 @@ bool JeHlavickaSkupiny(const QString& item);
 // The items (0-based, first and last) whose tick follows the tick of item `index` of the
 // category list; first > last when the item is no header.
 void RozsahHlavicky(const QStringList& items, int index, int* first, int* last);
-
-// The last search as table NastaveniRoz keeps it: apostrophes written as "|". A condition that
-// holds a "|" or "\" of its own is kept in an escaped form that begins with "\"; the forms
-// stored by earlier versions read as they always did.
-QString UlozenyTvarHledani(const QString& condition);
-QString PodminkaZUlozenehoHledani(const QString& stored);
-// Stores the condition as the last search (the row comes with the database).
-void UlozeniPoslednihoHledani(const QString& condition);
 
 // The forbidden ingredients offered by the search window (setting ZakazaneSuroviny); "" when
 // the setting cannot be read.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/com/ServerModule.h"
+#include "component/ServerModule.h"
 #include "sysinfo/ObjectSupport.h"
 #include "sysinfo/VelbrinInterfaces.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the two classes of Velbrin.
-#include "core/com/Dispatch.h"
-#include "core/com/ServerModule.h"
+#include "component/Dispatch.h"
+#include "component/ServerModule.h"
 
 #include <string_view>
 #include <type_traits>

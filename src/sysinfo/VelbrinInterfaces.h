@@ -3,8 +3,8 @@
 // identifiers, the two interfaces with their members in table order, their dispatch ids and
 // the enumerations. Clients include this header only; they never link the library and never
 // name its file: they create the classes by identifier through the component layer.
-#include "core/com/AutomationString.h"
-#include "core/com/Dispatch.h"
+#include "component/AutomationString.h"
+#include "component/Dispatch.h"
 
 #include <cstdint>
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -90,15 +89,6 @@ TEST_F(Pictures, UlozeniJPGReplacesAnOldPicture)
     ASSERT_TRUE(UlozeniJPG(sample(30, 20), target));
     EXPECT_EQ(QImage(target).size(), QSize(30, 20));
     EXPECT_EQ(QDir(path(QStringLiteral("Pictures"))).entryList(QDir::Files), QStringList({QStringLiteral("R1.jpg")}));
-}
-
-TEST_F(Pictures, UlozeniJPGFromAPictureControl)
-{
-    QLabel label;
-    label.setPixmap(QPixmap::fromImage(sample(25, 15)));
-    const QString target = path(QStringLiteral("Pictures/R2.jpg"));
-    EXPECT_TRUE(UlozeniJPG(&label, target));
-    EXPECT_EQ(QImage(target).size(), QSize(25, 15));
 }
 
 TEST_F(Pictures, UlozeniJPGFailures)

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the RTF reader. Whatever document comes out must
 // survive the writer and read back to the same text.
-#include "core/rtf/RtfReader.h"
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"

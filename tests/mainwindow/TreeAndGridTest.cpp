@@ -6,14 +6,14 @@
 #include "core/Startup.h"
 #include "mainwindow/FSplash.h"
 #include "mainwindow/MainWindowSetup.h"
-#include "core/AppWindows.h"
+#include "toolkit/AppWindows.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/NavigationNodes.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include "core/Categories.h"
-#include "core/IconMap.h"
+#include "toolkit/IconMap.h"
 #include <QTableView>
 #include <QTest>
 #include <QTimer>

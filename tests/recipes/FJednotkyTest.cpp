@@ -1,7 +1,7 @@
 #include "RecipeWindowFixture.h"
 
 #include "core/Language.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/WindowRegistry.h"
 #include "recipes/FJednotky.h"
 

@@ -1,7 +1,7 @@
 // Damaged and hostile input: the reader returns a document (or says the input is not RTF)
 // and keeps what text it can. How long it takes is measured by bench/RtfBench.
-#include "core/rtf/RtfReader.h"
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 #include "rtf/RtfTestSupport.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // RtfReader on files of other programs, on the RTF features one by one, and on files.
 #include "core/TextEncoding.h"
-#include "core/rtf/RichText.h"
-#include "core/rtf/RtfReader.h"
+#include "rtf/RichText.h"
+#include "rtf/RtfReader.h"
 #include "rtf/RtfTestSupport.h"
 
 #include <QFile>

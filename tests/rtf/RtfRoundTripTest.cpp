@@ -1,7 +1,7 @@
 // Documents written by RtfWriter read back the same, by our reader and by unrtf.
-#include "core/rtf/RichText.h"
-#include "core/rtf/RtfReader.h"
-#include "core/rtf/RtfWriter.h"
+#include "rtf/RichText.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 #include "rtf/RtfTestSupport.h"
 
 #include <QFile>

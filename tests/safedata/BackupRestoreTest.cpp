@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
-#include "core/FProgress.h"
+#include "toolkit/FProgressWindow.h"
 #include "core/Language.h"
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
@@ -109,8 +109,8 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
     EXPECT_TRUE(HiddenFiles(path(QString())).isEmpty()) << HiddenFiles(path(QString())).join(QLatin1Char(' ')).toStdString();
 
     // The progress window went through its nine steps and is hidden again.
-    ASSERT_TRUE(FProgress::isLoaded());
-    FProgress& p = FProgress::instance();
+    ASSERT_TRUE(FProgressWindow::isLoaded());
+    FProgressWindow& p = FProgressWindow::instance();
     EXPECT_FALSE(p.isVisible());
     EXPECT_EQ(p.windowTitle(), TextLokalizace(QStringLiteral("M4420")));
     EXPECT_EQ(p.info(), TextLokalizace(QStringLiteral("M4420")) + QStringLiteral(" ..."));
@@ -121,16 +121,16 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
 
 TEST_F(BackupRestore, BackupWithoutProgressShowsNothingAndFillsTheProgressWindowWhenAsked)
 {
-    FProgress::unload();
+    FProgressWindow::unload();
     QString folder = backupFolder + QLatin1Char('/');
     ASSERT_TRUE(ZalohaDat(folder, false));
     EXPECT_EQ(folder, backupFolder + QLatin1Char('/'));
-    EXPECT_FALSE(FProgress::isLoaded());
+    EXPECT_FALSE(FProgressWindow::isLoaded());
     EXPECT_TRUE(Dialogs::messages().isEmpty());
     EXPECT_TRUE(QFileInfo(backupFile()).isFile());
 
     ASSERT_TRUE(ZalohaDat(folder, true));
-    FProgress& p = FProgress::instance();
+    FProgressWindow& p = FProgressWindow::instance();
     EXPECT_FALSE(p.isVisible());
     EXPECT_EQ(p.windowTitle(), TextLokalizace(QStringLiteral("ZA000")));
     EXPECT_EQ(p.info(), TextLokalizace(QStringLiteral("M4410")) + QStringLiteral(" ..."));
@@ -154,12 +154,12 @@ TEST_F(BackupRestore, BackupIntoTheProgramFolderStaysThere)
 
 TEST_F(BackupRestore, CancellingTheFileDialogChangesNothing)
 {
-    FProgress::unload();
+    FProgressWindow::unload();
     const QByteArray bytes = Bytes(path(QStringLiteral("data.dnk")));
     Dialogs::setNextFileName(QString());
     QString folder = backupFolder;
     EXPECT_FALSE(ObnovaDat(folder, true));
-    EXPECT_FALSE(FProgress::isLoaded());
+    EXPECT_FALSE(FProgressWindow::isLoaded());
     EXPECT_TRUE(Dialogs::messages().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("~data.dnk"))));
     EXPECT_EQ(Bytes(path(QStringLiteral("data.dnk"))), bytes);

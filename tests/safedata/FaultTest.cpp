@@ -5,7 +5,7 @@
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/FProgress.h"
+#include "toolkit/FProgressWindow.h"
 #include "core/Language.h"
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
@@ -146,7 +146,7 @@ TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
     ASSERT_TRUE(Spojeni());
     EXPECT_EQ(QFileInfo(Spojeni()->path()).fileName(), QStringLiteral("data.dnk"));
     EXPECT_EQ(Difference(recipes, TakeTable(*Spojeni(), QStringLiteral("Recepty"))), QString());
-    EXPECT_FALSE(FProgress::instance().isVisible());
+    EXPECT_FALSE(FProgressWindow::instance().isVisible());
     UzavreniDatabaze();
     EXPECT_TRUE(Bytes(path(QStringLiteral("data.dnk"))) == liveBytes);
     EXPECT_TRUE(Bytes(path(QStringLiteral("~data.dnk"))) == safetyBytes);
@@ -233,7 +233,7 @@ TEST_P(BackupFailure, KeepsTheEarlierBackupAndTellsTheUser)
                                   + TextLokalizace(QStringLiteral("11421")) + QStringLiteral(".\n")
                                   + TextLokalizace(QStringLiteral("11422")) + QStringLiteral(".")))
         << m.text.toStdString();
-    EXPECT_FALSE(FProgress::instance().isVisible());
+    EXPECT_FALSE(FProgressWindow::instance().isVisible());
 
     EXPECT_TRUE(Bytes(earlier) == earlierBytes);
     EXPECT_TRUE(HiddenFiles(path(QStringLiteral("zaloha"))).isEmpty());

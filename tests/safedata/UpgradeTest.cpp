@@ -3,7 +3,7 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/FUpdateDatabase.h"
+#include "toolkit/FUpdateDatabaseWindow.h"
 #include "core/SqlConnection.h"
 #include "core/Upgrade.h"
 
@@ -141,11 +141,11 @@ TEST_F(Upgrade, CurrentDatabaseMovesIntoTheDeliveredOne)
     EXPECT_EQ(Bytes(path(QStringLiteral("Pictures/spolecny.jpg"))), QByteArray("dodaná verze"));
     EXPECT_TRUE(HiddenFiles(path(QString())).isEmpty());
 
-    ASSERT_TRUE(FUpdateDatabase::isLoaded());
-    EXPECT_FALSE(FUpdateDatabase::instance().isVisible());
-    EXPECT_EQ(FUpdateDatabase::instance().windowTitle(), QStringLiteral("Update database"));
-    EXPECT_EQ(FUpdateDatabase::instance().value(), 0);
-    EXPECT_EQ(FUpdateDatabase::instance().maximum(), 9);
+    ASSERT_TRUE(FUpdateDatabaseWindow::isLoaded());
+    EXPECT_FALSE(FUpdateDatabaseWindow::instance().isVisible());
+    EXPECT_EQ(FUpdateDatabaseWindow::instance().windowTitle(), QStringLiteral("Update database"));
+    EXPECT_EQ(FUpdateDatabaseWindow::instance().value(), 0);
+    EXPECT_EQ(FUpdateDatabaseWindow::instance().maximum(), 9);
 }
 
 // Stored widths -> whether they are reset.
@@ -214,7 +214,7 @@ TEST_F(Upgrade, WithoutACurrentDatabaseTheDeliveredOneIsSimplyInstalled)
     ASSERT_TRUE(QFile::remove(live()));
     OtevreniDatabaze();
     ASSERT_FALSE(ChybaDatabaze());
-    EXPECT_FALSE(FUpdateDatabase::isLoaded() && FUpdateDatabase::instance().isVisible());
+    EXPECT_FALSE(FUpdateDatabaseWindow::isLoaded() && FUpdateDatabaseWindow::instance().isVisible());
     UzavreniDatabaze();
     EXPECT_TRUE(Bytes(live()) == deliveredBytes);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("~data.dnk"))));
@@ -290,7 +290,7 @@ TEST_P(UpgradeFailure, KeepsTheOldDatabaseLiveAndDataForAnotherTry)
     EXPECT_TRUE(m.text.contains(QStringLiteral("Aktualizace databáze se nezdařila."))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QStringLiteral("při příštím spuštění"))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive)) << m.text.toStdString();
-    EXPECT_FALSE(FUpdateDatabase::isLoaded() && FUpdateDatabase::instance().isVisible());
+    EXPECT_FALSE(FUpdateDatabaseWindow::isLoaded() && FUpdateDatabaseWindow::instance().isVisible());
 
     UzavreniDatabaze();
     EXPECT_TRUE(Bytes(live()) == oldBytes);

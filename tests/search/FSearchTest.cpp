@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"

@@ -6,7 +6,7 @@
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgramFolder.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
 #include "core/WindowRegistry.h"

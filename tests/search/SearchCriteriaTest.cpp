@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/Region.h"
 #include "core/SqlConnection.h"
+#include "core/StoredSearch.h"
 #include "recipes/SearchCriteria.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 // The test programs' entry: one QApplication for all tests, created in a global environment
 // so that listing the tests at build time needs no display.
 #include "core/Dialogs.h"
+#include "toolkit/Toolkit.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ public:
         static char name[] = "morvelina-tests";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
+        InstallToolkit();
         Dialogs::setTestMode(true);
     }
     void TearDown() override { m_app.reset(); }

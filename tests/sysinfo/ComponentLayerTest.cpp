@@ -2,10 +2,10 @@
 // identifier and registration of the staged library.
 #include "SysinfoTestSupport.h"
 
-#include "core/com/AutomationString.h"
-#include "core/com/Creation.h"
-#include "core/com/Guid.h"
-#include "core/com/Registry.h"
+#include "component/AutomationString.h"
+#include "component/Creation.h"
+#include "component/Guid.h"
+#include "component/Registry.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "SysinfoTestSupport.h"
 
-#include "core/com/Registry.h"
+#include "component/Registry.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QElapsedTimer>

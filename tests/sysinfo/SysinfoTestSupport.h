@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the Velbrin tests: the staged registry, commands run on this machine for
 // the expected values, environment changes undone at the end of a test, an X server.
-#include "core/com/AutomationString.h"
+#include "component/AutomationString.h"
 
 #include <QByteArray>
 #include <QMap>

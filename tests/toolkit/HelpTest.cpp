@@ -2,10 +2,10 @@
 
 #include "core/Dialogs.h"
 #include "core/HelpIndex.h"
-#include "core/HelpViewer.h"
+#include "toolkit/HelpViewer.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Settings.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,8 +2,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 #include "core/Settings.h"
 
 #include <QAction>

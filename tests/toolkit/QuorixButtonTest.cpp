@@ -1,5 +1,5 @@
 #include "core/Dialogs.h"
-#include "core/QuorixButton.h"
+#include "toolkit/QuorixButton.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // A dialog with QuorixButtons in every state and look, checked by rendering. When the
 // environment names MORVELINA_SCREENSHOT, the dialog's picture is saved there
 // (scripts/screenshot runs this under a virtual X screen).
-#include "core/IconMap.h"
-#include "core/Localisation.h"
-#include "core/QuorixButton.h"
+#include "toolkit/IconMap.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
 
 #include <QDialog>
 #include <QFocusEvent>

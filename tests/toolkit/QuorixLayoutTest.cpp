@@ -1,4 +1,4 @@
-#include "core/QuorixLayout.h"
+#include "toolkit/QuorixLayout.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

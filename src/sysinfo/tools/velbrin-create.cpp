@@ -2,8 +2,8 @@
 // table of functions and through Invoke, releases them and unloads the library. Exit code 0
 // when every call answered as it should; run under valgrind to prove that nothing leaks.
 //   velbrin-create REGISTRY
-#include "core/com/Creation.h"
-#include "core/com/Registry.h"
+#include "component/Creation.h"
+#include "component/Registry.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Registers a component library in a registry file, or removes it again:
 //   velbrin-register [-u] [--registry FILE] LIBRARY
 // Without --registry the library registers in the registry file beside itself.
-#include "core/com/Creation.h"
-#include "core/com/Registry.h"
+#include "component/Creation.h"
+#include "component/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,58 @@
+#pragma once
+#include "core/Colours.h"
+
+#include <QString>
+
+class QTextDocument;
+class QWidget;
+
+// What the windows of the other subsystems use of the main window. The main window implements
+// it and registers itself while it exists, so that a window reaches it without including it
+// (windows are opened through the window registry, core/WindowRegistry.h):
+//
+//   if (MainWindowServices* main = HlavniOkno())
+//       main->RefresRadku(main->selectedRow());
+//
+// HlavniOkno() is nullptr when there is no main window (start-up, tests of a single window).
+class MainWindowServices {
+public:
+    // The three hidden documents the main window owns for the others.
+    enum class SharedDocument {
+        ReceptPrint,        // FReceptPrint: the print document
+        NakupniListekPrint, // FNakupniListekPrint: the shopping basket, plain lines
+        ReceptExport,       // FReceptExport: the RTF export's working document
+    };
+
+    virtual ~MainWindowServices() = default;
+
+    // The main window as the owner of other windows and dialogs.
+    virtual QWidget* ownerWidget() = 0;
+    virtual ColourHolders& barvy() = 0;
+
+    // The recipe grid (rows are 1-based).
+    // Lists the recipes of a condition on table Recepty (without WHERE), sorted by a column key.
+    virtual void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) = 0;
+    // Reads the row's recipe again from the database.
+    virtual void RefresRadku(int row) = 0;
+    // Puts a recipe just saved as new into a row 1 of its own, whatever the grid's filter and
+    // order, and selects it.
+    virtual void insertRecipeFirst(const QString& id) = 0;
+    virtual int selectedRow() const = 0; // 0 when none
+    virtual QString selectedId() const = 0;
+    // The picked-recipe queue VybraneID (core/PickedRecipes.h) from the marked rows, or the
+    // selected row when none is marked.
+    virtual void OznaceneRecepty() = 0;
+    // Deletes the recipes of VybraneID after asking, and takes them out of the grid.
+    virtual bool VymazatRecept() = 0;
+
+    // The heading above the grid and the status bar's panels 1-5.
+    virtual void setHeading(const QString& text) = 0;
+    virtual QString statusText(int panel) const = 0;
+    virtual void setStatusText(int panel, const QString& text) = 0;
+
+    virtual QTextDocument* sharedDocument(SharedDocument which) = 0;
+};
+
+// The registered main window, or nullptr.
+MainWindowServices* HlavniOkno();
+void RegistraceSluzebHlavnihoOkna(MainWindowServices* main);

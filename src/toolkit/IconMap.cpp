@@ -1,0 +1,257 @@
+#include "toolkit/IconMap.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace {
+struct Entry {
+    const char* key;
+    std::initializer_list<const char*> names;
+};
+
+// Picture key -> theme icon names (freedesktop names first, then names of the Breeze and
+// Adwaita themes). Keep the keys in the spelling the windows use.
+const Entry kEntries[] = {
+    // menu and context-menu pictures
+    {"Zavrit", {"window-close", "application-exit", "dialog-close"}},
+    {"Tisk", {"document-print"}},
+    {"Novy", {"document-new"}},
+    {"OznacVse", {"edit-select-all"}},
+    {"Oznacit", {"checkbox", "object-select", "emblem-checked"}},
+    {"OdznacVse", {"edit-select-none", "edit-clear-all"}},
+    {"Inverze", {"edit-select-invert", "view-refresh"}},
+    {"Odznacit", {"edit-select-none", "list-remove"}},
+    {"Zobrazit", {"document-preview", "view-list-text", "document-open"}},
+    {"ZobrazitFull", {"view-fullscreen"}},
+    {"Hledat", {"edit-find", "system-search"}},
+    {"Najit", {"edit-find", "system-search"}},
+    {"Oprava", {"document-edit", "accessories-text-editor"}},
+    {"Opravit", {"document-edit", "accessories-text-editor"}},
+    {"Vymazani", {"edit-delete", "user-trash"}},
+    {"Vymazat", {"edit-delete", "user-trash"}},
+    {"TiskFronta", {"document-print-preview", "document-print"}},
+    {"KosikFronta", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"TiskKosik", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"ImportRecepty", {"folder-download", "document-import", "go-down"}},
+    {"BMI", {"accessories-calculator"}},
+    {"AlkoholTest", {"accessories-calculator"}},
+    {"Pomocnik", {"help-hint", "help-contextual", "help-contents"}},
+    {"Nastaveni", {"configure", "preferences-system", "preferences-other"}},
+    {"ChybyNamety", {"tools-report-bug", "mail-message-new"}},
+    {"SendEmail", {"mail-send", "mail-message-new"}},
+    {"Import", {"document-import", "document-open"}},
+    {"Export", {"document-export", "document-save-as"}},
+    {"MorvelinaFile", {"package-x-generic", "application-x-archive"}},
+    {"Zaloha", {"backup", "document-save", "drive-harddisk"}},
+    {"Aktualizace", {"system-software-update", "view-refresh"}},
+    {"OAplikaci", {"help-about", "dialog-information"}},
+    {"Help", {"help-browser", "system-help", "help-contents"}},
+    {"Uzivatele", {"system-users", "user-identity"}},
+    {"WebMorvelina", {"internet-web-browser", "applications-internet"}},
+    {"Web", {"internet-web-browser", "applications-internet"}},
+    {"Menu", {"view-calendar", "x-office-calendar"}},
+    {"Ecko", {"dialog-information", "help-about"}},
+    {"Word", {"x-office-document", "text-richtext"}},
+    {"Txt", {"text-plain", "text-x-generic"}},
+    // window pictures shared by dialogs
+    {"Fajfka", {"dialog-ok-apply", "emblem-ok", "emblem-default", "dialog-ok"}},
+    {"Krizek", {"dialog-cancel", "process-stop", "dialog-error"}},
+    {"Ulozit", {"document-save"}},
+    {"Otevreni", {"document-open"}},
+    {"Zpet", {"go-previous"}},
+    {"Dalsi", {"go-next"}},
+    {"Domu", {"go-home"}},
+    {"Obnovit", {"view-refresh"}},
+    {"Stop", {"process-stop"}},
+    {"Nahled", {"document-print-preview"}},
+    {"Kopirovat", {"edit-copy"}},
+    {"Pridat", {"list-add"}},
+    {"Odebrat", {"list-remove"}},
+    {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
+    {"Jednotky", {"accessories-calculator"}},
+    // the full-screen recipe view's toolbar
+    {"Oddalit", {"format-font-size-less", "zoom-out"}},
+    {"Priblizit", {"format-font-size-more", "zoom-in"}},
+    {"Informace", {"dialog-information"}},
+    {"Varovani", {"dialog-warning"}},
+    {"Chyba", {"dialog-error"}},
+    {"Otazka", {"dialog-question"}},
+    {"Vlozit", {"edit-paste"}},
+    {"Obrazek", {"insert-image", "image-x-generic"}},
+    // navigation tree, grid and status bar
+    {"Recept", {"folder-open"}},
+    {"Recepty", {"folder"}},
+    {"i1", {"folder"}},
+    {"NoveRecepty", {"document-new", "list-add"}},
+    {"ReceptyNet", {"folder-download", "applications-internet"}},
+    {"HledatOblibene", {"emblem-favorite", "starred"}},
+    {"HledatPosledni", {"document-open-recent", "edit-find"}},
+    {"Hodnoc", {"starred", "emblem-favorite"}},
+    {"Narocnost", {"view-statistics", "office-chart-bar"}},
+    {"Obrazek", {"image-x-generic"}},
+    {"Vyzkouseno", {"emblem-ok-symbolic", "dialog-ok", "emblem-default"}},
+    {"RazeniV", {"view-sort-ascending", "go-up"}},
+    {"RazeniS", {"view-sort-descending", "go-down"}},
+    {"Puvod0", {"user-home", "go-home"}},
+    {"Puvod1", {"document-import", "document-open"}},
+    {"Puvod2", {"applications-internet", "internet-web-browser"}},
+    {"TiskA", {"document-print"}},
+    {"KosikA", {"view-task", "view-pim-tasks", "format-list-unordered"}},
+    {"Morvelina", {"emoji-food-symbolic", "applications-other"}},
+    {"PDAImport", {"document-import"}},
+    {"PDAExport", {"document-export"}},
+};
+
+const QHash<QString, QStringList>& table()
+{
+    static const QHash<QString, QStringList> t = [] {
+        QHash<QString, QStringList> h;
+        for (const Entry& e : kEntries) {
+            QStringList names;
+            for (const char* n : e.names)
+                names.append(QString::fromLatin1(n));
+            h.insert(QString::fromLatin1(e.key), names);
+        }
+        return h;
+    }();
+    return t;
+}
+
+QIcon fromSvg(const QString& svg, int width, int height)
+{
+    QSvgRenderer renderer(svg.toUtf8());
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pm(width * scale, height * scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p);
+        p.end();
+        pm.setDevicePixelRatio(scale);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QString star(double x, const char* fill)
+{
+    // A five-pointed star in a 16 x 16 cell starting at x.
+    static const double pts[10][2] = {{8, 1}, {9.9, 5.9}, {15, 6.2}, {11, 9.5}, {12.4, 14.6},
+                                      {8, 11.8}, {3.6, 14.6}, {5, 9.5}, {1, 6.2}, {6.1, 5.9}};
+    QString d;
+    for (int i = 0; i < 10; ++i)
+        d += QStringLiteral("%1%2,%3 ").arg(i == 0 ? "M" : "L").arg(pts[i][0] + x).arg(pts[i][1]);
+    return QStringLiteral("<path d='%1Z' fill='%2' stroke='#b7791f' stroke-width='0.8'/>").arg(d, QLatin1String(fill));
+}
+
+// Drawn pictures: ratings as stars, difficulty as bars, categories as coloured plates.
+QIcon drawn(const QString& key)
+{
+    if (key.startsWith(QLatin1String("Hodnoceni")) || key.startsWith(QLatin1String("Hodnoc"))) {
+        const int n = key.right(1).toInt();
+        if (n < 1 || n > 3)
+            return QIcon();
+        QString body;
+        for (int i = 0; i < 3; ++i)
+            body += star(i * 16, i < n ? "#f6c343" : "#e8e8e8");
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='16'>%1</svg>").arg(body), 48, 16);
+    }
+    if (key.startsWith(QLatin1String("Narocnost")) && key.size() == 10) {
+        const int n = key.right(1).toInt();
+        if (n < 1 || n > 3)
+            return QIcon();
+        static const char* colours[3] = {"#4caf50", "#f0a030", "#e05040"};
+        QString body;
+        for (int i = 0; i < 3; ++i)
+            body += QStringLiteral("<rect x='%1' y='%2' width='3.5' height='%3' rx='1' fill='%4'/>")
+                        .arg(2 + i * 4.5).arg(11 - i * 4).arg(4 + i * 4).arg(i < n ? colours[n - 1] : "#d8d8d8");
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>%1</svg>").arg(body), 16, 16);
+    }
+    if (key.startsWith(QLatin1String("Pict")) || key.startsWith(QLatin1String("Cas"))) {
+        // A plate in a colour of its own for each category, a clock face for the time bands.
+        const uint h = qHash(key) % 360;
+        const QColor c = QColor::fromHsv(static_cast<int>(h), 120, 215);
+        if (key.startsWith(QLatin1String("Cas"))) {
+            const int n = key.mid(3).toInt();
+            const double angle = n * 55.0 * 3.14159265 / 180.0;
+            return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                          "<circle cx='8' cy='8' r='6.5' fill='#fdfdfd' stroke='#5b7fa6' stroke-width='1.4'/>"
+                                          "<path d='M8,8 L8,3.2' stroke='#34495e' stroke-width='1.4' stroke-linecap='round'/>"
+                                          "<path d='M8,8 L%1,%2' stroke='#c0392b' stroke-width='1.2' stroke-linecap='round'/></svg>")
+                               .arg(8 + 4.5 * std::sin(angle)).arg(8 - 4.5 * std::cos(angle)),
+                           16, 16);
+        }
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                      "<circle cx='8' cy='8.5' r='6.5' fill='%1' stroke='%2' stroke-width='1'/>"
+                                      "<circle cx='8' cy='8.5' r='3.6' fill='none' stroke='#ffffff' stroke-opacity='0.8' stroke-width='1'/>"
+                                      "</svg>")
+                           .arg(c.name(), c.darker(140).name()),
+                       16, 16);
+    }
+    if (key == QLatin1String("TiskN") || key == QLatin1String("KosikN")) {
+        const QIcon full = Ikona(key.left(key.size() - 1) + QLatin1Char('A'));
+        QIcon faded;
+        for (int size : {16, 22, 32})
+            faded.addPixmap(full.pixmap(size, QIcon::Disabled));
+        return faded;
+    }
+    return QIcon();
+}
+}
+
+void PripravaMotivuIkon()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Platforms without a desktop theme (offscreen) search only Qt's resources: add the
+    // system's icon folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& folder : data) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
+    // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.
+    const QString current = QIcon::themeName();
+    if (current.isEmpty() || current == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+QStringList NazvyIkony(const QString& key)
+{
+    return table().value(key);
+}
+
+QIcon Ikona(const QString& key)
+{
+    PripravaMotivuIkon();
+    // Ratings, difficulty, categories and time bands are drawn by the program itself.
+    static QHash<QString, QIcon> drawnCache;
+    const auto cached = drawnCache.constFind(key);
+    if (cached != drawnCache.constEnd())
+        return cached.value();
+    const QIcon own = drawn(key);
+    if (!own.isNull()) {
+        drawnCache.insert(key, own);
+        return own;
+    }
+    // Qt's icon loader keeps what it has found, so asking again is cheap.
+    for (const QString& name : NazvyIkony(key)) {
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return QIcon();
+}

@@ -1,0 +1,845 @@
+#include "toolkit/QuorixButton.h"
+#include "core/Dialogs.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+namespace {
+constexpr int kMinimumSide = 10;
+constexpr qreal kRadius = 4.0;
+
+QColor mix(const QColor& a, const QColor& b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The key code the handlers see: Enter is 13 whichever Enter key it was, Space 32, letters
+// their upper-case character code.
+int keyCode(const QKeyEvent* e)
+{
+    if (isEnterKey(e->key()))
+        return 13;
+    return e->key();
+}
+
+Qt::CursorShape cursorShape(int pointer)
+{
+    switch (pointer) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+}
+
+int StavShift(Qt::KeyboardModifiers modifiers)
+{
+    int s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= 1;
+    if (modifiers & Qt::ControlModifier)
+        s |= 2;
+    if (modifiers & Qt::AltModifier)
+        s |= 4;
+    if (modifiers & Qt::MetaModifier)
+        s |= 8;
+    return s;
+}
+
+int StavTlacitek(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+QuorixButton::QuorixButton(QWidget* parent) : QAbstractButton(parent)
+{
+    init();
+}
+
+QuorixButton::QuorixButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+{
+    init();
+    setCaption(caption);
+}
+
+QuorixButton::~QuorixButton()
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
+
+void QuorixButton::init()
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+void QuorixButton::changed(const char* name)
+{
+    emit propertyChanged(QString::fromLatin1(name));
+}
+
+void QuorixButton::Refresh()
+{
+    update();
+}
+
+void QuorixButton::setCaption(const QString& caption)
+{
+    setText(caption);
+    // The window's access-key handler clicks the button; Qt's own mnemonic would click it twice.
+    setShortcut(QKeySequence());
+    changed("Caption");
+    updateGeometry();
+    Refresh();
+}
+
+void QuorixButton::setPicturePosition(int position)
+{
+    m_picturePosition = position;
+    changed("PicturePosition");
+    updateGeometry();
+    Refresh();
+}
+
+QSize QuorixButton::PictureOwnSize(const QIcon& picture)
+{
+    if (picture.isNull())
+        return QSize(32, 32);
+    const QList<QSize> sizes = picture.availableSizes();
+    // A bitmap or a one-size icon has a size of its own; a theme icon comes in many sizes
+    // (or scales freely) and counts as the standard 32 x 32.
+    if (sizes.size() == 1)
+        return sizes.first();
+    return QSize(32, 32);
+}
+
+void QuorixButton::applySizeRule()
+{
+    switch (m_pictureSize) {
+    case Small: m_pictureWidth = 16; m_pictureHeight = 16; break;
+    case Large: m_pictureWidth = 32; m_pictureHeight = 32; break;
+    case OwnSize: {
+        const QSize own = PictureOwnSize(m_picture);
+        m_pictureWidth = own.width();
+        m_pictureHeight = own.height();
+        break;
+    }
+    default: break;
+    }
+}
+
+void QuorixButton::setPicture(const QIcon& picture)
+{
+    m_picture = picture;
+    m_normalPicture = picture;
+    changed("Picture");
+    if (m_pictureSize == OwnSize)
+        applySizeRule();
+    updateGeometry();
+    Refresh();
+}
+
+void QuorixButton::setPictureWidth(int width)
+{
+    m_pictureWidth = width;
+    changed("PictureWidth");
+    updateGeometry();
+    Refresh();
+}
+
+void QuorixButton::setPictureHeight(int height)
+{
+    m_pictureHeight = height;
+    changed("PictureHeight");
+    updateGeometry();
+    Refresh();
+}
+
+void QuorixButton::setPictureSize(int size)
+{
+    m_pictureSize = size;
+    changed("PictureSize");
+    applySizeRule();
+    updateGeometry();
+    Refresh();
+}
+
+void QuorixButton::setPictureHover(const QIcon& picture)
+{
+    m_pictureHover = picture;
+    changed("PictureHover");
+}
+
+void QuorixButton::setRaised(bool raised)
+{
+    m_raised = raised;
+    changed("Raised");
+    Refresh();
+}
+
+void QuorixButton::setBorderEdged(bool edged)
+{
+    m_borderEdged = edged;
+    changed("BorderEdged");
+    Refresh();
+}
+
+void QuorixButton::setShowBorderOnFocus(bool show)
+{
+    m_showBorderOnFocus = show;
+    changed("ShowBorderOnFocus");
+    Refresh();
+}
+
+void QuorixButton::setShowFocusRect(bool show)
+{
+    m_showFocusRect = show;
+    changed("ShowFocusRect");
+    Refresh();
+}
+
+void QuorixButton::setURL(const QString& url)
+{
+    m_url = url;
+    changed("URL");
+}
+
+void QuorixButton::setBackColor(const QColor& colour)
+{
+    m_backColor = colour;
+    changed("BackColor");
+    Refresh();
+}
+
+void QuorixButton::setForeColor(const QColor& colour)
+{
+    m_foreColor = colour;
+    changed("ForeColor");
+    Refresh();
+}
+
+void QuorixButton::setFontAttributes(const QFont& source)
+{
+    QFont f = font();
+    f.setFamilies(source.families().isEmpty() ? QStringList{source.family()} : source.families());
+    if (source.pointSizeF() > 0)
+        f.setPointSizeF(source.pointSizeF());
+    else if (source.pixelSize() > 0)
+        f.setPixelSize(source.pixelSize());
+    f.setWeight(source.weight());
+    f.setItalic(source.italic());
+    f.setUnderline(source.underline());
+    f.setStrikeOut(source.strikeOut());
+    setFont(f);
+    changed("Font");
+}
+
+void QuorixButton::applyCursor()
+{
+    if (m_mousePointer == 0)
+        unsetCursor();
+    else if (m_mousePointer == kCustomPointer)
+        m_mouseIcon.isNull() ? unsetCursor() : setCursor(QCursor(m_mouseIcon));
+    else
+        setCursor(cursorShape(m_mousePointer));
+}
+
+void QuorixButton::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    applyCursor();
+    changed("MousePointer");
+}
+
+void QuorixButton::setMouseIcon(const QPixmap& icon)
+{
+    m_mouseIcon = icon;
+    applyCursor();
+    changed("MouseIcon");
+}
+
+void QuorixButton::setDefault(bool on)
+{
+    if (m_default == on)
+        return;
+    m_default = on;
+    // One default button per window, as in any dialog.
+    if (on) {
+        const auto others = window()->findChildren<QuorixButton*>();
+        for (QuorixButton* b : others) {
+            if (b != this && b->m_default) {
+                b->m_default = false;
+                b->Refresh();
+            }
+        }
+    }
+    watchWindow();
+    Refresh();
+}
+
+// The default button listens on its window for an Enter that the focused control let pass.
+void QuorixButton::watchWindow()
+{
+    QWidget* target = (m_default && !isWindow()) ? window() : nullptr;
+    if (m_watchedWindow == target)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = target;
+    if (target)
+        target->installEventFilter(this);
+}
+
+bool QuorixButton::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_watchedWindow && e->type() == QEvent::KeyPress && m_default) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (isEnterKey(k->key()) && mods == Qt::NoModifier && isVisible() && isEnabled()) {
+            enterKey();
+            return true;
+        }
+    }
+    return QAbstractButton::eventFilter(watched, e);
+}
+
+void QuorixButton::GoToURL()
+{
+    if (m_url.isEmpty())
+        return;
+    // Only web addresses leave the program: a mail, file or program link in a button's URL
+    // never reaches the desktop's opener.
+    const QUrl url(m_url, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return;
+    Dialogs::openUrl(url.toString(QUrl::FullyEncoded));
+}
+
+void QuorixButton::ReadProperties(const QVariantMap& p)
+{
+    auto value = [&](const char* name, const QVariant& fallback) {
+        const auto it = p.constFind(QString::fromLatin1(name));
+        return it == p.constEnd() ? fallback : *it;
+    };
+    setBackColor(value("BackColor", QColor()).value<QColor>());
+    setShowFocusRect(value("ShowFocusRect", true).toBool());
+    setShowBorderOnFocus(value("ShowBorderOnFocus", true).toBool());
+    setCaption(value("Caption", objectName()).toString());
+    setPicturePosition(value("PicturePosition", 1).toInt());
+    setPicture(value("Picture", QIcon()).value<QIcon>());
+    setPictureWidth(value("PictureWidth", 32).toInt());
+    setPictureHeight(value("PictureHeight", 32).toInt());
+    // Only the stored value: the width and height read above stay.
+    m_pictureSize = value("PictureSize", 1).toInt();
+    const QVariant f = value("Font", QVariant());
+    if (f.isValid())
+        setFont(f.value<QFont>());
+    else
+        setFont(QFont());
+    m_pictureHover = value("PictureHover", QIcon()).value<QIcon>();
+    m_normalPicture = value("Picture", QIcon()).value<QIcon>();
+    setMouseIcon(value("MouseIcon", QPixmap()).value<QPixmap>());
+    // A definition written without "Enabled" belongs to a disabled button.
+    setEnabled(value("Enabled", false).toBool());
+    setMousePointer(value("MousePointer", 0).toInt());
+    setForeColor(value("ForeColor", QColor()).value<QColor>());
+    setRaised(value("Raised", false).toBool());
+    setBorderEdged(value("BorderEdged", false).toBool());
+    setURL(value("URL", QString()).toString());
+    Refresh();
+}
+
+QVariantMap QuorixButton::WriteProperties() const
+{
+    QVariantMap p;
+    if (Caption() != objectName())
+        p.insert(QStringLiteral("Caption"), Caption());
+    if (m_picturePosition != 1)
+        p.insert(QStringLiteral("PicturePosition"), m_picturePosition);
+    if (!m_normalPicture.isNull())
+        p.insert(QStringLiteral("Picture"), QVariant::fromValue(m_normalPicture));
+    if (m_pictureWidth != 32)
+        p.insert(QStringLiteral("PictureWidth"), m_pictureWidth);
+    if (m_pictureHeight != 32)
+        p.insert(QStringLiteral("PictureHeight"), m_pictureHeight);
+    if (m_pictureSize != 1)
+        p.insert(QStringLiteral("PictureSize"), m_pictureSize);
+    if (!m_pictureHover.isNull())
+        p.insert(QStringLiteral("PictureHover"), QVariant::fromValue(m_pictureHover));
+    if (isEnabled())
+        p.insert(QStringLiteral("Enabled"), true);
+    const QFont ambient = parentWidget() ? parentWidget()->font() : QApplication::font();
+    if (font() != ambient)
+        p.insert(QStringLiteral("Font"), font());
+    if (!m_mouseIcon.isNull())
+        p.insert(QStringLiteral("MouseIcon"), m_mouseIcon);
+    if (m_mousePointer != 0)
+        p.insert(QStringLiteral("MousePointer"), m_mousePointer);
+    if (!m_showBorderOnFocus)
+        p.insert(QStringLiteral("ShowBorderOnFocus"), false);
+    if (!m_showFocusRect)
+        p.insert(QStringLiteral("ShowFocusRect"), false);
+    if (m_raised)
+        p.insert(QStringLiteral("Raised"), true);
+    if (m_borderEdged)
+        p.insert(QStringLiteral("BorderEdged"), true);
+    if (!m_url.isEmpty())
+        p.insert(QStringLiteral("URL"), m_url);
+    if (m_backColor.isValid())
+        p.insert(QStringLiteral("BackColor"), m_backColor);
+    if (m_foreColor.isValid())
+        p.insert(QStringLiteral("ForeColor"), m_foreColor);
+    return p;
+}
+
+// ---- layout and drawing ----
+
+QSize QuorixButton::measureCaption(int innerWidth) const
+{
+    if (text().isEmpty())
+        return QSize(0, 0);
+    // One pixel of margin each side, the caption wrapped to what is left of the inner width.
+    const int wrap = qMax(1, innerWidth - 2);
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, wrap, 1 << 20),
+                                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                               text());
+    return QSize(r.width() + 2, r.height());
+}
+
+QuorixLayout QuorixButton::CurrentLayout() const
+{
+    QuorixLayoutInput in;
+    in.width = width();
+    in.height = height();
+    in.hasPicture = !m_picture.isNull();
+    in.picture = QSize(m_pictureWidth, m_pictureHeight);
+    in.hasCaption = !text().isEmpty();
+    in.caption = measureCaption(QuorixInnerRect(width(), height()).width());
+    in.position = m_picturePosition;
+    in.previousPicture = m_lastPicture;
+    const QuorixLayout out = CalcLayout(in);
+    m_lastPicture = out.picture;
+    return out;
+}
+
+QSize QuorixButton::sizeHint() const
+{
+    const bool hasPicture = !m_picture.isNull();
+    QSize caption(0, 0);
+    if (!text().isEmpty()) {
+        caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+        caption.rwidth() += 2;
+    }
+    const QSize picture = hasPicture ? QSize(m_pictureWidth, m_pictureHeight) : QSize(0, 0);
+    QSize content = caption;
+    if (hasPicture && !text().isEmpty()) {
+        if (m_picturePosition == Above || m_picturePosition == Below)
+            content = QSize(qMax(caption.width(), picture.width()), caption.height() + kQuorixGap + picture.height());
+        else if (m_picturePosition == Left || m_picturePosition == Right)
+            content = QSize(caption.width() + kQuorixGap + picture.width(), qMax(caption.height(), picture.height()));
+    } else if (hasPicture) {
+        content = picture;
+    }
+    if (text().isEmpty())
+        return content + QSize(2 * kQuorixInset + 4, 2 * kQuorixInset + 4);
+    const QSize padded = content + QSize(2 * kQuorixInset + 16, 2 * kQuorixInset + 6);
+    return QSize(qMax(padded.width(), 88), qMax(padded.height(), 30));
+}
+
+QSize QuorixButton::minimumSizeHint() const
+{
+    // Like a push button, a captioned button is not squeezed below its caption by a layout.
+    if (!text().isEmpty())
+        return sizeHint();
+    return QSize(kMinimumSide, kMinimumSide);
+}
+
+void QuorixButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPalette& pal = palette();
+    const int W = width();
+    const int H = height();
+
+    if (m_backColor.isValid())
+        p.fillRect(rect(), m_backColor);
+    const QColor base = m_backColor.isValid() ? m_backColor : pal.color(QPalette::Window);
+    const QColor accent = pal.color(QPalette::Active, QPalette::Highlight);
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const bool pressedLook = PressedLook();
+    const bool enabled = isEnabled();
+
+    // The frame: the flat look has none while idle, a soft raised one under the mouse and a
+    // sunken one while pressed; the edged look always has one.
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill;
+    QColor border;
+    bool sunken = false;
+    if (!m_borderEdged) {
+        if (pressedLook) {
+            fill = mix(base, accent, 0.24);
+            border = mix(base, accent, 0.62);
+            sunken = true;
+        } else if (m_hovering && enabled) {
+            fill = mix(base, accent, 0.10);
+            border = mix(base, accent, 0.42);
+        } else if (m_raised) {
+            fill = mix(base, white, 0.55);
+            border = mix(base, black, 0.24);
+        }
+        if ((m_raised && m_showBorderOnFocus && m_focused && !pressedLook) || (m_default && enabled))
+            border = accent;
+    } else {
+        if (pressedLook) {
+            fill = mix(base, black, 0.09);
+            border = mix(base, black, 0.40);
+            sunken = true;
+        } else {
+            fill = mix(base, white, (m_hovering || m_focused) && enabled ? 0.75 : 0.55);
+            border = ((m_hovering || m_focused) && enabled) ? mix(base, accent, 0.75) : mix(base, black, 0.28);
+        }
+        if (m_default && enabled && !pressedLook)
+            border = accent;
+    }
+    if (fill.isValid()) {
+        if (!enabled)
+            fill = mix(fill, base, 0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(frame, kRadius, kRadius);
+        if (sunken) {
+            // A faint inner shadow along the top edge.
+            QPainterPath clip;
+            clip.addRoundedRect(frame, kRadius, kRadius);
+            p.save();
+            p.setClipPath(clip);
+            p.setPen(QPen(mix(fill, black, 0.12), 2.0));
+            p.drawLine(QPointF(0, 1), QPointF(W, 1));
+            p.restore();
+        } else if (m_borderEdged || (m_raised && !m_hovering)) {
+            // A hairline of shade under a raised button.
+            QPainterPath clip;
+            clip.addRoundedRect(frame, kRadius, kRadius);
+            p.save();
+            p.setClipPath(clip);
+            p.setPen(QPen(mix(fill, black, 0.10), 1.0));
+            p.drawLine(QPointF(0, H - 1.5), QPointF(W, H - 1.5));
+            p.restore();
+        }
+    }
+
+    const QuorixLayout layout = CurrentLayout();
+    const int shift = pressedLook ? 1 : 0;
+
+    // Picture, stretched to its set size, greyed while disabled.
+    if (!m_picture.isNull()) {
+        const QRect target = layout.picture.translated(shift, shift).toQRect();
+        if (target.width() > 0 && target.height() > 0) {
+            const QIcon::Mode mode = !enabled ? QIcon::Disabled : (m_hovering ? QIcon::Active : QIcon::Normal);
+            const QPixmap pm = m_picture.pixmap(target.size(), devicePixelRatioF(), mode);
+            p.drawPixmap(target, pm);
+        }
+    }
+
+    // Focus mark inside the frame.
+    if (m_focused && m_showFocusRect) {
+        QColor ring = accent;
+        ring.setAlphaF(0.5);
+        p.setPen(QPen(ring, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3.5, 3.5, W - 7.0, H - 7.0), kRadius - 1, kRadius - 1);
+    }
+
+    // Caption.
+    if (!text().isEmpty()) {
+        const QRect r = layout.caption.translated(shift, shift).toQRect().adjusted(1, 0, -1, 0);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        p.setFont(font());
+        if (enabled) {
+            p.setPen(m_foreColor.isValid() ? m_foreColor : pal.color(QPalette::Active, QPalette::ButtonText));
+            p.drawText(r, flags, text());
+        } else {
+            // Engraved: a light copy one pixel down and right, the grey text over it.
+            QColor light = pal.color(QPalette::Light);
+            light.setAlphaF(0.8);
+            p.setPen(light);
+            p.drawText(r.translated(1, 1), flags, text());
+            p.setPen(mix(base, pal.color(QPalette::Active, QPalette::ButtonText), 0.42));
+            p.drawText(r, flags, text());
+        }
+    }
+
+    if (border.isValid()) {
+        if (!enabled)
+            border = mix(border, base, 0.5);
+        p.setPen(QPen(border, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, kRadius, kRadius);
+    }
+}
+
+void QuorixButton::resizeEvent(QResizeEvent* e)
+{
+    QAbstractButton::resizeEvent(e);
+    // Never smaller than 10 x 10, so that there is always something to click.
+    if (width() < kMinimumSide || height() < kMinimumSide) {
+        resize(qMax(width(), kMinimumSide), qMax(height(), kMinimumSide));
+        return;
+    }
+    Refresh();
+}
+
+// ---- input ----
+
+void QuorixButton::startHover(int shift)
+{
+    m_hovering = true;
+    m_pressedAway = false;
+    if (!m_pictureHover.isNull())
+        m_picture = m_pictureHover;
+    emit MouseIn(shift);
+    Refresh();
+}
+
+void QuorixButton::endHover()
+{
+    if (!m_hovering)
+        return;
+    m_hovering = false;
+    m_picture = m_normalPicture;
+    // Still pressed, but drawn unpressed while the mouse is away; the press comes back
+    // into view when the mouse returns.
+    if (m_pressed)
+        m_pressedAway = true;
+    emit MouseOut(m_lastShift);
+    Refresh();
+}
+
+void QuorixButton::press(int button, int shift, QPointF pos)
+{
+    m_lastButton = button;
+    m_lastShift = shift;
+    m_lastPos = pos;
+    if (button != 2) {
+        m_pressed = true;
+        m_pressedAway = false;
+        Refresh();
+    }
+    emit MouseDown(button, shift, pos.x(), pos.y());
+}
+
+void QuorixButton::mousePressEvent(QMouseEvent* e)
+{
+    press(StavTlacitek(e->buttons() | e->button()), StavShift(e->modifiers()), e->position());
+}
+
+void QuorixButton::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click counts as a press of its own.
+    press(StavTlacitek(e->buttons() | e->button()), StavShift(e->modifiers()), e->position());
+}
+
+void QuorixButton::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPointF pos = e->position();
+    const bool inside = pos.x() >= 0 && pos.y() >= 0 && pos.x() < width() && pos.y() < height();
+    const int shift = StavShift(e->modifiers());
+    if (inside && !m_hovering)
+        startHover(shift);
+    else if (!inside && m_hovering)
+        endHover(); // with a button held the mouse stays ours, so leaving shows here
+    emit MouseMove(StavTlacitek(e->buttons()), shift, pos.x(), pos.y());
+}
+
+void QuorixButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const int button = StavTlacitek(e->button());
+    const int shift = StavShift(e->modifiers());
+    const QPointF pos = e->position();
+    m_pressed = false;
+    m_pressedAway = false;
+    QPointer<QuorixButton> guard(this);
+    if (button != 2) {
+        Refresh();
+        if (pos.x() >= 0 && pos.y() >= 0 && pos.x() < width() && pos.y() < height())
+            click();
+    }
+    if (guard)
+        emit MouseUp(button, shift, pos.x(), pos.y());
+}
+
+void QuorixButton::leaveEvent(QEvent* e)
+{
+    endHover();
+    QAbstractButton::leaveEvent(e);
+}
+
+void QuorixButton::hideEvent(QHideEvent* e)
+{
+    endHover();
+    QAbstractButton::hideEvent(e);
+}
+
+void QuorixButton::enterKey()
+{
+    QPointer<QuorixButton> guard(this);
+    click();
+    if (guard)
+        GoToURL();
+}
+
+void QuorixButton::AccessKeyEnter()
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    enterKey();
+}
+
+void QuorixButton::keyPressEvent(QKeyEvent* e)
+{
+    const int code = keyCode(e);
+    const int shift = StavShift(e->modifiers());
+    const bool own = code == 13 || e->key() == Qt::Key_Space;
+    QPointer<QuorixButton> guard(this);
+    if (!m_keyLatch) {
+        if (code == 13) {
+            enterKey();
+        } else if (e->key() == Qt::Key_Space) {
+            m_pressed = true;
+            m_pressedAway = false;
+            Refresh();
+            enterKey();
+        }
+    }
+    if (!guard)
+        return;
+    // Any key held down keeps Enter and Space from clicking until it is released.
+    m_keyLatch = true;
+    emit KeyDown(code, shift);
+    if (guard && !e->text().isEmpty())
+        emit KeyPress(e->text().at(0).unicode());
+    if (own)
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void QuorixButton::keyReleaseEvent(QKeyEvent* e)
+{
+    // Auto-repeat sends releases between the repeated presses: the key is still held.
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Space) {
+        m_pressed = false;
+        m_pressedAway = false;
+        Refresh();
+    }
+    m_keyLatch = false;
+    emit KeyUp(keyCode(e), StavShift(e->modifiers()));
+    if (e->key() == Qt::Key_Space || isEnterKey(e->key()))
+        e->accept();
+    else
+        QWidget::keyReleaseEvent(e);
+}
+
+void QuorixButton::focusInEvent(QFocusEvent* e)
+{
+    m_focused = true;
+    m_keyLatch = false;
+    Refresh();
+    QWidget::focusInEvent(e);
+}
+
+void QuorixButton::focusOutEvent(QFocusEvent* e)
+{
+    m_focused = false;
+    m_pressed = false;
+    m_pressedAway = false;
+    // Keys released elsewhere never reach us: do not keep a latch from before.
+    m_keyLatch = false;
+    Refresh();
+    QWidget::focusOutEvent(e);
+}
+
+void QuorixButton::changeEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::EnabledChange:
+        if (!isEnabled()) {
+            endHover();
+            m_pressed = false;
+            m_pressedAway = false;
+        }
+        changed("Enabled");
+        Refresh();
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        updateGeometry();
+        Refresh();
+        break;
+    case QEvent::PaletteChange:
+        Refresh();
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::changeEvent(e);
+}
+
+bool QuorixButton::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        watchWindow();
+        break;
+    case QEvent::Show:
+        watchWindow();
+        break;
+    case QEvent::Shortcut:
+        // Access keys come through the window's handler only.
+        return true;
+    default:
+        break;
+    }
+    return QAbstractButton::event(e);
+}

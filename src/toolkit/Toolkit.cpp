@@ -1,0 +1,38 @@
+#include "toolkit/Toolkit.h"
+#include "core/FileUtils.h"
+#include "core/ProgressWindows.h"
+#include "toolkit/FProgressWindow.h"
+#include "toolkit/FUpdateDatabaseWindow.h"
+#include "toolkit/QtDialogs.h"
+
+#include <QPrinterInfo>
+
+namespace {
+class Windows : public ProgressWindowProvider {
+public:
+    bool canShow() const override { return ProgressDialog::canShowWindows(); }
+    FProgress* progress(bool create) override
+    {
+        if (!create && !FProgressWindow::isLoaded())
+            return nullptr;
+        return &FProgressWindow::instance();
+    }
+    FUpdateDatabase* updateDatabase(bool create) override
+    {
+        if (!create && !FUpdateDatabaseWindow::isLoaded())
+            return nullptr;
+        return &FUpdateDatabaseWindow::instance();
+    }
+    void unloadProgress() override { FProgressWindow::unload(); }
+    void unloadUpdateDatabase() override { FUpdateDatabaseWindow::unload(); }
+};
+}
+
+void InstallToolkit()
+{
+    static QtDialogs dialogs;
+    static Windows windows;
+    Dialogs::setWindows(&dialogs);
+    SetProgressWindows(&windows);
+    RegistraceDotazuTiskarny([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); });
+}

@@ -1,0 +1,15 @@
+# Checks that programs built on core alone need no Qt Widgets: none of FILES lists
+# libQt6Widgets among the libraries it needs. Run by CTest: cmake -DFILES=a;b -P this.
+foreach(_f ${FILES})
+  execute_process(COMMAND readelf -d "${_f}" OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${_f}")
+  endif()
+  if(NOT _dynamic MATCHES "libQt6Core")
+    message(FATAL_ERROR "${_f}: no Qt Core among its libraries; the check looks at the wrong file")
+  endif()
+  if(_dynamic MATCHES "libQt6Widgets|libQt6PrintSupport|libQt6Svg")
+    message(FATAL_ERROR "${_f} needs Qt Widgets, Print Support or Svg, which core must not use")
+  endif()
+endforeach()
+message(STATUS "No widgets in: ${FILES}")
