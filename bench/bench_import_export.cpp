@@ -81,11 +81,13 @@ struct Setup {
                     f.write(pictureBytes(n));
             }
             data.zapsatHodnoty({QStringLiteral("IMP%1").arg(n), QString::number(r.kategorie), r.nazev, r.suroviny, r.postup,
-                                QString::number(r.pocetOsob), QString::number(r.casovaNarocnost), QString::number(r.hodnoceni),
-                                QString::number(r.narocnost), r.autor, r.vyzkouseno ? "1" : "0", picture,
-                                QString::number(r.puvod), "0", r.poznamka, r.neprepocitavat ? "1" : "0"});
+                                QString::number(r.pocetOsob), QString::number(r.casovaNarocnost),
+                                QString::number(r.hodnoceni), QString::number(r.narocnost), r.autor,
+                                r.vyzkouseno ? "1" : "0", picture, QString::number(r.puvod), "0", r.poznamka,
+                                r.neprepocitavat ? "1" : "0"});
         }
-        if (!data.ulozit(CestaTmpZip() + QStringLiteral("/import.mvd"), nullptr) || ZabaleniMVF(QStringLiteral("import")) != 0)
+        if (!data.ulozit(CestaTmpZip() + QStringLiteral("/import.mvd"), nullptr)
+            || ZabaleniMVF(QStringLiteral("import")) != 0)
             return;
         package = folder.path() + QStringLiteral("/import.mvf");
         if (!QFile::rename(CestaTmpZip() + QStringLiteral("/import.mvf"), package))

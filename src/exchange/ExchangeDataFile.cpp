@@ -19,13 +19,22 @@ const QString kKonecRadku = QStringLiteral("\r\n");
 
 const QStringList& NazvyPoliMVD()
 {
-    static const QStringList nazvy{
-        QStringLiteral("ID"),          QStringLiteral("Kategorie"),       QStringLiteral("Nazev"),
-        QStringLiteral("Suroviny"),    QStringLiteral("Postup"),          QStringLiteral("PocetOsob"),
-        QStringLiteral("CasovaNarocnost"), QStringLiteral("Hodnoceni"),   QStringLiteral("Narocnost"),
-        QStringLiteral("Autor"),       QStringLiteral("Vyzkouseno"),      QStringLiteral("Obrazek"),
-        QStringLiteral("Puvod"),       QStringLiteral("Odeslano"),        QStringLiteral("Poznamka"),
-        QStringLiteral("Neprepocitavat")};
+    static const QStringList nazvy{QStringLiteral("ID"),
+                                   QStringLiteral("Kategorie"),
+                                   QStringLiteral("Nazev"),
+                                   QStringLiteral("Suroviny"),
+                                   QStringLiteral("Postup"),
+                                   QStringLiteral("PocetOsob"),
+                                   QStringLiteral("CasovaNarocnost"),
+                                   QStringLiteral("Hodnoceni"),
+                                   QStringLiteral("Narocnost"),
+                                   QStringLiteral("Autor"),
+                                   QStringLiteral("Vyzkouseno"),
+                                   QStringLiteral("Obrazek"),
+                                   QStringLiteral("Puvod"),
+                                   QStringLiteral("Odeslano"),
+                                   QStringLiteral("Poznamka"),
+                                   QStringLiteral("Neprepocitavat")};
     return nazvy;
 }
 
@@ -118,8 +127,7 @@ DatovySoubor RozborMVD(const QString& text)
     soubor.stav = DatovySoubor::Nacten;
     if (!NacteniCSV(text, QStringLiteral("|"), soubor.posledniPole, kLimitNacteni, soubor.zaznamy, 1))
         soubor.zaznamy = PoleImportu(soubor.zaznamy.pocetPoli(), 0); // nothing but an empty record
-    soubor.nazvyPoli = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
-                                                                                    : kPocetPoliMVD);
+    soubor.nazvyPoli = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych : kPocetPoliMVD);
     if (soubor.zaznamy.pocetZaznamu() == 0)
         return soubor;
 

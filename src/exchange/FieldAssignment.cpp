@@ -5,9 +5,9 @@
 const QVector<PrirazeniPoli::Pole>& PrirazeniPoli::tlacitka()
 {
     static const QVector<Pole> pole{
-        {"Nazev", "91401"},     {"Suroviny", "91406"},  {"Postup", "91407"},    {"PocetOsob", "91428"},
-        {"CasovaNarocnost", "91403"}, {"Kategorie", "91402"}, {"Autor", "91408"}, {"Hodnoceni", "91410"},
-        {"Narocnost", "91405"}, {"Obrazek", "91439"},   {"Poznamka", "91445"},  {"NO", "IM019"},
+        {"Nazev", "91401"},           {"Suroviny", "91406"},  {"Postup", "91407"},   {"PocetOsob", "91428"},
+        {"CasovaNarocnost", "91403"}, {"Kategorie", "91402"}, {"Autor", "91408"},    {"Hodnoceni", "91410"},
+        {"Narocnost", "91405"},       {"Obrazek", "91439"},   {"Poznamka", "91445"}, {"NO", "IM019"},
     };
     return pole;
 }

@@ -85,7 +85,8 @@ bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& za
 {
     m_radky.clear();
     m_zobrazene.clear();
-    const int pole = static_cast<int>(volby[SlotImportu::PoradiPoli].split(QLatin1Char(';')).indexOf(QLatin1String("Kategorie")));
+    const int pole = static_cast<int>(
+        volby[SlotImportu::PoradiPoli].split(QLatin1Char(';')).indexOf(QLatin1String("Kategorie")));
     m_maPole = pole >= 0;
     SqlConnection* db = Spojeni();
     if (m_maPole && db && pole < zaznamy.pocetPoli()) {

@@ -15,9 +15,12 @@ VolbyImportu& NastaveniImportu()
 const QVector<TypImportu>& TypyImportu()
 {
     static const QVector<TypImportu> typy{
-        {"MVF", "FOT_MVF", "M2119", "*.mvf"}, {"TGX", "FOT_TGX", "M2120", "*.tgx"},
-        {"CSV", "FOT_CSV", "M2116", "*.csv"}, {"CS2", "FOT_CS2", "M2117", "*.csv"},
-        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"}, {"RCP", "FOT_RCP", "M2121", "*.rcp"},
+        {"MVF", "FOT_MVF", "M2119", "*.mvf"},
+        {"TGX", "FOT_TGX", "M2120", "*.tgx"},
+        {"CSV", "FOT_CSV", "M2116", "*.csv"},
+        {"CS2", "FOT_CS2", "M2117", "*.csv"},
+        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"},
+        {"RCP", "FOT_RCP", "M2121", "*.rcp"},
         {"XLS", "", "M2115", "*.xls"},
     };
     return typy;
@@ -119,8 +122,7 @@ QString PoradiPoliTGX()
 
 QString PoradiPoliMVF(int pocetPoli)
 {
-    return NazvyPoliMVD(pocetPoli == kPocetPoliMVDStarych ? kPocetPoliMVDStarych : kPocetPoliMVD)
-        .join(QLatin1Char(';'));
+    return NazvyPoliMVD(pocetPoli == kPocetPoliMVDStarych ? kPocetPoliMVDStarych : kPocetPoliMVD).join(QLatin1Char(';'));
 }
 
 int KrokZpet(int pozice, const QString& typ)

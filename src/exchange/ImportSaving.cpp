@@ -39,11 +39,21 @@ struct DefinicePole {
 
 // The recipe columns a field of the field order can fill, with the rule its value follows.
 constexpr DefinicePole kPole[] = {
-    {"Kategorie", Pravidlo::Kategorie}, {"Suroviny", Pravidlo::Suroviny},   {"Nazev", Pravidlo::Nazev},
-    {"Postup", Pravidlo::Postup},       {"Autor", Pravidlo::Text},          {"Poznamka", Pravidlo::Text},
-    {"ID", Pravidlo::ID},               {"Obrazek", Pravidlo::Obrazek},     {"Vyzkouseno", Pravidlo::AnoNe},
-    {"Neprepocitavat", Pravidlo::AnoNe}, {"Hodnoceni", Pravidlo::Stupnice}, {"Narocnost", Pravidlo::Stupnice},
-    {"PocetOsob", Pravidlo::Cislo},     {"CasovaNarocnost", Pravidlo::Cislo}, {"Puvod", Pravidlo::Cislo},
+    {"Kategorie", Pravidlo::Kategorie},
+    {"Suroviny", Pravidlo::Suroviny},
+    {"Nazev", Pravidlo::Nazev},
+    {"Postup", Pravidlo::Postup},
+    {"Autor", Pravidlo::Text},
+    {"Poznamka", Pravidlo::Text},
+    {"ID", Pravidlo::ID},
+    {"Obrazek", Pravidlo::Obrazek},
+    {"Vyzkouseno", Pravidlo::AnoNe},
+    {"Neprepocitavat", Pravidlo::AnoNe},
+    {"Hodnoceni", Pravidlo::Stupnice},
+    {"Narocnost", Pravidlo::Stupnice},
+    {"PocetOsob", Pravidlo::Cislo},
+    {"CasovaNarocnost", Pravidlo::Cislo},
+    {"Puvod", Pravidlo::Cislo},
     {"Odeslano", Pravidlo::Cislo},
 };
 
@@ -167,8 +177,8 @@ bool Ukladani::pripravit(SqlConnection& db)
     for (qsizetype i = 0; i < sloupce.size(); ++i)
         parametry.append(QStringLiteral("?"));
     m_vlozeni = std::make_unique<PrikazSQL>(db, QStringLiteral("INSERT INTO Recepty (") + sloupce.join(QLatin1Char(','))
-                                                     + QStringLiteral(") VALUES (") + parametry.join(QLatin1Char(','))
-                                                     + QLatin1Char(')'));
+                                                    + QStringLiteral(") VALUES (") + parametry.join(QLatin1Char(','))
+                                                    + QLatin1Char(')'));
     if (!m_vlozeni->pripraven()) {
         if (!m_vlozeni->selhani().refused()) {
             selhani(m_vlozeni->selhani());

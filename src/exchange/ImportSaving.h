@@ -10,19 +10,19 @@
 
 // The four import options of the settings (slots 7 to 10).
 struct VolbyUlozeni {
-    bool upravaSurovin = false; // ingredient lists reformatted
+    bool upravaSurovin = false;  // ingredient lists reformatted
     bool konverzeZlomku = false; // fractions to decimals
-    bool prevodNaMale = false;  // names typed in capitals in sentence case
-    bool bezDuplicit = false;   // recipes already stored skipped
+    bool prevodNaMale = false;   // names typed in capitals in sentence case
+    bool bezDuplicit = false;    // recipes already stored skipped
     // From the settings array.
     static VolbyUlozeni zKonfigurace();
 };
 
 struct VysledekUlozeni {
-    int ulozeno = 0;    // stored
-    int duplicity = 0;  // skipped as already stored
-    int odmitnuto = 0;  // refused by the database (a constraint, an ID already stored)
-    int selhalo = 0;    // failed otherwise
+    int ulozeno = 0;   // stored
+    int duplicity = 0; // skipped as already stored
+    int odmitnuto = 0; // refused by the database (a constraint, an ID already stored)
+    int selhalo = 0;   // failed otherwise
     // The package came from a newer version and was refused as a whole.
     bool balicekOdmitnut = false;
     // The result text of the step.

@@ -32,8 +32,7 @@ VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, Progre
     ZapisMVD data;
     {
         ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::MVF),
-                            TitulekExportu(FormatExportu::MVF) + QStringLiteral(" ..."),
-                            QLatin1String(kObrazekExportu));
+                            TitulekExportu(FormatExportu::MVF) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
         for (int i = 0; i < ids.size(); ++i) {
             scope.step(i + 1);
             if (data.zapsatRecept(ids.at(i)))

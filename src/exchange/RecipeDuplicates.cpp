@@ -35,7 +35,8 @@ IndexDuplicit::Klic IndexDuplicit::klic(const QString& nazev, const QString& pos
 {
     // Two hashes of different seeds: 128 bits make a false match practically impossible.
     const QString text = slozeni(nazev) + QChar(0) + slozeni(postup);
-    return {qHash(QStringView(text), size_t(0x9E3779B97F4A7C15ull)), qHash(QStringView(text), size_t(0xC2B2AE3D27D4EB4Full))};
+    return {qHash(QStringView(text), size_t(0x9E3779B97F4A7C15ull)),
+            qHash(QStringView(text), size_t(0xC2B2AE3D27D4EB4Full))};
 }
 
 bool IndexDuplicit::nacteni(SqlConnection& spojeni)

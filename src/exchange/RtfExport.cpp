@@ -44,7 +44,9 @@ FormatPolozky formatPolozky(const PolozkaSestavy& p)
     bool ok = false;
     const int kod = p.FAlignment.trimmed().toInt(&ok);
     if (ok)
-        f.zarovnani = kod == RichDocument::Right ? Qt::AlignRight : kod == RichDocument::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+        f.zarovnani = kod == RichDocument::Right    ? Qt::AlignRight
+                      : kod == RichDocument::Centre ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
     if (!p.FFont.isEmpty())
         f.zmeny.setFontFamilies(QStringList{p.FFont});
     const double velikost = QString(p.FSize).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -122,8 +124,7 @@ VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, Progre
     const QStringList ids = SeznamID(vybraneID);
     if (!ids.isEmpty()) {
         ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::RTF),
-                            TitulekExportu(FormatExportu::RTF) + QStringLiteral(" ..."),
-                            QLatin1String(kObrazekExportu));
+                            TitulekExportu(FormatExportu::RTF) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
         QVector<PolozkaSestavy> sestava;
         if (!NacteniTiskoveSestavy(sestava)) {
             vysledek.stav = VysledekExportu::ChybaZapisu;

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 PoleImportu records(const QStringList& categories)
 {
@@ -59,18 +62,18 @@ TEST_F(Categories, ValuesMapOnceAndAreRememberedAtTheNextImport)
     ASSERT_FALSE(polevky.isEmpty());
     Dialogs::clear();
     KonverzeImportu step;
-    const PoleImportu file = records({polevky.toUpper(), "Hlavní Jídlo", polevky.toLower(), "", "5", "3", "99",
-                                      "HLAVNÍ JÍDLO", polevky});
+    const PoleImportu file = records(
+        {polevky.toUpper(), "Hlavní Jídlo", polevky.toLower(), "", "5", "3", "99", "HLAVNÍ JÍDLO", polevky});
     EXPECT_FALSE(step.zobrazeni(volby, file));
     ASSERT_EQ(step.pocet(), 5);
     const QStringList expectedNames{polevky.toLower(), QStringLiteral("hlavní jídlo"), "5", "3", "99"};
     for (int i = 0; i < step.pocet(); ++i)
         EXPECT_EQ(s(step.radek(i).nazev), s(expectedNames.at(i)));
-    EXPECT_EQ(s(step.radek(0).kategorie), s(polevky));     // a name in any case
+    EXPECT_EQ(s(step.radek(0).kategorie), s(polevky));           // a name in any case
     EXPECT_EQ(s(step.radek(2).kategorie), s(NazvyKategorii(5))); // a category number
-    EXPECT_EQ(s(step.radek(1).kategorie), "");           // unknown: unmapped
-    EXPECT_EQ(s(step.radek(3).kategorie), "");           // a group number names no category
-    EXPECT_EQ(s(step.radek(4).kategorie), "");           // out of range: silently none
+    EXPECT_EQ(s(step.radek(1).kategorie), "");                   // unknown: unmapped
+    EXPECT_EQ(s(step.radek(3).kategorie), "");                   // a group number names no category
+    EXPECT_EQ(s(step.radek(4).kategorie), "");                   // out of range: silently none
     EXPECT_TRUE(ShownMessages().isEmpty());
     EXPECT_EQ(konverze(), (QStringList{"3=0", "99=0", QStringLiteral("hlavní jídlo=0")}));
 
@@ -86,7 +89,8 @@ TEST_F(Categories, ValuesMapOnceAndAreRememberedAtTheNextImport)
     const QStringList list = KonverzeImportu::seznamKategorii();
     EXPECT_TRUE(list.first().startsWith("=="));
     EXPECT_FALSE(step.zvoleni(1, list.first()));
-    const QString heading = *std::find_if(list.begin() + 1, list.end(), [](const QString& i) { return i.startsWith("==="); });
+    const QString heading = *std::find_if(list.begin() + 1, list.end(),
+                                          [](const QString& i) { return i.startsWith("==="); });
     EXPECT_FALSE(step.zvoleni(1, heading));
     EXPECT_TRUE(step.zvoleni(1, NazvyKategorii(4)));
     EXPECT_TRUE(step.zobrazen(1));

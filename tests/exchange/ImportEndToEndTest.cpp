@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 class EndToEnd : public ExchangeFixture {
 protected:
@@ -63,8 +66,26 @@ protected:
     VysledekNacteni nacteni;
 };
 
-enum { cID, cNazev, cKategorie, cCas, cNarocnost, cAutor, cPuvod, cHodnoceni, cPocetOsob, cSuroviny, cPostup,
-       cPoznamka, cObrazek, cVyzkouseno, cOblibeny, cNeprepocitavat, cOdeslano, cAktualNet };
+enum {
+    cID,
+    cNazev,
+    cKategorie,
+    cCas,
+    cNarocnost,
+    cAutor,
+    cPuvod,
+    cHodnoceni,
+    cPocetOsob,
+    cSuroviny,
+    cPostup,
+    cPoznamka,
+    cObrazek,
+    cVyzkouseno,
+    cOblibeny,
+    cNeprepocitavat,
+    cOdeslano,
+    cAktualNet
+};
 }
 
 TEST_F(EndToEnd, CsvFilesSavedByLibreOfficeCalc)
@@ -72,8 +93,11 @@ TEST_F(EndToEnd, CsvFilesSavedByLibreOfficeCalc)
     const struct {
         const char* file;
         const char* type;
-    } files[] = {{"calc-strednik-utf8.csv", "CSV"},   {"calc-carka-utf8.csv", "CS2"}, {"calc-strednik-cp1250.csv", "CSV"},
-                 {"calc-carka-cp1250.csv", "CS2"},   {"calc-strednik-utf8-bezuvozovek.csv", "CSV"}};
+    } files[] = {{"calc-strednik-utf8.csv", "CSV"},
+                 {"calc-carka-utf8.csv", "CS2"},
+                 {"calc-strednik-cp1250.csv", "CSV"},
+                 {"calc-carka-cp1250.csv", "CS2"},
+                 {"calc-strednik-utf8-bezuvozovek.csv", "CSV"}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
         ExecOrFail("DELETE FROM Recepty");
@@ -134,7 +158,8 @@ TEST_F(EndToEnd, QuotedLineBreaksAndDoubledQuotesWithCrLf)
 TEST_F(EndToEnd, PackageMadeByZipJ)
 {
     // A data file of the older layout without a version, as another installation wrote it.
-    const QByteArray mvd = "\"Z1\"|\"23\"|\"Kachna\"|\"1 kachna\r\nkm\xEDn\"|\"Pe\xE8" "eme.\"|\"4\"|\"180\"|\"3\"|\"2\"|"
+    const QByteArray mvd = "\"Z1\"|\"23\"|\"Kachna\"|\"1 kachna\r\nkm\xEDn\"|\"Pe\xE8"
+                           "eme.\"|\"4\"|\"180\"|\"3\"|\"2\"|"
                            "\"Babi\xE8ka\"|\"1\"|\"Kachna.JPG\"|\"0\"|\"0\"\r\n"
                            "\"Z2\"|\"72\"|\"Kompot\"|\"\"|\"\"|\"2\"|\"20\"|\"0\"|\"0\"|\"\"|\"0\"|\"\"|\"0\"|\"0\"\r\n";
     WriteAll(path("pk/data.mvd"), mvd);

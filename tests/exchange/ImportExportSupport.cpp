@@ -37,7 +37,7 @@ QStringList StoredRecipe(const QString& id)
     SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID,Nazev,Kategorie,CasovaNarocnost,Narocnost,Autor,Puvod,Hodnoceni,"
                                           "PocetOsob,Suroviny,Postup,Poznamka,Obrazek,Vyzkouseno,Oblibeny,"
                                           "Neprepocitavat,Odeslano,AktualNet FROM Recepty WHERE ID=")
-                                + LiteralSQL(id));
+                               + LiteralSQL(id));
     if (!q.next())
         return {};
     QStringList values;

@@ -19,11 +19,32 @@
 #include <sqlite3.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 // Columns of StoredRecipe.
-enum { cID, cNazev, cKategorie, cCas, cNarocnost, cAutor, cPuvod, cHodnoceni, cPocetOsob, cSuroviny, cPostup,
-       cPoznamka, cObrazek, cVyzkouseno, cOblibeny, cNeprepocitavat, cOdeslano, cAktualNet };
+enum {
+    cID,
+    cNazev,
+    cKategorie,
+    cCas,
+    cNarocnost,
+    cAutor,
+    cPuvod,
+    cHodnoceni,
+    cPocetOsob,
+    cSuroviny,
+    cPostup,
+    cPoznamka,
+    cObrazek,
+    cVyzkouseno,
+    cOblibeny,
+    cNeprepocitavat,
+    cOdeslano,
+    cAktualNet
+};
 
 class Saving : public ExchangeFixture {
 protected:
@@ -57,22 +78,27 @@ protected:
     VolbyUlozeni off;
 };
 
-QStringList values(std::initializer_list<QString> v) { return QStringList(v); }
+QStringList values(std::initializer_list<QString> v)
+{
+    return QStringList(v);
+}
 }
 
 TEST_F(Saving, FieldRulesOfADelimitedImport)
 {
-    records("CSV", "Nazev;Hodnoceni;Vyzkouseno;PocetOsob;Autor;NO;Kategorie;Suroviny;Postup;Poznamka;Obrazek;Narocnost;CasovaNarocnost",
-            {
-                values({" Guláš's \"nej\" ", "3", "1", "4", "Máma\nJá", "ignored", "", "1/2 kg masa", "Dusíme\n1/2 hodiny.", "p",
-                        "g.jpg", "2,4", "90"}),
-                values({"R4", "4", "2", "x", "", "", "", "", "", "", "", "-1", "2,5"}),
-                values({"Rm1", "-1", "", "2,5", "", "", "", "", "", "", "", "", ""}),
-                values({"Rx", "x", "", "", "", "", "", "", "", "", "", "3,7", "99999999999"}),
-                values({"", "", "", "", "", "", "", "", "", "", "", "", ""}), // wholly empty: not counted
-                values({"", "", "", "", "", "data only in a column not imported", "", "", "", "", "", "", ""}),
-                values({"", "", "", "", "", "", "", "", "x", "", "", "", ""}), // no name: stored as NULL
-            });
+    records(
+        "CSV",
+        "Nazev;Hodnoceni;Vyzkouseno;PocetOsob;Autor;NO;Kategorie;Suroviny;Postup;Poznamka;Obrazek;Narocnost;CasovaNarocnost",
+        {
+            values({" Guláš's \"nej\" ", "3", "1", "4", "Máma\nJá", "ignored", "", "1/2 kg masa", "Dusíme\n1/2 hodiny.", "p",
+                    "g.jpg", "2,4", "90"}),
+            values({"R4", "4", "2", "x", "", "", "", "", "", "", "", "-1", "2,5"}),
+            values({"Rm1", "-1", "", "2,5", "", "", "", "", "", "", "", "", ""}),
+            values({"Rx", "x", "", "", "", "", "", "", "", "", "", "3,7", "99999999999"}),
+            values({"", "", "", "", "", "", "", "", "", "", "", "", ""}), // wholly empty: not counted
+            values({"", "", "", "", "", "data only in a column not imported", "", "", "", "", "", "", ""}),
+            values({"", "", "", "", "", "", "", "", "x", "", "", "", ""}), // no name: stored as NULL
+        });
     const VysledekUlozeni v = UlozeniImportu(volby, data, off);
     EXPECT_EQ(v.ulozeno, 5);
     EXPECT_EQ(v.duplicity + v.odmitnuto + v.selhalo, 0);
@@ -84,7 +110,7 @@ TEST_F(Saving, FieldRulesOfADelimitedImport)
     EXPECT_EQ(s(g[cVyzkouseno]), "1");
     EXPECT_EQ(s(g[cPocetOsob]), "4");
     EXPECT_EQ(s(g[cAutor]), s(QStringLiteral("Máma\r\nJá")));
-    EXPECT_EQ(s(g[cKategorie]), "17"); // no category value, no all-into choice
+    EXPECT_EQ(s(g[cKategorie]), "17");         // no category value, no all-into choice
     EXPECT_EQ(s(g[cSuroviny]), "1/2 kg masa"); // the options are off
     EXPECT_EQ(s(g[cPostup]), "Dusíme\r\n1/2 hodiny.");
     EXPECT_EQ(s(g[cObrazek]), "g.jpg");
@@ -120,8 +146,7 @@ TEST_F(Saving, FieldRulesOfADelimitedImport)
 
 TEST_F(Saving, ImportOptionsCleanIngredientsNamesAndFractions)
 {
-    records("TXT", "Nazev;Suroviny;Postup",
-            {values({"SMAŽENÝ SÝR", "2 vejce, 1/2 l mléka; sůl", "Smažíme 1/2 hodiny."})});
+    records("TXT", "Nazev;Suroviny;Postup", {values({"SMAŽENÝ SÝR", "2 vejce, 1/2 l mléka; sůl", "Smažíme 1/2 hodiny."})});
     VolbyUlozeni on;
     on.upravaSurovin = on.konverzeZlomku = on.prevodNaMale = true;
     ASSERT_EQ(UlozeniImportu(volby, data, on).ulozeno, 1);
@@ -139,7 +164,8 @@ TEST_F(Saving, CategoryRule)
     Dialogs::clear();
     records("CSV", "Nazev;Kategorie",
             {values({"a", polevky.toUpper()}), values({"b", QStringLiteral("HLAVNÍ JÍDLO")}), values({"c", "neznámá"}),
-             values({"d", "5"}), values({"e", "99"}), values({"f", "skupina"}), values({"g", "mimo"}), values({"h", "2,5"})});
+             values({"d", "5"}), values({"e", "99"}), values({"f", "skupina"}), values({"g", "mimo"}),
+             values({"h", "2,5"})});
     EXPECT_EQ(UlozeniImportu(volby, data, off).ulozeno, 8);
     const struct {
         const char* name;
@@ -177,8 +203,7 @@ TEST_F(Saving, DuplicatesRefusedAndCounters)
             {values({"N1", QStringLiteral("GULÁŠ"), QStringLiteral("DUSÍME.")}), // duplicate of S1
              values({"S1", "Jiný", "x"}),                                        // an ID already stored: refused
              values({"", "Bez ID", "y"}),                                        // gets a new ID
-             values({"N2", "Nový", "z"}),
-             values({"N3", "Nový", "z"})}); // a duplicate of the one just stored
+             values({"N2", "Nový", "z"}), values({"N3", "Nový", "z"})});         // a duplicate of the one just stored
     data.verzeBalicku = 1;
     VolbyUlozeni dup;
     dup.bezDuplicit = true;
@@ -224,10 +249,14 @@ TEST_F(Saving, DuplicateIndexAnswersAsExistujeRecept)
     const struct {
         QString name, procedure;
     } probes[] = {
-        {QStringLiteral("guláš"), QStringLiteral("vaříme žluťoučké.")}, {QStringLiteral("GULÁŠ"), QStringLiteral("Vaříme")},
-        {QStringLiteral("řízek"), QStringLiteral("VAŘÍME ŽLUŤOUČKÉ.")}, {QString(), QString()},
-        {QString(), QStringLiteral("x")},                              {QStringLiteral("50%_SLEVA\\"), QStringLiteral("vaříme žluťoučké.")},
-        {QStringLiteral("50x_sleva\\"), QStringLiteral("vaříme žluťoučké.")}, {QStringLiteral("true"), QStringLiteral("vaříme žluťoučké.")},
+        {QStringLiteral("guláš"), QStringLiteral("vaříme žluťoučké.")},
+        {QStringLiteral("GULÁŠ"), QStringLiteral("Vaříme")},
+        {QStringLiteral("řízek"), QStringLiteral("VAŘÍME ŽLUŤOUČKÉ.")},
+        {QString(), QString()},
+        {QString(), QStringLiteral("x")},
+        {QStringLiteral("50%_SLEVA\\"), QStringLiteral("vaříme žluťoučké.")},
+        {QStringLiteral("50x_sleva\\"), QStringLiteral("vaříme žluťoučké.")},
+        {QStringLiteral("true"), QStringLiteral("vaříme žluťoučké.")},
         {QStringLiteral("Gulas"), QStringLiteral("vaříme žluťoučké.")},
     };
     for (const auto& p : probes)
@@ -274,9 +303,9 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
 {
     // A trigger calls a function that fails with the code it is given, for the names "X...".
     static int code = 0;
-    sqlite3_create_function(Spojeni()->handle(), "selhani", 0, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error_code(ctx, code); },
-                            nullptr, nullptr);
+    sqlite3_create_function(
+        Spojeni()->handle(), "selhani", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error_code(ctx, code); }, nullptr, nullptr);
     ASSERT_TRUE(Spojeni()->exec(
         "CREATE TEMP TRIGGER selhava BEFORE INSERT ON Recepty WHEN NEW.Nazev LIKE 'X%' BEGIN SELECT selhani(); END"));
     const struct {

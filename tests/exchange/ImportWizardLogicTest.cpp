@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 QStringList record(const PoleImportu& p, int r)
 {
@@ -131,7 +134,7 @@ TEST_F(ProgramFolderFixture, FieldAssignmentOfStepThree)
     EXPECT_TRUE(p.prirazeni(3, "Postup"));
     EXPECT_TRUE(p.prirazeni(1, "Autor")); // Suroviny is free again
     EXPECT_TRUE(p.povoleno("Suroviny"));
-    EXPECT_TRUE(p.prirazeni(4, "NO"));    // NO on many columns
+    EXPECT_TRUE(p.prirazeni(4, "NO")); // NO on many columns
     EXPECT_TRUE(p.povoleno("NO"));
     EXPECT_FALSE(p.prirazeni(0, "ID")); // no button
     EXPECT_EQ(s(p.poradiPoli()), "Nazev;Autor;NO;Postup;NO");
@@ -162,7 +165,8 @@ TEST_F(ProgramFolderFixture, FieldAssignmentOfStepThree)
 
 TEST_F(ImportLoad, PreviewShowsTheErrorLineForAWrongSeparator)
 {
-    const QString csv = file("a.csv", "N\xE1zev;Suroviny;Postup\r\nGul\xE1\x9A;maso;dus\xEDme\r\n\xC8" "aj;voda;va\xF8\xEDme\r\n");
+    const QString csv = file("a.csv", "N\xE1zev;Suroviny;Postup\r\nGul\xE1\x9A;maso;dus\xEDme\r\n\xC8"
+                                      "aj;voda;va\xF8\xEDme\r\n");
     const NahledImportu right = NahledDat(csv, ";", "1");
     EXPECT_FALSE(right.chyba);
     EXPECT_EQ(right.pocetSloupcu, 3);
@@ -196,15 +200,16 @@ TEST_F(ImportLoad, PreviewShowsTheErrorLineForAWrongSeparator)
 
 TEST_F(ImportLoad, EachTypeLoadsWithItsSeparatorAndFieldOrder)
 {
-    const QByteArray rows = "Gul\xE1\x9A{s}maso{s}dus\xEDme\r\n\xC8" "aj{s}voda{s}va\xF8\xEDme\r\n";
+    const QByteArray rows = "Gul\xE1\x9A{s}maso{s}dus\xEDme\r\n\xC8"
+                            "aj{s}voda{s}va\xF8\xEDme\r\n";
     const struct {
         const char* type;
         const char* code;
         QString other;
         QByteArray separator;
     } cases[] = {
-        {"CSV", "2", "", ";"},  {"CS2", "3", "", ","},  {"TXT", "1", "", "\t"}, {"TXT", "2", "", ";"},
-        {"TXT", "3", "", ","},  {"TXT", "4", "", " "},  {"TXT", "5", "#", "#"}, {"RCP", "5", QString(QChar(5)), "\x05"},
+        {"CSV", "2", "", ";"}, {"CS2", "3", "", ","}, {"TXT", "1", "", "\t"}, {"TXT", "2", "", ";"},
+        {"TXT", "3", "", ","}, {"TXT", "4", "", " "}, {"TXT", "5", "#", "#"}, {"RCP", "5", QString(QChar(5)), "\x05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.code);
@@ -278,7 +283,9 @@ TEST_F(ImportLoad, PackagesOfBothLayoutsAndTheirFailures)
 TEST_F(ImportLoad, FilesThatAreNoTextOrTooLargeAreNotRead)
 {
     Dialogs::clear();
-    const QString nul = file("nul.csv", QByteArray("Gul\xE1\x9A;maso\r\n\xC8" "aj;vo\0da\r\n", 24));
+    const QString nul = file("nul.csv", QByteArray("Gul\xE1\x9A;maso\r\n\xC8"
+                                                   "aj;vo\0da\r\n",
+                                                   24));
     const VysledekNacteni v = load("CSV", nul, "Nazev;Suroviny");
     EXPECT_EQ(v.stav, VysledekNacteni::SouborNenacten);
     EXPECT_EQ(s(v.zprava), s(TextLokalizace("IM101").arg("nul.csv")));

@@ -23,7 +23,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 class Exports : public ExchangeFixture {
 protected:
@@ -64,7 +67,9 @@ TEST_F(Exports, TextFilesMatchTheirFixturesByteForByte)
     const struct {
         FormatExportu format;
         const char* file;
-    } cases[] = {{FormatExportu::CSV, "recepty.csv"}, {FormatExportu::TXT, "recepty.txt"}, {FormatExportu::TGX, "recepty.tgx"}};
+    } cases[] = {{FormatExportu::CSV, "recepty.csv"},
+                 {FormatExportu::TXT, "recepty.txt"},
+                 {FormatExportu::TGX, "recepty.tgx"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString target = path("out/") + c.file;
@@ -100,7 +105,7 @@ TEST_F(Exports, PackageHoldsTheDataFilePicturesAndMark)
     EXPECT_EQ(dataFileOf(path("out/balik.mvf"), path("check"), &entries).toStdString(),
               Fixture("export/recepty.mvd").toStdString());
     EXPECT_EQ(entries, (QStringList{"balik.mvd", "gulas.jpg"})); // the missing picture is not named nor packed
-    EXPECT_TRUE(tmpZipFiles().isEmpty());                      // the work folder is emptied afterwards
+    EXPECT_TRUE(tmpZipFiles().isEmpty());                        // the work folder is emptied afterwards
     EXPECT_EQ(s(ZpravaPoExportu(FormatExportu::MVF, v, false).text), s(TextLokalizace("11332") + "."));
     EXPECT_TRUE(ZpravaPoExportu(FormatExportu::MVF, v, true).text.isEmpty()); // the send-recipes window
 
@@ -246,7 +251,8 @@ TEST_F(Exports, ATargetThatCannotBeWrittenIsAnErrorNotDone)
     // A folder in place of the file: nothing can replace it.
     const struct {
         FormatExportu format;
-    } cases[] = {{FormatExportu::CSV}, {FormatExportu::TXT}, {FormatExportu::TGX}, {FormatExportu::RTF}, {FormatExportu::MVF}};
+    } cases[] = {
+        {FormatExportu::CSV}, {FormatExportu::TXT}, {FormatExportu::TGX}, {FormatExportu::RTF}, {FormatExportu::MVF}};
     for (const auto& c : cases) {
         SCOPED_TRACE(s(VzorExportu(c.format)));
         const QString target = path("out/slozka") + VzorExportu(c.format).mid(1);
@@ -274,8 +280,10 @@ TEST(ExportTexts, TitlesPatternsAndMessages)
         FormatExportu format;
         const char* pattern;
         const char* suffix;
-    } cases[] = {{FormatExportu::CSV, "*.csv", " CSV"}, {FormatExportu::MVF, "*.mvf", " MVF"},
-                 {FormatExportu::TGX, "*.tgx", " TGX"}, {FormatExportu::RTF, "*.rtf", " RTF"},
+    } cases[] = {{FormatExportu::CSV, "*.csv", " CSV"},
+                 {FormatExportu::MVF, "*.mvf", " MVF"},
+                 {FormatExportu::TGX, "*.tgx", " TGX"},
+                 {FormatExportu::RTF, "*.rtf", " RTF"},
                  {FormatExportu::TXT, "*.txt", " TXT"}};
     for (const auto& c : cases) {
         EXPECT_EQ(s(VzorExportu(c.format)), c.pattern);
