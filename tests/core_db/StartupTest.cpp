@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 QByteArray digest(const QString& file)
@@ -93,36 +94,73 @@ TEST_F(StartupTest, LanguageFileWithOnlyItsName)
 
 TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
 {
-    struct Case { const char* name; QByteArray content; bool wrongKey; } cases[] = {
-        {"garbage", QByteArray(4096, 'x'), false},
-        {"truncated", QByteArray(), false},
-        {"wrong key", QByteArray(), true},
+    enum Kind { Garbage, Truncated, WrongKey, Empty, NoTables, TableMissing };
+    struct Case { const char* name; Kind kind; const char* says; } cases[] = {
+        {"garbage", Garbage, "poškozen"},
+        {"truncated", Truncated, "poškozen"},
+        {"wrong key", WrongKey, "heslo databáze nesouhlasí"},
+        {"empty file", Empty, "prázdný nebo poškozen"},
+        {"keyed database without tables", NoTables, "prázdný nebo poškozen"},
+        {"database without table Web", TableMissing, "chybí v něm tabulka Web"},
     };
     for (const Case& c : cases) {
         m_lock.reset();
         Dialogs::clear();
         QFile::remove(path("data.dnk"));
-        if (c.wrongKey) {
-            QFile::copy(path("bdf.ctf"), path("data.dnk"));
-            QString error;
-            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
-            ASSERT_TRUE(db) << error.toStdString();
-            ASSERT_TRUE(db->exec("PRAGMA rekey = 'jine heslo'"));
-        } else if (c.content.isEmpty()) {
+        QString error;
+        switch (c.kind) {
+        case Garbage: {
+            QFile f(path("data.dnk"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            break;
+        }
+        case Truncated: {
             QFile::copy(path("bdf.ctf"), path("data.dnk"));
             QFile f(path("data.dnk"));
             ASSERT_TRUE(f.resize(1000));
-        } else {
+            break;
+        }
+        case WrongKey: {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("PRAGMA rekey = 'jine heslo'"));
+            break;
+        }
+        case Empty: {
             QFile f(path("data.dnk"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
+            break;
+        }
+        case NoTables: {
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error, true);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("CREATE TABLE Jine (A TEXT); DROP TABLE Jine;"));
+            break;
+        }
+        case TableMissing: {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("DROP TABLE Web"));
+            break;
+        }
         }
         const QByteArray before = digest(path("data.dnk"));
-        EXPECT_EQ(start(), StartResult::DatabaseFailed) << c.name;
+        bool shown = false;
+        EXPECT_EQ(start(&shown), StartResult::DatabaseFailed) << c.name;
+        EXPECT_FALSE(shown) << c.name;
+        // The database is named as the trouble: no word of the language file.
         ASSERT_EQ(Dialogs::messages().size(), 1) << c.name;
-        EXPECT_TRUE(Dialogs::messages()[0].text.contains("data.dnk")) << c.name;
-        EXPECT_FALSE(Dialogs::messages()[0].text.contains("Qx7T40pLm9Rk52bWz31N"));
+        const QString text = Dialogs::messages()[0].text;
+        EXPECT_TRUE(text.contains("data.dnk")) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("lokalizace")) << c.name;
+        EXPECT_FALSE(text.contains("Qx7T40pLm9Rk52bWz31N"));
+        EXPECT_EQ(Spojeni(), nullptr) << c.name;
         EXPECT_EQ(digest(path("data.dnk")), before) << c.name;
+        EXPECT_EQ(QFileInfo(path("data.dnk")).size() == 0, c.kind == Empty) << c.name;
     }
 }
 
