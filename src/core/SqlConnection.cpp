@@ -28,9 +28,9 @@ static QString describe(sqlite3* db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
-// The errno behind a failure that came from the file system; the database keeps the one of its
-// last failing file operation, which is stale for any other kind of failure.
-static int systemErrorOf(sqlite3* db, int rc)
+// The database keeps the errno of its last failing file operation, which is stale for any other
+// kind of failure.
+int SqlSystemError(sqlite3* db, int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_IOERR:
@@ -48,7 +48,7 @@ static void fail(SqlFailure& failure, sqlite3* db, int rc)
 {
     failure.code = rc;
     failure.message = describe(db, rc);
-    failure.systemError = systemErrorOf(db, rc);
+    failure.systemError = SqlSystemError(db, rc);
     SystemError::note(failure.systemError);
 }
 
@@ -71,7 +71,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         rcOut = rc;
-        SystemError::note(systemErrorOf(db, rc));
+        SystemError::note(SqlSystemError(db, rc));
         if (error)
             *error = QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(name, describe(db, rc));
         sqlite3_close_v2(db);
@@ -83,7 +83,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         rcOut = rc;
-        SystemError::note(systemErrorOf(db, rc));
+        SystemError::note(SqlSystemError(db, rc));
         if (error) {
             if (rc == SQLITE_NOTADB)
                 *error = QStringLiteral("Databázi „%1“ nelze otevřít: heslo databáze nesouhlasí nebo je soubor poškozen.")

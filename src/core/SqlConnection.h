@@ -73,6 +73,10 @@ private:
     SqlFailure m_failure;
 };
 
+// The errno behind the failure `rc` of `db` when it came from the file system (a full disk, a
+// file that cannot be written), else 0.
+int SqlSystemError(sqlite3* db, int rc);
+
 // A value read from the database as text the way the program shows it: "True"/"False" for Yes/No,
 // numbers in the Czech format, "" for NULL.
 QString VariantText(const QVariant& v);

@@ -5,6 +5,7 @@
 #include "core/FUpdateDatabase.h"
 #include "core/Region.h"
 #include "core/Restore.h"
+#include "core/SystemError.h"
 #include "core/TableCopy.h"
 
 #include <QDate>
@@ -125,6 +126,7 @@ bool ExistujeTabulka(const QString& table)
 
 bool AktualizaceDatabaze(QString* error)
 {
+    SystemError::note(0); // a failure below tells its own system error, or none
     WindowGuard window;
     if (ProgressWindow::canShow()) {
         FUpdateDatabase& w = FUpdateDatabase::instance();
