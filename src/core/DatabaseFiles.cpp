@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -70,6 +71,39 @@ void TempFile::remove()
         return;
     QFile::remove(m_path);
     QFile::remove(m_path + QStringLiteral("-journal"));
+}
+
+namespace {
+// A process that writes a database holds a lock on it (as SQLite does); such a file is at work.
+bool lockedByAnyone(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+}
+
+void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems)
+{
+    QStringList alternatives;
+    for (const QString& stem : stems)
+        alternatives << QRegularExpression::escape(stem);
+    const QRegularExpression ours(QStringLiteral("^\\.(?:%1)\\.[A-Za-z0-9]{6}(?:-journal)?$").arg(alternatives.join(QLatin1Char('|'))));
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& f : files) {
+        if (!ours.match(f.fileName()).hasMatch())
+            continue;
+        const QString database = f.fileName().endsWith(QLatin1String("-journal")) ? f.absoluteFilePath().chopped(8)
+                                                                                  : f.absoluteFilePath();
+        if (!lockedByAnyone(database) && !lockedByAnyone(f.absoluteFilePath()))
+            QFile::remove(f.absoluteFilePath());
+    }
 }
 
 bool SameFile(const QString& a, const QString& b)

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray digest(const QString& file)
@@ -200,4 +203,109 @@ TEST_F(StartupTest, ConfiguredPasswordIsUsed)
     conf.close();
     EXPECT_EQ(start(), StartResult::Started);
     EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+namespace {
+void touch(const QString& file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write("zbytek");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return names;
+}
+}
+
+TEST_F(StartupTest, WorkFilesOfAKilledBackupRestoreOrInstallAreRemoved)
+{
+    const QString backups = path("zalohy");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    OtevreniDatabaze();
+    ExecOrFail("UPDATE Nastaveni SET ValueN = " + HodnotaSQL(backups) + " WHERE NameN = 'AdresarZalohyDat'");
+    UzavreniDatabaze();
+
+    struct Case { const char* folder; const char* name; bool removed; } cases[] = {
+        {"", ".databackup.dnk.AbCdEf", true},
+        {"", ".obnova.dnk.qWeRtY", true},
+        {"", ".data.dnk.ZxCvBn", true},
+        {"", ".data.dnk.ZxCvBn-journal", true},
+        {"", ".~data.dnk.PoIuYt", true},
+        {"zalohy", ".databackup.dnk.LkJhGf", true},
+        {"zalohy", ".databackup.dnk.LkJhGf-journal", true},
+        // Not of our making, or not made in that folder: they stay.
+        {"", "databackup.dnk", false},
+        {"", "data.dnk.AbCdEf", false},
+        {"", ".data.dnk", false},
+        {"", ".data.dnk.stara-1", false},
+        {"", ".data.dnk.Zaloha12", false},
+        {"", ".recepty.dnk.AbCdEf", false},
+        {"", ".data.dnkXAbCdEf", false},
+        {"zalohy", ".obnova.dnk.AbCdEf", false},
+        {"zalohy", ".data.dnk.AbCdEf", false},
+        {"zalohy", "databackup.dnk", false},
+    };
+    for (const Case& c : cases)
+        touch(path(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name)));
+    const QStringList programBefore = filesIn(path(""));
+    const QStringList backupsBefore = filesIn(backups);
+
+    // While another copy runs, its working files are in use: nothing goes.
+    {
+        auto other = ZamekInstance(path("morvelina"));
+        ASSERT_TRUE(other);
+        EXPECT_EQ(start(), StartResult::AnotherInstance);
+        EXPECT_EQ(filesIn(path("")), programBefore);
+        EXPECT_EQ(filesIn(backups), backupsBefore);
+    }
+
+    EXPECT_EQ(start(), StartResult::Started);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name))), !c.removed)
+            << c.folder << "/" << c.name;
+    EXPECT_TRUE(QFileInfo::exists(path("data.dnk")));
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+TEST_F(StartupTest, AWorkFileAnotherProcessHoldsLockedStays)
+{
+    const QString work = path(".databackup.dnk.AbCdEf");
+    touch(work);
+    // Another process writes into it, holding a lock as the database engine does.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // where the engine takes its locks
+        lock.l_len = 1;
+        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 1 : 0;
+        (void)!::write(ready[1], &ok, 1);
+        char c;
+        (void)!::read(release[0], &c, 1);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 1);
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_TRUE(QFileInfo::exists(work));
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+
+    m_lock.reset();
+    UzavreniDatabaze();
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_FALSE(QFileInfo::exists(work));
 }
