@@ -9,6 +9,7 @@
 #include "core/TableCopy.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace {
 // Widths of the ten grid columns after a reset.
@@ -30,14 +31,15 @@ struct WindowGuard {
     }
 };
 
-// A stored width as a number; texts that are no number count as nothing.
+// A stored width as a number; texts that are no finite number ("široký", "nan", "inf") count
+// as nothing.
 bool widthValue(const QString& text, double* value)
 {
     bool ok = false;
     *value = Region::toNumber(text.trimmed(), 0.0, &ok);
     if (!ok)
         *value = text.trimmed().toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(*value);
 }
 
 bool upgrade(QString* why)
@@ -85,7 +87,7 @@ bool upgrade(QString* why)
         while (widths.next()) {
             double w = 0;
             if (!widths.isNull(0) && !widths.text(0).isEmpty() && widthValue(widths.text(0), &w))
-                total = static_cast<double>(Region::roundHalfEven(total + w));
+                total = std::nearbyint(total + w); // halves to even; an absurd width stays absurd
         }
         if (widths.failed()) {
             *why = widths.failure().message;

@@ -14,6 +14,7 @@
 #include "core/ProgramFolder.h"
 #include "core/PickedRecipes.h"
 #include "core/RecipeRecords.h"
+#include "core/Region.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
@@ -50,7 +51,7 @@ FMain*& theWindow()
 }
 
 constexpr double kTwipsPerPixel = 15.0;
-int twipsToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
+int twipsToPixels(double twips) { return Region::boundedInt(twips / kTwipsPerPixel, 0, 100000, 0); }
 int pixelsToTwips(int pixels) { return static_cast<int>(pixels * kTwipsPerPixel); }
 
 // The windows the main window closes at shutdown, in this order.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 
 class LanguageTest : public ProgramFolderFixture {
 protected:
@@ -98,9 +99,15 @@ TEST_F(ProgramFolderFixture, CategoryNames)
     EXPECT_FALSE(NazevKategorie(QString("")).isValid());
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 
-    EXPECT_FALSE(NazevKategorie(83).isValid());
-    ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(Dialogs::messages()[0].title, "Chyba programu");
+    // Numbers out of range, however large, give the out-of-range message and no name.
+    const QVariant outOfRange[] = {83, -1, QString("99999999999999999999"), QString("-99999999999999999999"), 1e30,
+                                   std::numeric_limits<double>::infinity()};
+    for (const QVariant& v : outOfRange) {
+        Dialogs::clear();
+        EXPECT_FALSE(NazevKategorie(v).isValid()) << v.toString().toStdString();
+        ASSERT_EQ(Dialogs::messages().size(), 1) << v.toString().toStdString();
+        EXPECT_EQ(Dialogs::messages()[0].title, "Chyba programu");
+    }
 
     // Two categories with one name give the smaller number.
     NazvyKategorii(40) = NazvyKategorii(12);

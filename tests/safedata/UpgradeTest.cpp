@@ -186,7 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"HalfRoundsToEvenAbove", {QStringLiteral("5001,5"), QString(), QString(), QString(), QString(),
                                             QString(), QString(), QString(), QString(), QString()}, "", true},
         WidthCase{"TextIsNoWidth", {QStringLiteral("široký"), QStringLiteral("4000"), QString(), QString(), QString(),
-                                    QString(), QString(), QString(), QString(), QString()}, "1000", false}),
+                                    QString(), QString(), QString(), QString(), QString()}, "1000", false},
+        // Absurd numbers from a damaged or foreign file: a huge width resets, what is no finite
+        // number counts as nothing, like any other text.
+        WidthCase{"HugeWidth", {QStringLiteral("1e30"), QString(), QString(), QString(), QString(), QString(),
+                                QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"TwentyDigits", {QStringLiteral("99999999999999999999"), QString(), QString(), QString(), QString(),
+                                   QString(), QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"NotANumberBesideRealWidths", {QStringLiteral("nan"), QStringLiteral("6000"), QString(), QString(),
+                                                 QString(), QString(), QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"InfiniteIsNoNumber", {QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral("1000"), QString(),
+                                         QString(), QString(), QString(), QString(), QString(), QString()}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, OlderNumberingIsRenumberedAndAMissingTableKeepsTheDeliveredRows)
