@@ -96,7 +96,10 @@ void OtevreniDatabaze()
     // Files of earlier builds get the current rules for whole-number columns; when that cannot
     // be written (a read-only file) the program works on with the rules the file has.
     bool changed = false;
-    if (DatabaseSchema::UpdateWholeNumberChecks(*s.main, &changed, nullptr) && changed) {
+    const bool updated = DatabaseSchema::UpdateWholeNumberChecks(*s.main, &changed, nullptr);
+    if (!updated)
+        SystemError::note(0); // nothing to tell: no later message may take this failure's number
+    if (updated && changed) {
         s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
         if (!s.main) {
             Dialogs::message(error, Msg::OkOnly);
