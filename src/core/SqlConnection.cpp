@@ -33,8 +33,12 @@ static QString describe(sqlite3* db, int rc)
 int SqlSystemError(sqlite3* db, int rc)
 {
     switch (rc & 0xff) {
+    case SQLITE_FULL: {
+        // The engine tells a write that found no room by this code alone, keeping no errno.
+        const int code = db ? sqlite3_system_errno(db) : 0;
+        return code ? code : ENOSPC;
+    }
     case SQLITE_IOERR:
-    case SQLITE_FULL:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:

@@ -255,16 +255,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, BackupFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-// A program folder on a file system of its own, small enough to fill up. Needs the right to
-// mount; without it the test is skipped.
-class FullDisk : public ProgramFolderFixture {
+// A program folder on a file system of its own, small enough to fill up (its size in the
+// parameter). Needs the right to mount; without it the test is skipped.
+class FullDisk : public ProgramFolderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
         m_mount = path(QStringLiteral("maly-disk"));
         ASSERT_TRUE(QDir().mkpath(m_mount));
-        if (::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=1m") != 0)
+        const QByteArray options = QByteArray("size=") + GetParam();
+        if (::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, options.constData()) != 0)
             GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
         m_mounted = true;
         CopyStagedProgram(m_mount);
@@ -281,7 +282,7 @@ protected:
 };
 }
 
-TEST_F(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
+TEST_P(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
 {
     // A backup larger than the room left beside the program.
     {
@@ -289,7 +290,7 @@ TEST_F(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
         auto db = Create(big, Schema());
         ASSERT_TRUE(db);
         InsertRecipes(*db, {.count = 2000, .seed = 51});
-        ASSERT_GT(QFileInfo(big).size(), 1024 * 1024);
+        ASSERT_GT(QFileInfo(big).size(), 3 * 1024 * 1024);
     }
     startCore();
     const Table recipes = TakeTable(*Spojeni(), QStringLiteral("Recepty"));
@@ -306,3 +307,8 @@ TEST_F(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
     EXPECT_EQ(Difference(recipes, TakeTable(*Spojeni(), QStringLiteral("Recepty"))), QString());
     EXPECT_TRUE(HiddenFiles(m_mount).isEmpty()) << HiddenFiles(m_mount).join(QLatin1Char(' ')).toStdString();
 }
+
+// 1 MB: the copy of the chosen backup runs out of room; 5 MB: the database engine, writing the
+// new live file.
+INSTANTIATE_TEST_SUITE_P(Sizes, FullDisk, ::testing::Values("1m", "5m"),
+                         [](const auto& info) { return std::string("Size") + info.param; });
