@@ -2,6 +2,7 @@
 #include "SafeDataSupport.h"
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
 #include "core/Dialogs.h"
 #include "core/FUpdateDatabase.h"
 #include "core/SqlConnection.h"
@@ -20,6 +21,15 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
+        // The staged data.dnk of a build folder made before the current whole-number rules still
+        // has the earlier ones, which the first opening rewrites: bring it up to date here, so
+        // that the tests below see opening change only what the upgrade changes.
+        {
+            auto current = Open(live());
+            ASSERT_TRUE(current);
+            bool changed = false;
+            ASSERT_TRUE(DatabaseSchema::UpdateWholeNumberChecks(*current, &changed, nullptr));
+        }
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Data/Pictures"))));
         ASSERT_TRUE(QFile::copy(path(QStringLiteral("data.dnk")), delivered()));
         // The delivered file comes with rows of its own: a sample recipe and package, a new
