@@ -2,8 +2,22 @@
 #include <QColor>
 #include <QString>
 
-// Colours are stored as Windows colour numbers (blue * 65536 + green * 256 + red) in decimal text.
+// Colours are stored as Windows colour numbers in decimal text: blue * 65536 + green * 256 + red,
+// or a system colour 0x800000nn (index nn), which as a signed 32-bit number is negative
+// (the application-workspace colour 0x8000000C is stored as -2147483636).
 QColor BarvaZBGR(const QString& stored);
 QString BGRZBarvy(const QColor& colour);
 // Black or white, whichever reads better on `background`.
 QColor KontrastniText(const QColor& background);
+
+// The colour of a 32-bit colour number: an RGB number as above, or a system colour taken from
+// the application's palette. Anything else gives the default colour 16760767.
+QColor BarvaZCisla(qint32 value);
+// The colour number of the decimal text `stored` (signed, or unsigned up to 0xFFFFFFFF), or
+// `fallback` when the text is no such number.
+qint32 CisloBarvy(const QString& stored, qint32 fallback);
+// The number of the system colour with index `index` (0x80000000 | index), and the test for one.
+constexpr qint32 SystemovaBarva(int index) { return static_cast<qint32>(0x80000000u | static_cast<quint32>(index)); }
+constexpr bool JeSystemovaBarva(qint32 value) { return (static_cast<quint32>(value) & 0xFFFFFF00u) == 0x80000000u; }
+// The default colour for a missing or unreadable value (red 191, green 191, blue 255).
+inline constexpr qint32 kVychoziBarva = 16760767;

@@ -63,6 +63,20 @@ bool UlozeniNastaveni(const QString& key, const QString& value)
     return r.typeId() == QMetaType::Bool && r.toBool();
 }
 
+QString NacteniHeslaSMTP()
+{
+    return SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")));
+}
+
+bool UlozeniHeslaSMTP(const QString& heslo)
+{
+    const QString stored = SecretStore::protect(heslo);
+    if (stored.isEmpty() && !heslo.isEmpty())
+        return false;
+    UlozeniNastaveni(QStringLiteral("SMTPPassword"), stored);
+    return true;
+}
+
 double CisloNeboVychozi(const QString& value, double fallback)
 {
     bool ok = false;
@@ -121,7 +135,7 @@ void NacteniKonfigurace()
         Konfigurace(27) = QStringLiteral("25");
     flag(28, "SMTPAutentification");
     raw(29, "SMTPUserName");
-    Konfigurace(30) = SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")));
+    Konfigurace(30) = NacteniHeslaSMTP();
     flag(32, "TiskEcek");
     flag(33, "BarvaZeSystemu");
     raw(34, "NovyRecept");

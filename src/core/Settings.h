@@ -23,6 +23,12 @@ QString NacteniNastaveni(const QString& key);
 // Writes one setting row (the row must exist).
 bool UlozeniNastaveni(const QString& key, const QString& value);
 double CisloNeboVychozi(const QString& value, double fallback);
+// The SMTP password in clear, from its protected form (a value stored in clear by an older
+// version comes back as it stands). Only the settings dialog and the mail senders ask for it.
+QString NacteniHeslaSMTP();
+// Stores the SMTP password in its protected form only; an empty password empties the setting.
+// False when it could not be protected: nothing is written then.
+bool UlozeniHeslaSMTP(const QString& heslo);
 
 // The keys of the eight colours, in the order of VlastniBarvy.
 inline constexpr const char* kColourKeys[8] = {

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -89,6 +90,45 @@ QByteArray encodeCp1250(const QString& text)
     }
     iconv_close(cd);
     out.resize(out.size() - static_cast<int>(outLeft));
+    return out;
+}
+
+// Unicode (BMP) to Windows-1250, built once from the code page's own byte table.
+static const std::array<quint8, 0x10000>& cp1250Table()
+{
+    static const std::array<quint8, 0x10000> table = [] {
+        std::array<quint8, 0x10000> t{};
+        for (int b = 0; b < 0x80; ++b)
+            t[b] = static_cast<quint8>(b);
+        iconv_t cd = iconv_open("UTF-32LE", "WINDOWS-1250");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return t;
+        for (int b = 0x80; b < 0x100; ++b) {
+            char byte = static_cast<char>(b);
+            char* in = &byte;
+            size_t inLeft = 1;
+            char32_t cp = 0;
+            char* o = reinterpret_cast<char*>(&cp);
+            size_t outLeft = sizeof cp;
+            if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && outLeft == 0 && cp < 0x10000)
+                t[cp] = static_cast<quint8>(b);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+QByteArray encodeCp1250Exact(const QString& text)
+{
+    const auto& table = cp1250Table();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        const quint8 b = cp < 0x10000 ? table[cp] : 0;
+        out.append(b != 0 || cp == 0 ? static_cast<char>(b) : '?');
+    }
     return out;
 }
 

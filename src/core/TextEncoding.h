@@ -9,6 +9,9 @@ namespace TextEncoding {
 QString decode(const QByteArray& bytes);
 // Encodes as Windows-1250; characters it lacks become "?".
 QByteArray encodeCp1250(const QString& text);
+// Encodes as Windows-1250 for files other installations read: every character the code page
+// lacks becomes exactly one "?", whatever the locale (no transliteration to look-alikes).
+QByteArray encodeCp1250Exact(const QString& text);
 // Splits text into lines at CR LF, LF or CR. A final line end does not add an empty line.
 QStringList splitLines(const QString& text);
 // The lines of a text file whose encoding is decided for the file as a whole (language files).

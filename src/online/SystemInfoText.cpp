@@ -137,22 +137,27 @@ bool LocalePart(const std::string& registry, Reader& r, QString& text)
     return true;
 }
 
-// The executable's file name of one process: from its executable link where we may read it,
-// else the kernel's short name of the process.
-QString ProcessName(const std::string& pid)
+// The executable's file name of a process that runs a program: from its executable link
+// where we may read it, else the kernel's short name of the process. "" for kernel threads,
+// which run no program: no executable and an empty command line.
+QString ProcessName(const QString& folder)
 {
-    const std::string base = "/proc/" + pid;
+    const QByteArray exe = QFile::encodeName(folder + QStringLiteral("/exe"));
     char target[4096];
-    const ssize_t n = ::readlink((base + "/exe").c_str(), target, sizeof target - 1);
+    const ssize_t n = ::readlink(exe.constData(), target, sizeof target - 1);
     if (n > 0) {
-        QString path = QString::fromLocal8Bit(target, n);
+        QString path = QFile::decodeName(QByteArray(target, n));
         if (path.endsWith(QLatin1String(" (deleted)")))
             path.chop(10);
         const QString name = QFileInfo(path).fileName();
         if (!name.isEmpty())
             return name;
     }
-    QFile comm(QString::fromStdString(base + "/comm"));
+    // Another user's process hides its executable but shows its command line.
+    QFile cmdline(folder + QStringLiteral("/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly) || cmdline.read(1).isEmpty())
+        return {};
+    QFile comm(folder + QStringLiteral("/comm"));
     if (!comm.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
@@ -182,23 +187,28 @@ QString InformaceOSystemu(com::Status* failure)
 
 QString BeziciProcesy()
 {
+    return BeziciProcesy(QStringLiteral("/proc"));
+}
+
+QString BeziciProcesy(const QString& procFolder)
+{
     struct DirCloser {
         void operator()(DIR* d) const { ::closedir(d); }
     };
-    const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
+    const std::unique_ptr<DIR, DirCloser> proc(::opendir(QFile::encodeName(procFolder).constData()));
     if (!proc)
         return {};
-    std::vector<std::pair<long, std::string>> pids;
+    std::vector<std::pair<long, QString>> pids;
     while (const dirent* e = ::readdir(proc.get())) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (end != e->d_name && *end == '\0' && pid > 0)
-            pids.emplace_back(pid, e->d_name);
+            pids.emplace_back(pid, QString::fromLatin1(e->d_name));
     }
     std::sort(pids.begin(), pids.end());
     QStringList names;
     for (const auto& [pid, text] : pids) {
-        const QString name = ProcessName(text);
+        const QString name = ProcessName(procFolder + QLatin1Char('/') + text);
         if (!name.isEmpty())
             names << name;
     }

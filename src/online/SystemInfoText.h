@@ -16,8 +16,11 @@ inline constexpr char kSouborSysinfo[] = "sysinfo.txt";
 QString InformaceOSystemu(com::Status* failure = nullptr);
 
 // The executable names of the running processes in process-number order, joined by CR LF
-// without a final one; "" when the process list cannot be read.
+// without a final one; "" when the process list cannot be read. Only processes that run a
+// program are listed: kernel threads are left out.
 QString BeziciProcesy();
+// The same from a process folder laid out as /proc.
+QString BeziciProcesy(const QString& procFolder);
 
 // Writes `sysinfo.txt` in the program folder anew: the text and one CR LF, in Windows-1250.
 // When the text cannot be made or written, no old file stays behind, the result is false and

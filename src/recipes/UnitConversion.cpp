@@ -12,6 +12,16 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+constexpr QStringView kHalf = u"půl";
+
+// "půl" as a word of its own at the very start of the text, in any letter case.
+bool startsWithHalf(const QString& text)
+{
+    if (!text.startsWith(kHalf, Qt::CaseInsensitive))
+        return false;
+    return text.size() == kHalf.size() || text.at(kHalf.size()).isSpace();
+}
+
 // A factor as the table writes it ("28.349523125" or "28,349523125"); false unless positive.
 bool factor(const QString& text, double* value)
 {
@@ -127,11 +137,21 @@ RozborVstupu RozborTextu(const QString& text)
     if (k > 0 && Region::isNumeric(lead)) {
         r.maMnozstvi = true;
         r.mnozstvi = lead;
+    } else if (k == 0 && startsWithHalf(text)) {
+        // Cooks write a half as a word: "půl hrnečku", "půl lžičky".
+        r.maMnozstvi = true;
+        r.mnozstvi = QStringLiteral("0,5");
+        k = kHalf.size();
     }
     if (k == text.size())
         return r;
     r.hledatJednotku = true;
     r.slovo = text.mid(k).trimmed();
+    // An abbreviation's full stop ("1 čl.", "2 pl.") is no part of the unit word.
+    if (r.slovo.endsWith(QLatin1Char('.'))) {
+        r.slovo.chop(1);
+        r.slovo = r.slovo.trimmed();
+    }
     return r;
 }
 

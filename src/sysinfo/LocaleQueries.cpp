@@ -1,6 +1,7 @@
 #include "sysinfo/LocaleQueries.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
@@ -15,36 +16,6 @@ Locale Locale::user()
         if (locale_t l = ::newlocale(LC_ALL_MASK, name, locale_t(nullptr)))
             return Locale(l);
     return Locale(locale_t(nullptr));
-}
-
-namespace {
-std::string SystemLocaleName()
-{
-    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
-        std::ifstream in(file);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("LANG=", 0) != 0)
-                continue;
-            std::string value = line.substr(5);
-            while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
-                value.pop_back();
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-                value = value.substr(1, value.size() - 2);
-            if (!value.empty())
-                return value;
-        }
-    }
-    return {};
-}
-}
-
-Locale Locale::system()
-{
-    const std::string name = SystemLocaleName();
-    if (name.empty() || name.find('/') != std::string::npos)
-        return Locale(locale_t(nullptr));
-    return Locale(::newlocale(LC_ALL_MASK, name.c_str(), locale_t(nullptr)));
 }
 
 Locale::Locale(Locale&& o) noexcept : m_locale(std::exchange(o.m_locale, locale_t(nullptr))) {}
@@ -199,33 +170,107 @@ std::string Separator(const std::string& picture)
 
 struct LanguageEntry {
     const char* language;
-    const char* country; // nullptr: the language's default
+    const char* country;
     std::uint16_t id;
+    const char* name;
+    bool languageDefault; // taken for the language when its country is not listed
 };
 
 // Language identifiers of the usual languages (primary language in the low ten bits,
-// country variant above them).
+// country variant above them) with their English names.
 constexpr LanguageEntry kLanguages[] = {
-    {"ar", nullptr, 0x0401}, {"bg", nullptr, 0x0402}, {"ca", nullptr, 0x0403},
-    {"zh", "TW", 0x0404},    {"zh", "CN", 0x0804},    {"zh", "HK", 0x0C04},    {"zh", "SG", 0x1004},
-    {"zh", nullptr, 0x0804}, {"cs", nullptr, 0x0405}, {"da", nullptr, 0x0406},
-    {"de", "DE", 0x0407},    {"de", "CH", 0x0807},    {"de", "AT", 0x0C07},    {"de", "LU", 0x1007},
-    {"de", "LI", 0x1407},    {"de", nullptr, 0x0407}, {"el", nullptr, 0x0408},
-    {"en", "US", 0x0409},    {"en", "GB", 0x0809},    {"en", "AU", 0x0C09},    {"en", "CA", 0x1009},
-    {"en", "NZ", 0x1409},    {"en", "IE", 0x1809},    {"en", "ZA", 0x1C09},    {"en", nullptr, 0x0409},
-    {"es", "ES", 0x0C0A},    {"es", "MX", 0x080A},    {"es", nullptr, 0x0C0A}, {"fi", nullptr, 0x040B},
-    {"fr", "FR", 0x040C},    {"fr", "BE", 0x080C},    {"fr", "CA", 0x0C0C},    {"fr", "CH", 0x100C},
-    {"fr", "LU", 0x140C},    {"fr", nullptr, 0x040C}, {"he", nullptr, 0x040D}, {"hu", nullptr, 0x040E},
-    {"is", nullptr, 0x040F}, {"it", "IT", 0x0410},    {"it", "CH", 0x0810},    {"it", nullptr, 0x0410},
-    {"ja", nullptr, 0x0411}, {"ko", nullptr, 0x0412}, {"nl", "NL", 0x0413},    {"nl", "BE", 0x0813},
-    {"nl", nullptr, 0x0413}, {"nb", nullptr, 0x0414}, {"no", nullptr, 0x0414}, {"nn", nullptr, 0x0814},
-    {"pl", nullptr, 0x0415}, {"pt", "BR", 0x0416},    {"pt", "PT", 0x0816},    {"pt", nullptr, 0x0816},
-    {"ro", nullptr, 0x0418}, {"ru", nullptr, 0x0419}, {"hr", nullptr, 0x041A}, {"sk", nullptr, 0x041B},
-    {"sq", nullptr, 0x041C}, {"sv", "SE", 0x041D},    {"sv", "FI", 0x081D},    {"sv", nullptr, 0x041D},
-    {"th", nullptr, 0x041E}, {"tr", nullptr, 0x041F}, {"uk", nullptr, 0x0422}, {"be", nullptr, 0x0423},
-    {"sl", nullptr, 0x0424}, {"et", nullptr, 0x0425}, {"lv", nullptr, 0x0426}, {"lt", nullptr, 0x0427},
-    {"vi", nullptr, 0x042A},
+    {"ar", "SA", 0x0401, "Arabic (Saudi Arabia)", true},
+    {"bg", "BG", 0x0402, "Bulgarian (Bulgaria)", true},
+    {"ca", "ES", 0x0403, "Catalan (Spain)", true},
+    {"zh", "TW", 0x0404, "Chinese (Taiwan)", false},
+    {"zh", "CN", 0x0804, "Chinese (People's Republic of China)", true},
+    {"zh", "HK", 0x0C04, "Chinese (Hong Kong S.A.R.)", false},
+    {"zh", "SG", 0x1004, "Chinese (Singapore)", false},
+    {"cs", "CZ", 0x0405, "Czech (Czech Republic)", true},
+    {"da", "DK", 0x0406, "Danish (Denmark)", true},
+    {"de", "DE", 0x0407, "German (Germany)", true},
+    {"de", "CH", 0x0807, "German (Switzerland)", false},
+    {"de", "AT", 0x0C07, "German (Austria)", false},
+    {"de", "LU", 0x1007, "German (Luxembourg)", false},
+    {"de", "LI", 0x1407, "German (Liechtenstein)", false},
+    {"el", "GR", 0x0408, "Greek (Greece)", true},
+    {"en", "US", 0x0409, "English (United States)", true},
+    {"en", "GB", 0x0809, "English (United Kingdom)", false},
+    {"en", "AU", 0x0C09, "English (Australia)", false},
+    {"en", "CA", 0x1009, "English (Canada)", false},
+    {"en", "NZ", 0x1409, "English (New Zealand)", false},
+    {"en", "IE", 0x1809, "English (Ireland)", false},
+    {"en", "ZA", 0x1C09, "English (South Africa)", false},
+    {"es", "ES", 0x0C0A, "Spanish (Spain)", true},
+    {"es", "MX", 0x080A, "Spanish (Mexico)", false},
+    {"fi", "FI", 0x040B, "Finnish (Finland)", true},
+    {"fr", "FR", 0x040C, "French (France)", true},
+    {"fr", "BE", 0x080C, "French (Belgium)", false},
+    {"fr", "CA", 0x0C0C, "French (Canada)", false},
+    {"fr", "CH", 0x100C, "French (Switzerland)", false},
+    {"fr", "LU", 0x140C, "French (Luxembourg)", false},
+    {"he", "IL", 0x040D, "Hebrew (Israel)", true},
+    {"hu", "HU", 0x040E, "Hungarian (Hungary)", true},
+    {"is", "IS", 0x040F, "Icelandic (Iceland)", true},
+    {"it", "IT", 0x0410, "Italian (Italy)", true},
+    {"it", "CH", 0x0810, "Italian (Switzerland)", false},
+    {"ja", "JP", 0x0411, "Japanese (Japan)", true},
+    {"ko", "KR", 0x0412, "Korean (Korea)", true},
+    {"nl", "NL", 0x0413, "Dutch (Netherlands)", true},
+    {"nl", "BE", 0x0813, "Dutch (Belgium)", false},
+    {"nb", "NO", 0x0414, "Norwegian, Bokmål (Norway)", true},
+    {"no", "NO", 0x0414, "Norwegian, Bokmål (Norway)", true},
+    {"nn", "NO", 0x0814, "Norwegian, Nynorsk (Norway)", true},
+    {"pl", "PL", 0x0415, "Polish (Poland)", true},
+    {"pt", "BR", 0x0416, "Portuguese (Brazil)", false},
+    {"pt", "PT", 0x0816, "Portuguese (Portugal)", true},
+    {"ro", "RO", 0x0418, "Romanian (Romania)", true},
+    {"ru", "RU", 0x0419, "Russian (Russia)", true},
+    {"hr", "HR", 0x041A, "Croatian (Croatia)", true},
+    {"sk", "SK", 0x041B, "Slovak (Slovakia)", true},
+    {"sq", "AL", 0x041C, "Albanian (Albania)", true},
+    {"sv", "SE", 0x041D, "Swedish (Sweden)", true},
+    {"sv", "FI", 0x081D, "Swedish (Finland)", false},
+    {"th", "TH", 0x041E, "Thai (Thailand)", true},
+    {"tr", "TR", 0x041F, "Turkish (Turkey)", true},
+    {"uk", "UA", 0x0422, "Ukrainian (Ukraine)", true},
+    {"be", "BY", 0x0423, "Belarusian (Belarus)", true},
+    {"sl", "SI", 0x0424, "Slovenian (Slovenia)", true},
+    {"et", "EE", 0x0425, "Estonian (Estonia)", true},
+    {"lv", "LV", 0x0426, "Latvian (Latvia)", true},
+    {"lt", "LT", 0x0427, "Lithuanian (Lithuania)", true},
+    {"vi", "VN", 0x042A, "Vietnamese (Vietnam)", true},
 };
+
+constexpr std::int32_t kUsEnglish = 0x0409;
+
+std::int32_t IdOf(std::string_view language, std::string_view country)
+{
+    if (language.empty())
+        return 0;
+    for (const LanguageEntry& e : kLanguages)
+        if (language == e.language && country == e.country)
+            return e.id;
+    for (const LanguageEntry& e : kLanguages)
+        if (language == e.language && e.languageDefault)
+            return e.id;
+    return 0;
+}
+
+// The C library's own locale, whatever its character set.
+bool IsCLocale(std::string_view name)
+{
+    return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
+}
+
+std::string TrimmedValue(std::string value)
+{
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+        value.pop_back();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
 
 }
 
@@ -233,22 +278,65 @@ std::int32_t LanguageId(const Locale& locale)
 {
     if (!locale.valid())
         return 0;
-    const std::string language = Item(locale, _NL_ADDRESS_LANG_AB);
-    const std::string country = Item(locale, _NL_ADDRESS_COUNTRY_AB2);
-    if (language.empty())
-        return 0;
-    for (const LanguageEntry& e : kLanguages)
-        if (language == e.language && e.country && country == e.country)
-            return e.id;
-    for (const LanguageEntry& e : kLanguages)
-        if (language == e.language && !e.country)
-            return e.id;
-    return 0;
+    return IdOf(Item(locale, _NL_ADDRESS_LANG_AB), Item(locale, _NL_ADDRESS_COUNTRY_AB2));
 }
 
-std::string LanguageName(const Locale& locale)
+std::int32_t LanguageIdOfName(std::string_view name)
 {
-    return locale.valid() ? Item(locale, _NL_IDENTIFICATION_LANGUAGE) : std::string();
+    if (name.empty())
+        return 0;
+    if (IsCLocale(name))
+        return kUsEnglish;
+    // language[_COUNTRY][.charset][@modifier]
+    const std::string_view base = name.substr(0, name.find_first_of(".@"));
+    const std::size_t underscore = base.find('_');
+    const std::string_view language = base.substr(0, underscore);
+    const std::string_view country = underscore == std::string_view::npos ? std::string_view() : base.substr(underscore + 1);
+    return IdOf(language, country);
+}
+
+std::string LanguageNameOfId(std::int32_t id)
+{
+    for (const LanguageEntry& e : kLanguages)
+        if (e.id == id)
+            return e.name;
+    return {};
+}
+
+std::string SystemLocaleName(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("LANG=", 0) != 0)
+                continue;
+            const std::string value = TrimmedValue(line.substr(5));
+            if (!value.empty())
+                return value;
+        }
+    }
+    return {};
+}
+
+std::string ProcessLocaleName()
+{
+    // As the C library picks the language of messages from the environment.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    // A program may have chosen its locale by name rather than through the environment.
+    if (const char* current = ::setlocale(LC_MESSAGES, nullptr); current && *current)
+        return current;
+    return "C";
+}
+
+std::int32_t SystemLanguageId(const std::vector<std::string>& systemFiles)
+{
+    // Many systems (Debian among them) set no system-wide language; the process's own locale
+    // is then the best guess at what the machine speaks.
+    const std::string system = SystemLocaleName(systemFiles);
+    return LanguageIdOfName(system.empty() ? ProcessLocaleName() : system);
 }
 
 std::string PictureFromFormat(const Locale& locale, std::string_view format)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velbrin::locales {
 
@@ -15,9 +16,6 @@ public:
     // The user's locale, from the environment (LC_ALL, LC_*, LANG) as programs start with it;
     // the C locale when the environment names one that is not installed.
     static Locale user();
-    // The system's default locale (LANG in /etc/default/locale or /etc/locale.conf); not
-    // valid when the system sets none or it is not installed.
-    static Locale system();
 
     Locale(const Locale&) = delete;
     Locale& operator=(const Locale&) = delete;
@@ -42,7 +40,22 @@ std::string PictureFromFormat(const Locale& locale, std::string_view format);
 
 // The 16-bit language identifier of the locale's language and country; 0 when unknown.
 std::int32_t LanguageId(const Locale& locale);
-// The English name of the locale's language; "" when unknown.
-std::string LanguageName(const Locale& locale);
+
+// The same for a locale name ("cs_CZ.UTF-8" gives 0x0405); the C locale (C, POSIX, C.UTF-8)
+// is US English. The locale need not be installed.
+std::int32_t LanguageIdOfName(std::string_view name);
+// The English name of a language identifier ("English (United States)"); "" when unknown.
+std::string LanguageNameOfId(std::int32_t id);
+
+// Where systems keep their default locale.
+inline const std::vector<std::string> kSystemLocaleFiles = {"/etc/default/locale", "/etc/locale.conf"};
+// LANG of the first of `files` that sets it; "" when none does.
+std::string SystemLocaleName(const std::vector<std::string>& files);
+// The locale the process runs in: LC_ALL, LC_MESSAGES or LANG, else the C library's current
+// one; "C" when nothing names one.
+std::string ProcessLocaleName();
+// The system's default language identifier: that of the system's locale, else of the
+// process's locale.
+std::int32_t SystemLanguageId(const std::vector<std::string>& systemFiles = kSystemLocaleFiles);
 
 }

@@ -225,7 +225,7 @@ com::Status LocaleSettings::SysLanguageID(std::int32_t* result)
 {
     if (!result)
         return com::kInvalidPointer;
-    *result = locales::LanguageId(locales::Locale::system());
+    *result = locales::SystemLanguageId();
     return com::kOk;
 }
 
@@ -234,8 +234,7 @@ com::Status LocaleSettings::SysLanguageName(BStr* result)
     if (!result)
         return com::kInvalidPointer;
     return com::Guarded([&] {
-        const locales::Locale system = locales::Locale::system();
-        return ReturnText(locales::LanguageId(system) ? locales::LanguageName(system) : std::string(), result);
+        return ReturnText(locales::LanguageNameOfId(locales::SystemLanguageId()), result);
     });
 }
 

@@ -237,7 +237,10 @@ com::Status SystemInfo::HasSoundCard(VariantBool* result)
     if (!result)
         return com::kInvalidPointer;
     m_lastError = 0;
-    *result = platform::WaveOutputDeviceCount() > 0 ? VariantBool::True : VariantBool::False;
+    int devices = 0;
+    if (!platform::QueryWaveOutputDevices(platform::kSoundFolder, devices))
+        m_lastError = SystemError();
+    *result = devices > 0 ? VariantBool::True : VariantBool::False;
     return com::kOk;
 }
 

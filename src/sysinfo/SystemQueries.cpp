@@ -1,9 +1,11 @@
 #include "sysinfo/SystemQueries.h"
+#include "sysinfo/VolumeLabel.h"
 
 #include "core/com/AutomationString.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -135,26 +137,6 @@ bool IsRemovableDevice(const std::string& source)
     return false;
 }
 
-// Device names in /dev/disk/by-label escape unsafe bytes as "\xHH".
-std::string LabelFromLinkName(std::string_view name)
-{
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-            char hex[3] = {name[i + 2], name[i + 3], '\0'};
-            char* end = nullptr;
-            const long v = std::strtol(hex, &end, 16);
-            if (end == hex + 2) {
-                out.push_back(static_cast<char>(v));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(name[i]);
-    }
-    return out;
-}
-
 }
 
 std::string DrivePath(std::u16string_view drive)
@@ -271,25 +253,13 @@ bool QueryVolumeLabel(const std::string& path, std::string& label)
     if (!FindMount(resolved, mount))
         return false;
     label.clear();
+    // File systems without a device (tmpfs, overlay, network shares) have no label.
     if (mount.source.rfind("/dev/", 0) != 0)
         return true;
     const std::string device = Resolved(mount.source);
     if (device.rfind("/dev/", 0) != 0)
         return true;
-    struct DirCloser {
-        void operator()(DIR* d) const { ::closedir(d); }
-    };
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir("/dev/disk/by-label"));
-    if (!dir)
-        return true;
-    while (const dirent* e = ::readdir(dir.get())) {
-        if (e->d_name[0] == '.')
-            continue;
-        if (Resolved(std::string("/dev/disk/by-label/") + e->d_name) == device) {
-            label = LabelFromLinkName(e->d_name);
-            break;
-        }
-    }
+    DeviceLabel(device, label);
     return true;
 }
 
@@ -318,15 +288,19 @@ std::int32_t QueryDriveType(const std::string& path)
     return 3;
 }
 
-int WaveOutputDeviceCount()
+bool QueryWaveOutputDevices(const std::string& soundFolder, int& count)
 {
-    std::ifstream in("/proc/asound/pcm");
-    int count = 0;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find("playback") != std::string::npos)
+    count = 0;
+    // The sound system lists every playback and capture device of every card here.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> pcm(std::fopen((soundFolder + "/pcm").c_str(), "re"),
+                                                              &std::fclose);
+    if (!pcm)
+        return false;
+    char line[512];
+    while (std::fgets(line, sizeof line, pcm.get()))
+        if (std::strstr(line, "playback"))
             ++count;
-    return count;
+    return true;
 }
 
 namespace {

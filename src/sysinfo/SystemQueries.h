@@ -38,8 +38,11 @@ bool QueryVolumeLabel(const std::string& path, std::string& label);
 // 0 for kernel pseudo file systems whose type means nothing here.
 std::int32_t QueryDriveType(const std::string& path);
 
-// Sound cards' playback devices as the kernel's sound system lists them.
-int WaveOutputDeviceCount();
+// Where the kernel's sound system describes its cards.
+inline constexpr char kSoundFolder[] = "/proc/asound";
+// The number of playback devices of all sound cards, as listed in `soundFolder`; false, with
+// errno set, when there is no such list (no sound system).
+bool QueryWaveOutputDevices(const std::string& soundFolder, int& count);
 
 struct ScreenFacts {
     int width = 0;

@@ -97,7 +97,12 @@ TEST_F(ShippedRows, EckaRegulatoryCategoriesAreExact)
         {102, 1}, {104, 1}, {110, 1}, {122, 1}, {124, 1}, {129, 1},
         {220, 2}, {221, 2}, {222, 2}, {223, 2}, {224, 2}, {226, 2}, {227, 2}, {228, 2},
         {951, 2}, {962, 2}, {420, 2}, {421, 2}, {953, 2}, {965, 2}, {966, 2}, {967, 2}, {968, 2},
+        {1105, 2}, // lysozyme comes from egg and is labelled as an allergen
         {249, 3}, {250, 3}, {251, 3}, {252, 3},
+        // Allowed only in a few named foods.
+        {123, 3}, {127, 3}, {180, 3}, {239, 3}, {284, 3}, {285, 3}, {512, 3},
+        // Lutein (E161b), the common one of the row, is an ordinary colour; kanthaxanthin shares its row.
+        {161, 0},
         {128, 4}, {171, 4}, {216, 4}, {217, 4}, {203, 4}, {311, 4}, {312, 4},
     };
     for (const Case& c : cases)
@@ -105,9 +110,9 @@ TEST_F(ShippedRows, EckaRegulatoryCategoriesAreExact)
             << "E" << c.e;
     // The warning groups hold exactly the additives the rules name.
     EXPECT_EQ(ListOfCategory(1), QStringLiteral("E102,E104,E110,E122,E124,E129"));
-    EXPECT_EQ(ListOfCategory(3), QStringLiteral("E249,E250,E251,E252"));
+    EXPECT_EQ(ListOfCategory(3), QStringLiteral("E123,E127,E180,E239,E249,E250,E251,E252,E284,E285,E512"));
     const QString sulphitesAndOthers = ListOfCategory(2);
-    for (const char* e : {"E220", "E228", "E420", "E421", "E951", "E953", "E962", "E965", "E966", "E967", "E968"})
+    for (const char* e : {"E220", "E228", "E420", "E421", "E951", "E953", "E962", "E965", "E966", "E967", "E968", "E1105"})
         EXPECT_TRUE(sulphitesAndOthers.split(QLatin1Char(',')).contains(QString::fromLatin1(e))) << e;
     // E225 was never on the EU list.
     EXPECT_EQ(Sql(ProvedeniSQL(QStringLiteral("SELECT E FROM Ecka WHERE E=225"))), QString());
@@ -300,6 +305,9 @@ TEST_F(ShippedRows, ConverterExamplesGiveTheirResults)
         {"1 hrnek", "decilitr (dl)", "1", "hrnek", "decilitr (dl)", "2,5"},
         {"3 lžíce", "mililitr (ml)", "3", "polévková lžíce (PL)", "mililitr (ml)", "45"},
         {"2 ČL", "mililitr (ml)", "2", "čajová lžička (ČL)", "mililitr (ml)", "10"},
+        // The coffee spoon of Czech recipes is the teaspoon; a translated recipe's cup is the US cup.
+        {"1 kl", "mililitr (ml)", "1", "čajová lžička (ČL)", "mililitr (ml)", "5"},
+        {"1 šálek", "mililitr (ml)", "1", "americký hrnek (cup)", "mililitr (ml)", "236,59"},
         {"1 lb", "", "1", "libra (lb)", "gram (g)", "453,59"},
         {"1 tucet", "", "1", "tucet", "kus (ks)", "12"},
     };

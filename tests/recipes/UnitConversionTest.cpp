@@ -71,6 +71,14 @@ TEST(UnitConversion, HandedTextGivesAmountAndUnitWord)
         {"1,5,", false, "", false, ""},         // digits and commas only, but no number
         {",", false, "", false, ""},
         {"2 lžíce\r\n", true, "2", true, "lžíce"},
+        {"2 čl.", true, "2", true, "čl"},         // an abbreviation's full stop is dropped
+        {"1 čl. soli", true, "1", true, "čl. soli"}, // only at the end
+        {"250 g .", true, "250", true, "g"},
+        {".", false, "", true, ""},
+        {"půl hrnečku", true, "0,5", true, "hrnečku"}, // a half written as a word
+        {"Půl", true, "0,5", false, ""},
+        {"půlka cibule", false, "", true, "půlka cibule"},
+        {" půl hrnku", false, "", true, "půl hrnku"},
     };
     for (const auto& c : cases) {
         const RozborVstupu r = RozborTextu(QString::fromUtf8(c.text));
@@ -141,5 +149,36 @@ TEST_F(UnitTable, FindsAUnitByOneOfItsWords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HledaniJednotky(QString::fromUtf8(c.word)), c.cislo) << c.word;
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+// What a cook selects in a recipe, with the amount and the unit (Cislo) the converter takes from it.
+TEST_F(UnitTable, FindsTheUnitOfAnAmountAsCooksWriteIt)
+{
+    const struct {
+        const char* text;
+        const char* amount;
+        int cislo;
+    } cases[] = {
+        {"1 kl", "1", 10},
+        {"2 čl.", "2", 10},
+        {"3 kávové lžičky", "3", 10},
+        {"1 KÁVOVOU LŽIČKU", "1", 10},
+        {"2 PL.", "2", 11},
+        {"půl hrnečku", "0,5", 12},
+        {"1 hrnek", "1", 12},
+        {"1 šálek", "1", 13},
+        {"půl šálku", "0,5", 13},
+        {"2 šálky", "2", 13},
+        {"1,5 l.", "1,5", 9},
+        {"1 čl. soli", "1", 0},    // more than a unit: nothing to select
+        {"2 lž.", "2", 0},         // spoon or teaspoon? neither is guessed
+    };
+    for (const auto& c : cases) {
+        const RozborVstupu r = RozborTextu(QString::fromUtf8(c.text));
+        EXPECT_TRUE(r.maMnozstvi) << c.text;
+        EXPECT_EQ(r.mnozstvi, QString::fromUtf8(c.amount)) << c.text;
+        EXPECT_EQ(HledaniJednotky(r.slovo), c.cislo) << c.text;
+    }
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 }

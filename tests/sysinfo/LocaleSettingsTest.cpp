@@ -4,6 +4,7 @@
 
 #include "core/com/Creation.h"
 #include "sysinfo/VelbrinInterfaces.h"
+#include "sysinfo/LocaleQueries.h"
 
 #include <QFile>
 
@@ -227,33 +228,73 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleSettingsTest, ::testing::ValuesIn(kLocal
                              return n.substr(0, n.find('.')) == "C" ? std::string("C") : n.substr(0, n.find('.'));
                          });
 
-// The system's default language comes from the system's own setting, not from the user's.
-TEST(LocaleSettingsSystem, SystemLanguageFollowsTheSystemSetting)
+// The system's default language comes from the system's own setting; where the system sets
+// none (as Debian does), from the locale the program runs in.
+TEST(LocaleSettingsSystem, SystemLanguageFromTheSystemElseTheProcess)
 {
-    QString lang;
+    QByteArray systemLang;
     for (const QString& file : {QStringLiteral("/etc/default/locale"), QStringLiteral("/etc/locale.conf")}) {
         QFile f(file);
-        if (!lang.isEmpty() || !f.open(QIODevice::ReadOnly))
+        if (!systemLang.isEmpty() || !f.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith("LANG="))
-                lang = QString::fromUtf8(line.mid(5)).remove(QLatin1Char('"')).trimmed();
+                systemLang = line.mid(5).replace('"', "").trimmed();
     }
-    const ScopedEnvironment user("LC_ALL", "cs_CZ.UTF-8");
+    const struct {
+        const char* process;
+        std::int32_t id;
+        const char* name;
+    } rows[] = {
+        {"C", 1033, "English (United States)"},
+        {"POSIX", 1033, "English (United States)"},
+        {"C.UTF-8", 1033, "English (United States)"},
+        {"cs_CZ.UTF-8", 1029, "Czech (Czech Republic)"},
+        {"en_GB.UTF-8", 2057, "English (United Kingdom)"},
+    };
+    for (const auto& row : rows) {
+        const ScopedEnvironment process("LC_ALL", row.process);
+        com::Ptr<ILocaleSettings> settings;
+        ASSERT_EQ(com::CreateInstance(StagedRegistry(), kClsidLocaleSettings, kIidLocaleSettings, settings), com::kOk);
+        std::int32_t id = -1;
+        com::BString languageName;
+        ASSERT_EQ(settings->SysLanguageID(&id), com::kOk);
+        ASSERT_EQ(settings->SysLanguageName(languageName.put()), com::kOk);
+        if (systemLang.isEmpty()) {
+            EXPECT_EQ(id, row.id) << row.process;
+            EXPECT_EQ(FromBStr(languageName), QString::fromUtf8(row.name)) << row.process;
+        } else {
+            // The system's own setting holds whatever the process runs in.
+            EXPECT_EQ(id, locales::LanguageIdOfName(systemLang.toStdString())) << systemLang.toStdString();
+            EXPECT_EQ(FromBStr(languageName).toStdString(), locales::LanguageNameOfId(id));
+        }
+        settings.reset();
+        com::FreeUnusedLibraries();
+    }
+}
+
+// A number passed by reference through a null pointer is refused, as a text is.
+TEST(LocaleSettingsArguments, NullReferenceGivesThePointerError)
+{
     com::Ptr<ILocaleSettings> settings;
     ASSERT_EQ(com::CreateInstance(StagedRegistry(), kClsidLocaleSettings, kIidLocaleSettings, settings), com::kOk);
-    std::int32_t id = -1;
-    com::BString languageName;
-    ASSERT_EQ(settings->SysLanguageID(&id), com::kOk);
-    ASSERT_EQ(settings->SysLanguageName(languageName.put()), com::kOk);
-    const QString systemLanguage = lang.isEmpty() ? QString() : LocaleKeyword(lang, QStringLiteral("language"));
-    if (systemLanguage.isEmpty()) {
-        EXPECT_EQ(id, 0) << "no system language is set: " << lang.toStdString();
-        EXPECT_EQ(FromBStr(languageName), QString());
-    } else {
-        EXPECT_GT(id, 0);
-        EXPECT_LT(id, 0x10000);
-        EXPECT_EQ(FromBStr(languageName), systemLanguage);
+    for (const com::DispId member : {dispid::ShortMonthName, dispid::MonthName, dispid::ShortDayName, dispid::DayName}) {
+        for (const std::uint16_t type : {com::kVtI2, com::kVtI4, com::kVtR8}) {
+            com::Variant arg;
+            arg.vt = static_cast<std::uint16_t>(type | com::kVtByRef);
+            arg.piVal = nullptr;
+            com::DispParams params;
+            params.args = &arg;
+            params.argCount = 1;
+            com::ScopedVariant result;
+            std::uint32_t argError = 99;
+            EXPECT_EQ(settings->Invoke(member, com::Guid(), 0, com::kDispatchPropertyGet, &params, result.put(), nullptr,
+                                       &argError),
+                      com::kInvalidPointer)
+                << std::hex << member << " " << type;
+            EXPECT_EQ(argError, 0u);
+            EXPECT_EQ(result->vt, com::kVtEmpty);
+        }
     }
     settings.reset();
     com::FreeUnusedLibraries();

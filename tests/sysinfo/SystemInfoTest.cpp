@@ -284,13 +284,15 @@ TEST_F(SystemInfoTest, SoundCardMatchesTheSoundSystem)
 {
     bool playback = false;
     QFile pcm(QStringLiteral("/proc/asound/pcm"));
-    if (pcm.open(QIODevice::ReadOnly))
+    const bool listed = pcm.open(QIODevice::ReadOnly);
+    if (listed)
         playback = pcm.readAll().contains("playback");
     SetErrorCode();
     VariantBool sound = VariantBool::True;
     ASSERT_EQ(m_info->HasSoundCard(&sound), com::kOk);
     EXPECT_EQ(sound, playback ? VariantBool::True : VariantBool::False);
-    EXPECT_EQ(ErrorCode(), 0);
+    // A machine without a sound system says why there is no sound card.
+    EXPECT_EQ(ErrorCode(), listed ? 0 : ENOENT);
 }
 
 TEST_F(SystemInfoTest, FoldersEndWithASeparator)
@@ -463,6 +465,19 @@ TEST_F(SystemInfoTest, InvokeReachesEveryMemberByDispatchId)
     com::Variant result;
     EXPECT_EQ(m_info->Invoke(dispid::ComputerName, com::Guid(), 0, com::kDispatchPropertyPut, &none, &result, nullptr, nullptr),
               com::kMemberNotFound);
+}
+
+// A Drive passed by reference through a null pointer is refused with the pointer error.
+TEST_F(SystemInfoTest, NullDriveReferenceGivesThePointerError)
+{
+    for (const com::DispId member :
+         {dispid::FreeMegaBytesOnDisk, dispid::TotalMegaBytesOnDisk, dispid::VolumeName, dispid::DriveType}) {
+        com::Variant arg;
+        arg.vt = com::kVtBStr | com::kVtByRef;
+        arg.pbstrVal = nullptr;
+        com::Variant v = Invoke(member, &arg, com::kInvalidPointer);
+        EXPECT_EQ(v.vt, com::kVtEmpty) << std::hex << member;
+    }
 }
 
 TEST_F(SystemInfoTest, NamesGiveDispatchIds)

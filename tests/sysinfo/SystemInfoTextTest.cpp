@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
 
@@ -30,10 +32,32 @@ double MegaBytes(std::uint64_t kib)
 
 class SystemInfoTextTest : public ProgramFolderFixture {
 protected:
+    // The available memory as the machine reports it, in MB.
+    struct Available {
+        double physical = 0;
+        double total = 0; // physical and swap
+    };
+    static Available Sample()
+    {
+        Available a;
+        a.physical = MegaBytes(MemInfoKiB(QStringLiteral("MemAvailable")));
+        a.total = a.physical + MegaBytes(MemInfoKiB(QStringLiteral("SwapFree")));
+        return a;
+    }
+    // A figure that moved while the text was written lies between the readings around it.
+    static void ExpectBetween(double value, double a, double b, const char* what)
+    {
+        constexpr double kSlack = 64.0;
+        EXPECT_GE(value, std::min(a, b) - kSlack) << what;
+        EXPECT_LE(value, std::max(a, b) + kSlack) << what;
+    }
+
     QByteArray WriteAndRead()
     {
         QString error;
+        m_before = Sample();
         EXPECT_TRUE(ZapisSysinfo(&error)) << error.toStdString();
+        m_after = Sample();
         QFile file(path(QString::fromLatin1(kSouborSysinfo)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
@@ -94,8 +118,6 @@ protected:
         ASSERT_GE(lines.size(), 13);
         const double totalPhysical = MegaBytes(MemInfoKiB(QStringLiteral("MemTotal")));
         const double swap = MegaBytes(MemInfoKiB(QStringLiteral("SwapTotal")));
-        const double availablePhysical = MegaBytes(MemInfoKiB(QStringLiteral("MemAvailable")));
-        const double available = availablePhysical + MegaBytes(MemInfoKiB(QStringLiteral("SwapFree")));
         const QStringList fixed = {
             QStringLiteral("Operating System: (Unknown)"),
             QString(),
@@ -105,13 +127,15 @@ protected:
             QStringLiteral("Total Memory Resources: ") + Region::formatNumber(totalPhysical + swap) + QStringLiteral(" MB"),
         };
         EXPECT_EQ(lines.mid(0, 6), fixed);
-        EXPECT_NEAR(Figure(lines[6], QStringLiteral("Available Memory Resources: "), QStringLiteral(" MB")), available, 256.0);
+        const double available = Figure(lines[6], QStringLiteral("Available Memory Resources: "), QStringLiteral(" MB"));
+        ExpectBetween(available, m_before.total, m_after.total, "available memory");
         const double percent = Figure(lines[7], QStringLiteral("Percent Free: "), QStringLiteral("%"));
         EXPECT_EQ(percent, std::round(percent));
         EXPECT_NEAR(percent, available / (totalPhysical + swap) * 100.0, 2.0);
         EXPECT_EQ(lines[8], QString());
         EXPECT_EQ(lines[9], QStringLiteral("Total Physical Memory: ") + Region::formatNumber(totalPhysical) + QStringLiteral(" MB"));
-        EXPECT_NEAR(Figure(lines[10], QStringLiteral("Available Physical Memory: "), QStringLiteral(" MB")), availablePhysical, 256.0);
+        ExpectBetween(Figure(lines[10], QStringLiteral("Available Physical Memory: "), QStringLiteral(" MB")), m_before.physical,
+                      m_after.physical, "available physical memory");
         EXPECT_EQ(lines[11], QString());
         EXPECT_EQ(lines[12], QString());
     }
@@ -125,6 +149,9 @@ protected:
         EXPECT_FALSE(names.contains(QString()));
         EXPECT_TRUE(names.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     }
+
+    Available m_before;
+    Available m_after;
 };
 
 TEST_F(SystemInfoTextTest, CzechTextWithoutDisplayHasEveryLineInOrder)
@@ -193,13 +220,37 @@ TEST_F(SystemInfoTextTest, UnregisteredLibraryLeavesNoAttachment)
     EXPECT_FALSE(QFile::exists(path(QString::fromLatin1(kSouborSysinfo))));
 }
 
-TEST(SystemInfoProcesses, ListHoldsTheRunningProcesses)
+// Whether a process of this machine is a kernel thread, by the kernel's own flag.
+bool IsKernelThread(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    // Fields after the name in parentheses: state, ppid, pgrp, session, tty, tpgid, flags.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    constexpr unsigned kKernelThread = 0x00200000;
+    return fields.size() > 6 && (fields[6].toUInt() & kKernelThread);
+}
+
+TEST(SystemInfoProcesses, ListHoldsTheProgramsThatRun)
 {
     QProcess child;
     child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(child.waitForStarted());
 
     const QString list = BeziciProcesy();
+    QStringList kernelNames;
+    qsizetype programs = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(QRegularExpression(QStringLiteral("^[0-9]+$")))) {
+        if (!IsKernelThread(pid)) {
+            ++programs;
+            continue;
+        }
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly))
+            kernelNames << QString::fromLocal8Bit(comm.readAll()).trimmed();
+    }
     child.kill();
     child.waitForFinished();
 
@@ -208,8 +259,51 @@ TEST(SystemInfoProcesses, ListHoldsTheRunningProcesses)
     EXPECT_FALSE(names.contains(QString()));
     EXPECT_TRUE(names.contains(QStringLiteral("sleep")));
     EXPECT_TRUE(names.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-    const qsizetype processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(QRegularExpression(QStringLiteral("^[0-9]+$"))).size();
-    EXPECT_NEAR(static_cast<double>(names.size()), static_cast<double>(processes), 20.0);
+    for (const QString& kernel : kernelNames) {
+        EXPECT_FALSE(names.contains(kernel)) << kernel.toStdString();
+    }
+    EXPECT_NEAR(static_cast<double>(names.size()), static_cast<double>(programs), 20.0);
+}
+
+// A process folder laid out as /proc: programs by their executable, or by their short name
+// when the executable is hidden; kernel threads, zombies and vanished processes left out.
+TEST(SystemInfoProcesses, OnlyProcessesThatRunAProgram)
+{
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    const struct {
+        const char* pid;
+        const char* exe; // link target; nullptr: no readable link
+        QByteArray cmdline;
+        const char* comm;
+    } processes[] = {
+        {"1", "/usr/lib/systemd/systemd", QByteArray("/sbin/init\0", 11), "systemd"},
+        {"2", nullptr, QByteArray(), "kthreadd"},
+        {"15", "/opt/morvelina/morvelina (deleted)", QByteArray("./morvelina\0", 12), "morvelina"},
+        {"20", nullptr, QByteArray("sshd: root@pts/0\0", 17), "sshd"},
+        {"100", nullptr, QByteArray(), "kworker/0:1-events"},
+        {"101", nullptr, QByteArray(), "bash"}, // a zombie: gone but not reaped
+        {"300", "/usr/bin/sleep", QByteArray("sleep\0" "30\0", 9), "sleep"},
+        {"self", "/usr/bin/bash", QByteArray("bash\0", 5), "bash"},
+    };
+    for (const auto& p : processes) {
+        const QString folder = proc.filePath(QString::fromLatin1(p.pid));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (p.exe) {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(p.exe), folder + QStringLiteral("/exe")));
+        }
+        QFile cmdline(folder + QStringLiteral("/cmdline"));
+        ASSERT_TRUE(cmdline.open(QIODevice::WriteOnly));
+        cmdline.write(p.cmdline);
+        QFile comm(folder + QStringLiteral("/comm"));
+        ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
+        comm.write(QByteArray(p.comm) + '\n');
+    }
+    // Ended while the list was read: its folder is empty.
+    ASSERT_TRUE(QDir().mkpath(proc.filePath(QStringLiteral("7"))));
+
+    EXPECT_EQ(BeziciProcesy(proc.path()), QStringLiteral("systemd\r\nmorvelina\r\nsshd\r\nsleep"));
+    EXPECT_EQ(BeziciProcesy(proc.filePath(QStringLiteral("missing"))), QString());
 }
 
 }

@@ -252,7 +252,7 @@ TEST_F(Help, SearchFindsAWordAcrossThePages)
     EXPECT_TRUE(timer.contains(QStringLiteral("editace.htm")));
     EXPECT_TRUE(timer.contains(QStringLiteral("obsah.htm")));
     EXPECT_FALSE(timer.contains(QStringLiteral("bmi.htm")));
-    const QStringList shopping = v->search(QStringLiteral("NAKUPNI listek"));
+    const QStringList shopping = v->search(QStringLiteral("NAKUPNI seznam"));
     EXPECT_TRUE(shopping.contains(QStringLiteral("naklistek.htm")));
     EXPECT_TRUE(shopping.contains(QStringLiteral("uvod.htm")));
     EXPECT_EQ(v->resultsList()->count(), shopping.size());

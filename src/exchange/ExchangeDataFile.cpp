@@ -1,0 +1,143 @@
+#include "exchange/ExchangeDataFile.h"
+
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/RecipeRecords.h"
+#include "core/SafeFile.h"
+#include "core/TextEncoding.h"
+#include "exchange/DelimitedText.h"
+#include "exchange/ExchangeFiles.h"
+#include "exchange/Packages.h"
+
+#include <QDir>
+
+namespace {
+const QString kKonecRadku = QStringLiteral("\r\n");
+}
+
+const QStringList& NazvyPoliMVD()
+{
+    static const QStringList nazvy{
+        QStringLiteral("ID"),          QStringLiteral("Kategorie"),       QStringLiteral("Nazev"),
+        QStringLiteral("Suroviny"),    QStringLiteral("Postup"),          QStringLiteral("PocetOsob"),
+        QStringLiteral("CasovaNarocnost"), QStringLiteral("Hodnoceni"),   QStringLiteral("Narocnost"),
+        QStringLiteral("Autor"),       QStringLiteral("Vyzkouseno"),      QStringLiteral("Obrazek"),
+        QStringLiteral("Puvod"),       QStringLiteral("Odeslano"),        QStringLiteral("Poznamka"),
+        QStringLiteral("Neprepocitavat")};
+    return nazvy;
+}
+
+QStringList NazvyPoliMVD(int pocet)
+{
+    return NazvyPoliMVD().mid(0, pocet);
+}
+
+QString ZaznamMVD(const QStringList& hodnoty)
+{
+    QString radek;
+    for (qsizetype i = 0; i < hodnoty.size(); ++i) {
+        if (i > 0)
+            radek += QLatin1Char('|');
+        radek += QLatin1Char('"') + QString(hodnoty[i]).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    }
+    return radek + kKonecRadku;
+}
+
+void ZapisMVD::zapsatHodnoty(QStringList hodnoty)
+{
+    hodnoty.resize(kPocetPoliMVD);
+    if (m_pocet == 0)
+        hodnoty[0] += QLatin1Char(';') + QString::number(kVerzeMVD);
+    m_text += ZaznamMVD(hodnoty);
+    ++m_pocet;
+}
+
+bool ZapisMVD::zapsatRecept(const QString& id)
+{
+    const QString klic = id.trimmed();
+    if (VariantText(ProvedeniSQL(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE ID=") + LiteralSQL(klic)))
+        != QLatin1String("1"))
+        return false;
+    ZaznamReceptu r;
+    NacteniReceptu(klic, r, Surovy);
+    const QString obrazek = r.Obrazek.isEmpty() ? QString() : NalezeniSouboru(ProgramPath(QStringLiteral("Pictures")), r.Obrazek);
+    if (obrazek.isEmpty())
+        r.Obrazek.clear();
+    zapsatHodnoty({klic, r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
+                   r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek, r.Puvod, r.Odeslano, r.Poznamka, r.Neprepocitavat});
+    if (!obrazek.isEmpty()) {
+        QDir().mkpath(CestaTmpZip());
+        QString chyba;
+        SafeFile::copy(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek, &chyba);
+    }
+    return true;
+}
+
+QByteArray ZapisMVD::data() const
+{
+    return TextEncoding::encodeCp1250Exact(m_text);
+}
+
+bool ZapisMVD::ulozit(const QString& cesta, QString* chyba) const
+{
+    return SafeFile::write(cesta, data(), chyba);
+}
+
+QString DatovySoubor::hodnota(int zaznam, const QString& pole) const
+{
+    const qsizetype i = nazvyPoli.indexOf(pole);
+    return i < 0 ? QString() : zaznamy.hodnota(static_cast<int>(i), zaznam);
+}
+
+DatovySoubor RozborMVD(const QString& text)
+{
+    DatovySoubor soubor;
+    soubor.stav = DatovySoubor::Nacten;
+    if (!NacteniCSV(text, QStringLiteral("|"), soubor.posledniPole, kLimitNacteni, soubor.zaznamy, 1))
+        soubor.zaznamy = PoleImportu(soubor.zaznamy.pocetPoli(), 0); // nothing but an empty record
+    soubor.nazvyPoli = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
+                                                                                    : kPocetPoliMVD);
+    if (soubor.zaznamy.pocetZaznamu() == 0)
+        return soubor;
+
+    QString& prvni = soubor.zaznamy(0, 0);
+    const qsizetype strednik = prvni.indexOf(QLatin1Char(';'));
+    if (strednik >= 0) {
+        bool ok = false;
+        const int verze = prvni.mid(strednik + 1).trimmed().toInt(&ok);
+        prvni.truncate(strednik);
+        // Only the numberings this program knows are read.
+        if (!ok || verze < 0 || verze > kVerzeMVD) {
+            soubor.stav = DatovySoubor::Odmitnut;
+            soubor.verze = ok ? verze : -1;
+            return soubor;
+        }
+        soubor.verze = verze;
+    }
+
+    const int kategorie = static_cast<int>(soubor.nazvyPoli.indexOf(QLatin1String("Kategorie")));
+    const int obrazek = static_cast<int>(soubor.nazvyPoli.indexOf(QLatin1String("Obrazek")));
+    for (int r = 0; r < soubor.zaznamy.pocetZaznamu(); ++r) {
+        if (soubor.verze == 0 && kategorie < soubor.zaznamy.pocetPoli()) {
+            QString& hodnota = soubor.zaznamy(kategorie, r);
+            bool ok = false;
+            const int cislo = hodnota.trimmed().toInt(&ok);
+            if (ok)
+                hodnota = PrevodKategorie(0, cislo);
+        }
+        if (obrazek < soubor.zaznamy.pocetPoli()) {
+            QString& hodnota = soubor.zaznamy(obrazek, r);
+            hodnota = NazevObrazkuZeSouboru(hodnota);
+        }
+    }
+    return soubor;
+}
+
+DatovySoubor NacteniMVD(const QString& cesta)
+{
+    QString text;
+    if (!NacteniTextovehoSouboru(cesta, text))
+        return DatovySoubor();
+    return RozborMVD(text);
+}

@@ -1,0 +1,79 @@
+#include "online/OwnRecipesMail.h"
+
+#include "core/AppConfig.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/ProgramFolder.h"
+#include "core/Region.h"
+#include "core/TextUtils.h"
+#include "online/SmtpMail.h"
+
+#include <QFile>
+
+QString CestaBalickuVlastnichReceptu()
+{
+    return ProgramPath(QStringLiteral("TmpZip/") + QLatin1String(kNazevVlastnichReceptu) + QStringLiteral(".mvf"));
+}
+
+int PocetNeodeslanychReceptu()
+{
+    const QVariant r =
+        ProvedeniSQL(QStringLiteral("SELECT Count(ID) FROM Recepty WHERE ") + QLatin1String(kPodminkaNeodeslanych));
+    bool ok = false;
+    const int n = r.toString().toInt(&ok);
+    return ok && r.typeId() != QMetaType::Bool ? n : -1;
+}
+
+bool OznaceniOdeslanychReceptu()
+{
+    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Odeslano = 1 WHERE Odeslano = 0 AND Puvod=0"));
+    return r.typeId() == QMetaType::Bool && r.toBool();
+}
+
+QString TextZpravyVlastnichReceptu(const QDate& today)
+{
+    return OdstraneniDiakritiky(QStringLiteral("Datum odeslani: ") + Region::formatDate(today)
+                                + QStringLiteral("\r\nVerze: ") + VerzeProgramu());
+}
+
+MailMessage ZpravaVlastniRecepty(const QString& packagePath, const QDate& today)
+{
+    MailMessage m;
+    m.to = AppConfig::makerMailbox();
+    m.subject = QString::fromLatin1(kPredmetVlastniRecepty);
+    m.attachment = packagePath;
+    m.body = TextZpravyVlastnichReceptu(today);
+    return m;
+}
+
+bool OdeslaniVlastnichReceptu(SmtpMail& mail, const QString& packagePath, const QDate& today)
+{
+    const bool sent = OdeslaniPosty(mail, ZpravaVlastniRecepty(packagePath, today));
+    if (sent)
+        OznaceniOdeslanychReceptu();
+    if (!packagePath.isEmpty())
+        QFile::remove(packagePath);
+    return sent;
+}
+
+QString& VysledekExportMail()
+{
+    static QString result;
+    return result;
+}
+
+QString TextUspechuVlastnichReceptu()
+{
+    return TextLokalizace(QStringLiteral("11417")) + QLatin1Char('.');
+}
+
+QString TextZadneVlastniRecepty()
+{
+    return TextLokalizace(QStringLiteral("II011")) + QLatin1Char('.');
+}
+
+QString TextChybyBaleni(int error)
+{
+    return TextLokalizace(QStringLiteral("PE004")) + QStringLiteral(" (") + QString::number(error)
+           + QStringLiteral(")!");
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "online/MailSending.h"
+
+#include <QDate>
+#include <QString>
+
+class SmtpMail;
+
+// Sending the user's own new recipes to the maker: the message around the exchange package,
+// the marking of the sent recipes and the outcome the internet exchange reads.
+
+inline constexpr char kPredmetVlastniRecepty[] = "Zaslany recept MVF";
+// The base name of the data file and the package in TmpZip.
+inline constexpr char kNazevVlastnichReceptu[] = "ReceptMail";
+
+// The recipes that go: the user's own (Puvod 0) not sent yet (Odeslano 0).
+inline constexpr char kPodminkaNeodeslanych[] = "Odeslano=0 AND Puvod=0";
+
+// TmpZip/ReceptMail.mvf in the program folder.
+QString CestaBalickuVlastnichReceptu();
+// The number of recipes to send; -1 when the count cannot be read.
+int PocetNeodeslanychReceptu();
+// Marks every own unsent recipe as sent. True when the statement ran.
+bool OznaceniOdeslanychReceptu();
+
+// "Datum odeslani: d.M.yyyy" CR LF "Verze: major.minor.revision", without diacritics.
+QString TextZpravyVlastnichReceptu(const QDate& today);
+// The whole message: to the maker's mailbox with the package attached.
+MailMessage ZpravaVlastniRecepty(const QString& packagePath, const QDate& today);
+
+// Sends the package on `mail`, whose signals the caller has connected. Only after a successful
+// send are the recipes marked sent; the package is deleted once the outcome is known, whatever it
+// is. A missing package is refused through SendFailed. True when the package went out.
+bool OdeslaniVlastnichReceptu(SmtpMail& mail, const QString& packagePath, const QDate& today);
+
+// The outcome of the last silent run for the internet exchange: "NO" (nothing to send), "OK", or
+// the failure text. A silent run empties it first, so that a run without an outcome never
+// reads as the previous one.
+QString& VysledekExportMail();
+
+// Message texts: sent, nothing to send, the package could not be made (with its error number).
+QString TextUspechuVlastnichReceptu();
+QString TextZadneVlastniRecepty();
+QString TextChybyBaleni(int error);

@@ -1,0 +1,183 @@
+#include "printing/PrintDocument.h"
+
+#include "core/Colours.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/PickedRecipes.h"
+#include "core/RecipeRecords.h"
+#include "core/Servings.h"
+#include "core/Settings.h"
+#include "core/SqlConnection.h"
+#include "core/TextUtils.h"
+#include "printing/RichDocument.h"
+#include "printing/StatusText.h"
+
+namespace {
+
+bool yes(const QString& value)
+{
+    return value == QLatin1String("True");
+}
+
+bool scalingOn()
+{
+    return Konfigurace(5) == QLatin1String("True");
+}
+
+// The layout's values as the document takes them. A value left empty (Null) sets nothing, so
+// the item keeps the format it was written with; an empty Yes/No counts as No.
+void formatItem(RichDocument& d, int start, int length, const PolozkaSestavy& f)
+{
+    auto select = [&] { d.select(start, length); };
+    bool ok = false;
+    const int alignment = f.FAlignment.trimmed().toInt(&ok);
+    if (ok) {
+        select();
+        d.setSelAlignment(alignment);
+    }
+    if (!f.FFont.isEmpty()) {
+        select();
+        d.setSelFontName(f.FFont);
+    }
+    const double size = QString(f.FSize).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && size > 0) {
+        select();
+        d.setSelFontSize(size);
+    }
+    select();
+    d.setSelBold(yes(f.FBold));
+    const qlonglong colour = f.FColor.trimmed().toLongLong(&ok);
+    if (ok && colour >= 0 && colour <= 0xFFFFFF) {
+        select();
+        d.setSelColor(BarvaZBGR(f.FColor));
+    }
+    select();
+    d.setSelItalic(yes(f.FItalic));
+    select();
+    d.setSelUnderline(yes(f.FUnderline));
+}
+
+}
+
+QString TextPrubehu(int pozice)
+{
+    return TextLokalizace(QStringLiteral("11207")) + QStringLiteral(" (") + QString::number(pozice) +
+           QStringLiteral(") ...");
+}
+
+bool NacteniUlozenehoReceptu(const QString& id, ZaznamReceptu& zaznam)
+{
+    zaznam = ZaznamReceptu{};
+    NacteniReceptu(id, zaznam, Zobrazeni);
+    // The loader leaves the record alone for an ID that is not stored.
+    return VysledekDotazu().rowCount() > 0;
+}
+
+bool ZustavaNeprepocitany(const QString& id)
+{
+    return VariantText(ProvedeniSQL(QStringLiteral("SELECT Neprepocitavat FROM Recepty WHERE ID=") + LiteralSQL(id))) ==
+           QLatin1String("True");
+}
+
+double PocetOsobKPrepoctu(QString& pocetOsob)
+{
+    if (pocetOsob.isEmpty() || pocetOsob == QLatin1String("0"))
+        pocetOsob = QStringLiteral("4");
+    const double servings = CisloNeboVychozi(pocetOsob, 4);
+    return servings > 0 ? servings : 4;
+}
+
+bool NacteniReceptuKTisku(const QString& id, ZaznamReceptu& zaznam)
+{
+    if (!NacteniUlozenehoReceptu(id, zaznam))
+        return false;
+    const bool unscaled = ZustavaNeprepocitany(id);
+    double servings = PocetOsobKPrepoctu(zaznam.PocetOsob);
+    if (!unscaled) {
+        QString ingredients = PrepocetNaOsobu(UpravaTextu(zaznam.Suroviny), servings, false);
+        PrepocetPorci(ingredients);
+        zaznam.Suroviny = ingredients;
+        if (scalingOn())
+            zaznam.PocetOsob = QString::number(PocetPorci());
+    }
+    return true;
+}
+
+QString TextPolozky(const QString& polozka, const ZaznamReceptu& zaznam)
+{
+    if (polozka.startsWith(QLatin1String("Name"))) {
+        const QString key = KlicPopisku(polozka);
+        return key.isEmpty() ? QString() : TextLokalizace(key) + QLatin1Char(':');
+    }
+    const int field = PolePolozek().indexOf(polozka);
+    return field < 0 ? QString() : UpravaTextu(zaznam.pole(field));
+}
+
+void ZapisReceptu(RichDocument& d, const ZaznamReceptu& zaznam, const QVector<PolozkaSestavy>& sestava)
+{
+    d.beginEditBlock();
+    for (int h = 0; h < sestava.size(); ++h) {
+        const PolozkaSestavy& item = sestava.at(h);
+        if (h == 0 && !d.isEmpty()) {
+            const int end = d.length();
+            d.setSelStart(end);
+            d.setSelText(QStringLiteral("\r\n\r\n\r\n"));
+            d.select(end, 6);
+            d.setSelFontSize(10);
+        }
+        // A blank written and taken away again leaves the caret with a plain size-10 format,
+        // which the separator takes.
+        int start = d.length();
+        d.setSelStart(start);
+        d.setSelText(QStringLiteral(" "));
+        d.select(start, 1);
+        d.setSelUnderline(false);
+        d.select(start, 1);
+        d.setSelFontSize(10);
+        d.select(start, 1);
+        d.setSelText(QString());
+        if (h > 0) {
+            d.setSelText(yes(item.NovyRadek) ? QStringLiteral("\r\n") : QStringLiteral(" "));
+            start = d.selStart();
+        }
+        d.setSelText(TextPolozky(item.Polozka, zaznam));
+        // Measured in the document, so that a lone CR or LF in a stored text counts as the
+        // line break it became.
+        formatItem(d, start, d.selStart() - start, item);
+    }
+    d.endEditBlock();
+}
+
+void TiskReceptu(RichDocument& dokument, StatusText* stav)
+{
+    const QString saved = stav ? stav->statusText() : QString();
+    const QStringList ids = VybraneID().split(QLatin1Char(','));
+    QVector<PolozkaSestavy> sestava;
+    bool layoutRead = false;
+    ZaznamReceptu zaznam;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString& id = ids.at(i);
+        if (id.isEmpty() || JeVSeznamu(id, false))
+            continue;
+        if (stav)
+            stav->setStatusText(TextPrubehu(i + 1));
+        if (!NacteniReceptuKTisku(id, zaznam))
+            continue;
+        if (!layoutRead) {
+            layoutRead = true;
+            if (!NacteniTiskoveSestavy(sestava))
+                break;
+        }
+        TiskFrontaID() = TiskFrontaID().isEmpty() ? id : TiskFrontaID() + QLatin1Char(',') + id;
+        VytvareniDokumentu() = true;
+        ZapisReceptu(dokument, zaznam, sestava);
+    }
+    VytvareniDokumentu() = false;
+    // One change with the flag clear lets the owner see the finished document.
+    dokument.select(0, 0);
+    dokument.setSelText(QStringLiteral(" "));
+    dokument.select(0, 1);
+    dokument.setSelText(QString());
+    if (stav)
+        stav->setStatusText(saved);
+}
