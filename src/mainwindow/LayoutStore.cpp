@@ -1,6 +1,7 @@
 #include "mainwindow/LayoutStore.h"
 
 #include "core/Database.h"
+#include "core/Region.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
 
@@ -10,7 +11,7 @@ namespace LayoutStore {
 
 int twipsToPixels(double twips)
 {
-    return static_cast<int>(twips / kTwipsPerPixel + 0.5);
+    return Region::boundedInt(twips / kTwipsPerPixel, 0, 100000, 0);
 }
 
 int pixelsToTwips(int pixels)
