@@ -71,7 +71,9 @@ QuorixButton* tlacitko(QWidget* parent, const char* name, const char* key, const
     b->setRaised(true);
     b->setBorderEdged(true);
     b->setPictureSize(QuorixButton::Small);
-    b->setPicture(Ikona(QString::fromLatin1(picture)));
+    // Back and Next carry their arrows in the caption.
+    if (picture)
+        b->setPicture(Ikona(QString::fromLatin1(picture)));
     b->setMinimumSize(112, 30);
     return b;
 }
@@ -205,9 +207,8 @@ void FMenu::build()
     m_pozice->setObjectName(QStringLiteral("FPozice"));
     m_pozice->hide();
     buttons->addStretch(1);
-    m_zpet = tlacitko(this, "FBZpet", "91438", "_Zpět", "Zpet");
-    m_dalsi = tlacitko(this, "FBDalsi", "91437", "_Další", "Dalsi");
-    m_dalsi->setPicturePosition(QuorixButton::Right);
+    m_zpet = tlacitko(this, "FBZpet", "91438", "_Zpět", nullptr);
+    m_dalsi = tlacitko(this, "FBDalsi", "91437", "_Další", nullptr);
     m_close = tlacitko(this, "FBClose", "91412", kDesignClose, "Zavrit");
     buttons->addWidget(m_zpet);
     buttons->addWidget(m_dalsi);

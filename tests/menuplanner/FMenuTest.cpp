@@ -11,6 +11,7 @@
 #include "menuplanner/MenuRestrictions.h"
 #include "recipes/FRead.h"
 #include "toolkit/CheckList.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QApplication>
@@ -704,4 +705,36 @@ TEST_F(FMenuTest, CloseBoxUnloadsAndTheStoreStays)
     EXPECT_EQ(box("FTPoznamka")->text(), "neděle");
     EXPECT_TRUE(option("FDleOmezeni")->isChecked());
     EXPECT_EQ(box("FTDatumOd")->text(), "1.1.1900");
+}
+
+TEST_F(FMenuTest, HelpOpensThePlannersPage)
+{
+    open();
+    for (const bool byKey : {false, true}) {
+        m->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+        if (byKey)
+            QTest::keyClick(m, Qt::Key_F1);
+        else
+            click("HelpImage");
+        HelpViewer* viewer = HelpViewer::existing();
+        ASSERT_NE(viewer, nullptr) << byKey;
+        EXPECT_EQ(viewer->currentPage(), "menu.htm") << byKey;
+        delete viewer;
+    }
+}
+
+TEST_F(FMenuTest, AccessKeysMoveThroughTheSteps)
+{
+    open();
+    QTest::keyClick(m, Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m->krok(), 1);
+    QTest::keyClick(m, Qt::Key_T, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m->krok(), 0);
+    EXPECT_TRUE(m->isVisible());
+    QTest::keyClick(m, Qt::Key_Z, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(m->isVisible());
 }
