@@ -7,13 +7,29 @@
 #include "mainwindow/FMain.h"
 #include "online/FAktualizace.h"
 #include "online/FChybyNamety.h"
+#include "online/FExportMail.h"
+#include "online/FSendRecept.h"
 #include "online/MailSending.h"
 #include "online/OnlineWindowSetup.h"
+#include "online/RecipesMail.h"
+#include "core/Database.h"
+#include "exchange/ExchangeDataFile.h"
+#include "exchange/Packages.h"
+#include "rtf/RtfWriter.h"
 #include "support/Seed.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 const QDate OnlineWindowFixture::kToday(2004, 3, 5);
 
@@ -25,6 +41,23 @@ void OnlineWindowFixture::SetUp()
     conf.setValue(QStringLiteral("Web/BaseUrl"), QStringLiteral("https://recepty.morvelina.example"));
     conf.sync();
     NastaveniHodinPosty([] { return kToday; });
+    ExecOrFail(QStringLiteral("DELETE FROM Recepty"));
+    SeedRecipe babovka = Recipe(QStringLiteral("R1"), QStringLiteral("Moje bábovka"), 52, 60, 1, 2, false, true, false, 0,
+                                QStringLiteral("Jana"), QStringLiteral("R1.jpg"), 0);
+    babovka.suroviny = QStringLiteral("250 g hladké mouky\r\n3 vejce");
+    babovka.postup = QStringLiteral("Vše smícháme a pečeme.");
+    SeedRecipes({babovka,
+                 Recipe(QStringLiteral("R2"), QStringLiteral("Můj guláš"), 21, 90, 2, 3, false, false, false, 0, QString(),
+                        QStringLiteral("chybi.jpg"), 0),
+                 Recipe(QStringLiteral("R3"), QStringLiteral("Odeslaný koláč"), 52, 40, 1, 1, false, false, false, 0),
+                 Recipe(QStringLiteral("R4"), QStringLiteral("Z internetu"), 2, 10, 1, 1, false, false, false, 0, QString(),
+                        QString(), 1)});
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Odeslano = 0"));
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Odeslano = 1 WHERE ID = 'R3'"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 120, 40));
+    ASSERT_TRUE(picture.save(path(QStringLiteral("Pictures/R1.jpg")), "JPG"));
+    m_picture = ReadBytes(path(QStringLiteral("Pictures/R1.jpg")));
     Okna::zapomenout();
     RegistraceOkenOnline();
     VybraneID().clear();
@@ -39,6 +72,9 @@ void OnlineWindowFixture::TearDown()
     FChybyNamety::destroy();
     FAktualizace::destroy();
     FAktualizace::setOnlineTest(nullptr);
+    FExportMail::destroy();
+    FSendRecept::unload();
+    NastaveniExportuPrilohy(nullptr);
     FMain::destroy();
     w = nullptr;
     Okna::zapomenout();
@@ -73,4 +109,76 @@ QStringList OnlineWindowFixture::shown() const
     for (const Dialogs::Shown& s : Dialogs::messages())
         l << s.title + QLatin1Char('|') + QString::number(s.style) + QLatin1Char('|') + s.text;
     return l;
+}
+
+QMap<QString, QByteArray> ZipEntries(const QByteArray& archive)
+{
+    QMap<QString, QByteArray> entries;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.zip"));
+    QByteArray bytes = archive;
+    if (bytes.startsWith("MV"))
+        bytes.replace(0, 2, "PK");
+    if (!WriteBytes(file, bytes))
+        return entries;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import zipfile,sys,json,base64\n"
+                                 "z=zipfile.ZipFile(sys.argv[1])\n"
+                                 "print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))"),
+                  file});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return entries;
+    const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        entries.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
+    return entries;
+}
+
+void TestAttachmentExport::install()
+{
+    NastaveniExportuPrilohy([this](int format, const QString& vybraneId, const QString& cesta) {
+        queues << vybraneId;
+        ZapisPrilohy z;
+        if (fail) {
+            z.chyba = QStringLiteral("disk je plný");
+            return z;
+        }
+        const QStringList ids = vybraneId.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (format == kFormatRtf) {
+            QTextDocument doc;
+            QTextCursor c(&doc);
+            for (const QString& id : ids) {
+                const QString nazev = VariantText(
+                    ProvedeniSQL(QStringLiteral("SELECT Nazev FROM Recepty WHERE ID=") + LiteralSQL(id)));
+                if (nazev.isEmpty())
+                    continue;
+                c.insertText(nazev);
+                c.insertBlock();
+                ++z.zapsano;
+            }
+            if (z.zapsano > 0 && !RtfWriter::writeFile(doc, cesta, &z.chyba))
+                z.zapsano = 0;
+            return z;
+        }
+        // The package: data file and pictures in the work folder, packed, marked, copied.
+        VycisteniTmpZip();
+        ZapisMVD data;
+        for (const QString& id : ids)
+            if (data.zapsatRecept(id))
+                ++z.zapsano;
+        const QString base = QFileInfo(cesta).completeBaseName();
+        if (z.zapsano > 0 && data.ulozit(CestaTmpZip() + QLatin1Char('/') + base + QStringLiteral(".mvd"), &z.chyba)
+            && ZabaleniMVF(base) == 0) {
+            const QString package = CestaTmpZip() + QLatin1Char('/') + base + QStringLiteral(".mvf");
+            OznaceniMVF(package);
+            if (!QFile::copy(package, cesta))
+                z.zapsano = 0;
+        } else {
+            z.zapsano = 0;
+        }
+        VycisteniTmpZip();
+        return z;
+    });
 }

@@ -5,13 +5,28 @@
 
 #include "support/ModalSteps.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class FMain;
+
+// The entries of a zip archive (a package's mark "MV" is read as "PK"), read with Python's
+// zipfile: name and bytes.
+QMap<QString, QByteArray> ZipEntries(const QByteArray& archive);
+
+// The attachment export of the send-recipes window as tests plug it in: a package (data file,
+// pictures, mark) built with the exchange subsystem's data file writer and packer, or an RTF
+// document of the recipes' names. It records the queues it was given.
+struct TestAttachmentExport {
+    QStringList queues;
+    bool fail = false; // writes nothing and says why
+    void install();
+};
 
 class OnlineWindowFixture : public OnlineFixture {
 protected:
@@ -26,5 +41,8 @@ protected:
     QStringList shown() const;
 
     static const QDate kToday;
+    // Recipes R1 (own, with picture R1.jpg), R2 (own, its picture file missing), R3 (own, sent
+    // already), R4 (from the internet); the picture's bytes.
+    QByteArray m_picture;
     FMain* w = nullptr;
 };

@@ -7,9 +7,16 @@
 #include "core/Settings.h"
 #include "online/FAktualizace.h"
 #include "online/FChybyNamety.h"
+#include "online/FExportMail.h"
+#include "online/FSendRecept.h"
+#include "online/RecipesMail.h"
+#include "mainwindow/FMain.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -69,6 +76,43 @@ TEST_F(ScreenshotTest, DISABLED_ReportAndUpdate)
         shoot(f, QStringLiteral("faktualizace-chyba.png"));
         f->close();
     }));
+}
+
+TEST_F(ScreenshotTest, DISABLED_OwnRecipesAndSendRecipes)
+{
+    ASSERT_FALSE(folder().isEmpty());
+    QDir().mkpath(folder());
+    SmtpServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SetMailSettings(server);
+    // The own-recipes window is grabbed while its mail goes out.
+    FExportMail* e = FExportMail::instance();
+    bool grabbed = false;
+    QObject::connect(e->FProgres(), &QProgressBar::valueChanged, e, [&](int value) {
+        if (grabbed || value <= 0 || !e->FInfo()->text().startsWith(TextLokalizace(QStringLiteral("SM002"))))
+            return;
+        grabbed = true;
+        EXPECT_TRUE(e->grab().save(QDir(folder()).filePath(QStringLiteral("fexportmail.png"))));
+    });
+    w->menuAction(QStringLiteral("MExport10"))->trigger();
+    EXPECT_TRUE(grabbed);
+
+    TestAttachmentExport attachments;
+    attachments.install();
+    w->OznacitVse();
+    w->menuAction(QStringLiteral("MExport11"))->trigger();
+    QApplication::processEvents();
+    FSendRecept* f = FSendRecept::instance();
+    shoot(f, QStringLiteral("fsendrecept.png"));
+    f->FTKomu()->setText(QStringLiteral("eva@example.org; petr@example.net"));
+    f->FTKopie()->setText(QStringLiteral("teta@example.com"));
+    f->FTPredmet()->setText(QStringLiteral("Recepty na víkend"));
+    f->FTText()->setPlainText(QStringLiteral("Ahoj Evo,\n\nposílám slíbené recepty na bábovku a guláš.\n\nJana"));
+    f->FTFormat()->setCurrentIndex(kFormatRtf);
+    shoot(f, QStringLiteral("fsendrecept-vyplneno.png"));
+    f->resize(760, 600);
+    shoot(f, QStringLiteral("fsendrecept-velke.png"));
+    FSendRecept::unload();
 }
 
 }
