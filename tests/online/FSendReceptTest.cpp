@@ -36,11 +36,6 @@ namespace {
 
 class FSendReceptTest : public OnlineWindowFixture {
 protected:
-    void SetUp() override
-    {
-        OnlineWindowFixture::SetUp();
-        m_export.install();
-    }
     int rowOf(const QString& id) const
     {
         for (int r = 1; r <= w->grid()->rows(); ++r)
@@ -77,7 +72,6 @@ protected:
         QApplication::processEvents();
     }
     QStringList sendFiles() const { return QDir(path(QStringLiteral("TmpSend"))).entryList(QDir::Files); }
-    TestAttachmentExport m_export;
 };
 
 TEST_F(FSendReceptTest, TheMenuOpensTheWindowWithTheCountAndTheRememberedFormat)
@@ -170,8 +164,7 @@ TEST_F(FSendReceptTest, TheAddressesAreCheckedBeforeAnythingIsWritten)
         EXPECT_TRUE(f->isVisible());
         EXPECT_TRUE(f->FBOdeslat()->isEnabled());
     }
-    EXPECT_TRUE(m_export.queues.isEmpty());
-    EXPECT_TRUE(sendFiles().isEmpty());
+    EXPECT_TRUE(sendFiles().isEmpty()) << "nothing was written";
 }
 
 TEST_F(FSendReceptTest, RecipesGoAsAPackageAndAsRtfToEveryRecipient)
@@ -202,7 +195,6 @@ TEST_F(FSendReceptTest, RecipesGoAsAPackageAndAsRtfToEveryRecipient)
         EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace(QStringLiteral("11419")) + QStringLiteral("."));
         EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("OR000")));
         EXPECT_EQ(Dialogs::messages().first().style, int(Msg::Information));
-        EXPECT_EQ(m_export.queues.last(), VybraneID());
         EXPECT_TRUE(sendFiles().isEmpty()) << "the attachment is deleted";
 
         const QList<ReceivedMail> mails = server.messages(++n);
@@ -230,7 +222,7 @@ TEST_F(FSendReceptTest, RecipesGoAsAPackageAndAsRtfToEveryRecipient)
                 TextEncoding::decode(entries.value(attachmentBase + QStringLiteral(".mvd"))));
             ASSERT_EQ(file.pocetZaznamu(), 2);
             // In the order of the queue, which follows the grid.
-            EXPECT_EQ(m_export.queues.last(), QStringLiteral("R1,R2"));
+            EXPECT_EQ(VybraneID(), QStringLiteral("R1,R2"));
             EXPECT_EQ(file.hodnota(0, QStringLiteral("Nazev")), QStringLiteral("Moje bábovka"));
             EXPECT_EQ(file.hodnota(1, QStringLiteral("Nazev")), QStringLiteral("Můj guláš"));
         } else {
@@ -262,7 +254,12 @@ TEST_F(FSendReceptTest, NothingGoesWithoutRecipesOrWhenTheSendFails)
         SetMailSettings(server);
         if (!c.serverUp)
             Konfigurace(27) = QString::number(FreeLocalPort());
-        m_export.fail = c.exportFails;
+        // A file where the attachment's folder should be: the export cannot write.
+        QDir().rmdir(path(QStringLiteral("TmpSend")));
+        QFile::remove(path(QStringLiteral("TmpSend")));
+        if (c.exportFails) {
+            ASSERT_TRUE(WriteBytes(path(QStringLiteral("TmpSend")), "x"));
+        }
         FSendRecept* f = open({QStringLiteral("R1")});
         ASSERT_TRUE(f);
         if (c.emptyQueue)

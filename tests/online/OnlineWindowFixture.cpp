@@ -12,24 +12,17 @@
 #include "online/MailSending.h"
 #include "online/OnlineWindowSetup.h"
 #include "online/RecipesMail.h"
-#include "core/Database.h"
-#include "exchange/ExchangeDataFile.h"
-#include "exchange/Packages.h"
-#include "rtf/RtfWriter.h"
 #include "support/Seed.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTextCursor>
-#include <QTextDocument>
 
 const QDate OnlineWindowFixture::kToday(2004, 3, 5);
 
@@ -134,51 +127,4 @@ QMap<QString, QByteArray> ZipEntries(const QByteArray& archive)
     for (auto it = o.begin(); it != o.end(); ++it)
         entries.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
     return entries;
-}
-
-void TestAttachmentExport::install()
-{
-    NastaveniExportuPrilohy([this](int format, const QString& vybraneId, const QString& cesta) {
-        queues << vybraneId;
-        ZapisPrilohy z;
-        if (fail) {
-            z.chyba = QStringLiteral("disk je plný");
-            return z;
-        }
-        const QStringList ids = vybraneId.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (format == kFormatRtf) {
-            QTextDocument doc;
-            QTextCursor c(&doc);
-            for (const QString& id : ids) {
-                const QString nazev = VariantText(
-                    ProvedeniSQL(QStringLiteral("SELECT Nazev FROM Recepty WHERE ID=") + LiteralSQL(id)));
-                if (nazev.isEmpty())
-                    continue;
-                c.insertText(nazev);
-                c.insertBlock();
-                ++z.zapsano;
-            }
-            if (z.zapsano > 0 && !RtfWriter::writeFile(doc, cesta, &z.chyba))
-                z.zapsano = 0;
-            return z;
-        }
-        // The package: data file and pictures in the work folder, packed, marked, copied.
-        VycisteniTmpZip();
-        ZapisMVD data;
-        for (const QString& id : ids)
-            if (data.zapsatRecept(id))
-                ++z.zapsano;
-        const QString base = QFileInfo(cesta).completeBaseName();
-        if (z.zapsano > 0 && data.ulozit(CestaTmpZip() + QLatin1Char('/') + base + QStringLiteral(".mvd"), &z.chyba)
-            && ZabaleniMVF(base) == 0) {
-            const QString package = CestaTmpZip() + QLatin1Char('/') + base + QStringLiteral(".mvf");
-            OznaceniMVF(package);
-            if (!QFile::copy(package, cesta))
-                z.zapsano = 0;
-        } else {
-            z.zapsano = 0;
-        }
-        VycisteniTmpZip();
-        return z;
-    });
 }

@@ -19,15 +19,6 @@ class FMain;
 // zipfile: name and bytes.
 QMap<QString, QByteArray> ZipEntries(const QByteArray& archive);
 
-// The attachment export of the send-recipes window as tests plug it in: a package (data file,
-// pictures, mark) built with the exchange subsystem's data file writer and packer, or an RTF
-// document of the recipes' names. It records the queues it was given.
-struct TestAttachmentExport {
-    QStringList queues;
-    bool fail = false; // writes nothing and says why
-    void install();
-};
-
 class OnlineWindowFixture : public OnlineFixture {
 protected:
     void SetUp() override;

@@ -97,8 +97,6 @@ TEST_F(ScreenshotTest, DISABLED_OwnRecipesAndSendRecipes)
     w->menuAction(QStringLiteral("MExport10"))->trigger();
     EXPECT_TRUE(grabbed);
 
-    TestAttachmentExport attachments;
-    attachments.install();
     w->OznacitVse();
     w->menuAction(QStringLiteral("MExport11"))->trigger();
     QApplication::processEvents();
