@@ -5,6 +5,7 @@
 #include "menuplanner/MenuWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
+#include "online/OnlineWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
     RegistraceOknaMenu();
+    RegistraceOkenOnline();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

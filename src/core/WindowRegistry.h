@@ -6,8 +6,8 @@
 // The windows and commands of the subsystems plug in here by name, so that the main window
 // opens them through one place and shows a command disabled until its window exists.
 // Names: "FRead.view", "FRead.edit", "FRead.new", "FShowRecept", "FSearch", "FWeb" (argument
-// "MODE|address"), "FImport" (argument: preset type), "FImportInternet", "FExportMail",
-// "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF", "ExportTGX", "FPrint",
+// "MODE|address"), "FImport" (argument: preset type), "FImportInternet", "FExportMail" (argument
+// "tise": silent, the outcome in VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF", "ExportTGX", "FPrint",
 // "FShopping", "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka",
 // "FChybyNamety", "FAktualizace", "FSetings", "ZalohaDat", "ObnovaDat".
 namespace Okna {

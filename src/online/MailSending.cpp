@@ -38,6 +38,24 @@ QString VerzeProgramu()
     return parts.mid(0, 3).join(QLatin1Char('.'));
 }
 
+namespace {
+std::function<QDate()>& hodiny()
+{
+    static std::function<QDate()> clock;
+    return clock;
+}
+}
+
+QDate DnesniDatum()
+{
+    return hodiny() ? hodiny()() : QDate::currentDate();
+}
+
+void NastaveniHodinPosty(std::function<QDate()> clock)
+{
+    hodiny() = std::move(clock);
+}
+
 qint32 PortPosty(const QString& text)
 {
     bool ok = false;

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class SmtpMail;
 
 // What the program's mail senders share: the message a window hands over, the mail settings
@@ -27,6 +29,10 @@ QString TextSelhaniOdeslani(const QString& explanation);
 
 // The running program's version as major.minor.revision ("1.7.0").
 QString VerzeProgramu();
+
+// Today's date as the mails write it; tests set the clock (nullptr: the system's).
+QDate DnesniDatum();
+void NastaveniHodinPosty(std::function<QDate()> clock);
 
 // The server, sender and login a mail goes out with.
 struct MailServer {

@@ -6,8 +6,12 @@
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
 #include "core/TextUtils.h"
+#include "core/ResultSet.h"
+#include "exchange/ExchangeDataFile.h"
+#include "exchange/Packages.h"
 #include "online/SmtpMail.h"
 
+#include <QDir>
 #include <QFile>
 
 QString CestaBalickuVlastnichReceptu()
@@ -17,8 +21,8 @@ QString CestaBalickuVlastnichReceptu()
 
 int PocetNeodeslanychReceptu()
 {
-    const QVariant r =
-        ProvedeniSQL(QStringLiteral("SELECT Count(ID) FROM Recepty WHERE ") + QLatin1String(kPodminkaNeodeslanych));
+    const QVariant r = ProvedeniSQL(QStringLiteral("SELECT Count(ID) FROM Recepty WHERE ")
+                                    + QLatin1String(kPodminkaNeodeslanych));
     bool ok = false;
     const int n = r.toString().toInt(&ok);
     return ok && r.typeId() != QMetaType::Bool ? n : -1;
@@ -28,6 +32,35 @@ bool OznaceniOdeslanychReceptu()
 {
     const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Odeslano = 1 WHERE Odeslano = 0 AND Puvod=0"));
     return r.typeId() == QMetaType::Bool && r.toBool();
+}
+
+QStringList NeodeslaneReceptyID()
+{
+    QStringList ids;
+    if (!OtevreniVysledku(QStringLiteral("SELECT ID FROM Recepty WHERE ") + QLatin1String(kPodminkaNeodeslanych)))
+        return ids;
+    // The shared result set is read whole before anything else queries.
+    ResultSet& rows = VysledekDotazu();
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        ids << rows.text(0);
+    return ids;
+}
+
+bool ZapisDatVlastnichReceptu(const QStringList& ids, const std::function<void(int radek)>& radek, QString* chyba)
+{
+    QDir().mkpath(CestaTmpZip());
+    ZapisMVD data;
+    for (const QString& id : ids) {
+        if (data.zapsatRecept(id) && radek)
+            radek(data.pocetZaznamu());
+    }
+    return data.ulozit(CestaTmpZip() + QLatin1Char('/') + QLatin1String(kNazevVlastnichReceptu) + QStringLiteral(".mvd"),
+                       chyba);
+}
+
+int ZabaleniVlastnichReceptu()
+{
+    return ZabaleniMVF(QString::fromLatin1(kNazevVlastnichReceptu));
 }
 
 QString TextZpravyVlastnichReceptu(const QDate& today)
@@ -74,6 +107,5 @@ QString TextZadneVlastniRecepty()
 
 QString TextChybyBaleni(int error)
 {
-    return TextLokalizace(QStringLiteral("PE004")) + QStringLiteral(" (") + QString::number(error)
-           + QStringLiteral(")!");
+    return TextLokalizace(QStringLiteral("PE004")) + QStringLiteral(" (") + QString::number(error) + QStringLiteral(")!");
 }

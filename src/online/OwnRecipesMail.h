@@ -3,6 +3,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class SmtpMail;
 
@@ -22,6 +25,17 @@ QString CestaBalickuVlastnichReceptu();
 int PocetNeodeslanychReceptu();
 // Marks every own unsent recipe as sent. True when the statement ran.
 bool OznaceniOdeslanychReceptu();
+
+// The IDs of the recipes to send, in table order.
+QStringList NeodeslaneReceptyID();
+// Writes TmpZip/ReceptMail.mvd: one exchange record per recipe of `ids`, each picture that exists
+// copied beside it (a picture whose file is missing is left out, as the package export does).
+// `radek` hears the 1-based number of each record written. False, with why, when the file
+// could not be written.
+bool ZapisDatVlastnichReceptu(const QStringList& ids, const std::function<void(int radek)>& radek, QString* chyba);
+// Packs everything in TmpZip into TmpZip/ReceptMail.mvf, which keeps the zip signature (mail to
+// the maker is no exchange between users). 0, or the packer's error number.
+int ZabaleniVlastnichReceptu();
 
 // "Datum odeslani: d.M.yyyy" CR LF "Verze: major.minor.revision", without diacritics.
 QString TextZpravyVlastnichReceptu(const QDate& today);

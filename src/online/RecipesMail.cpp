@@ -30,11 +30,20 @@ QString TextChybyAdresy(PoleReceptu pole)
 {
     QString label;
     switch (pole) {
-    case PoleReceptu::Komu: label = TextLokalizace(QStringLiteral("OR001")); break;
-    case PoleReceptu::Kopie: label = TextLokalizace(QStringLiteral("OR002")); break;
-    case PoleReceptu::Skryta: label = TextLokalizace(QStringLiteral("OR003")); break;
-    case PoleReceptu::Format: label = TextLokalizace(QStringLiteral("OR007")); break;
-    case PoleReceptu::Zadne: break;
+    case PoleReceptu::Komu:
+        label = TextLokalizace(QStringLiteral("OR001"));
+        break;
+    case PoleReceptu::Kopie:
+        label = TextLokalizace(QStringLiteral("OR002"));
+        break;
+    case PoleReceptu::Skryta:
+        label = TextLokalizace(QStringLiteral("OR003"));
+        break;
+    case PoleReceptu::Format:
+        label = TextLokalizace(QStringLiteral("OR007"));
+        break;
+    case PoleReceptu::Zadne:
+        break;
     }
     return TextLokalizace(QStringLiteral("11410")) + QStringLiteral(" '") + label + QStringLiteral("'.");
 }
@@ -83,8 +92,7 @@ QString CestaPrilohyReceptu(int format, const QDate& today)
     return folder + QLatin1Char('/') + NazevPrilohyReceptu(format, today);
 }
 
-MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, const QString& text,
-                          const QString& attachment)
+MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, const QString& text, const QString& attachment)
 {
     MailMessage m;
     m.to = vstup.komu.toLower();
@@ -92,8 +100,8 @@ MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, con
     m.bcc = vstup.skryta.toLower();
     m.subject = OdstraneniDiakritiky(predmet);
     m.attachment = attachment;
-    m.body = OdstraneniDiakritiky(text + QStringLiteral("\r\n\r\n") + QString(43, QLatin1Char('-'))
-                                  + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("OR012")) + QStringLiteral(" - ")
+    m.body = OdstraneniDiakritiky(text + QStringLiteral("\r\n\r\n") + QString(43, QLatin1Char('-')) + QStringLiteral("\r\n")
+                                  + TextLokalizace(QStringLiteral("OR012")) + QStringLiteral(" - ")
                                   + AppConfig::webBaseUrl());
     return m;
 }
@@ -104,6 +112,44 @@ bool OdeslaniReceptu(SmtpMail& mail, const MailMessage& message)
     if (!message.attachment.isEmpty())
         QFile::remove(message.attachment);
     return sent;
+}
+
+namespace {
+ExportPrilohy& exportPrilohy()
+{
+    static ExportPrilohy writer;
+    return writer;
+}
+}
+
+void NastaveniExportuPrilohy(ExportPrilohy writer)
+{
+    exportPrilohy() = std::move(writer);
+}
+
+bool OdeslaniReceptu(SmtpMail& mail, const VstupReceptu& vstup, const QString& predmet, const QString& text,
+                     const QString& vybraneId, const QDate& today)
+{
+    const QString cesta = CestaPrilohyReceptu(vstup.format, today);
+    // A file left by an earlier run must never go in place of this one.
+    QFile::remove(cesta);
+    if (PocetReceptu(vybraneId) == 0) {
+        mail.reportFailure(TextLokalizace(QStringLiteral("OR013")));
+        return false;
+    }
+    const ZapisPrilohy zapis = exportPrilohy() ? exportPrilohy()(vstup.format, vybraneId, cesta) : ZapisPrilohy{};
+    if (zapis.zapsano <= 0 || !QFile::exists(cesta)) {
+        QFile::remove(cesta);
+        QString why;
+        if (exportPrilohy() && zapis.chyba.isEmpty())
+            why = TextLokalizace(QStringLiteral("OR013")); // no recipe of the queue is stored any more
+        else
+            why = TextLokalizace(QStringLiteral("OR014"))
+                  + (zapis.chyba.isEmpty() ? QString() : QStringLiteral(" (") + zapis.chyba + QLatin1Char(')'));
+        mail.reportFailure(why);
+        return false;
+    }
+    return OdeslaniReceptu(mail, ZpravaReceptu(vstup, predmet, text, cesta));
 }
 
 QString TextUspechuReceptu()

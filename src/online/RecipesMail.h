@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class SmtpMail;
 
 // Sending picked recipes to any addresses as an exchange package or an RTF document: the input
@@ -44,12 +46,28 @@ QString CestaPrilohyReceptu(int format, const QDate& today);
 
 // The message: addresses in lower case, subject and text without diacritics, the text closed by
 // a line of 43 hyphens and the program's web site.
-MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, const QString& text,
-                          const QString& attachment);
+MailMessage ZpravaReceptu(const VstupReceptu& vstup, const QString& predmet, const QString& text, const QString& attachment);
 
 // Sends on `mail`, whose signals the window has connected, and deletes the attachment once the
 // outcome is known. A missing attachment (an empty queue) is refused through SendFailed.
 bool OdeslaniReceptu(SmtpMail& mail, const MailMessage& message);
+
+// The export that writes the attachment: the recipes of a queue (IDs joined by ",") as an exchange
+// package (kFormatBalicek) or an RTF document (kFormatRtf) to `cesta`, without dialogs. The exports
+// belong to the exchange subsystem: RegistraceOkenOnline plugs them in, tests may plug in others.
+struct ZapisPrilohy {
+    int zapsano = 0; // recipes written; 0: no file
+    QString chyba;   // why the file could not be written ("" when there was simply nothing)
+};
+using ExportPrilohy = std::function<ZapisPrilohy(int format, const QString& vybraneId, const QString& cesta)>;
+void NastaveniExportuPrilohy(ExportPrilohy exportPrilohy);
+
+// The send of the send-recipes window on `mail`, whose signals the window has connected: writes
+// the attachment of the queue `vybraneId` into TmpSend, sends the message and deletes the
+// attachment once the outcome is known. An empty queue (or one of no stored recipe) and an
+// attachment that could not be written are refused through SendFailed. True when it went out.
+bool OdeslaniReceptu(SmtpMail& mail, const VstupReceptu& vstup, const QString& predmet, const QString& text,
+                     const QString& vybraneId, const QDate& today);
 
 // The message after a successful send.
 QString TextUspechuReceptu();

@@ -1,0 +1,371 @@
+#include "online/FSendRecept.h"
+
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/MainWindowServices.h"
+#include "core/PickedRecipes.h"
+#include "core/Startup.h"
+#include "online/MailSending.h"
+#include "online/RecipesMail.h"
+#include "toolkit/IconMap.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDesignClose = QStringLiteral("_Zavřít");
+const QString kHelpPage = QStringLiteral("\\emailrec.htm");
+
+QPointer<FSendRecept>& theWindow()
+{
+    static QPointer<FSendRecept> w;
+    return w;
+}
+
+QString titulek()
+{
+    return TextLokalizace(QStringLiteral("OR000"));
+}
+
+QLabel* popisek(const QString& design, const QString& tag, const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(design, parent);
+    l->setObjectName(name);
+    NastavTag(l, tag);
+    return l;
+}
+
+QLineEdit* policko(const QString& name, QWidget* parent)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    return t;
+}
+}
+
+FSendRecept* FSendRecept::instance()
+{
+    if (!theWindow()) {
+        QWidget* owner = HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr;
+        theWindow() = new FSendRecept(owner);
+    }
+    return theWindow();
+}
+
+bool FSendRecept::exists()
+{
+    return !theWindow().isNull();
+}
+
+void FSendRecept::unload()
+{
+    FSendRecept* w = theWindow().data();
+    if (!w)
+        return;
+    theWindow() = nullptr;
+    // The format chosen last is the one offered next time.
+    const int format = w->m_format->currentIndex();
+    if (format == kFormatBalicek || format == kFormatRtf)
+        UlozeniFormatu(format);
+    delete w;
+}
+
+void FSendRecept::zobrazit()
+{
+    FSendRecept* w = instance();
+    if (w->isVisible()) {
+        // Shown again by a command: the queue may have changed.
+        w->activate();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+FSendRecept::FSendRecept(QWidget* parent) : QDialog(parent)
+{
+    build();
+    initialise();
+}
+
+void FSendRecept::build()
+{
+    setObjectName(QStringLiteral("FSendRecept"));
+    NastavTag(this, QStringLiteral("OR000"));
+    setWindowTitle(QStringLiteral("_Poslat recepty e-mailem"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    m_komu = policko(QStringLiteral("FTKomu"), this);
+    m_kopie = policko(QStringLiteral("FTKopie"), this);
+    m_skryty = policko(QStringLiteral("FTSkryty"), this);
+    m_predmet = policko(QStringLiteral("FTPredmet"), this);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("FTText"));
+    m_text->setTabChangesFocus(true);
+    m_text->setMinimumHeight(150);
+
+    const struct {
+        const char* design;
+        const char* tag;
+        QWidget* buddy;
+    } rows[] = {{"_Komu:", "OR001", m_komu},
+                {"_Kopie:", "OR002", m_kopie},
+                {"_Skrytá kopie:", "OR003", m_skryty},
+                {"_Předmět:", "OR004", m_predmet},
+                {"_Text zprávy:", "OR005", m_text}};
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(6);
+    int row = 0;
+    for (const auto& r : rows) {
+        QLabel* l = popisek(QString::fromUtf8(r.design), QString::fromLatin1(r.tag), QStringLiteral("Label%1").arg(row + 1),
+                            this);
+        l->setBuddy(r.buddy);
+        if (r.buddy == m_text) {
+            fields->addWidget(l, row, 0, Qt::AlignTop | Qt::AlignLeft);
+            l->setContentsMargins(0, 4, 0, 0);
+        } else {
+            fields->addWidget(l, row, 0);
+        }
+        fields->addWidget(r.buddy, row, 1);
+        ++row;
+    }
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(row - 1, 1);
+
+    auto* frame = new QGroupBox(QStringLiteral("_Příloha"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    NastavTag(frame, QStringLiteral("OR006"));
+    m_format = new QComboBox(frame);
+    m_format->setObjectName(QStringLiteral("FTFormat"));
+    NastavTag(m_format, QStringLiteral("OR007"));
+    m_format->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* pocetPopisek = popisek(QStringLiteral("_Počet receptů:"), QStringLiteral("OR008"), QStringLiteral("Label6"),
+                                 frame);
+    m_pocet = new QLabel(frame);
+    m_pocet->setObjectName(QStringLiteral("FTPocet"));
+    QFont bold = m_pocet->font();
+    bold.setBold(true);
+    m_pocet->setFont(bold);
+    m_pocet->setMinimumWidth(m_pocet->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    auto* attachment = new QHBoxLayout(frame);
+    attachment->setContentsMargins(10, 6, 10, 8);
+    attachment->setSpacing(8);
+    attachment->addWidget(m_format);
+    attachment->addStretch(1);
+    attachment->addSpacing(18);
+    attachment->addWidget(pocetPopisek);
+    attachment->addWidget(m_pocet);
+
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("FInfo"));
+    m_progres = new QProgressBar(this);
+    m_progres->setObjectName(QStringLiteral("FProgres"));
+    m_progres->setRange(0, 100);
+    m_progres->setTextVisible(false);
+    m_progres->setFixedHeight(10);
+    QSizePolicy keep = m_progres->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_progres->setSizePolicy(keep);
+    m_progres->setVisible(false);
+
+    auto* help = ObrazekNapovedy(this, kHelpPage, QStringLiteral("#"));
+    m_close = new QuorixButton(kDesignClose, this);
+    m_close->setObjectName(QStringLiteral("FBClose"));
+    NastavTag(m_close, QStringLiteral("91412"));
+    m_odeslat = new QuorixButton(QStringLiteral("_Odeslat"), this);
+    m_odeslat->setObjectName(QStringLiteral("FBOdeslat"));
+    NastavTag(m_odeslat, QStringLiteral("91441"));
+    const struct {
+        QuorixButton* b;
+        const char* picture;
+    } buttons[] = {{m_close, "Zavrit"}, {m_odeslat, "SendEmail"}};
+    for (const auto& b : buttons) {
+        b.b->setRaised(true);
+        b.b->setBorderEdged(true);
+        b.b->setPictureSize(QuorixButton::Small);
+        b.b->setPicture(Ikona(QString::fromLatin1(b.picture)));
+        b.b->setMinimumSize(112, 30);
+    }
+
+    auto* status = new QVBoxLayout;
+    status->setSpacing(3);
+    status->addWidget(m_info);
+    status->addWidget(m_progres);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addLayout(status, 1);
+    bottom->addWidget(help);
+    bottom->addWidget(m_close);
+    bottom->addWidget(m_odeslat);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(14, 12, 14, 12);
+    main->setSpacing(10);
+    main->addLayout(fields, 1);
+    main->addWidget(frame);
+    main->addWidget(line);
+    main->addLayout(bottom);
+    setMinimumWidth(520);
+    resize(560, 470);
+
+    setTabOrder(m_komu, m_kopie);
+    setTabOrder(m_kopie, m_skryty);
+    setTabOrder(m_skryty, m_predmet);
+    setTabOrder(m_predmet, m_text);
+    setTabOrder(m_text, m_format);
+    setTabOrder(m_format, m_close);
+    setTabOrder(m_close, m_odeslat);
+
+    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
+    connect(m_odeslat, &QAbstractButton::clicked, this, [this] { odeslat(); });
+    PripojeniHorkychKlaves(this);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { ZobrazeniNapovedy(kHelpPage, QStringLiteral("#")); });
+}
+
+void FSendRecept::initialise()
+{
+    if (UkonceniProgramu())
+        return;
+    LokalizaceFormulare(this);
+    NacteniFormatu();
+}
+
+void FSendRecept::NacteniFormatu()
+{
+    m_format->clear();
+    m_format->addItem(TextLokalizace(QStringLiteral("OR009")));
+    m_format->addItem(TextLokalizace(QStringLiteral("OR010")));
+    m_format->setCurrentIndex(::NacteniFormatu());
+}
+
+void FSendRecept::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void FSendRecept::activate()
+{
+    if (m_close->Caption() == kDesignClose)
+        initialise();
+    m_progres->setVisible(false);
+    setInputsEnabled(true);
+    m_pocet->clear();
+    m_info->clear();
+    if (ChybiNastaveniPosty()) {
+        Dialogs::message(TextChybejicihoNastaveni(), Msg::Critical, titulek(), this);
+        requestUnload();
+        return;
+    }
+    m_pocet->setText(QString::number(PocetReceptu(VybraneID())));
+    m_komu->setFocus(Qt::OtherFocusReason);
+}
+
+bool FSendRecept::KontrolaAdresy()
+{
+    const VstupReceptu vstup{m_komu->text(), m_kopie->text(), m_skryty->text(), m_format->currentIndex()};
+    const PoleReceptu pole = ::KontrolaAdresy(vstup);
+    if (pole == PoleReceptu::Zadne)
+        return true;
+    Dialogs::message(TextChybyAdresy(pole), Msg::Critical, TitulekChybyAdresy(), this);
+    QWidget* control = pole == PoleReceptu::Komu     ? static_cast<QWidget*>(m_komu)
+                       : pole == PoleReceptu::Kopie  ? static_cast<QWidget*>(m_kopie)
+                       : pole == PoleReceptu::Skryta ? static_cast<QWidget*>(m_skryty)
+                                                     : static_cast<QWidget*>(m_format);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void FSendRecept::setInputsEnabled(bool enabled)
+{
+    // Inputs before buttons: a focus leaving a disabled button must find nothing to land on.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_komu, m_kopie, m_skryty, m_predmet, m_text, m_format, m_close, m_odeslat})
+        w->setEnabled(enabled);
+}
+
+void FSendRecept::odeslat()
+{
+    if (!KontrolaAdresy())
+        return;
+    if (m_mail)
+        m_mail->deleteLater();
+    m_mail = new SmtpMail(this);
+    connect(m_mail, &SmtpMail::Status, this, [this](const QString& text) {
+        m_info->setText(text);
+        m_info->repaint();
+    });
+    connect(m_mail, &SmtpMail::Progress, this, [this](int percent) {
+        m_progres->setValue(percent);
+        m_progres->repaint();
+    });
+    connect(m_mail, &SmtpMail::SendSuccesful, this, [this] { odeslano(); });
+    connect(m_mail, &SmtpMail::SendFailed, this, [this](const QString& explanation) { selhalo(explanation); });
+
+    const VstupReceptu vstup{m_komu->text(), m_kopie->text(), m_skryty->text(), m_format->currentIndex()};
+    const QString predmet = m_predmet->text();
+    QString text = m_text->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+
+    m_progres->setValue(0);
+    m_progres->setVisible(true);
+    m_progres->repaint();
+    setInputsEnabled(false);
+    // The attachment holds the queue as it is now; it is deleted once the outcome is known.
+    OdeslaniReceptu(*m_mail, vstup, predmet, text, VybraneID(), DnesniDatum());
+}
+
+void FSendRecept::odeslano()
+{
+    Dialogs::message(TextUspechuReceptu(), Msg::Information, titulek(), this);
+    requestUnload();
+}
+
+void FSendRecept::selhalo(const QString& explanation)
+{
+    Dialogs::message(TextSelhaniOdeslani(explanation), Msg::Critical, titulek(), this);
+    requestUnload();
+}
+
+void FSendRecept::requestUnload()
+{
+    // The window goes once the handler that asked has returned.
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    hide();
+    QMetaObject::invokeMethod(
+        qApp, [] { FSendRecept::unload(); }, Qt::QueuedConnection);
+}
+
+void FSendRecept::closeEvent(QCloseEvent* event)
+{
+    // The title-bar close box unloads; the window's own button only hides it.
+    QDialog::closeEvent(event);
+    requestUnload();
+}
