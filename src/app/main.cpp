@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
+#include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
+    RegistraceOkenNastaveni();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

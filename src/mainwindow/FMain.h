@@ -109,7 +109,7 @@ public:
     ColourHolders& barvy() override { return m_colours; }
     QTextDocument* sharedDocument(SharedDocument which) override;
     QWidget* ownerWidget() override { return this; }
-    void applyColours();
+    void applyColours() override;
 
     // Tree width in twips, as stored in the settings.
     int treeWidthTwips() const;

@@ -13,6 +13,9 @@ set(_subsystems mainwindow recipes exchange printing menuplanner settings online
 foreach(_s ${_subsystems})
   set(_allowed_${_s} "${_s}|${_below_windows}")
 endforeach()
+# A subsystem may use another's logic (never its windows, the F*.h headers): the settings
+# dialog sends its test mail with the mail component of the online subsystem.
+set(_logic_settings "online")
 
 file(GLOB_RECURSE _files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(_wrong "")
@@ -30,7 +33,12 @@ foreach(_f ${_files})
   foreach(_line ${_lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z_]+)/([^\"]*)\".*" "\\1" _target "${_line}")
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]*)\".*" "\\1" _header "${_line}")
-    if(NOT _target MATCHES "^(${_allowed_${_folder}})$"
+    string(REGEX REPLACE "^[A-Za-z_]+/" "" _file "${_header}")
+    set(_logic_use FALSE)
+    if(DEFINED _logic_${_folder} AND _target MATCHES "^(${_logic_${_folder}})$" AND NOT _file MATCHES "^F[A-Z]")
+      set(_logic_use TRUE)
+    endif()
+    if(NOT _target MATCHES "^(${_allowed_${_folder}})$" AND NOT _logic_use
        AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$"))
       string(APPEND _wrong "\n  src/${_rel} includes ${_header} (${_folder} may include ${_allowed_${_folder}})")
     endif()
