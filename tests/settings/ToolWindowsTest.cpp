@@ -10,6 +10,7 @@
 #include "settings/FBMI.h"
 #include "settings/FEcka.h"
 #include "settings/FSetings.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QComboBox>
@@ -310,4 +311,46 @@ TEST_F(ToolWindowsTest, MainWindowMenuOpensTheToolsAndTheSettings)
     EXPECT_EQ(stored("BMIVyska"), "175");
     EXPECT_EQ(stored("BMIPohlavi"), "M");
     FMain::destroy();
+}
+
+TEST_F(ToolWindowsTest, HelpPictureF1AndAltKeys)
+{
+    const struct {
+        QDialog* (*show)();
+        const char* page;
+    } windows[] = {
+        {[]() -> QDialog* { return FSetings::instance(); }, "nastaveni.htm"},
+        {[]() -> QDialog* { return FBMI::instance(); }, "bmi.htm"},
+        {[]() -> QDialog* { return FAlkoholTest::instance(); }, "alkohol.htm"},
+        {[]() -> QDialog* { return FEcka::instance(); }, "ecka.htm"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.page);
+        QDialog* d = w.show();
+        d->show();
+        activate(d);
+        d->findChild<QuorixButton*>("HelpImage")->click();
+        ASSERT_TRUE(HelpViewer::existing());
+        EXPECT_EQ(HelpViewer::existing()->currentPage(), QString::fromLatin1(w.page));
+        delete HelpViewer::existing();
+        activate(d);
+        QTest::keyClick(d, Qt::Key_F1);
+        ASSERT_TRUE(HelpViewer::existing());
+        EXPECT_EQ(HelpViewer::existing()->currentPage(), QString::fromLatin1(w.page));
+        delete HelpViewer::existing();
+        // Alt+Z is the close button: the window hides and stays loaded.
+        activate(d);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Z, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->isVisible());
+    }
+    EXPECT_TRUE(FBMI::exists());
+    // Alt+U saves the settings.
+    FSetings* s = showSettings();
+    activate(s);
+    child<QLineEdit>(s, "FTZakazaneSuroviny")->setText("koriandr");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s, Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(stored("ZakazaneSuroviny"), "koriandr");
 }
