@@ -1,15 +1,18 @@
 -- The nine tables of a Morvelina database. Text columns are declared TEXT so that "00123"
--- stays text; Yes/No columns are BIT and read back as Boolean; whole-number columns refuse text.
+-- stays text; Yes/No columns are BIT and read back as Boolean. Whole-number columns take a whole
+-- number, also one written as text ('1', ' 16760767'), which the column's INTEGER affinity then
+-- stores as a number; any other text is refused. The engine runs a CHECK before it converts the
+-- value, so the CHECK itself asks whether the text converts to a whole number.
 CREATE TABLE Recepty (
   ID TEXT PRIMARY KEY,
   Nazev TEXT,
-  Kategorie INTEGER CHECK(typeof(Kategorie) IN ('integer','null')),
-  CasovaNarocnost INTEGER CHECK(typeof(CasovaNarocnost) IN ('integer','null')),
-  Narocnost INTEGER CHECK(typeof(Narocnost) IN ('integer','null')),
+  Kategorie INTEGER CHECK(typeof(Kategorie) IN ('integer','null') OR typeof(Kategorie)='text' AND typeof(CAST(Kategorie AS NUMERIC))='integer' AND Kategorie=CAST(Kategorie AS NUMERIC)),
+  CasovaNarocnost INTEGER CHECK(typeof(CasovaNarocnost) IN ('integer','null') OR typeof(CasovaNarocnost)='text' AND typeof(CAST(CasovaNarocnost AS NUMERIC))='integer' AND CasovaNarocnost=CAST(CasovaNarocnost AS NUMERIC)),
+  Narocnost INTEGER CHECK(typeof(Narocnost) IN ('integer','null') OR typeof(Narocnost)='text' AND typeof(CAST(Narocnost AS NUMERIC))='integer' AND Narocnost=CAST(Narocnost AS NUMERIC)),
   Autor TEXT,
-  Puvod INTEGER DEFAULT 0 CHECK(typeof(Puvod) IN ('integer','null')),
-  Hodnoceni INTEGER DEFAULT 0 CHECK(typeof(Hodnoceni) IN ('integer','null')),
-  PocetOsob INTEGER CHECK(typeof(PocetOsob) IN ('integer','null')),
+  Puvod INTEGER DEFAULT 0 CHECK(typeof(Puvod) IN ('integer','null') OR typeof(Puvod)='text' AND typeof(CAST(Puvod AS NUMERIC))='integer' AND Puvod=CAST(Puvod AS NUMERIC)),
+  Hodnoceni INTEGER DEFAULT 0 CHECK(typeof(Hodnoceni) IN ('integer','null') OR typeof(Hodnoceni)='text' AND typeof(CAST(Hodnoceni AS NUMERIC))='integer' AND Hodnoceni=CAST(Hodnoceni AS NUMERIC)),
+  PocetOsob INTEGER CHECK(typeof(PocetOsob) IN ('integer','null') OR typeof(PocetOsob)='text' AND typeof(CAST(PocetOsob AS NUMERIC))='integer' AND PocetOsob=CAST(PocetOsob AS NUMERIC)),
   Suroviny TEXT,
   Postup TEXT,
   Poznamka TEXT,
@@ -17,7 +20,7 @@ CREATE TABLE Recepty (
   Vyzkouseno BIT DEFAULT 0 CHECK(Vyzkouseno IN (0,1) OR Vyzkouseno IS NULL),
   Oblibeny BIT DEFAULT 0 CHECK(Oblibeny IN (0,1) OR Oblibeny IS NULL),
   Neprepocitavat BIT DEFAULT 0 CHECK(Neprepocitavat IN (0,1) OR Neprepocitavat IS NULL),
-  Datum INTEGER DEFAULT 0 CHECK(typeof(Datum) IN ('integer','null')),
+  Datum INTEGER DEFAULT 0 CHECK(typeof(Datum) IN ('integer','null') OR typeof(Datum)='text' AND typeof(CAST(Datum AS NUMERIC))='integer' AND Datum=CAST(Datum AS NUMERIC)),
   Odeslano BIT DEFAULT 0 CHECK(Odeslano IN (0,1) OR Odeslano IS NULL),
   AktualNet BIT DEFAULT 0 CHECK(AktualNet IN (0,1) OR AktualNet IS NULL)
 );
@@ -39,26 +42,26 @@ CREATE TABLE NastaveniRoz (
 
 CREATE TABLE Konverze (
   Nazev TEXT,
-  Kategorie INTEGER DEFAULT 0 CHECK(typeof(Kategorie) IN ('integer','null'))
+  Kategorie INTEGER DEFAULT 0 CHECK(typeof(Kategorie) IN ('integer','null') OR typeof(Kategorie)='text' AND typeof(CAST(Kategorie AS NUMERIC))='integer' AND Kategorie=CAST(Kategorie AS NUMERIC))
 );
 
 CREATE TABLE Sestava (
   Polozka TEXT,
   Lng TEXT,
   Zobrazovat BIT DEFAULT 0 CHECK(Zobrazovat IN (0,1) OR Zobrazovat IS NULL),
-  Poradi INTEGER CHECK(typeof(Poradi) IN ('integer','null')),
+  Poradi INTEGER CHECK(typeof(Poradi) IN ('integer','null') OR typeof(Poradi)='text' AND typeof(CAST(Poradi AS NUMERIC))='integer' AND Poradi=CAST(Poradi AS NUMERIC)),
   FBold BIT DEFAULT 0 CHECK(FBold IN (0,1) OR FBold IS NULL),
   FItalic BIT DEFAULT 0 CHECK(FItalic IN (0,1) OR FItalic IS NULL),
   FUnderline BIT DEFAULT 0 CHECK(FUnderline IN (0,1) OR FUnderline IS NULL),
   FAlignment TEXT,
-  FColor INTEGER CHECK(typeof(FColor) IN ('integer','null')),
-  FSize INTEGER CHECK(typeof(FSize) IN ('integer','null')),
+  FColor INTEGER CHECK(typeof(FColor) IN ('integer','null') OR typeof(FColor)='text' AND typeof(CAST(FColor AS NUMERIC))='integer' AND FColor=CAST(FColor AS NUMERIC)),
+  FSize INTEGER CHECK(typeof(FSize) IN ('integer','null') OR typeof(FSize)='text' AND typeof(CAST(FSize AS NUMERIC))='integer' AND FSize=CAST(FSize AS NUMERIC)),
   FFont TEXT,
   NovyRadek BIT DEFAULT 0 CHECK(NovyRadek IN (0,1) OR NovyRadek IS NULL)
 );
 
 CREATE TABLE Web (
-  ID INTEGER CHECK(typeof(ID) IN ('integer','null')),
+  ID INTEGER CHECK(typeof(ID) IN ('integer','null') OR typeof(ID)='text' AND typeof(CAST(ID AS NUMERIC))='integer' AND ID=CAST(ID AS NUMERIC)),
   Nazev TEXT,
   Odkaz TEXT
 );
@@ -69,17 +72,17 @@ CREATE TABLE NetRecept (
 );
 
 CREATE TABLE Ecka (
-  E INTEGER CHECK(typeof(E) IN ('integer','null')),
-  Kategorie INTEGER CHECK(typeof(Kategorie) IN ('integer','null')),
+  E INTEGER CHECK(typeof(E) IN ('integer','null') OR typeof(E)='text' AND typeof(CAST(E AS NUMERIC))='integer' AND E=CAST(E AS NUMERIC)),
+  Kategorie INTEGER CHECK(typeof(Kategorie) IN ('integer','null') OR typeof(Kategorie)='text' AND typeof(CAST(Kategorie AS NUMERIC))='integer' AND Kategorie=CAST(Kategorie AS NUMERIC)),
   Popis TEXT
 );
 
 CREATE TABLE Jednotky (
-  Cislo INTEGER CHECK(typeof(Cislo) IN ('integer','null')),
+  Cislo INTEGER CHECK(typeof(Cislo) IN ('integer','null') OR typeof(Cislo)='text' AND typeof(CAST(Cislo AS NUMERIC))='integer' AND Cislo=CAST(Cislo AS NUMERIC)),
   Zkratka TEXT,
   KlicNazvu TEXT,
   Koeficient TEXT,
   Poznamka TEXT,
   HledText TEXT,
-  Skupina INTEGER CHECK(typeof(Skupina) IN ('integer','null'))
+  Skupina INTEGER CHECK(typeof(Skupina) IN ('integer','null') OR typeof(Skupina)='text' AND typeof(CAST(Skupina AS NUMERIC))='integer' AND Skupina=CAST(Skupina AS NUMERIC))
 );

@@ -2,6 +2,7 @@
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
 #include "mainwindow/MainWindowSetup.h"
+#include "menuplanner/MenuWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "settings/SettingsWindowSetup.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
     RegistraceOkenNastaveni();
+    RegistraceOknaMenu();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

@@ -5,6 +5,7 @@
 #include "core/ProgressWindows.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
+#include "core/SystemError.h"
 #include "core/TableCopy.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ const QString kBackupName = QStringLiteral("databackup.dnk");
 
 bool ZalohaDat(QString& folder, bool show)
 {
+    SystemError::note(0); // a failure below tells its own system error, or none
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 

@@ -1,8 +1,11 @@
 #include "core/Database.h"
 #include "core/AppConfig.h"
+#include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
+#include "core/DatabaseSchema.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +22,16 @@ DbState& db()
 {
     static DbState s;
     return s;
+}
+
+QString damagedDatabase(const QString& name, const QStringList& missing)
+{
+    if (missing.size() == DatabaseFiles::Tabulky().size())
+        return QStringLiteral("Databázi „%1“ nelze otevřít: soubor je prázdný nebo poškozen, nejsou v něm tabulky programu.")
+            .arg(name);
+    return QStringLiteral("Databázi „%1“ nelze otevřít: soubor je poškozen, chybí v něm %2 %3.")
+        .arg(name, missing.size() == 1 ? QStringLiteral("tabulka") : QStringLiteral("tabulky"),
+             missing.join(QStringLiteral(", ")));
 }
 
 bool isStatement(const QString& s)
@@ -69,6 +82,29 @@ void OtevreniDatabaze()
     if (!s.main) {
         Dialogs::message(error, Msg::OkOnly);
         s.failed = true;
+        return;
+    }
+    // An empty file opens as an empty database: without the nine tables it is no database of
+    // ours, and it stays as it is for the user to deal with.
+    const QStringList missing = DatabaseFiles::MissingTables(*s.main);
+    if (!missing.isEmpty()) {
+        s.main.reset();
+        Dialogs::message(damagedDatabase(QFileInfo(live).fileName(), missing), Msg::OkOnly);
+        s.failed = true;
+        return;
+    }
+    // Files of earlier builds get the current rules for whole-number columns; when that cannot
+    // be written (a read-only file) the program works on with the rules the file has.
+    bool changed = false;
+    const bool updated = DatabaseSchema::UpdateWholeNumberChecks(*s.main, &changed, nullptr);
+    if (!updated)
+        SystemError::note(0); // nothing to tell: no later message may take this failure's number
+    if (updated && changed) {
+        s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
+        if (!s.main) {
+            Dialogs::message(error, Msg::OkOnly);
+            s.failed = true;
+        }
     }
 }
 
@@ -77,13 +113,16 @@ QVariant ProvedeniSQL(const QString& statement)
     DbState& s = db();
     s.lastSql = statement + QLatin1Char(';');
     if (!s.main) {
+        SystemError::note(0);
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return QVariant(false);
     }
     SqlFailure failure;
     if (isStatement(statement)) {
-        if (s.main->exec(statement, &failure))
+        SqlQuery q(*s.main, statement);
+        if (q.run())
             return QVariant(true);
+        failure = q.failure();
     } else {
         if (s.result.open(*s.main, statement, &failure)) {
             if (s.result.eof())
@@ -111,8 +150,10 @@ QVariant ProvedeniSQLZalohy(const QString& statement, SqlFailure* failure)
         return QVariant(false);
     }
     if (isStatement(statement)) {
-        if (s.second->exec(statement, &f))
+        SqlQuery q(*s.second, statement);
+        if (q.run())
             return QVariant(true);
+        f = q.failure();
         return QVariant(false);
     }
     if (!s.result.open(*s.second, statement, &f))
@@ -200,6 +241,7 @@ bool OtevreniVysledku(const QString& statement)
     s.lastSql = statement;
     if (!s.main) {
         s.result.close();
+        SystemError::note(0);
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }

@@ -3,10 +3,12 @@
 #include "core/Database.h"
 #include "core/SafeFile.h"
 #include "core/SqlConnection.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -19,22 +21,27 @@
 namespace DatabaseFiles {
 
 namespace {
+// The error of the call that just failed, in words; its number is kept for the error message.
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(SystemError::noteErrno()));
 }
 
 bool syncPath(const QString& path, int flags, QString* error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) {
+        const QString why = systemError();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(QFileInfo(path).fileName(), systemError());
+            *error = QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(QFileInfo(path).fileName(), why);
         return false;
     }
     const bool ok = ::fsync(fd) == 0;
-    if (!ok && error)
-        *error = QStringLiteral("Soubor „%1“ nelze uložit na disk: %2").arg(QFileInfo(path).fileName(), systemError());
+    if (!ok) {
+        const QString why = systemError();
+        if (error)
+            *error = QStringLiteral("Soubor „%1“ nelze uložit na disk: %2").arg(QFileInfo(path).fileName(), why);
+    }
     ::close(fd);
     return ok;
 }
@@ -47,6 +54,8 @@ TempFile::TempFile(const QString& folder, const QString& stem)
     if (file.open()) {
         m_path = file.fileName();
         file.close();
+    } else {
+        SystemError::noteErrno();
     }
 }
 
@@ -62,6 +71,39 @@ void TempFile::remove()
         return;
     QFile::remove(m_path);
     QFile::remove(m_path + QStringLiteral("-journal"));
+}
+
+namespace {
+// A process that writes a database holds a lock on it (as SQLite does); such a file is at work.
+bool lockedByAnyone(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+}
+
+void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems)
+{
+    QStringList alternatives;
+    for (const QString& stem : stems)
+        alternatives << QRegularExpression::escape(stem);
+    const QRegularExpression ours(QStringLiteral("^\\.(?:%1)\\.[A-Za-z0-9]{6}(?:-journal)?$").arg(alternatives.join(QLatin1Char('|'))));
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& f : files) {
+        if (!ours.match(f.fileName()).hasMatch())
+            continue;
+        const QString database = f.fileName().endsWith(QLatin1String("-journal")) ? f.absoluteFilePath().chopped(8)
+                                                                                  : f.absoluteFilePath();
+        if (!lockedByAnyone(database) && !lockedByAnyone(f.absoluteFilePath()))
+            QFile::remove(f.absoluteFilePath());
+    }
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -82,6 +124,7 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
         return false;
     sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source.handle(), "main");
     if (!backup) {
+        SystemError::note(SqlSystemError(destination->handle(), sqlite3_errcode(destination->handle())));
         if (error)
             *error = QStringLiteral("Kopii databáze nelze založit: %1")
                          .arg(Describe(sqlite3_errcode(destination->handle()), QString::fromUtf8(sqlite3_errmsg(destination->handle()))));
@@ -90,6 +133,7 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
     const int step = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE || finish != SQLITE_OK) {
+        SystemError::note(SqlSystemError(destination->handle(), step != SQLITE_DONE ? step : finish));
         if (error)
             *error = QStringLiteral("Kopii databáze nelze zapsat: %1")
                          .arg(Describe(step != SQLITE_DONE ? step : finish,
@@ -117,8 +161,9 @@ bool SyncFile(const QString& path, QString* error)
 bool Replace(const QString& source, const QString& target, QString* error)
 {
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = systemError();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze nahradit: %2").arg(QFileInfo(target).fileName(), systemError());
+            *error = QStringLiteral("Soubor „%1“ nelze nahradit: %2").arg(QFileInfo(target).fileName(), why);
         return false;
     }
     // The rename itself must reach the disk as well; a folder that cannot be synced is no failure.
@@ -157,36 +202,29 @@ bool copyBytes(const QString& source, const QString& target, QString* error)
 {
     QFile in(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
+    enum Step { Reading, Creating, Writing };
+    // Called right after the failing call, before anything else can change errno.
+    auto failed = [&](Step step) {
+        SystemError::noteErrno();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
+            *error = step == Reading    ? QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString())
+                     : step == Creating ? QStringLiteral("do složky programu nelze zapisovat")
+                                        : QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
         return false;
-    }
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = QStringLiteral("do složky programu nelze zapisovat");
-        return false;
-    }
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(Reading);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return failed(Creating);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            if (error)
-                *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
-            return false;
-        }
+        if (n < 0)
+            return failed(Reading);
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            if (error)
-                *error = QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
-            return false;
-        }
-    }
-    if (!out.flush()) {
-        if (error)
-            *error = QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
-        return false;
+        if (out.write(buffer.constData(), n) != n)
+            return failed(Writing);
     }
     return true;
 }

@@ -20,8 +20,17 @@ inline const QStringList& Tabulky()
     return tables;
 }
 
-// A file of our own beside the files it will replace; removed (with its journal) when the
-// object goes, unless keep() was called.
+// The stems of our working files (TempFile, ReplaceKeepingPrevious): the new live file and its
+// previous version, the new backup, the restore's private copy of the chosen backup.
+inline const QStringList& WorkFileStems()
+{
+    static const QStringList stems = {QStringLiteral("data.dnk"), QStringLiteral("~data.dnk"),
+                                      QStringLiteral("databackup.dnk"), QStringLiteral("obnova.dnk")};
+    return stems;
+}
+
+// A file of our own beside the files it will replace, named "." + stem + "." + six letters;
+// removed (with its journal) when the object goes, unless keep() was called.
 class TempFile {
 public:
     // Creates an empty file named after `stem` in `folder`. path() is empty when that failed.
@@ -39,6 +48,11 @@ private:
     QString m_path;
     bool m_keep = false;
 };
+
+// Removes the working files that an operation killed half-way left in `folder`: only names that
+// TempFile makes from `stems`, with their journals, and none that a process holds locked. Run
+// while no other copy of the program can be working there.
+void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems);
 
 // True when both name the same existing file or folder (canonical form, case as it is).
 bool SameFile(const QString& a, const QString& b);

@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/SafeFile.h"
+#include "core/SystemError.h"
 #include "core/Upgrade.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ bool InstalaceDodaneDatabaze(QString* error)
     const QString delivered = ProgramPath(QStringLiteral("Data/data.dnk"));
     if (!QFileInfo(delivered).isFile())
         return true;
+    SystemError::note(0); // a failure below tells its own system error, or none
     const QString live = ProgramPath(QStringLiteral("data.dnk"));
     if (!QFileInfo::exists(live)) {
         if (!SafeFile::copy(delivered, live, error))

@@ -1,8 +1,8 @@
 #include "core/Dialogs.h"
+#include "core/SystemError.h"
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <cerrno>
 #include <deque>
 
 namespace {
@@ -47,7 +47,7 @@ QString takeFileName(bool* answered)
 
 int LastSystemError()
 {
-    return errno;
+    return SystemError::last();
 }
 
 int Dialogs::message(const QString& text, int style, const QString& title, QWidget* parent)
@@ -68,8 +68,10 @@ int Dialogs::message(const QString& text, int style, const QString& title, QWidg
 
 void Dialogs::unexpectedError(const QString& description)
 {
+    const int code = LastSystemError();
+    SystemError::note(0); // told once; a later message must not repeat it
     message(QStringLiteral("V programu došlo k následující chybě: ") + description + QStringLiteral(" (")
-                + QString::number(LastSystemError()) + QStringLiteral(")"),
+                + QString::number(code) + QStringLiteral(")"),
             Msg::Critical, QStringLiteral("Chyba programu"));
 }
 

@@ -77,5 +77,6 @@ public:
     static void clear();
 };
 
-// The last system error code, for the "( code )" part of the common error message.
+// The system error of the call that failed last (SystemError), for the "( code )" part of the
+// common error message; 0 when that failure had none.
 int LastSystemError();

@@ -2,6 +2,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "core/SystemError.h"
 #include "core/TextEncoding.h"
 
 #include <QFile>
@@ -30,17 +31,17 @@ bool readLines(const QString& path, QStringList* lines, QString* why, int* code)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        *code = SystemError::noteErrno();
         *why = f.errorString();
-        *code = static_cast<int>(f.error());
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
+        *code = SystemError::noteErrno();
         *why = f.errorString();
-        *code = static_cast<int>(f.error());
         return false;
     }
-    *lines = TextEncoding::splitLines(TextEncoding::decode(bytes));
+    *lines = TextEncoding::decodeLines(bytes);
     return true;
 }
 }

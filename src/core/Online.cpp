@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -69,19 +70,46 @@ void initCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts[0] != QLatin1String("127"))
+        return false;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int n = p.toInt(&ok);
+        if (!ok || n < 0 || n > 255 || p.isEmpty() || p.size() > 3)
+            return false;
+    }
+    return true;
+}
+
 struct Sink {
     QSaveFile* file;
+    CURL* curl;
+    qint64 limit;       // stop once more than this arrived
     qint64 written = 0;
     bool failed = false;
+    bool overLimit = false;
 };
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
+    long code = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 300 && code < 400)
+        return size * count; // the body of a redirection is not the file
     const qint64 n = static_cast<qint64>(size * count);
+    if (sink->written + n > sink->limit) {
+        sink->overLimit = true;
+        return 0; // stops the transfer
+    }
     if (sink->file->write(data, n) != n) {
         sink->failed = true;
-        return 0; // stops the transfer
+        return 0;
     }
     sink->written += n;
     return size * count;
@@ -89,7 +117,8 @@ size_t writeChunk(char* data, size_t size, size_t count, void* user)
 
 enum class Attempt { Complete, WrongSize, Failed };
 
-Attempt downloadOnce(const QByteArray& url, const QString& path, const QString& expectedSize)
+// `expected` is the expected size, or -1 for any.
+Attempt downloadOnce(const QString& url, const QString& path, qint64 expected)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -97,26 +126,48 @@ Attempt downloadOnce(const QByteArray& url, const QString& path, const QString& 
     CURL* curl = curl_easy_init();
     if (!curl)
         return Attempt::Failed;
-    Sink sink{&file};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // A file longer than expected is known to be wrong as soon as one byte too many arrives.
+    Sink sink{&file, curl, expected >= 0 ? expected : Online::kMaxDownloadBytes};
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // followed below, each address checked
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Online::kConnectTimeout);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, Online::kTotalTimeout);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Online::kMaxDownloadBytes));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Morvelina/" MORVELINA_VERSION);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = curl_easy_perform(curl);
+    QString current = url;
+    CURLcode rc = CURLE_OK;
+    for (int hop = 0;; ++hop) {
+        const QByteArray encoded = current.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+        const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+        rc = curl_easy_perform(curl);
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        if (rc != CURLE_OK || code < 300 || code >= 400)
+            break;
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        const QString next = location ? QString::fromUtf8(location) : QString();
+        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next)) {
+            rc = CURLE_TOO_MANY_REDIRECTS;
+            break;
+        }
+        current = next;
+    }
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || sink.failed) {
+    if (sink.overLimit && expected >= 0 && expected < Online::kMaxDownloadBytes) {
+        file.cancelWriting();
+        return Attempt::WrongSize;
+    }
+    if (rc != CURLE_OK || sink.failed || sink.overLimit) {
         file.cancelWriting();
         return Attempt::Failed;
     }
-    if (!expectedSize.isEmpty() && QString::number(sink.written) != expectedSize) {
+    if (expected >= 0 && sink.written != expected) {
         file.cancelWriting();
         return Attempt::WrongSize;
     }
@@ -124,15 +175,34 @@ Attempt downloadOnce(const QByteArray& url, const QString& path, const QString& 
 }
 }
 
+bool JePovolenaAdresaStazeni(const QString& url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty() || !u.userInfo().isEmpty())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(u.host());
+}
+
 QString StazeniSouboru(const QString& url, const QString& path, const QString& expectedSize)
 {
-    const QString expected = expectedSize.trimmed();
-    if (url.isEmpty() || path.isEmpty())
+    const QString expectedText = expectedSize.trimmed();
+    if (url.isEmpty() || path.isEmpty() || !JePovolenaAdresaStazeni(url))
         return QStringLiteral("False");
+    qint64 expected = -1;
+    if (!expectedText.isEmpty()) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+        if (!digits.match(expectedText).hasMatch())
+            return QStringLiteral("False");
+        expected = expectedText.toLongLong();
+        if (expected > Online::kMaxDownloadBytes)
+            return QStringLiteral("False");
+    }
     initCurl();
-    const QByteArray encoded = url.toUtf8();
     for (int attempt = 0; attempt < Online::kAttempts; ++attempt) {
-        switch (downloadOnce(encoded, path, expected)) {
+        switch (downloadOnce(url, path, expected)) {
         case Attempt::Complete:
             return QStringLiteral("True");
         case Attempt::Failed:

@@ -9,11 +9,18 @@ bool JePripojeno();
 // The same test on the texts of /proc/net/route and /proc/net/ipv6_route.
 bool MaVychoziTrasu(const QString& ipv4Routes, const QString& ipv6Routes);
 
-// Downloads `url` (http or https) to `path`. "True" when a complete file arrived (of the
-// `expectedSize` in bytes, unless that is ""), else "False". A file of the wrong size is fetched
-// again, three attempts in all; an HTTP error or a failed transfer ends at once. The file at
-// `path` is replaced only by a complete download; otherwise it stays as it was.
+// Downloads `url` to `path`. "True" when a complete file arrived (of the `expectedSize` in
+// bytes, unless that is ""), else "False". A file of the wrong size is fetched again, three
+// attempts in all; an HTTP error or a failed transfer ends at once. The file at `path` is
+// replaced only by a complete download; otherwise it stays as it was.
+// Sizes are compared as numbers ("0123" is 123); an expected size that is no whole number, or
+// one above the size limit, fails without a download. Only https addresses are fetched, plain
+// http only from the loopback address; a redirection must keep to the same rule. No download
+// grows past Online::kMaxDownloadBytes.
 QString StazeniSouboru(const QString& url, const QString& path, const QString& expectedSize);
+
+// Whether the download rule above lets `url` be fetched.
+bool JePovolenaAdresaStazeni(const QString& url);
 
 // The length of the file in bytes as a decimal text; "" for an empty path or a missing file.
 QString VelikostSouboru(const QString& path);
@@ -27,4 +34,6 @@ namespace Online {
 inline constexpr long kConnectTimeout = 15;
 inline constexpr long kTotalTimeout = 300;
 inline constexpr int kAttempts = 3;
+inline constexpr qint64 kMaxDownloadBytes = 50LL * 1024 * 1024;
+inline constexpr int kMaxRedirects = 5;
 }

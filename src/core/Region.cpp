@@ -1,6 +1,7 @@
 #include "core/Region.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +19,23 @@ const QLocale& czech()
 
 qint64 roundHalfEven(double value)
 {
-    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode: to nearest, ties to even
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value); // default rounding mode: to nearest, ties to even
+    // 2^63 is the first double beyond qint64; -2^63 itself still fits.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (rounded >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
+}
+
+int boundedInt(double value, int low, int high, int fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return static_cast<int>(std::clamp<qint64>(roundHalfEven(value), low, high));
 }
 
 double roundHalfEven(double value, int decimals)

@@ -10,8 +10,13 @@
 namespace Region {
 const QLocale& czech();
 
-// Visual Basic's rounding to a whole number: halves go to the even number.
+// Visual Basic's rounding to a whole number: halves go to the even number. Values beyond the
+// range of qint64 (infinity included) give its nearest end, a value that is no number 0: the
+// numbers come from stored texts, which may hold anything.
 qint64 roundHalfEven(double value);
+// `value` rounded half to even and held within [low, high]; a value that is no number gives
+// `fallback`. For sizes and indexes taken from stored texts.
+int boundedInt(double value, int low, int high, int fallback);
 // Rounds to `decimals` places, halves to even (as the Currency type and Round() do).
 double roundHalfEven(double value, int decimals);
 

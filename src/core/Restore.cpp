@@ -7,8 +7,10 @@
 #include "core/ProgressWindows.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
+#include "core/SystemError.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 
 int DatoveCislo(SqlConnection* connection)
@@ -55,6 +57,7 @@ bool isReplaced(const QString& table)
 
 bool ObnovaDat(QString& folder, bool show)
 {
+    SystemError::note(0); // a failure below tells its own system error, or none
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
@@ -100,8 +103,10 @@ bool ObnovaDat(QString& folder, bool show)
     std::unique_ptr<SqlConnection> privateCopy;
     SqlConnection* backup = current;
     if (!DatabaseFiles::SameFile(chosen, live)) {
-        if (!QFileInfo(chosen).isFile())
+        if (!QFileInfo(chosen).isFile()) {
+            SystemError::note(ENOENT);
             return fail(QStringLiteral("Soubor „%1“ nebyl nalezen.").arg(QFileInfo(chosen).fileName()));
+        }
         if (!copy.isValid() || !DatabaseFiles::CopyClosedFile(chosen, copy.path(), &why))
             return fail(why);
         privateCopy = SqlConnection::open(copy.path(), AppConfig::databasePassword(), &why);

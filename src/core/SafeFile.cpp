@@ -1,4 +1,5 @@
 #include "core/SafeFile.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ static bool copyInto(QFile& in, QSaveFile& out, QString* error)
     for (;;) {
         const qint64 n = in.read(buf.data(), buf.size());
         if (n < 0) {
+            SystemError::noteErrno();
             if (error)
                 *error = in.errorString();
             return false;
@@ -23,6 +25,7 @@ static bool copyInto(QFile& in, QSaveFile& out, QString* error)
         if (n == 0)
             break;
         if (out.write(buf.constData(), n) != n) {
+            SystemError::noteErrno();
             if (error)
                 *error = out.errorString();
             return false;
@@ -30,6 +33,7 @@ static bool copyInto(QFile& in, QSaveFile& out, QString* error)
         total += n;
     }
     if (total != in.size()) {
+        SystemError::note(0);
         if (error)
             *error = QStringLiteral("soubor se změnil během kopírování");
         return false;
@@ -41,18 +45,22 @@ bool copy(const QString& source, const QString& target, QString* error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
+        SystemError::noteErrno();
         if (error)
             *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
         return false;
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
+        SystemError::noteErrno();
         if (error)
             *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(target).fileName(), out.errorString());
         return false;
     }
     QString why;
     if (!copyInto(in, out, &why) || !out.commit()) {
+        if (why.isEmpty())
+            SystemError::noteErrno(); // the commit failed: flushing, syncing or renaming
         out.cancelWriting();
         if (error)
             *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2")
@@ -66,6 +74,7 @@ bool write(const QString& target, const QByteArray& data, QString* error)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        SystemError::noteErrno();
         if (error)
             *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(target).fileName(), out.errorString());
         out.cancelWriting();

@@ -1,8 +1,10 @@
 #include "core/SqlConnection.h"
 #include "core/Region.h"
 #include "core/SqlFunctions.h"
+#include "core/SystemError.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 bool SqlFailure::refused() const
@@ -26,6 +28,34 @@ static QString describe(sqlite3* db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+// The database keeps the errno of its last failing file operation, which is stale for any other
+// kind of failure.
+int SqlSystemError(sqlite3* db, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL: {
+        // The engine tells a write that found no room by this code alone, keeping no errno.
+        const int code = db ? sqlite3_system_errno(db) : 0;
+        return code ? code : ENOSPC;
+    }
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+        return db ? sqlite3_system_errno(db) : 0;
+    default:
+        return 0;
+    }
+}
+
+static void fail(SqlFailure& failure, sqlite3* db, int rc)
+{
+    failure.code = rc;
+    failure.message = describe(db, rc);
+    failure.systemError = SqlSystemError(db, rc);
+    SystemError::note(failure.systemError);
+}
+
 std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QString& key, QString* error,
                                                    bool create, int* code)
 {
@@ -35,6 +65,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
     const QString name = QFileInfo(path).fileName();
     if (!create && !QFileInfo(path).isFile()) {
         rcOut = SQLITE_CANTOPEN;
+        SystemError::note(ENOENT);
         if (error)
             *error = QStringLiteral("Soubor databáze „%1“ nebyl nalezen.").arg(name);
         return nullptr;
@@ -44,6 +75,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         rcOut = rc;
+        SystemError::note(SqlSystemError(db, rc));
         if (error)
             *error = QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(name, describe(db, rc));
         sqlite3_close_v2(db);
@@ -55,6 +87,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         rcOut = rc;
+        SystemError::note(SqlSystemError(db, rc));
         if (error) {
             if (rc == SQLITE_NOTADB)
                 *error = QStringLiteral("Databázi „%1“ nelze otevřít: heslo databáze nesouhlasí nebo je soubor poškozen.")
@@ -83,9 +116,13 @@ bool SqlConnection::exec(const QString& sql, SqlFailure* failure)
 {
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK && failure) {
-        failure->code = rc;
-        failure->message = msg ? QString::fromUtf8(msg) : describe(m_db, rc);
+    if (rc != SQLITE_OK) {
+        SqlFailure f;
+        fail(f, m_db, rc);
+        if (msg)
+            f.message = QString::fromUtf8(msg);
+        if (failure)
+            *failure = f;
     }
     sqlite3_free(msg);
     return rc == SQLITE_OK;
@@ -101,19 +138,40 @@ qint64 SqlConnection::changes() const
     return sqlite3_changes(m_db);
 }
 
+namespace {
+// What may follow the one statement of a statement text: blanks and at most one more ";".
+bool onlyBlanksAfter(const char* tail, const char* end)
+{
+    bool semicolon = false;
+    for (; tail < end; ++tail) {
+        const char c = *tail;
+        if (c == ';' && !semicolon)
+            semicolon = true;
+        else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v')
+            return false;
+    }
+    return true;
+}
+}
+
 SqlQuery::SqlQuery(SqlConnection& connection, const QString& sql) : m_db(connection.handle())
 {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &m_stmt, &tail);
     if (rc != SQLITE_OK) {
-        m_failure.code = rc;
-        m_failure.message = describe(m_db, rc);
+        fail(m_failure, m_db, rc);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     } else if (!m_stmt) {
         m_failure.code = SQLITE_ERROR;
         m_failure.message = QStringLiteral("prázdný příkaz");
+    } else if (tail && !onlyBlanksAfter(tail, utf8.constData() + utf8.size())) {
+        // One text runs one statement: a second one after it is refused, and nothing of it runs.
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_failure.code = SQLITE_ERROR;
+        m_failure.message = QStringLiteral("za příkazem následuje další text");
     }
 }
 
@@ -129,10 +187,8 @@ bool SqlQuery::next()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE) {
-        m_failure.code = rc;
-        m_failure.message = describe(m_db, rc);
-    }
+    if (rc != SQLITE_DONE)
+        fail(m_failure, m_db, rc);
     return false;
 }
 

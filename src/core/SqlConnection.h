@@ -11,6 +11,7 @@ struct sqlite3_stmt;
 struct SqlFailure {
     int code = 0;
     QString message;
+    int systemError = 0; // errno of the file operation that failed, 0 for none
     bool refused() const;
 };
 
@@ -25,6 +26,8 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
+    // Runs SQL text of the program's own, which may hold several statements (a schema, "BEGIN").
+    // Statements built from anything else go through SqlQuery, which runs exactly one.
     bool exec(const QString& sql, SqlFailure* failure = nullptr);
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }
@@ -38,6 +41,7 @@ private:
 };
 
 // One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.
+// A text holding more than one statement is refused as a whole (blanks and one ";" may follow).
 class SqlQuery {
 public:
     SqlQuery(SqlConnection& connection, const QString& sql);
@@ -68,6 +72,10 @@ private:
     sqlite3* m_db = nullptr;
     SqlFailure m_failure;
 };
+
+// The errno behind the failure `rc` of `db` when it came from the file system (a full disk, a
+// file that cannot be written), else 0.
+int SqlSystemError(sqlite3* db, int rc);
 
 // A value read from the database as text the way the program shows it: "True"/"False" for Yes/No,
 // numbers in the Czech format, "" for NULL.

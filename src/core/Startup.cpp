@@ -1,8 +1,10 @@
 #include "core/Startup.h"
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/ProgramFolder.h"
 #include "core/Settings.h"
 
 #include <QCryptographicHash>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace {
 struct StartState {
@@ -47,15 +50,26 @@ std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
     return lock;
 }
 
+void PripravaProcesu()
+{
+    // A write beyond a file-size limit then fails with EFBIG and the operation reports it, where
+    // the signal's default action would end the program in the middle of a backup.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 StartResult Main(const QString& executablePath, const std::function<void()>& showWindows,
                  std::unique_ptr<QLockFile>* instanceLock)
 {
+    PripravaProcesu();
     UkonceniProgramu() = false;
     auto lock = ZamekInstance(executablePath);
     if (!lock)
         return StartResult::AnotherInstance;
     if (instanceLock)
         *instanceLock = std::move(lock);
+    // No other copy runs from this folder now: working files found here are left over from a
+    // backup, restore or install that was killed.
+    DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());
 
     TiskPoNahledu() = false;
     OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;
@@ -74,6 +88,8 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     NacteniLokalizace();
     NacteniKategorii();
     NacteniKonfigurace();
+    if (!DatabaseFiles::SameFile(Konfigurace(22), ProgramFolder()))
+        DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
     if (showWindows)
         showWindows();
     return StartResult::Started;

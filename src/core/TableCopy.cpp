@@ -2,6 +2,7 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/SqlConnection.h"
+#include "core/SystemError.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,6 +48,8 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         m_rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+        if (m_rc != SQLITE_OK)
+            SystemError::note(SqlSystemError(db, m_rc));
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -63,8 +66,10 @@ public:
     {
         const int rc = sqlite3_step(m_stmt);
         const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (!ok)
+        if (!ok) {
             m_error = DatabaseFiles::Describe(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+            SystemError::note(SqlSystemError(m_db, rc));
+        }
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         return ok;
@@ -379,8 +384,10 @@ bool KopieTabulky(SqlConnection& source, const QString& table, const VolbyKopie&
     Batch batch;
     for (;;) {
         int failure = SQLITE_OK;
-        if (!(ahead ? ahead->next(batch, &failure) : readBatch(rows.get(), copied, batch, &failure)))
+        if (!(ahead ? ahead->next(batch, &failure) : readBatch(rows.get(), copied, batch, &failure))) {
+            SystemError::note(SqlSystemError(source.handle(), failure));
             return fail(DatabaseFiles::Describe(failure, QString::fromUtf8(sqlite3_errstr(failure))));
+        }
         for (int r = 0; r < batch.rows; ++r) {
             const Cell* row = batch.cells.constData() + r * copied.size();
             if (volby.slucovat) {

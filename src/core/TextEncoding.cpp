@@ -1,6 +1,7 @@
 #include "core/TextEncoding.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -147,6 +148,87 @@ QStringList splitLines(const QString& text)
     }
     if (start < n)
         lines.append(text.mid(start));
+    return lines;
+}
+
+namespace {
+// Byte lines at CR LF, LF or CR, as splitLines does for text.
+QList<QByteArray> splitByteLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.append(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+QString fromUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes.left(bytes.size() & ~qsizetype(1)));
+}
+}
+
+QStringList decodeLines(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return splitLines(fromUtf16(bytes.mid(2), QStringConverter::Utf16LE));
+    if (bytes.startsWith("\xFE\xFF"))
+        return splitLines(fromUtf16(bytes.mid(2), QStringConverter::Utf16BE));
+    if (bytes.contains('\0')) {
+        // Text in one of the 8-bit encodings holds no zero byte, apart from a stray binary line;
+        // UTF-16 has one in most characters, in the high byte: the second of each pair in
+        // little-endian order, the first in big-endian.
+        qsizetype evenZeros = 0, oddZeros = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\0')
+                ++(i % 2 ? oddZeros : evenZeros);
+        if (std::max(evenZeros, oddZeros) * 4 >= bytes.size())
+            return splitLines(fromUtf16(bytes, oddZeros >= evenZeros ? QStringConverter::Utf16LE : QStringConverter::Utf16BE));
+    }
+
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QList<QByteArray> raw = splitByteLines(marked ? bytes.mid(3) : bytes);
+    enum Kind : char { Ascii, Utf8, Other };
+    QVector<Kind> kinds(raw.size(), Ascii);
+    qsizetype utf8 = 0, other = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (isAscii(raw[i]))
+            continue;
+        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = check.decode(raw[i]); // the decoding happens only on conversion
+        kinds[i] = check.hasError() ? Other : Utf8;
+        ++(kinds[i] == Utf8 ? utf8 : other);
+    }
+    const bool utf8File = marked || utf8 >= other;
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (kinds[i] == Ascii)
+            lines.append(QString::fromLatin1(raw[i]));
+        else if (utf8File && kinds[i] == Utf8)
+            lines.append(QString::fromUtf8(raw[i]));
+        else
+            lines.append(fromCp1250(raw[i]));
+    }
     return lines;
 }
 

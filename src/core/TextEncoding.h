@@ -14,4 +14,10 @@ QByteArray encodeCp1250(const QString& text);
 QByteArray encodeCp1250Exact(const QString& text);
 // Splits text into lines at CR LF, LF or CR. A final line end does not add an empty line.
 QStringList splitLines(const QString& text);
+// The lines of a text file whose encoding is decided for the file as a whole (language files).
+// A byte-order mark of UTF-8 or UTF-16 (LE, BE) decides, and UTF-16 without one shows by its zero
+// bytes. Otherwise the file is UTF-8 when at least as many of its non-ASCII lines are valid
+// UTF-8 as not, else Windows-1250. In a UTF-8 file a line that is not valid UTF-8 is read as
+// Windows-1250: a stray line garbles only itself, never the whole file.
+QStringList decodeLines(const QByteArray& bytes);
 }

@@ -5,9 +5,11 @@
 #include "core/ProgressWindows.h"
 #include "core/Region.h"
 #include "core/Restore.h"
+#include "core/SystemError.h"
 #include "core/TableCopy.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace {
 // Widths of the ten grid columns after a reset.
@@ -29,14 +31,15 @@ struct WindowGuard {
     }
 };
 
-// A stored width as a number; texts that are no number count as nothing.
+// A stored width as a number; texts that are no finite number ("široký", "nan", "inf") count
+// as nothing.
 bool widthValue(const QString& text, double* value)
 {
     bool ok = false;
     *value = Region::toNumber(text.trimmed(), 0.0, &ok);
     if (!ok)
         *value = text.trimmed().toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(*value);
 }
 
 bool upgrade(QString* why)
@@ -84,7 +87,7 @@ bool upgrade(QString* why)
         while (widths.next()) {
             double w = 0;
             if (!widths.isNull(0) && !widths.text(0).isEmpty() && widthValue(widths.text(0), &w))
-                total = static_cast<double>(Region::roundHalfEven(total + w));
+                total = std::nearbyint(total + w); // halves to even; an absurd width stays absurd
         }
         if (widths.failed()) {
             *why = widths.failure().message;
@@ -125,6 +128,7 @@ bool ExistujeTabulka(const QString& table)
 
 bool AktualizaceDatabaze(QString* error)
 {
+    SystemError::note(0); // a failure below tells its own system error, or none
     WindowGuard window;
     if (ProgressWindow::canShow()) {
         FUpdateDatabase& w = FUpdateDatabase::instance();

@@ -11,6 +11,7 @@
 #include "exchange/Packages.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
@@ -18,13 +19,22 @@ const QString kKonecRadku = QStringLiteral("\r\n");
 
 const QStringList& NazvyPoliMVD()
 {
-    static const QStringList nazvy{
-        QStringLiteral("ID"),          QStringLiteral("Kategorie"),       QStringLiteral("Nazev"),
-        QStringLiteral("Suroviny"),    QStringLiteral("Postup"),          QStringLiteral("PocetOsob"),
-        QStringLiteral("CasovaNarocnost"), QStringLiteral("Hodnoceni"),   QStringLiteral("Narocnost"),
-        QStringLiteral("Autor"),       QStringLiteral("Vyzkouseno"),      QStringLiteral("Obrazek"),
-        QStringLiteral("Puvod"),       QStringLiteral("Odeslano"),        QStringLiteral("Poznamka"),
-        QStringLiteral("Neprepocitavat")};
+    static const QStringList nazvy{QStringLiteral("ID"),
+                                   QStringLiteral("Kategorie"),
+                                   QStringLiteral("Nazev"),
+                                   QStringLiteral("Suroviny"),
+                                   QStringLiteral("Postup"),
+                                   QStringLiteral("PocetOsob"),
+                                   QStringLiteral("CasovaNarocnost"),
+                                   QStringLiteral("Hodnoceni"),
+                                   QStringLiteral("Narocnost"),
+                                   QStringLiteral("Autor"),
+                                   QStringLiteral("Vyzkouseno"),
+                                   QStringLiteral("Obrazek"),
+                                   QStringLiteral("Puvod"),
+                                   QStringLiteral("Odeslano"),
+                                   QStringLiteral("Poznamka"),
+                                   QStringLiteral("Neprepocitavat")};
     return nazvy;
 }
 
@@ -56,22 +66,43 @@ void ZapisMVD::zapsatHodnoty(QStringList hodnoty)
 bool ZapisMVD::zapsatRecept(const QString& id)
 {
     const QString klic = id.trimmed();
-    if (VariantText(ProvedeniSQL(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE ID=") + LiteralSQL(klic)))
-        != QLatin1String("1"))
-        return false;
     ZaznamReceptu r;
     NacteniReceptu(klic, r, Surovy);
-    const QString obrazek = r.Obrazek.isEmpty() ? QString() : NalezeniSouboru(ProgramPath(QStringLiteral("Pictures")), r.Obrazek);
+    // The loader leaves the record alone for an ID that is not stored.
+    if (klic.isEmpty() || VysledekDotazu().rowCount() == 0)
+        return false;
+    const QString obrazek = r.Obrazek.isEmpty() ? QString() : m_obrazky.najit(r.Obrazek);
     if (obrazek.isEmpty())
         r.Obrazek.clear();
     zapsatHodnoty({klic, r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
                    r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek, r.Puvod, r.Odeslano, r.Poznamka, r.Neprepocitavat});
     if (!obrazek.isEmpty()) {
         QDir().mkpath(CestaTmpZip());
-        QString chyba;
-        SafeFile::copy(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek, &chyba);
+        KopieSouboru(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek);
     }
     return true;
+}
+
+QString ZapisMVD::Obrazky::najit(const QString& nazev)
+{
+    if (!JeHolyNazevSouboru(nazev))
+        return QString();
+    if (!m_nacteno) {
+        // One listing of Pictures for the whole package instead of one per missing picture.
+        m_slozka = ProgramPath(QStringLiteral("Pictures"));
+        const QStringList soubory = QDir(m_slozka).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& s : soubory) {
+            m_presne.insert(s);
+            if (!m_bezVelikosti.contains(s.toLower()))
+                m_bezVelikosti.insert(s.toLower(), s);
+        }
+        m_nacteno = true;
+    }
+    // An exact match wins over one that differs in case.
+    if (m_presne.contains(nazev))
+        return m_slozka + QLatin1Char('/') + nazev;
+    const QString jiny = m_bezVelikosti.value(nazev.toLower());
+    return jiny.isEmpty() ? QString() : m_slozka + QLatin1Char('/') + jiny;
 }
 
 QByteArray ZapisMVD::data() const
@@ -96,8 +127,7 @@ DatovySoubor RozborMVD(const QString& text)
     soubor.stav = DatovySoubor::Nacten;
     if (!NacteniCSV(text, QStringLiteral("|"), soubor.posledniPole, kLimitNacteni, soubor.zaznamy, 1))
         soubor.zaznamy = PoleImportu(soubor.zaznamy.pocetPoli(), 0); // nothing but an empty record
-    soubor.nazvyPoli = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
-                                                                                    : kPocetPoliMVD);
+    soubor.nazvyPoli = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych : kPocetPoliMVD);
     if (soubor.zaznamy.pocetZaznamu() == 0)
         return soubor;
 

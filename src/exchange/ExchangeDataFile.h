@@ -2,6 +2,8 @@
 #include "exchange/ImportRecords.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +41,22 @@ public:
     bool ulozit(const QString& cesta, QString* chyba) const;
 
 private:
+    // The picture files of Pictures, listed once per data file.
+    class Obrazky {
+    public:
+        // The path of picture `nazev`, its letter case ignored ("" when there is none).
+        QString najit(const QString& nazev);
+
+    private:
+        bool m_nacteno = false;
+        QString m_slozka;
+        QSet<QString> m_presne;
+        QHash<QString, QString> m_bezVelikosti;
+    };
+
     QString m_text;
     int m_pocet = 0;
+    Obrazky m_obrazky;
 };
 
 // A data file as read back.

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 bool NacteniTextovehoSouboru(const QString& cesta, QString& text)
 {
     const QString nazev = QFileInfo(cesta).fileName();
@@ -57,4 +59,34 @@ QString NalezeniSouboru(const QString& slozka, const QString& nazev)
         if (s.compare(nazev, Qt::CaseInsensitive) == 0)
             return dir.filePath(s);
     return QString();
+}
+
+bool KopieSouboru(const QString& zdroj, const QString& cil)
+{
+    // A plain named file: a temporary file of the system's own kind costs far more per picture
+    // on file systems that search for free inodes.
+    QFile vstup(zdroj);
+    if (!vstup.open(QIODevice::ReadOnly))
+        return false;
+    const QString docasny = cil + QStringLiteral(".kopie~");
+    QFile vystup(docasny);
+    if (!vystup.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray blok(256 * 1024, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const qint64 n = vstup.read(blok.data(), blok.size());
+        if (n < 0 || (n > 0 && vystup.write(blok.constData(), n) != n)) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    vystup.close();
+    ok = ok && vystup.error() == QFileDevice::NoError
+         && std::rename(QFile::encodeName(docasny).constData(), QFile::encodeName(cil).constData()) == 0;
+    if (!ok)
+        QFile::remove(docasny);
+    return ok;
 }

@@ -19,3 +19,8 @@ QString NazevObrazkuZeSouboru(const QString& nazev);
 // The path of the file `nazev` in `slozka`, its letter case ignored ("" when there is none).
 // An exact match wins over one that differs in case.
 QString NalezeniSouboru(const QString& slozka, const QString& nazev);
+
+// Copies `zdroj` to `cil` through a file beside the target that is renamed over it once complete
+// (an earlier `cil` is replaced). No sync to disk: for work files and for pictures that the
+// package still holds. False, with nothing left behind, when it fails.
+bool KopieSouboru(const QString& zdroj, const QString& cil);

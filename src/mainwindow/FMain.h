@@ -1,14 +1,18 @@
 #pragma once
 #include "core/Colours.h"
 #include "core/MainWindowServices.h"
-#include "mainwindow/NavigationNodes.h"
+#include "mainwindow/GridController.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/NavigationTree.h"
 #include "mainwindow/RecipeGridModel.h"
+#include "mainwindow/StatusPanels.h"
 
-#include <QColor>
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
+#include <QTimer>
+#include <functional>
 
+class AssistantPanel;
+class NoticePanel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -17,15 +21,13 @@ class QSplitter;
 class QTableView;
 class QTextEdit;
 class QToolBar;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class NoticePanel;
-class AssistantPanel;
-#include <QTimer>
-#include <functional>
 
-// The main window: navigation tree, recipe grid, menus, toolbar, status bar and the shared documents.
+// The main window: navigation tree, recipe grid, menus, toolbar, status bar and the shared
+// documents. Its pieces live apart: the commands (MainCommands), the tree (NavigationTree), the
+// grid's marking, type-ahead and remembered row (GridController), the status bar (StatusPanels)
+// and the stored layout (LayoutStore); this class builds the window and ties them together.
 // The other subsystems' windows reach it through MainWindowServices (registered while it exists).
 class FMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -41,29 +43,29 @@ public:
     // Recipe list and grid.
     void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) override;
     void IkonaRazeni();
-    int HledaniVGridu(const QString& text);
-    void UlozeniRadku();
-    void ObnoveniRadku();
+    int HledaniVGridu(const QString& text) { return m_grid->HledaniVGridu(text); }
+    void UlozeniRadku() { m_grid->UlozeniRadku(); }
+    void ObnoveniRadku() { m_grid->ObnoveniRadku(); }
     RecipeGridModel* grid() const { return m_model; }
     QTableView* gridView() const { return m_gridView; }
-    int selectedRow() const override; // 1-based, 0 when none
-    void selectRow(int row);
-    QString selectedId() const override;
+    int selectedRow() const override { return m_grid->selectedRow(); } // 1-based, 0 when none
+    void selectRow(int row) { m_grid->selectRow(row); }
+    QString selectedId() const override { return m_grid->selectedId(); }
     QString aktualniFiltr() const { return m_aktualniFiltr; }
 
     // Marking.
-    void OznacitRadek(int row);
-    void OdznacitRadek(int row);
-    void PrepnoutOznaceniVse();
-    void OznacitVse();
-    void OdznacitVse();
-    void InvertovatOznaceni();
-    void PrepnoutOznaceniNahoru(int row);
-    void PrepnoutOznaceniDolu(int row);
+    void OznacitRadek(int row) { m_grid->OznacitRadek(row); }
+    void OdznacitRadek(int row) { m_grid->OdznacitRadek(row); }
+    void PrepnoutOznaceniVse() { m_grid->PrepnoutOznaceniVse(); }
+    void OznacitVse() { m_grid->OznacitVse(); }
+    void OdznacitVse() { m_grid->OdznacitVse(); }
+    void InvertovatOznaceni() { m_grid->InvertovatOznaceni(); }
+    void PrepnoutOznaceniNahoru(int row) { m_grid->PrepnoutOznaceniNahoru(row); }
+    void PrepnoutOznaceniDolu(int row) { m_grid->PrepnoutOznaceniDolu(row); }
     void RefresRadku(int row) override;
     void insertRecipeFirst(const QString& id) override;
-    int pocetOznacenych() const { return m_pocetOznacenych; }
-    void OznaceneRecepty() override;
+    int pocetOznacenych() const { return m_grid->pocetOznacenych(); }
+    void OznaceneRecepty() override { m_grid->OznaceneRecepty(); }
 
     // Recipe operations.
     void OtevreniReceptu();
@@ -75,18 +77,19 @@ public:
     bool VymazatRecept() override;
     void RefresGridu();
     void ZobrazeniShowRecept();
-    void NajitRecept();
-    void ZobrazitVsechnyRecepty();
+    void NajitRecept() { KlikUzlu(81); }
+    void ZobrazitVsechnyRecepty() { KlikUzlu(1); }
     // Selects tree node `index` and runs its click.
-    void KlikUzlu(int index);
-    QTreeWidget* strom() const { return m_tree; }
-    int nodeIndex(const QTreeWidgetItem* item) const;
-    QTreeWidgetItem* node(int index) const;
+    void KlikUzlu(int index) { m_tree->click(index); }
+    QTreeWidget* strom() const { return m_tree->widget(); }
+    int nodeIndex(const QTreeWidgetItem* item) const { return m_tree->nodeIndex(item); }
+    QTreeWidgetItem* node(int index) const { return m_tree->item(index); }
 
-    // Menus: the action of a menu or context-menu key ("MNovy", "MPopTisk", ...).
-    QAction* menuAction(const QString& key) const { return m_actions.value(key); }
+    // Menus: the action of a menu, context-menu or toolbar key ("MNovy", "MPopTisk", ...).
+    QAction* menuAction(const QString& key) const { return m_commands->action(key); }
     // Carries out the command of a menu, context-menu or toolbar key; false when the key has none.
-    bool runMenuCommand(const QString& key);
+    bool runMenuCommand(const QString& key) { return m_commands->run(key); }
+    // Ticks the context menu's marks of the selected recipe.
     void PripravaPopMenu();
     // Enables each command whose window exists and that has a recipe to act on.
     void updateCommandStates();
@@ -94,22 +97,22 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
 
     // Status bar panels 1-5.
-    QString statusText(int panel) const override;
-    void setStatusText(int panel, const QString& text) override;
-    bool statusBold() const;
-    QString indicatorIcon(int panel) const { return m_indicatorKeys.value(panel); }
+    QString statusText(int panel) const override { return m_status->text(panel); }
+    void setStatusText(int panel, const QString& text) override { m_status->setText(panel, text); }
+    bool statusBold() const { return m_status->bold(); }
+    QString indicatorIcon(int panel) const { return m_status->indicator(panel); }
 
     // Shared documents and the servings box.
     QTextEdit* FReceptPrint() const { return m_receptPrint; }
     QTextEdit* FNakupniListekPrint() const { return m_nakupniListek; }
     QTextEdit* FReceptExport() const { return m_receptExport; }
+    QTextDocument* sharedDocument(SharedDocument which) override;
     QLineEdit* FTPocetPorci() const { return m_pocetPorci; }
     QLabel* FNadpis() const { return m_heading; }
     void setHeading(const QString& text) override;
     ColourHolders& barvy() override { return m_colours; }
-    QTextDocument* sharedDocument(SharedDocument which) override;
-    QWidget* ownerWidget() override { return this; }
     void applyColours() override;
+    QWidget* ownerWidget() override { return this; }
 
     // Tree width in twips, as stored in the settings.
     int treeWidthTwips() const;
@@ -131,56 +134,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildTree();
     void setupGrid();
-    void buildMenus();
-    void buildPopMenu();
     void buildToolbar();
-    void buildStatusBar();
     void setupServingsBox();
-    void onNodeClicked(QTreeWidgetItem* item);
     void runNode(const NavigationNode& node);
     void showCount();
     void onHeaderClicked(int section);
     void onSelectionChanged();
+    // The grid's command keys (the marking keys go to the grid's controller).
     bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
-    void handleTypeAhead(const QString& text, int key);
     void showPopMenu(const QPoint& globalPos, bool refocus);
     void documentChanged(bool basket);
     void servingsBoxLeft();
     void saveLayout();
-    void markRow(int row, bool mark);
-    void showMarkedCount();
-    void bulkStart(const char* progressKey);
-    void bulkEnd();
     int todayDayNumber() const;
-    QAction* addMenuItem(QMenu* menu, const QString& key, const QString& caption, const QString& icon,
-                         const QKeySequence& shortcut = QKeySequence());
 
     RecipeGridModel* m_model = nullptr;
     QTableView* m_gridView = nullptr;
-    QTreeWidget* m_tree = nullptr;
+    NavigationTree* m_tree = nullptr;
+    GridController* m_grid = nullptr;
+    StatusPanels* m_status = nullptr;
+    MainCommands* m_commands = nullptr;
     QSplitter* m_splitter = nullptr;
     QLabel* m_heading = nullptr;
-    QLabel* m_panels[6] = {};
-    QHash<int, QString> m_indicatorKeys;
     QTextEdit* m_receptPrint = nullptr;
     QTextEdit* m_nakupniListek = nullptr;
     QTextEdit* m_receptExport = nullptr;
     QLineEdit* m_pocetPorci = nullptr;
     QToolBar* m_toolbar = nullptr;
     QMenu* m_popMenu = nullptr;
-    QHash<QString, QAction*> m_actions;
-    QVector<NavigationNode> m_nodeDefs;
-    QVector<QTreeWidgetItem*> m_nodes; // index 0 unused
     ColourHolders m_colours;
 
     QString m_aktualniFiltr;
-    int m_ulozenyRadek = 0;
-    bool m_automatickyVyber = false;
-    QString m_rychleHledani;
-    int m_pocetOznacenych = 0;
-    QString m_bulkSavedText;
     bool m_closing = false;
     bool m_shownOnce = false;
     bool m_checkDone = false;

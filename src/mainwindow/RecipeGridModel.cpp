@@ -298,7 +298,7 @@ QString RecipeGridModel::displayText(int column, const QString& value)
 {
     switch (column - 1) {
     case Kategorie:
-        return Region::isNumeric(value) ? NazvyKategorii(static_cast<int>(Region::toNumber(value))) : QString();
+        return Region::isNumeric(value) ? NazvyKategorii(Region::boundedInt(Region::toNumber(value), -1, 83, -1)) : QString();
     case Datum: {
         if (value.isEmpty())
             return QString();

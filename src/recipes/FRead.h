@@ -4,20 +4,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
 class QTabBar;
 class QToolButton;
 class QuorixButton;
+class RecipeForm;
+class RecipePicturePanel;
 
 // The recipe window: shows one recipe, edits it, or takes a new one. One global instance shown
-// modally; its own buttons only hide it, the title-bar close box unloads it.
+// modally; its own buttons only hide it, the title-bar close box unloads it. Its pieces: the form
+// of fields (RecipeForm, with the rating RatingControl), the picture (RecipePicturePanel), and
+// here the two recipe texts under their tabs, the buttons and the behaviour; saving is
+// RecipeSave's logic.
 class FRead : public QDialog {
     Q_OBJECT
 public:
@@ -55,7 +52,7 @@ public:
     void ZmenaSmajl();
 
     // The picture held at its own size (null for none).
-    QImage obrazek() const { return m_obrazek; }
+    QImage obrazek() const;
     // Puts a picture from the clipboard into the window (edit mode). False when there is none.
     bool vlozitObrazekZeSchranky();
     // The title-bar close box was used: the caller unloads the window after it returns.
@@ -71,10 +68,7 @@ private:
     explicit FRead(QWidget* parent = nullptr);
     static void otevrit();
     void build();
-    QWidget* buildPicturePanel();
     void initialise();
-    void NaplneniKategoriiRead();
-    void NaplneniNarocnostiRead();
     void aktivace();
     void ZobrazeniReceptu(const QString& id);
     // Shows the stored picture `name` of recipe `id`; true when its file is missing and the user
@@ -82,13 +76,7 @@ private:
     bool NacteniObrazku(const QString& name, const QString& id);
     // Shows a picture file the user chose; false (after saying so) when it is no picture.
     bool zobrazitVybranyObrazek(const QString& path);
-    void zobrazitObrazek(const QImage& picture);
-    void vyprazdnitObrazek();
-    void vybratHodnoceni(int hodnoceni);
-    void klikHodnoceni(int hodnoceni);
-    int hodnoceni() const;
     void klikOblibeny();
-    void obnovitIkony();
     void ZobrazeniZalozky(int tab);
     void ZmenaFokusuRead();
     void focusChanged(QWidget* old, QWidget* now);
@@ -96,8 +84,6 @@ private:
     void mysNadJednotkami();
     void klikJednotky();
     void aktualizovatTitulek();
-    void aktualizovatPrepocet();
-    void obarvit(QWidget* control, const QColor& colour);
     QColor barvaFokusu() const;
     void datumOpusteno();
     // True (once) when the click that is being handled came with a refused date: the
@@ -117,45 +103,23 @@ private:
     void klikInsertPicture();
     void klikVymazat();
 
+    RecipeForm* m_form = nullptr;
+    RecipePicturePanel* m_picture = nullptr; // FPicturePanel
     // Controls, named as the window's objects are.
-    QLineEdit* m_nazev = nullptr;        // FTNazev
-    QComboBox* m_kategorie = nullptr;    // FTKategorie
-    QLineEdit* m_pocetOsob = nullptr;    // FTPocetOsob
-    QCheckBox* m_prepocitavani = nullptr; // FPrepocitavani
-    QLabel* m_pPrepocitavani = nullptr;  // FPPrepocitavani
-    QLabel* m_prepocetPorci = nullptr;   // FLPrepocetPorci
-    QLineEdit* m_cas = nullptr;          // FTCasovaNarocnost
-    QComboBox* m_narocnost = nullptr;    // FTNarocnost
-    QRadioButton* m_hv[4] = {};          // FHv0-FHv3
-    QLabel* m_hvezda[3] = {};            // FHvezda1-FHvezda3
-    QGridLayout* m_ratingGrid = nullptr;
-    QLineEdit* m_puvod = nullptr;        // FTPuvod
-    QCheckBox* m_vyzkouseno = nullptr;   // FVyzkouseno
-    QLabel* m_pVyzkouseno = nullptr;     // FPVyzkouseno
-    QLineEdit* m_datum = nullptr;        // FTDatum
-    QLineEdit* m_autor = nullptr;        // FTAutor
-    QLineEdit* m_poznamka = nullptr;     // FTPoznamka
-    QLineEdit* m_id = nullptr;           // FID
-    QFrame* m_ramObrazku = nullptr;
-    QLabel* m_obrazekView = nullptr;     // FObrazek
-    QLineEdit* m_nazevObrazku = nullptr; // FTObrazek
-    QuorixButton* m_vymazat = nullptr;   // FBVymazat
-    QuorixButton* m_insertPicture = nullptr; // FBInsertPicture
-    QuorixButton* m_pastePicture = nullptr;  // FBPastePicture
-    QTabBar* m_zalozka = nullptr;        // FZalozka
-    QWidget* m_textArea = nullptr;
+    QTabBar* m_zalozka = nullptr;         // FZalozka
+    QWidget* m_textArea = nullptr;        // FTextArea
     QPlainTextEdit* m_suroviny = nullptr; // FTSuroviny
-    QPlainTextEdit* m_postup = nullptr;  // FTPostup
-    QuorixButton* m_jednotky = nullptr;  // FBJednotky
-    QuorixButton* m_help = nullptr;      // HelpImage
-    QuorixButton* m_del = nullptr;       // FBDel
-    QuorixButton* m_tisk = nullptr;      // FBTisk
-    QuorixButton* m_kosik = nullptr;     // FBKosik
-    QToolButton* m_oblibeny = nullptr;   // FBOblibeny
-    QuorixButton* m_new = nullptr;       // FBNew
-    QuorixButton* m_close = nullptr;     // FBClose
-    QuorixButton* m_edit = nullptr;      // FBEdit
-    QuorixButton* m_save = nullptr;      // FBSave
+    QPlainTextEdit* m_postup = nullptr;   // FTPostup
+    QuorixButton* m_jednotky = nullptr;   // FBJednotky
+    QuorixButton* m_help = nullptr;       // HelpImage
+    QuorixButton* m_del = nullptr;        // FBDel
+    QuorixButton* m_tisk = nullptr;       // FBTisk
+    QuorixButton* m_kosik = nullptr;      // FBKosik
+    QToolButton* m_oblibeny = nullptr;    // FBOblibeny
+    QuorixButton* m_new = nullptr;        // FBNew
+    QuorixButton* m_close = nullptr;      // FBClose
+    QuorixButton* m_edit = nullptr;       // FBEdit
+    QuorixButton* m_save = nullptr;       // FBSave
 
     bool m_rezimEdit = false;
     bool m_rezimNew = false;
@@ -166,6 +130,5 @@ private:
     bool m_barveni = false;
     bool m_datumOdmitnuto = false;
     QPointer<QPlainTextEdit> m_textObjekt;
-    QImage m_obrazek;
     QString m_ulozenyObrazek; // Obrazek as loaded
 };

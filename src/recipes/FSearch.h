@@ -1,55 +1,15 @@
 #pragma once
 #include "recipes/SearchCriteria.h"
 
+#include "toolkit/CheckList.h"
+
 #include <QDialog>
-#include <QListWidget>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QuorixButton;
-
-// A list whose items carry check boxes. Without the focus it is one line high and shows what
-// is ticked; with the focus it opens downward over the rows below it. It stands in for a
-// place holder of the window's layout and follows that place.
-class CheckList : public QListWidget {
-    Q_OBJECT
-public:
-    CheckList(QWidget* place, int openRows, QWidget* parent);
-
-    bool isOpen() const { return m_open; }
-    void setOpen(bool open);
-    void setItems(const QStringList& texts);
-    QStringList texts() const;
-    QStringList checkedTexts() const;
-    bool isChecked(int row) const;
-    void setChecked(int row, bool checked);
-    // What the closed list shows.
-    QString summary() const;
-
-signals:
-    void focusIn();
-    void focusOut();
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void follow();
-
-    QWidget* m_place;
-    int m_openRows;
-    bool m_open = false;
-    bool m_swallowRelease = false;
-    bool m_openingClick = false;
-    QListWidgetItem* m_pressed = nullptr;
-};
 
 // The search window: criteria on the recipes, turned into the main window's recipe list.
 class FSearch : public QDialog {

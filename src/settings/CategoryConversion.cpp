@@ -2,36 +2,27 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
-#include "core/Language.h"
+#include "exchange/ImportCategories.h"
 
+// The list, the headings and the headings' test are the import wizard's category step's own.
 QStringList KonverzeKategorii::seznamKategorii()
 {
-    QStringList list;
-    list << QStringLiteral("== ") + TextLokalizace(QStringLiteral("00002")).toUpper() + QStringLiteral(" ==");
-    for (int n = 1; n <= 18; ++n)
-        if (!JeSkupina(n))
-            list << NazvyKategorii(n);
-    struct Group {
-        const char* key;
-        int first, last;
-    };
-    static constexpr Group kGroups[] = {{"S1003", 21, 44}, {"S1007", 51, 61}, {"S1008", 71, 73}, {"S1009", 81, 82}};
-    for (const Group& g : kGroups) {
-        list << QStringLiteral("===") + TextLokalizace(QLatin1String(g.key)).toUpper() + QStringLiteral("===");
-        for (int n = g.first; n <= g.last; ++n)
-            list << NazvyKategorii(n);
-    }
-    return list;
+    return KonverzeImportu::seznamKategorii();
+}
+
+bool KonverzeKategorii::jeNadpis(const QString& polozka)
+{
+    return KonverzeImportu::jeNadpis(polozka);
 }
 
 QString KonverzeKategorii::nadpisNazvu()
 {
-    return TextLokalizace(QStringLiteral("IM021"));
+    return KonverzeImportu::nadpisNazvu();
 }
 
 QString KonverzeKategorii::nadpisKategorie()
 {
-    return TextLokalizace(QStringLiteral("91402"));
+    return KonverzeImportu::nadpisKategorie();
 }
 
 void KonverzeKategorii::nacteni()

@@ -17,7 +17,7 @@ public:
     // then each group (3, 7, 8, 9) as a heading followed by its sub-categories.
     static QStringList seznamKategorii();
     // Headings cannot be chosen.
-    static bool jeNadpis(const QString& polozka) { return polozka.startsWith(QLatin1String("==")); }
+    static bool jeNadpis(const QString& polozka);
     // The headings of the two columns: name and category.
     static QString nadpisNazvu();
     static QString nadpisKategorie();

@@ -2,6 +2,7 @@
 #include "core/TextUtils.h"
 
 #include <QDateTime>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,4 +225,27 @@ TEST(RegionCurrency, ReadsExactlyAndRoundsHalfToEven)
     EXPECT_FALSE(Region::multiplyCurrency(std::numeric_limits<qint64>::max() / 2, 3, &r));
     EXPECT_TRUE(Region::multiplyCurrency(3300, 4, &r));
     EXPECT_EQ(r, 13200);
+}
+
+// Whole numbers made from stored texts, which may hold anything: halves to even, the ends of the
+// range for what lies beyond it, and no number at all for NaN.
+TEST(Region, RoundingToWholeNumbersStaysInRange)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const struct { double in; qint64 whole; int bounded; } cases[] = {
+        // bounded: held within [0, 5000], NaN -> 77
+        {2.5, 2, 2},       {3.5, 4, 4},     {-2.5, -2, 0},   {0.49, 0, 0},  {4999.5, 5000, 5000},
+        {1e30, max, 5000}, {-1e30, min, 0}, {inf, max, 5000}, {-inf, min, 0}, {nan, 0, 77},
+        {9223372036854775807.0, max, 5000}, // rounds to 2^63, one beyond the range
+        {-9223372036854775808.0, min, 0},   // -2^63 itself fits
+        {1e18, 1000000000000000000, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(Region::roundHalfEven(c.in), c.whole);
+        EXPECT_EQ(Region::boundedInt(c.in, 0, 5000, 77), c.bounded);
+    }
 }

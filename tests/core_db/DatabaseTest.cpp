@@ -121,3 +121,119 @@ TEST_F(ProgramFolderFixture, SecondConnectionReportsFailuresToCaller)
     EXPECT_NE(f.code, 0);
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 }
+
+TEST_F(DatabaseTest, AStatementTextRunsOneStatementOnly)
+{
+    const QString ecka = text(ProvedeniSQL("SELECT count(*) FROM Ecka"));
+    ASSERT_NE(ecka, "0");
+    struct Case {
+        const char* sql;
+        bool runs; // otherwise refused with 40002 and nothing of it runs
+    } cases[] = {
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1'; DELETE FROM Ecka", false},
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1';DELETE FROM Ecka;", false},
+        {"INSERT INTO Web (ID, Nazev, Odkaz) VALUES (99, 'a', 'b'); DELETE FROM Ecka", false},
+        {"DELETE FROM Recepty WHERE ID = 'A1'; DELETE FROM Ecka", false},
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1'; -- poznámka", false},
+        {"SELECT count(*) FROM Ecka; DELETE FROM Ecka", false},
+        {"SELECT count(*) FROM Ecka;; DELETE FROM Ecka", false},
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1'", true},
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1';", true},
+        {"UPDATE Recepty SET Nazev = 'Změněno' WHERE ID = 'A1' ; ;\r\n", true},
+        {"SELECT count(*) FROM Ecka ;  ", true},
+    };
+    for (const Case& c : cases) {
+        ExecOrFail("UPDATE Recepty SET Nazev = 'Řízek' WHERE ID = 'A1'");
+        Dialogs::clear();
+        const QString sql = QString::fromUtf8(c.sql);
+        const QVariant r = ProvedeniSQL(sql);
+        const bool query = sql.startsWith("SELECT");
+        if (c.runs) {
+            EXPECT_EQ(query ? text(r) : QString(r.toBool() ? "True" : "False"), query ? ecka : "True") << c.sql;
+            if (!query) {
+                EXPECT_EQ(text(ProvedeniSQL("SELECT Nazev FROM Recepty WHERE ID = 'A1'")), "Změněno") << c.sql;
+            }
+        } else {
+            EXPECT_TRUE(JeOdmitnuto(r)) << c.sql << " -> " << text(r).toStdString();
+            EXPECT_EQ(text(ProvedeniSQL("SELECT Nazev FROM Recepty WHERE ID = 'A1'")), "Řízek") << c.sql;
+            EXPECT_EQ(text(ProvedeniSQL("SELECT count(*) FROM Web WHERE ID = 99")), "0") << c.sql;
+        }
+        EXPECT_EQ(text(ProvedeniSQL("SELECT count(*) FROM Ecka")), ecka) << c.sql;
+        EXPECT_TRUE(Dialogs::messages().isEmpty()) << c.sql;
+    }
+
+    // The second connection and the list loaders run one statement as well.
+    QFile::copy(path("data.dnk"), path("databackup.dnk"));
+    OtevreniZalohyDatabaze();
+    ASSERT_NE(SpojeniZalohy(), nullptr);
+    SqlFailure f;
+    EXPECT_TRUE(JeSelhani(ProvedeniSQLZalohy("UPDATE Recepty SET Nazev = 'x'; DELETE FROM Ecka", &f)));
+    EXPECT_TRUE(f.refused());
+    EXPECT_TRUE(JeSelhani(ProvedeniSQLZalohy("SELECT 1; DELETE FROM Ecka", &f)));
+    EXPECT_EQ(VariantText(ProvedeniSQLZalohy("SELECT count(*) FROM Ecka", &f)), ecka);
+    EXPECT_EQ(VariantText(ProvedeniSQLZalohy("SELECT Nazev FROM Recepty WHERE ID = 'A1'", &f)), "Řízek");
+    EXPECT_FALSE(OtevreniVysledku("SELECT Nazev FROM Recepty; DELETE FROM Ecka"));
+    EXPECT_EQ(text(ProvedeniSQL("SELECT count(*) FROM Ecka")), ecka);
+}
+
+// What a whole-number, a Yes/No and a text column make of each value, as Access does with a
+// number written as text: a whole number converts, anything else is refused (40002).
+// Departures: a fraction ('1.5', 1.5) is refused where Access would round it, because this engine
+// cannot change a value while it checks it; a Yes/No column takes 0 and 1 only, as the program
+// writes them.
+TEST_F(DatabaseTest, WholeNumberWrittenAsTextIsTakenAndOtherTextRefused)
+{
+    struct Case {
+        const char* literal;
+        const char* whole; // Web.ID afterwards: typeof:value, or "refused"
+        const char* yesNo; // Recepty.Vyzkouseno
+        const char* text;  // Web.Nazev
+    } cases[] = {
+        {"'1'", "integer:1", "integer:1", "text:1"},
+        {"' 1'", "integer:1", "integer:1", "text: 1"},
+        {"'1 '", "integer:1", "integer:1", "text:1 "},
+        {"'16760767'", "integer:16760767", "refused", "text:16760767"},
+        {"'-7'", "integer:-7", "refused", "text:-7"},
+        {"'1.0'", "integer:1", "integer:1", "text:1.0"},
+        {"'1.5'", "refused", "refused", "text:1.5"},
+        {"'1,5'", "refused", "refused", "text:1,5"},
+        {"'abc'", "refused", "refused", "text:abc"},
+        {"'1abc'", "refused", "refused", "text:1abc"},
+        {"''", "refused", "refused", "text:"},
+        {"' '", "refused", "refused", "text: "},
+        {"'99999999999999999999'", "refused", "refused", "text:99999999999999999999"},
+        {"NULL", "null:-", "null:-", "null:-"},
+        {"1", "integer:1", "integer:1", "text:1"},
+        {"0", "integer:0", "integer:0", "text:0"},
+        {"1.5", "refused", "refused", "text:1.5"},
+    };
+    auto stored = [](const QString& column, const QString& table, const QString& where) {
+        return text(ProvedeniSQL("SELECT typeof(" + column + ") || ':' || ifnull(" + column + ", '-') FROM " + table
+                                 + " WHERE " + where));
+    };
+    for (const Case& c : cases) {
+        const QString v = QString::fromUtf8(c.literal);
+        ExecOrFail("DELETE FROM Web WHERE Nazev = 'pokus'");
+        QVariant r = ProvedeniSQL("INSERT INTO Web (ID, Nazev, Odkaz) VALUES (" + v + ", 'pokus', 'x')");
+        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("ID", "Web", "Nazev = 'pokus'"), QString::fromUtf8(c.whole))
+            << "INSERT whole " << c.literal;
+        ExecOrFail("INSERT INTO Web (ID, Nazev, Odkaz) VALUES (5, 'pokus', 'x')");
+        r = ProvedeniSQL("UPDATE Web SET ID = " + v + " WHERE Nazev = 'pokus'");
+        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("ID", "Web", "Nazev = 'pokus'"), QString::fromUtf8(c.whole))
+            << "UPDATE whole " << c.literal;
+
+        r = ProvedeniSQL("UPDATE Recepty SET Vyzkouseno = " + v + " WHERE ID = 'A1'");
+        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("Vyzkouseno", "Recepty", "ID = 'A1'"), QString::fromUtf8(c.yesNo))
+            << "Yes/No " << c.literal;
+
+        r = ProvedeniSQL("UPDATE Web SET Nazev = " + v + " WHERE Odkaz = 'x'");
+        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("Nazev", "Web", "Odkaz = 'x'"), QString::fromUtf8(c.text))
+            << "text " << c.literal;
+        ExecOrFail("DELETE FROM Web WHERE Odkaz = 'x'");
+    }
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+
+    // A link written by a quoted ID is stored as its number: it sorts after 17, not after 1.
+    ExecOrFail("INSERT INTO Web (ID, Nazev, Odkaz) VALUES ('18', 'Osmnáctý', 'https://example.cz')");
+    EXPECT_EQ(text(ProvedeniSQL("SELECT Nazev FROM Web ORDER BY ID DESC")), "Osmnáctý");
+}

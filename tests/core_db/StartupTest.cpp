@@ -9,6 +9,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray digest(const QString& file)
@@ -93,36 +97,73 @@ TEST_F(StartupTest, LanguageFileWithOnlyItsName)
 
 TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
 {
-    struct Case { const char* name; QByteArray content; bool wrongKey; } cases[] = {
-        {"garbage", QByteArray(4096, 'x'), false},
-        {"truncated", QByteArray(), false},
-        {"wrong key", QByteArray(), true},
+    enum Kind { Garbage, Truncated, WrongKey, Empty, NoTables, TableMissing };
+    struct Case { const char* name; Kind kind; const char* says; } cases[] = {
+        {"garbage", Garbage, "poškozen"},
+        {"truncated", Truncated, "poškozen"},
+        {"wrong key", WrongKey, "heslo databáze nesouhlasí"},
+        {"empty file", Empty, "prázdný nebo poškozen"},
+        {"keyed database without tables", NoTables, "prázdný nebo poškozen"},
+        {"database without table Web", TableMissing, "chybí v něm tabulka Web"},
     };
     for (const Case& c : cases) {
         m_lock.reset();
         Dialogs::clear();
         QFile::remove(path("data.dnk"));
-        if (c.wrongKey) {
-            QFile::copy(path("bdf.ctf"), path("data.dnk"));
-            QString error;
-            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
-            ASSERT_TRUE(db) << error.toStdString();
-            ASSERT_TRUE(db->exec("PRAGMA rekey = 'jine heslo'"));
-        } else if (c.content.isEmpty()) {
+        QString error;
+        switch (c.kind) {
+        case Garbage: {
+            QFile f(path("data.dnk"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            break;
+        }
+        case Truncated: {
             QFile::copy(path("bdf.ctf"), path("data.dnk"));
             QFile f(path("data.dnk"));
             ASSERT_TRUE(f.resize(1000));
-        } else {
+            break;
+        }
+        case WrongKey: {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("PRAGMA rekey = 'jine heslo'"));
+            break;
+        }
+        case Empty: {
             QFile f(path("data.dnk"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
+            break;
+        }
+        case NoTables: {
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error, true);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("CREATE TABLE Jine (A TEXT); DROP TABLE Jine;"));
+            break;
+        }
+        case TableMissing: {
+            QFile::copy(path("bdf.ctf"), path("data.dnk"));
+            auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->exec("DROP TABLE Web"));
+            break;
+        }
         }
         const QByteArray before = digest(path("data.dnk"));
-        EXPECT_EQ(start(), StartResult::DatabaseFailed) << c.name;
+        bool shown = false;
+        EXPECT_EQ(start(&shown), StartResult::DatabaseFailed) << c.name;
+        EXPECT_FALSE(shown) << c.name;
+        // The database is named as the trouble: no word of the language file.
         ASSERT_EQ(Dialogs::messages().size(), 1) << c.name;
-        EXPECT_TRUE(Dialogs::messages()[0].text.contains("data.dnk")) << c.name;
-        EXPECT_FALSE(Dialogs::messages()[0].text.contains("Qx7T40pLm9Rk52bWz31N"));
+        const QString text = Dialogs::messages()[0].text;
+        EXPECT_TRUE(text.contains("data.dnk")) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("lokalizace")) << c.name;
+        EXPECT_FALSE(text.contains("Qx7T40pLm9Rk52bWz31N"));
+        EXPECT_EQ(Spojeni(), nullptr) << c.name;
         EXPECT_EQ(digest(path("data.dnk")), before) << c.name;
+        EXPECT_EQ(QFileInfo(path("data.dnk")).size() == 0, c.kind == Empty) << c.name;
     }
 }
 
@@ -162,4 +203,109 @@ TEST_F(StartupTest, ConfiguredPasswordIsUsed)
     conf.close();
     EXPECT_EQ(start(), StartResult::Started);
     EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+namespace {
+void touch(const QString& file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write("zbytek");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return names;
+}
+}
+
+TEST_F(StartupTest, WorkFilesOfAKilledBackupRestoreOrInstallAreRemoved)
+{
+    const QString backups = path("zalohy");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    OtevreniDatabaze();
+    ExecOrFail("UPDATE Nastaveni SET ValueN = " + HodnotaSQL(backups) + " WHERE NameN = 'AdresarZalohyDat'");
+    UzavreniDatabaze();
+
+    struct Case { const char* folder; const char* name; bool removed; } cases[] = {
+        {"", ".databackup.dnk.AbCdEf", true},
+        {"", ".obnova.dnk.qWeRtY", true},
+        {"", ".data.dnk.ZxCvBn", true},
+        {"", ".data.dnk.ZxCvBn-journal", true},
+        {"", ".~data.dnk.PoIuYt", true},
+        {"zalohy", ".databackup.dnk.LkJhGf", true},
+        {"zalohy", ".databackup.dnk.LkJhGf-journal", true},
+        // Not of our making, or not made in that folder: they stay.
+        {"", "databackup.dnk", false},
+        {"", "data.dnk.AbCdEf", false},
+        {"", ".data.dnk", false},
+        {"", ".data.dnk.stara-1", false},
+        {"", ".data.dnk.Zaloha12", false},
+        {"", ".recepty.dnk.AbCdEf", false},
+        {"", ".data.dnkXAbCdEf", false},
+        {"zalohy", ".obnova.dnk.AbCdEf", false},
+        {"zalohy", ".data.dnk.AbCdEf", false},
+        {"zalohy", "databackup.dnk", false},
+    };
+    for (const Case& c : cases)
+        touch(path(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name)));
+    const QStringList programBefore = filesIn(path(""));
+    const QStringList backupsBefore = filesIn(backups);
+
+    // While another copy runs, its working files are in use: nothing goes.
+    {
+        auto other = ZamekInstance(path("morvelina"));
+        ASSERT_TRUE(other);
+        EXPECT_EQ(start(), StartResult::AnotherInstance);
+        EXPECT_EQ(filesIn(path("")), programBefore);
+        EXPECT_EQ(filesIn(backups), backupsBefore);
+    }
+
+    EXPECT_EQ(start(), StartResult::Started);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.name))), !c.removed)
+            << c.folder << "/" << c.name;
+    EXPECT_TRUE(QFileInfo::exists(path("data.dnk")));
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+TEST_F(StartupTest, AWorkFileAnotherProcessHoldsLockedStays)
+{
+    const QString work = path(".databackup.dnk.AbCdEf");
+    touch(work);
+    // Another process writes into it, holding a lock as the database engine does.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // where the engine takes its locks
+        lock.l_len = 1;
+        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 1 : 0;
+        (void)!::write(ready[1], &ok, 1);
+        char c;
+        (void)!::read(release[0], &c, 1);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 1);
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_TRUE(QFileInfo::exists(work));
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+
+    m_lock.reset();
+    UzavreniDatabaze();
+    EXPECT_EQ(start(), StartResult::Started);
+    EXPECT_FALSE(QFileInfo::exists(work));
 }

@@ -1,7 +1,9 @@
 # Checks every include line of src/ against the layers drawn in src/README.md: a folder
 # includes only its own headers and those of the layers below it, and the windows of one
-# subsystem never include another subsystem's. Velbrin's clients see only its interface header,
-# as they would a type library. Run by CTest: cmake -DSOURCE_DIR=... -P this.
+# subsystem never include another subsystem's. A subsystem may use another's logic (a header
+# that is no window, "F*.h", no setup and includes no widgets), in the order of
+# _logic_users below, so the libraries never need each other both ways. Velbrin's clients see only
+# its interface header, as they would a type library. Run by CTest: cmake -DSOURCE_DIR=... -P this.
 set(_below_windows "toolkit|core|rtf|component")
 set(_velbrin "sysinfo/VelbrinInterfaces.h")
 set(_allowed_component "component")
@@ -13,9 +15,27 @@ set(_subsystems mainwindow recipes exchange printing menuplanner settings online
 foreach(_s ${_subsystems})
   set(_allowed_${_s} "${_s}|${_below_windows}")
 endforeach()
-# A subsystem may use another's logic (never its windows, the F*.h headers): the settings
-# dialog sends its test mail with the mail component of the online subsystem.
-set(_logic_settings "online")
+
+# Whose logic a subsystem may use.
+set(_logic_exchange "printing")
+set(_logic_online "exchange|printing")
+set(_logic_menuplanner "printing|exchange")
+set(_logic_settings "online|exchange|printing")
+
+# True in `out` when `header` (relative to src/) is logic: not a window, not a setup, no widgets.
+function(_is_logic header out)
+  get_filename_component(_base "${header}" NAME)
+  set(_result TRUE)
+  if(_base MATCHES "^F[A-Z]" OR _base MATCHES "Setup\\.h$" OR NOT EXISTS "${SOURCE_DIR}/src/${header}")
+    set(_result FALSE)
+  else()
+    file(STRINGS "${SOURCE_DIR}/src/${header}" _inc REGEX "#[ \t]*include[ \t]*[<\"](toolkit/|QtWidgets|QWidget|QDialog|QAbstract)")
+    if(_inc)
+      set(_result FALSE)
+    endif()
+  endif()
+  set(${out} ${_result} PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE _files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(_wrong "")
@@ -33,12 +53,12 @@ foreach(_f ${_files})
   foreach(_line ${_lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z_]+)/([^\"]*)\".*" "\\1" _target "${_line}")
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]*)\".*" "\\1" _header "${_line}")
-    string(REGEX REPLACE "^[A-Za-z_]+/" "" _file "${_header}")
-    set(_logic_use FALSE)
-    if(DEFINED _logic_${_folder} AND _target MATCHES "^(${_logic_${_folder}})$" AND NOT _file MATCHES "^F[A-Z]")
-      set(_logic_use TRUE)
+    set(_logic_ok FALSE)
+    if(DEFINED _logic_${_folder} AND _target MATCHES "^(${_logic_${_folder}})$")
+      _is_logic("${_header}" _logic_ok)
     endif()
-    if(NOT _target MATCHES "^(${_allowed_${_folder}})$" AND NOT _logic_use
+    if(NOT _target MATCHES "^(${_allowed_${_folder}})$"
+       AND NOT _logic_ok
        AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$"))
       string(APPEND _wrong "\n  src/${_rel} includes ${_header} (${_folder} may include ${_allowed_${_folder}})")
     endif()

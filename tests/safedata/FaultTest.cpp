@@ -7,12 +7,16 @@
 #include "core/Dialogs.h"
 #include "toolkit/FProgressWindow.h"
 #include "core/Language.h"
+#include "core/ProgramFolder.h"
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace SafeData;
 
@@ -31,6 +35,7 @@ struct RestoreCase {
     const char* name;
     Fault fault;
     const char* inMessage; // words of the message that say what went wrong
+    int systemError;       // the "(number)" that ends the message: the failed call's errno, or 0
 };
 void PrintTo(const RestoreCase& c, std::ostream* os)
 {
@@ -141,6 +146,7 @@ TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
     EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
     EXPECT_TRUE(m.text.contains(QStringLiteral("Databáze zůstala beze změny."))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive)) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith(QStringLiteral(" (%1)").arg(c.systemError))) << m.text.toStdString();
 
     // The program works on with the same database.
     ASSERT_TRUE(Spojeni());
@@ -155,13 +161,13 @@ TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RestoreFault,
-    ::testing::Values(RestoreCase{"BackupLacksATable", Fault::MissingTable, "chybí v něm tabulka Web"},
-                      RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí"},
-                      RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen"},
-                      RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen"},
-                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "zápis na disk se nezdařil"},
-                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "zápis na disk se nezdařil"},
-                      RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"}),
+    ::testing::Values(RestoreCase{"BackupLacksATable", Fault::MissingTable, "chybí v něm tabulka Web", 0},
+                      RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí", 0},
+                      RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen", 0},
+                      RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen", ENOENT},
+                      RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "zápis na disk se nezdařil", EFBIG},
+                      RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "zápis na disk se nezdařil", EFBIG},
+                      RestoreCase{"RefusedRowInTheMiddle", Fault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -247,3 +253,62 @@ INSTANTIATE_TEST_SUITE_P(Faults, BackupFailure,
                                            BackupCase{"DiskFull", BackupFault::DiskFull},
                                            BackupCase{"FolderMissing", BackupFault::MissingFolder}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// A program folder on a file system of its own, small enough to fill up (its size in the
+// parameter). Needs the right to mount; without it the test is skipped.
+class FullDisk : public ProgramFolderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        m_mount = path(QStringLiteral("maly-disk"));
+        ASSERT_TRUE(QDir().mkpath(m_mount));
+        const QByteArray options = QByteArray("size=") + GetParam();
+        if (::mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, options.constData()) != 0)
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        m_mounted = true;
+        CopyStagedProgram(m_mount);
+        SetProgramFolder(m_mount);
+    }
+    void TearDown() override
+    {
+        ProgramFolderFixture::TearDown();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+    }
+    QString m_mount;
+    bool m_mounted = false;
+};
+}
+
+TEST_P(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
+{
+    // A backup larger than the room left beside the program.
+    {
+        const QString big = path(QStringLiteral("velka.dnk"));
+        auto db = Create(big, Schema());
+        ASSERT_TRUE(db);
+        InsertRecipes(*db, {.count = 2000, .seed = 51});
+        ASSERT_GT(QFileInfo(big).size(), 3 * 1024 * 1024);
+    }
+    startCore();
+    const Table recipes = TakeTable(*Spojeni(), QStringLiteral("Recepty"));
+    Dialogs::clear();
+
+    QString folder = path(QString());
+    Dialogs::setNextFileName(path(QStringLiteral("velka.dnk")));
+    EXPECT_FALSE(ObnovaDat(folder, false));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    const QString text = Dialogs::messages().first().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Databáze zůstala beze změny."))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" (%1)").arg(ENOSPC))) << text.toStdString();
+    ASSERT_TRUE(Spojeni());
+    EXPECT_EQ(Difference(recipes, TakeTable(*Spojeni(), QStringLiteral("Recepty"))), QString());
+    EXPECT_TRUE(HiddenFiles(m_mount).isEmpty()) << HiddenFiles(m_mount).join(QLatin1Char(' ')).toStdString();
+}
+
+// 1 MB: the copy of the chosen backup runs out of room; 5 MB: the database engine, writing the
+// new live file.
+INSTANTIATE_TEST_SUITE_P(Sizes, FullDisk, ::testing::Values("1m", "5m"),
+                         [](const auto& info) { return std::string("Size") + info.param; });

@@ -215,7 +215,7 @@ QString Schema(bool withChecks)
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QString s = QString::fromUtf8(f.readAll());
     if (!withChecks)
-        s.remove(QRegularExpression(QStringLiteral("\\s*CHECK\\((?:[^()]|\\([^()]*\\))*\\)")));
+        s.remove(QRegularExpression(QStringLiteral("\\s*CHECK(\\((?:[^()]|(?1))*\\))"))); // balanced parentheses
     return s;
 }
 

@@ -2,6 +2,7 @@
 #include "SafeDataSupport.h"
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
 #include "core/Dialogs.h"
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "core/SqlConnection.h"
@@ -20,6 +21,15 @@ protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
+        // The staged data.dnk of a build folder made before the current whole-number rules still
+        // has the earlier ones, which the first opening rewrites: bring it up to date here, so
+        // that the tests below see opening change only what the upgrade changes.
+        {
+            auto current = Open(live());
+            ASSERT_TRUE(current);
+            bool changed = false;
+            ASSERT_TRUE(DatabaseSchema::UpdateWholeNumberChecks(*current, &changed, nullptr));
+        }
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Data/Pictures"))));
         ASSERT_TRUE(QFile::copy(path(QStringLiteral("data.dnk")), delivered()));
         // The delivered file comes with rows of its own: a sample recipe and package, a new
@@ -186,7 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"HalfRoundsToEvenAbove", {QStringLiteral("5001,5"), QString(), QString(), QString(), QString(),
                                             QString(), QString(), QString(), QString(), QString()}, "", true},
         WidthCase{"TextIsNoWidth", {QStringLiteral("široký"), QStringLiteral("4000"), QString(), QString(), QString(),
-                                    QString(), QString(), QString(), QString(), QString()}, "1000", false}),
+                                    QString(), QString(), QString(), QString(), QString()}, "1000", false},
+        // Absurd numbers from a damaged or foreign file: a huge width resets, what is no finite
+        // number counts as nothing, like any other text.
+        WidthCase{"HugeWidth", {QStringLiteral("1e30"), QString(), QString(), QString(), QString(), QString(),
+                                QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"TwentyDigits", {QStringLiteral("99999999999999999999"), QString(), QString(), QString(), QString(),
+                                   QString(), QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"NotANumberBesideRealWidths", {QStringLiteral("nan"), QStringLiteral("6000"), QString(), QString(),
+                                                 QString(), QString(), QString(), QString(), QString(), QString()}, "", true},
+        WidthCase{"InfiniteIsNoNumber", {QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral("1000"), QString(),
+                                         QString(), QString(), QString(), QString(), QString(), QString()}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, OlderNumberingIsRenumberedAndAMissingTableKeepsTheDeliveredRows)

@@ -1,0 +1,154 @@
+#include "core/BoundSql.h"
+
+#include "core/Database.h"
+#include "core/Dialogs.h"
+
+#include <sqlite3.h>
+
+namespace {
+bool isStatement(const QString& s)
+{
+    const QString head = s.trimmed().left(6).toUpper();
+    return head == QLatin1String("UPDATE") || head == QLatin1String("INSERT") || head == QLatin1String("DELETE");
+}
+
+int bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(st, index);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return sqlite3_bind_int64(st, index, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, index, v.toDouble());
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant failed(sqlite3* db, int rc)
+{
+    SqlFailure f;
+    f.code = rc;
+    if (f.refused())
+        return QVariant(kSqlRefused);
+    Dialogs::unexpectedError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return QVariant(false);
+}
+
+QVariant columnValue(sqlite3_stmt* st)
+{
+    switch (sqlite3_column_type(st, 0)) {
+    case SQLITE_NULL:
+        return QVariant(QStringLiteral(""));
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, 0);
+        const char* t = sqlite3_column_decltype(st, 0);
+        if (t && qstricmp(t, "BIT") == 0)
+            return QVariant(v != 0);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, 0));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        return QVariant(p ? QString::fromUtf8(p, sqlite3_column_bytes(st, 0)) : QString(QLatin1String("")));
+    }
+    }
+}
+}
+
+QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values)
+{
+    PosledniSQL() = statement + QLatin1Char(';');
+    SqlConnection* c = Spojeni();
+    if (!c) {
+        Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
+        return QVariant(false);
+    }
+    sqlite3* db = c->handle();
+    const QByteArray utf8 = statement.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (rc != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return failed(db, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    }
+    // One statement only: text after it is refused.
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(st);
+        return QVariant(kSqlRefused);
+    }
+    if (sqlite3_bind_parameter_count(st) != values.size()) {
+        sqlite3_finalize(st);
+        return QVariant(kSqlRefused);
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        rc = bindValue(st, i + 1, values[i]);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return failed(db, rc);
+        }
+    }
+    rc = sqlite3_step(st);
+    QVariant result;
+    if (rc == SQLITE_ROW)
+        result = isStatement(statement) ? QVariant(true) : columnValue(st);
+    else if (rc == SQLITE_DONE)
+        result = isStatement(statement) ? QVariant(true) : QVariant(QStringLiteral(""));
+    if (rc == SQLITE_ROW && isStatement(statement)) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            result = QVariant();
+    }
+    if (!result.isValid()) {
+        const int code = sqlite3_extended_errcode(db);
+        sqlite3_finalize(st);
+        return failed(db, code);
+    }
+    sqlite3_finalize(st);
+    return result;
+}
+
+TransakceSQL::TransakceSQL()
+{
+    SqlConnection* c = Spojeni();
+    if (!c || c->inTransaction())
+        return;
+    m_zahajena = c->exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+TransakceSQL::~TransakceSQL()
+{
+    if (m_zahajena && !m_ukoncena && otevrena())
+        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+}
+
+bool TransakceSQL::otevrena() const
+{
+    SqlConnection* c = Spojeni();
+    return m_zahajena && !m_ukoncena && c && c->inTransaction();
+}
+
+bool TransakceSQL::potvrdit()
+{
+    if (!otevrena())
+        return false;
+    m_ukoncena = true;
+    if (Spojeni()->exec(QStringLiteral("COMMIT")))
+        return true;
+    if (Spojeni()->inTransaction())
+        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+    return false;
+}

@@ -1,0 +1,215 @@
+#include "exchange/ImportCategories.h"
+
+#include "core/BoundSql.h"
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/Region.h"
+#include "exchange/ExchangeSql.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace {
+// A failed statement is told like every other database failure; what the database refuses
+// is not.
+void oznamitSelhani(const PrikazSQL& prikaz)
+{
+    if (!prikaz.selhani().refused())
+        Dialogs::unexpectedError(prikaz.selhani().message);
+}
+}
+
+QString NazevCislaKategorie(qint64 cislo)
+{
+    return cislo < 0 || cislo > 82 ? QString() : NazvyKategorii(static_cast<int>(cislo));
+}
+
+std::optional<int> KategorieHodnoty(const QString& hodnota)
+{
+    if (hodnota.isEmpty())
+        return std::nullopt;
+    if (Region::isNumeric(hodnota)) {
+        // A number names a category only as a whole number with a name.
+        const double d = Region::toNumber(hodnota);
+        if (d != std::floor(d) || d < 0 || d > 82 || NazevCislaKategorie(static_cast<qint64>(d)).isEmpty())
+            return std::nullopt;
+        return static_cast<int>(d);
+    }
+    const QString hledany = hodnota.toUpper();
+    for (int i = 1; i <= 82; ++i) {
+        const QString& nazev = NazvyKategorii(i);
+        if (!nazev.isEmpty() && nazev.toUpper() == hledany)
+            return i;
+    }
+    return std::nullopt;
+}
+
+QStringList KonverzeImportu::seznamKategorii()
+{
+    QStringList list;
+    list << QStringLiteral("== ") + TextLokalizace(QStringLiteral("00002")).toUpper() + QStringLiteral(" ==");
+    for (int n = 1; n <= 18; ++n)
+        if (!JeSkupina(n))
+            list << NazvyKategorii(n);
+    struct Skupina {
+        const char* klic;
+        int prvni, posledni;
+    };
+    static constexpr Skupina kSkupiny[] = {{"S1003", 21, 44}, {"S1007", 51, 61}, {"S1008", 71, 73}, {"S1009", 81, 82}};
+    for (const Skupina& g : kSkupiny) {
+        list << QStringLiteral("===") + TextLokalizace(QLatin1String(g.klic)).toUpper() + QStringLiteral("===");
+        for (int n = g.prvni; n <= g.posledni; ++n)
+            list << NazvyKategorii(n);
+    }
+    return list;
+}
+
+bool KonverzeImportu::jeNadpis(const QString& polozka)
+{
+    return polozka.startsWith(QLatin1String("=="));
+}
+
+QString KonverzeImportu::nadpisNazvu()
+{
+    return TextLokalizace(QStringLiteral("IM021"));
+}
+
+QString KonverzeImportu::nadpisKategorie()
+{
+    return TextLokalizace(QStringLiteral("91402"));
+}
+
+bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& zaznamy)
+{
+    m_radky.clear();
+    m_zobrazene.clear();
+    const int pole = static_cast<int>(
+        volby[SlotImportu::PoradiPoli].split(QLatin1Char(';')).indexOf(QLatin1String("Kategorie")));
+    m_maPole = pole >= 0;
+    SqlConnection* db = Spojeni();
+    if (m_maPole && db && pole < zaznamy.pocetPoli()) {
+        PrikazSQL dotaz(*db, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
+        PrikazSQL vlozeni(*db, QStringLiteral("INSERT INTO Konverze (Nazev) VALUES (?)"));
+        TransakceSQL transakce;
+        QHash<QString, bool> videne;
+        for (int r = 0; r < zaznamy.pocetZaznamu(); ++r) {
+            const QString& hodnota = zaznamy(pole, r);
+            if (hodnota.isEmpty())
+                continue;
+            const QString nazev = hodnota.toLower();
+            if (videne.contains(nazev))
+                continue;
+            videne.insert(nazev, true);
+            std::optional<int> kategorie = KategorieHodnoty(hodnota);
+            if (!kategorie) {
+                dotaz.navazat(1, nazev);
+                if (!dotaz.provest()) {
+                    oznamitSelhani(dotaz);
+                } else if (dotaz.radek()) {
+                    kategorie = static_cast<int>(qBound(qint64(-1), qint64(dotaz.hodnota(0).toLongLong()), qint64(83)));
+                } else {
+                    vlozeni.navazat(1, nazev);
+                    if (!vlozeni.provest())
+                        oznamitSelhani(vlozeni);
+                }
+            }
+            m_radky.append({nazev, kategorie ? NazevCislaKategorie(*kategorie) : QString()});
+        }
+        transakce.potvrdit();
+    }
+    bool vsechny = true;
+    for (const Radek& r : std::as_const(m_radky))
+        if (r.kategorie.isEmpty())
+            vsechny = false;
+    m_filtr = !vsechny && !m_radky.isEmpty();
+    pouzitFiltr();
+    if (m_radky.isEmpty()) {
+        m_vse = true;
+        // The all-into choice of an earlier run is offered again.
+        bool ok = false;
+        const int cislo = volby[SlotImportu::KategorieVse].toInt(&ok);
+        m_kategorieVse = ok ? NazevCislaKategorie(cislo) : QString();
+    } else {
+        m_vse = false;
+    }
+    return m_maPole && vsechny;
+}
+
+bool KonverzeImportu::zvoleni(int i, const QString& polozka)
+{
+    if (i < 0 || i >= pocet() || polozka.isEmpty() || jeNadpis(polozka) || m_radky[i].kategorie == polozka)
+        return false;
+    m_radky[i].kategorie = polozka;
+    return true;
+}
+
+void KonverzeImportu::setJenBezKategorie(bool zapnuto)
+{
+    m_filtr = zapnuto;
+    pouzitFiltr();
+}
+
+void KonverzeImportu::pouzitFiltr()
+{
+    m_zobrazene.resize(m_radky.size());
+    for (int i = 0; i < m_radky.size(); ++i)
+        m_zobrazene[i] = !m_filtr || m_radky[i].kategorie.isEmpty();
+}
+
+int KonverzeImportu::prvniZobrazeny() const
+{
+    return static_cast<int>(m_zobrazene.indexOf(true));
+}
+
+bool KonverzeImportu::setVse(bool zapnuto)
+{
+    if (!zapnuto && m_radky.isEmpty())
+        return false;
+    m_vse = zapnuto;
+    return true;
+}
+
+bool KonverzeImportu::dalsiPovoleno() const
+{
+    if (m_vse)
+        return !m_kategorieVse.isEmpty() && !jeNadpis(m_kategorieVse) && KategorieHodnoty(m_kategorieVse).has_value();
+    for (const Radek& r : m_radky)
+        if (r.kategorie.isEmpty())
+            return false;
+    return true;
+}
+
+bool KonverzeImportu::ulozeni(VolbyImportu& volby)
+{
+    volby[SlotImportu::KategorieVse].clear();
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return false;
+    if (m_vse) {
+        const std::optional<int> kategorie = KategorieHodnoty(m_kategorieVse);
+        if (!kategorie)
+            return false;
+        volby[SlotImportu::KategorieVse] = QString::number(*kategorie);
+    } else {
+        PrikazSQL zmena(*db, QStringLiteral("UPDATE Konverze SET Kategorie=? WHERE Nazev=?"));
+        TransakceSQL transakce;
+        for (const Radek& r : std::as_const(m_radky)) {
+            const std::optional<int> kategorie = KategorieHodnoty(r.kategorie);
+            if (!kategorie) {
+                transakce.potvrdit();
+                return false;
+            }
+            zmena.navazat(1, *kategorie);
+            zmena.navazat(2, r.nazev);
+            if (!zmena.provest())
+                oznamitSelhani(zmena);
+        }
+        transakce.potvrdit();
+    }
+    PrikazSQL mazani(*db, QStringLiteral("DELETE FROM Konverze WHERE Kategorie=0"));
+    if (!mazani.provest())
+        oznamitSelhani(mazani);
+    return true;
+}

@@ -1,0 +1,136 @@
+#include "exchange/ImportOptions.h"
+
+#include "core/Language.h"
+#include "exchange/ExchangeDataFile.h"
+#include "exchange/TaggedText.h"
+
+#include <QStringList>
+
+VolbyImportu& NastaveniImportu()
+{
+    static VolbyImportu volby;
+    return volby;
+}
+
+const QVector<TypImportu>& TypyImportu()
+{
+    static const QVector<TypImportu> typy{
+        {"MVF", "FOT_MVF", "M2119", "*.mvf"},
+        {"TGX", "FOT_TGX", "M2120", "*.tgx"},
+        {"CSV", "FOT_CSV", "M2116", "*.csv"},
+        {"CS2", "FOT_CS2", "M2117", "*.csv"},
+        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"},
+        {"RCP", "FOT_RCP", "M2121", "*.rcp"},
+        {"XLS", "", "M2115", "*.xls"},
+    };
+    return typy;
+}
+
+const TypImportu* NajitTypImportu(const QString& kod)
+{
+    for (const TypImportu& t : TypyImportu())
+        if (kod == QLatin1String(t.kod))
+            return &t;
+    return nullptr;
+}
+
+QString KodVolbyImportu(const QString& nazevVolby)
+{
+    const QLatin1String predpona("FOT_");
+    if (!nazevVolby.startsWith(predpona))
+        return QString();
+    const QString kod = nazevVolby.mid(predpona.size());
+    const TypImportu* typ = NajitTypImportu(kod);
+    return typ && *typ->volba ? kod : QString();
+}
+
+bool JeOddelovanyTyp(const QString& kod)
+{
+    return kod == QLatin1String("CSV") || kod == QLatin1String("CS2") || kod == QLatin1String("TXT")
+           || kod == QLatin1String("RCP");
+}
+
+QString VzorSouboruImportu(const QString& kod)
+{
+    const TypImportu* typ = kod.size() == 3 ? NajitTypImportu(kod) : nullptr;
+    return typ ? QLatin1String(typ->vzor) : QString();
+}
+
+QString TitulekDialoguImportu(const QString& kod)
+{
+    const QString vzor = VzorSouboruImportu(kod);
+    if (vzor.isEmpty())
+        return QString();
+    return TextLokalizace(QStringLiteral("11201")) + QLatin1Char(' ') + vzor.mid(2, 3).toUpper();
+}
+
+void PripravaKroku0(VolbyImportu& volby)
+{
+    if (volby[SlotImportu::Typ].isEmpty())
+        volby[SlotImportu::Typ] = QStringLiteral("MVF");
+}
+
+void PripravaKroku2(VolbyImportu& volby)
+{
+    const QString typ = volby.typ();
+    if (typ == QLatin1String("RCP")) {
+        volby[SlotImportu::KodOddelovace] = QStringLiteral("5");
+        volby[SlotImportu::JinyOddelovac] = QString(QChar(0x0005));
+    } else if (typ == QLatin1String("CS2")) {
+        volby[SlotImportu::KodOddelovace] = QStringLiteral("3");
+    } else if (typ == QLatin1String("CSV")) {
+        volby[SlotImportu::KodOddelovace] = QStringLiteral("2");
+    }
+    if (volby[SlotImportu::PrvniZaznam].isEmpty())
+        volby[SlotImportu::PrvniZaznam] = QStringLiteral("1");
+    if (volby[SlotImportu::KodOddelovace].isEmpty())
+        volby[SlotImportu::KodOddelovace] = QStringLiteral("2");
+}
+
+void UlozeniKroku2(VolbyImportu& volby, const QString& prvniZaznam, const QString& kodOddelovace,
+                   const QString& jinyOddelovac)
+{
+    volby[SlotImportu::PrvniZaznam] = prvniZaznam;
+    volby[SlotImportu::KodOddelovace] = kodOddelovace;
+    volby[SlotImportu::JinyOddelovac] = kodOddelovace == QLatin1String("5") ? jinyOddelovac : QString();
+}
+
+QString OddelovacZKodu(const QString& kod, const QString& jiny)
+{
+    if (kod == QLatin1String("1"))
+        return QStringLiteral("\t");
+    if (kod == QLatin1String("2"))
+        return QStringLiteral(";");
+    if (kod == QLatin1String("3"))
+        return QStringLiteral(",");
+    if (kod == QLatin1String("4"))
+        return QStringLiteral(" ");
+    if (kod == QLatin1String("5"))
+        return jiny;
+    return QString();
+}
+
+QString OddelovacImportu(const VolbyImportu& volby)
+{
+    return OddelovacZKodu(volby[SlotImportu::KodOddelovace], volby[SlotImportu::JinyOddelovac]);
+}
+
+QString PoradiPoliTGX()
+{
+    return QLatin1String(kPoradiPoliTGX);
+}
+
+QString PoradiPoliMVF(int pocetPoli)
+{
+    return NazvyPoliMVD(pocetPoli == kPocetPoliMVDStarych ? kPocetPoliMVDStarych : kPocetPoliMVD).join(QLatin1Char(';'));
+}
+
+int KrokZpet(int pozice, const QString& typ)
+{
+    int p = pozice;
+    if ((p == 6 && typ == QLatin1String("MVF")) || (p == 5 && typ == QLatin1String("TGX")))
+        p = 2;
+    if (p == 5)
+        p = 4;
+    return qMax(0, p - 1);
+}

@@ -1,0 +1,463 @@
+#include "exchange/ImportSaving.h"
+
+#include "core/AppConfig.h"
+#include "core/BoundSql.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Ingredients.h"
+#include "core/Language.h"
+#include "core/ProgramFolder.h"
+#include "core/RecipeRecords.h"
+#include "core/Region.h"
+#include "core/Settings.h"
+#include "core/TextUtils.h"
+#include "exchange/ExchangeFiles.h"
+#include "exchange/ExchangeSql.h"
+#include "exchange/ImportCategories.h"
+#include "exchange/Packages.h"
+#include "exchange/RecipeDuplicates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <optional>
+
+namespace {
+const QString kKonecRadku = QStringLiteral("\r\n");
+// Records stored in one transaction.
+constexpr int kDavka = 2000;
+// The category of a record that names none.
+constexpr int kKategorieBezNazvu = 17;
+
+enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo };
+
+struct DefinicePole {
+    const char* sloupec;
+    Pravidlo pravidlo;
+};
+
+// The recipe columns a field of the field order can fill, with the rule its value follows.
+constexpr DefinicePole kPole[] = {
+    {"Kategorie", Pravidlo::Kategorie},
+    {"Suroviny", Pravidlo::Suroviny},
+    {"Nazev", Pravidlo::Nazev},
+    {"Postup", Pravidlo::Postup},
+    {"Autor", Pravidlo::Text},
+    {"Poznamka", Pravidlo::Text},
+    {"ID", Pravidlo::ID},
+    {"Obrazek", Pravidlo::Obrazek},
+    {"Vyzkouseno", Pravidlo::AnoNe},
+    {"Neprepocitavat", Pravidlo::AnoNe},
+    {"Hodnoceni", Pravidlo::Stupnice},
+    {"Narocnost", Pravidlo::Stupnice},
+    {"PocetOsob", Pravidlo::Cislo},
+    {"CasovaNarocnost", Pravidlo::Cislo},
+    {"Puvod", Pravidlo::Cislo},
+    {"Odeslano", Pravidlo::Cislo},
+};
+
+const DefinicePole* najitPole(const QString& nazev)
+{
+    for (const DefinicePole& p : kPole)
+        if (nazev.compare(QLatin1String(p.sloupec), Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+// A whole number from a value that reads as a number (rounded as the database rounds); nothing
+// for any other value and for numbers beyond the whole-number columns.
+std::optional<qint64> celeCislo(const QString& hodnota)
+{
+    if (!Region::isNumeric(hodnota))
+        return std::nullopt;
+    const double d = Region::toNumber(hodnota);
+    if (d < -2147483648.0 || d > 2147483647.0)
+        return std::nullopt;
+    return Region::roundHalfEven(d);
+}
+
+struct ImportovanePole {
+    int index;                // the field of the records
+    const DefinicePole* pole; // nullptr for a name that is no recipe column
+};
+
+// One record's values as they are stored.
+struct Hodnoty {
+    QVector<QVariant> sloupce;
+    QString nazev;
+    QString postup;
+    QString obrazek; // a package's picture to copy
+};
+
+class Ukladani {
+public:
+    Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
+        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF"))
+    {
+    }
+
+    VysledekUlozeni spustit();
+
+private:
+    bool pripravit(SqlConnection& db);
+    bool prazdnyZaznam(int r) const;
+    Hodnoty hodnoty(int r);
+    int kategorie(const QString& hodnota);
+    int konverze(const QString& hodnota);
+    bool ulozitDavku(int& r);
+    void kopirovatObrazky();
+    void selhani(const SqlFailure& f);
+
+    const VolbyImportu& m_volby;
+    DataImportu& m_data;
+    const VolbyUlozeni m_moznosti;
+    const bool m_balicek;
+    VysledekUlozeni m_vysledek;
+
+    QVector<ImportovanePole> m_pole;
+    bool m_neplatne = false; // a name twice or no recipe column: the database refuses the statement
+    bool m_maID = false;
+    bool m_maKategorii = false;
+    std::optional<int> m_kategorieVse;
+    qint64 m_datum = 0;
+    std::unique_ptr<PrikazSQL> m_vlozeni;
+    std::unique_ptr<PrikazSQL> m_konverze;
+    QHash<QString, int> m_konverzeHodnot;
+    std::optional<IndexDuplicit> m_duplicity;
+    bool m_chybaOznamena = false;
+
+    // What the open batch stored, undone when its transaction is lost.
+    QVector<Hodnoty> m_davka;
+};
+
+bool Ukladani::pripravit(SqlConnection& db)
+{
+    const QStringList nazvy = m_volby[SlotImportu::PoradiPoli].split(QLatin1Char(';'));
+    QStringList sloupce;
+    for (int f = 0; f < m_data.zaznamy.pocetPoli() && f < nazvy.size(); ++f) {
+        const QString& nazev = nazvy.at(f);
+        if (nazev.isEmpty() || nazev == QLatin1String("NO"))
+            continue;
+        const DefinicePole* pole = najitPole(nazev);
+        if (!pole || sloupce.contains(QLatin1String(pole->sloupec)))
+            m_neplatne = true;
+        else
+            sloupce.append(QLatin1String(pole->sloupec));
+        m_pole.append({f, pole});
+        m_maID = m_maID || (pole && pole->pravidlo == Pravidlo::ID);
+        m_maKategorii = m_maKategorii || (pole && pole->pravidlo == Pravidlo::Kategorie);
+    }
+    // The category for all records counts only for the import whose category step chose it.
+    if (!m_balicek) {
+        bool ok = false;
+        const int vse = m_volby[SlotImportu::KategorieVse].toInt(&ok);
+        if (ok && !NazevCislaKategorie(vse).isEmpty())
+            m_kategorieVse = vse;
+    }
+    m_datum = static_cast<qint64>(Region::dayNumber(QDate::currentDate()));
+    m_konverze = std::make_unique<PrikazSQL>(db, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
+    if (m_pole.isEmpty())
+        return true;
+    if (m_moznosti.bezDuplicit) {
+        m_duplicity.emplace();
+        if (!m_duplicity->nacteni(db)) {
+            selhani({1, QStringLiteral("seznam uložených receptů nelze načíst")});
+            return false;
+        }
+    }
+    if (m_neplatne)
+        return true;
+    if (!m_maID)
+        sloupce.append(QStringLiteral("ID"));
+    if (!m_maKategorii)
+        sloupce.append(QStringLiteral("Kategorie"));
+    sloupce.append(QStringLiteral("Datum"));
+    QStringList parametry;
+    for (qsizetype i = 0; i < sloupce.size(); ++i)
+        parametry.append(QStringLiteral("?"));
+    m_vlozeni = std::make_unique<PrikazSQL>(db, QStringLiteral("INSERT INTO Recepty (") + sloupce.join(QLatin1Char(','))
+                                                    + QStringLiteral(") VALUES (") + parametry.join(QLatin1Char(','))
+                                                    + QLatin1Char(')'));
+    if (!m_vlozeni->pripraven()) {
+        if (!m_vlozeni->selhani().refused()) {
+            selhani(m_vlozeni->selhani());
+            return false;
+        }
+        m_neplatne = true;
+    }
+    return true;
+}
+
+bool Ukladani::prazdnyZaznam(int r) const
+{
+    for (const ImportovanePole& p : m_pole)
+        if (!m_data.zaznamy(p.index, r).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+int Ukladani::konverze(const QString& hodnota)
+{
+    const QString nazev = hodnota.toLower();
+    const auto it = m_konverzeHodnot.constFind(nazev);
+    if (it != m_konverzeHodnot.constEnd())
+        return it.value();
+    int kategorie = kKategorieBezNazvu;
+    m_konverze->navazat(1, nazev);
+    if (m_konverze->provest() && m_konverze->radek()) {
+        // Only a number that is a category: anything else would hide the recipe.
+        const QVariant v = m_konverze->hodnota(0);
+        if (v.isValid() && !v.isNull() && !NazevCislaKategorie(v.toLongLong()).isEmpty())
+            kategorie = static_cast<int>(v.toLongLong());
+    }
+    m_konverzeHodnot.insert(nazev, kategorie);
+    return kategorie;
+}
+
+int Ukladani::kategorie(const QString& hodnota)
+{
+    if (m_kategorieVse)
+        return *m_kategorieVse;
+    if (m_balicek) {
+        // A package's numbers were renumbered to the current numbering when it was read.
+        const std::optional<qint64> cislo = celeCislo(hodnota);
+        return cislo && !NazevCislaKategorie(*cislo).isEmpty() ? static_cast<int>(*cislo) : kKategorieBezNazvu;
+    }
+    if (const std::optional<int> k = KategorieHodnoty(hodnota))
+        return *k;
+    return hodnota.isEmpty() ? kKategorieBezNazvu : konverze(hodnota);
+}
+
+Hodnoty Ukladani::hodnoty(int r)
+{
+    Hodnoty h;
+    h.sloupce.reserve(m_pole.size() + 3);
+    QString id;
+    for (const ImportovanePole& p : std::as_const(m_pole)) {
+        QString& hodnota = m_data.zaznamy(p.index, r);
+        if (!p.pole) {
+            h.sloupce.append(QVariant()); // no recipe column: the statement is refused anyway
+            continue;
+        }
+        switch (p.pole->pravidlo) {
+        case Pravidlo::Kategorie: {
+            const int k = kategorie(hodnota);
+            if (m_balicek)
+                hodnota = QString::number(k);
+            h.sloupce.append(QVariant(qint64(k)));
+            break;
+        }
+        case Pravidlo::Suroviny: {
+            QString t = UpravaTextu(hodnota);
+            if (m_moznosti.upravaSurovin)
+                t = UpravaSurovin(UpravaSurovin(t));
+            if (m_moznosti.konverzeZlomku)
+                t = PrevodZlomku(t);
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
+            break;
+        }
+        case Pravidlo::Nazev: {
+            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+            if (m_moznosti.prevodNaMale)
+                t = UpravaVelkychPismen(t);
+            h.nazev = t;
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
+            break;
+        }
+        case Pravidlo::Postup: {
+            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+            if (m_moznosti.konverzeZlomku)
+                t = PrevodZlomku(t);
+            h.postup = t;
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
+            break;
+        }
+        case Pravidlo::Text: {
+            const QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
+            break;
+        }
+        case Pravidlo::ID:
+            id = hodnota;
+            h.sloupce.append(QVariant()); // filled once the record is not a duplicate
+            break;
+        case Pravidlo::Obrazek:
+            if (m_balicek && !hodnota.trimmed().isEmpty())
+                h.obrazek = hodnota.trimmed();
+            h.sloupce.append(hodnota.isEmpty() ? QVariant() : QVariant(hodnota));
+            break;
+        case Pravidlo::AnoNe:
+            if (hodnota != QLatin1String("0") && hodnota != QLatin1String("1"))
+                hodnota = QStringLiteral("0");
+            h.sloupce.append(QVariant(qint64(hodnota == QLatin1String("1") ? 1 : 0)));
+            break;
+        case Pravidlo::Stupnice: {
+            const std::optional<qint64> cislo = celeCislo(hodnota);
+            h.sloupce.append(QVariant(cislo && *cislo >= 0 && *cislo <= 3 ? *cislo : qint64(0)));
+            break;
+        }
+        case Pravidlo::Cislo: {
+            const std::optional<qint64> cislo = celeCislo(hodnota);
+            h.sloupce.append(QVariant(cislo ? *cislo : qint64(0)));
+            break;
+        }
+        }
+    }
+    if (m_maID) {
+        for (int i = 0; i < m_pole.size(); ++i)
+            if (m_pole.at(i).pole && m_pole.at(i).pole->pravidlo == Pravidlo::ID)
+                h.sloupce[i] = id; // an empty one is given a new ID when stored
+    }
+    return h;
+}
+
+void Ukladani::selhani(const SqlFailure& f)
+{
+    // Told once: a full disk would otherwise bring one box per record.
+    if (!m_chybaOznamena)
+        Dialogs::unexpectedError(f.message);
+    m_chybaOznamena = true;
+}
+
+bool Ukladani::ulozitDavku(int& r)
+{
+    TransakceSQL transakce;
+    m_davka.clear();
+    const int pocetPoli = static_cast<int>(m_pole.size());
+    for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
+        const int zaznam = r++;
+        if (prazdnyZaznam(zaznam))
+            continue;
+        Hodnoty h = hodnoty(zaznam);
+        if (m_duplicity && m_duplicity->existuje(h.nazev, h.postup)) {
+            ++m_vysledek.duplicity;
+            continue;
+        }
+        ++vDavce;
+        if (m_neplatne) {
+            ++m_vysledek.odmitnuto;
+            continue;
+        }
+        int p = 1;
+        for (int i = 0; i < pocetPoli; ++i, ++p) {
+            const QVariant& v = h.sloupce.at(i);
+            if (m_pole.at(i).pole->pravidlo == Pravidlo::ID && v.toString().isEmpty())
+                m_vlozeni->navazat(p, NoveID());
+            else
+                m_vlozeni->navazat(p, v);
+        }
+        if (!m_maID)
+            m_vlozeni->navazat(p++, NoveID());
+        if (!m_maKategorii)
+            m_vlozeni->navazat(p++, qint64(m_kategorieVse ? *m_kategorieVse : kKategorieBezNazvu));
+        m_vlozeni->navazat(p, m_datum);
+        if (m_vlozeni->provest()) {
+            ++m_vysledek.ulozeno;
+            if (m_duplicity)
+                m_duplicity->pridat(h.nazev, h.postup);
+            m_davka.append(std::move(h));
+            continue;
+        }
+        if (m_vlozeni->selhani().refused()) {
+            ++m_vysledek.odmitnuto;
+            continue;
+        }
+        ++m_vysledek.selhalo;
+        selhani(m_vlozeni->selhani());
+        if (transakce.zahajena() && !transakce.otevrena())
+            return false; // the failure ended the transaction and took the batch with it
+    }
+    if (transakce.zahajena() && !transakce.potvrdit()) {
+        selhani({1, QStringLiteral("uložené recepty se nepodařilo zapsat do kuchařky")});
+        return false;
+    }
+    kopirovatObrazky();
+    return true;
+}
+
+void Ukladani::kopirovatObrazky()
+{
+    const QString obrazky = ProgramPath(QStringLiteral("Pictures"));
+    for (const Hodnoty& h : std::as_const(m_davka)) {
+        if (h.obrazek.isEmpty() || !JeHolyNazevSouboru(h.obrazek))
+            continue;
+        const QString cil = obrazky + QLatin1Char('/') + h.obrazek;
+        if (QFileInfo::exists(cil))
+            continue; // a picture already there stays
+        const QString zdroj = NalezeniSouboru(CestaTmpZip(), h.obrazek);
+        if (zdroj.isEmpty())
+            continue;
+        QDir().mkpath(obrazky);
+        KopieSouboru(zdroj, cil);
+    }
+    m_davka.clear();
+}
+
+VysledekUlozeni Ukladani::spustit()
+{
+    if (m_balicek && m_data.balicekNovejsi && m_data.zaznamy.pocetZaznamu() > 0) {
+        m_vysledek.balicekOdmitnut = true;
+        m_vysledek.text = TextLokalizace(QStringLiteral("IM032")) + QLatin1Char('!') + kKonecRadku
+                          + TextLokalizace(QStringLiteral("IM033")) + QStringLiteral(" '") + AppConfig::webBaseUrl()
+                          + QStringLiteral("' ") + TextLokalizace(QStringLiteral("IM034")) + QLatin1Char('.');
+        return m_vysledek;
+    }
+    SqlConnection* db = Spojeni();
+    if (db && !pripravit(*db)) {
+        // Nothing could be stored: every record with data failed.
+        for (int r = 0; r < m_data.zaznamy.pocetZaznamu(); ++r)
+            if (!prazdnyZaznam(r))
+                ++m_vysledek.selhalo;
+    } else if (db && !m_pole.isEmpty()) {
+        int r = 0;
+        while (r < m_data.zaznamy.pocetZaznamu()) {
+            if (!ulozitDavku(r)) {
+                // The batch's records are lost with its transaction.
+                for (const Hodnoty& h : std::as_const(m_davka))
+                    if (m_duplicity)
+                        m_duplicity->odebrat(h.nazev, h.postup);
+                m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
+                m_vysledek.selhalo += static_cast<int>(m_davka.size());
+                m_davka.clear();
+            }
+        }
+    }
+    m_vysledek.text = TextVysledkuUlozeni(m_vysledek);
+    return m_vysledek;
+}
+}
+
+VolbyUlozeni VolbyUlozeni::zKonfigurace()
+{
+    const QLatin1String ano("True");
+    VolbyUlozeni v;
+    v.upravaSurovin = Konfigurace(7) == ano;
+    v.konverzeZlomku = Konfigurace(8) == ano;
+    v.prevodNaMale = Konfigurace(9) == ano;
+    v.bezDuplicit = Konfigurace(10) == ano;
+    return v;
+}
+
+QString TextVysledkuUlozeni(const VysledekUlozeni& v)
+{
+    QString text = v.ulozeno >= 1 ? TextLokalizace(QStringLiteral("IM025")) + QLatin1Char('.') + kKonecRadku
+                                        + TextLokalizace(QStringLiteral("IM026")) + QStringLiteral(": ")
+                                        + QString::number(v.ulozeno) + QLatin1Char('.')
+                                  : TextLokalizace(QStringLiteral("IM027")) + QLatin1Char('.');
+    if (v.duplicity > 0)
+        text += kKonecRadku + TextLokalizace(QStringLiteral("IM028")) + QStringLiteral(": ") + QString::number(v.duplicity)
+                + QLatin1Char('.');
+    if (v.odmitnuto > 0)
+        text += kKonecRadku + TextLokalizace(QStringLiteral("IM030")) + QStringLiteral(": ") + QString::number(v.odmitnuto)
+                + QLatin1Char('.');
+    if (v.selhalo > 0)
+        text += kKonecRadku + TextLokalizace(QStringLiteral("IM029")) + QStringLiteral(": ") + QString::number(v.selhalo)
+                + QLatin1Char('.');
+    return text;
+}
+
+VysledekUlozeni UlozeniImportu(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
+{
+    return Ukladani(volby, data, moznosti).spustit();
+}

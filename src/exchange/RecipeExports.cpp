@@ -1,0 +1,217 @@
+#include "exchange/RecipeExports.h"
+
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/RecipeRecords.h"
+#include "core/SafeFile.h"
+#include "core/Settings.h"
+#include "core/TextEncoding.h"
+#include "exchange/TaggedTextExport.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintLayout.h"
+
+namespace {
+const QString kKonecRadku = QStringLiteral("\r\n");
+
+QString vUvozovkach(const QString& hodnota)
+{
+    // Stored texts hold no double quote; one that slipped in is doubled so that the line stays whole.
+    return QLatin1Char('"') + QString(hodnota).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString radekCSV(const QStringList& hodnoty)
+{
+    QStringList pole;
+    pole.reserve(hodnoty.size());
+    for (const QString& h : hodnoty)
+        pole.append(vUvozovkach(h));
+    return pole.join(QLatin1Char(';')) + kKonecRadku;
+}
+
+QString hlavickaCSV()
+{
+    return radekCSV({TextLokalizace(QStringLiteral("91402")), TextLokalizace(QStringLiteral("91401")),
+                     TextLokalizace(QStringLiteral("91406")), TextLokalizace(QStringLiteral("91407")),
+                     TextLokalizace(QStringLiteral("91428")), TextLokalizace(QStringLiteral("91403")),
+                     TextLokalizace(QStringLiteral("91410")), TextLokalizace(QStringLiteral("91405")),
+                     TextLokalizace(QStringLiteral("91408")), TextLokalizace(QStringLiteral("91435")),
+                     TextLokalizace(QStringLiteral("91439"))});
+}
+
+// One recipe as the plain-text export lays it out: the shown items of the layout, each after
+// a line break or a blank, the first after nothing.
+QString textReceptu(const ZaznamReceptu& r, const QVector<PolozkaSestavy>& sestava)
+{
+    QString text;
+    for (int k = 0; k < sestava.size(); ++k) {
+        const PolozkaSestavy& polozka = sestava.at(k);
+        if (k > 0)
+            text += polozka.NovyRadek == QLatin1String("True") ? kKonecRadku : QStringLiteral(" ");
+        text += TextPolozky(polozka.Polozka, r);
+    }
+    return text;
+}
+
+// Writes the text of the recipes counted in `vysledek`; nothing when there is none.
+VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, const QString& text)
+{
+    if (vysledek.zapsano == 0) {
+        vysledek.stav = VysledekExportu::NicKZapisu;
+        return vysledek;
+    }
+    QString chyba;
+    if (!SafeFile::write(cesta, TextEncoding::encodeCp1250Exact(text), &chyba)) {
+        vysledek.stav = VysledekExportu::ChybaZapisu;
+        vysledek.chyba = chyba;
+        return vysledek;
+    }
+    vysledek.stav = VysledekExportu::Zapsano;
+    vysledek.cesta = cesta;
+    return vysledek;
+}
+}
+
+QString TitulekExportu(FormatExportu format)
+{
+    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT"};
+    return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
+}
+
+QString VzorExportu(FormatExportu format)
+{
+    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt"};
+    return QLatin1String(vzory[static_cast<int>(format)]);
+}
+
+QString VychoziNazevExportu(FormatExportu format)
+{
+    return format == FormatExportu::TGX ? Konfigurace(19) : QString();
+}
+
+ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysledek, bool cilZadan)
+{
+    switch (vysledek.stav) {
+    case VysledekExportu::ChybaZapisu:
+        return {TextLokalizace(QStringLiteral("EX001")) + QLatin1Char('.')
+                    + (vysledek.chyba.isEmpty() ? QString() : kKonecRadku + vysledek.chyba),
+                Msg::Critical};
+    case VysledekExportu::ChybaBaleni:
+        return {TextLokalizace(QStringLiteral("11336")) + QLatin1Char('.'), Msg::Critical};
+    case VysledekExportu::Zapsano:
+    case VysledekExportu::NicKZapisu:
+        break;
+    }
+    if (cilZadan)
+        return {};
+    bool hotovo = false;
+    switch (format) {
+    case FormatExportu::CSV:
+    case FormatExportu::TGX:
+        hotovo = vysledek.zapsano > 0;
+        break;
+    case FormatExportu::MVF:
+    case FormatExportu::RTF:
+        hotovo = vysledek.stav == VysledekExportu::Zapsano;
+        break;
+    case FormatExportu::TXT:
+        hotovo = true; // also for an empty queue
+        break;
+    }
+    if (!hotovo)
+        return {};
+    return {TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'), Msg::Information};
+}
+
+QStringList SeznamID(const QString& vybraneID)
+{
+    return vybraneID.isEmpty() ? QStringList() : vybraneID.split(QLatin1Char(','));
+}
+
+VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
+{
+    const QStringList ids = SeznamID(vybraneID);
+    VysledekExportu vysledek;
+    if (ids.isEmpty())
+        return vysledek;
+    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::CSV),
+                        TitulekExportu(FormatExportu::CSV) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    QString text = hlavickaCSV();
+    ZaznamReceptu r;
+    for (int i = 0; i < ids.size(); ++i) {
+        scope.step(i + 1);
+        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
+            ++vysledek.vynechano;
+            continue;
+        }
+        text += radekCSV({r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
+                          r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek});
+        ++vysledek.zapsano;
+    }
+    return ZapisExportu(vysledek, cesta, text);
+}
+
+VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
+{
+    const QStringList ids = SeznamID(vybraneID);
+    VysledekExportu vysledek;
+    if (ids.isEmpty())
+        return vysledek;
+    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::TGX),
+                        TitulekExportu(FormatExportu::TGX) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    QString text;
+    for (int i = 0; i < ids.size(); ++i) {
+        scope.step(i + 1);
+        const QString blok = ZapisReceptuTGX(ids.at(i));
+        if (blok.isEmpty()) {
+            ++vysledek.vynechano;
+            continue;
+        }
+        text += blok;
+        ++vysledek.zapsano;
+    }
+    return ZapisExportu(vysledek, cesta, text);
+}
+
+VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
+{
+    const QStringList ids = SeznamID(vybraneID);
+    VysledekExportu vysledek;
+    if (ids.isEmpty())
+        return vysledek;
+    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::TXT),
+                        TitulekExportu(FormatExportu::TXT) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    QVector<PolozkaSestavy> sestava;
+    if (!NacteniTiskoveSestavy(sestava)) {
+        vysledek.stav = VysledekExportu::ChybaZapisu;
+        return vysledek;
+    }
+    QString text;
+    ZaznamReceptu r;
+    for (int i = 0; i < ids.size(); ++i) {
+        scope.step(i + 1);
+        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
+            ++vysledek.vynechano;
+            continue;
+        }
+        text += textReceptu(r, sestava) + kKonecRadku + kKonecRadku;
+        ++vysledek.zapsano;
+    }
+    return ZapisExportu(vysledek, cesta, text);
+}
+
+VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
+{
+    switch (format) {
+    case FormatExportu::CSV:
+        return ExportCSV(vybraneID, cesta, prubeh);
+    case FormatExportu::MVF:
+        return ExportMVF(vybraneID, cesta, prubeh);
+    case FormatExportu::TGX:
+        return ExportTGX(vybraneID, cesta, prubeh);
+    case FormatExportu::RTF:
+        return ExportRTF(vybraneID, cesta, prubeh);
+    case FormatExportu::TXT:
+        return ExportTXT(vybraneID, cesta, prubeh);
+    }
+    return {};
+}
