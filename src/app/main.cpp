@@ -6,6 +6,7 @@
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "online/OnlineWindowSetup.h"
+#include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
+    RegistraceOkenNastaveni();
     RegistraceOknaMenu();
     RegistraceOkenOnline();
 

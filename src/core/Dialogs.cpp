@@ -10,6 +10,7 @@ struct State {
     bool testMode = false;
     std::deque<int> answers;
     std::deque<QString> fileNames;
+    std::deque<QColor> colours;
     QList<Dialogs::Shown> shown;
     QStringList urls;
     DialogWindows* windows = nullptr;
@@ -101,6 +102,19 @@ QString Dialogs::chooseFolder(const QString& title, const QString& folder, QWidg
     return state().windows->chooseFolder(title, folder, parent);
 }
 
+QColor Dialogs::chooseColour(const QColor& initial, const QString& title, QWidget* parent)
+{
+    State& s = state();
+    if (!s.colours.empty()) {
+        const QColor c = s.colours.front();
+        s.colours.pop_front();
+        return c;
+    }
+    if (s.testMode || !s.windows || !s.windows->canShow())
+        return QColor();
+    return s.windows->chooseColour(initial, title, parent);
+}
+
 bool Dialogs::openUrl(const QString& url)
 {
     state().urls.append(url);
@@ -114,6 +128,7 @@ void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::setNextAnswer(int answer) { state().answers.push_back(answer); }
 void Dialogs::setNextFileName(const QString& path) { state().fileNames.push_back(path); }
+void Dialogs::setNextColour(const QColor& colour) { state().colours.push_back(colour); }
 QList<Dialogs::Shown> Dialogs::messages() { return state().shown; }
 QStringList Dialogs::openedUrls() { return state().urls; }
 void Dialogs::clear()
@@ -121,6 +136,7 @@ void Dialogs::clear()
     State& s = state();
     s.answers.clear();
     s.fileNames.clear();
+    s.colours.clear();
     s.shown.clear();
     s.urls.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     // The callers ask about replacing a file themselves.
     virtual QString saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder, QWidget* parent) = 0;
+    // An invalid colour when cancelled.
+    virtual QColor chooseColour(const QColor& initial, const QString& title, QWidget* parent) = 0;
 };
 
 // Every message box, file dialog and URL opening of the program goes through here,
@@ -54,6 +57,8 @@ public:
     static QString saveFile(const QString& title, const QString& filter, const QString& folder = QString(),
                             QWidget* parent = nullptr);
     static QString chooseFolder(const QString& title, const QString& folder = QString(), QWidget* parent = nullptr);
+    // The colour dialog: the chosen colour, or an invalid colour when cancelled.
+    static QColor chooseColour(const QColor& initial, const QString& title = QString(), QWidget* parent = nullptr);
     // Opens a web or mail address in the desktop's handler.
     static bool openUrl(const QString& url);
 
@@ -66,6 +71,7 @@ public:
     static bool testMode();
     static void setNextAnswer(int answer);
     static void setNextFileName(const QString& path); // "" answers as a cancel
+    static void setNextColour(const QColor& colour);  // an invalid colour answers as a cancel
     static QList<Shown> messages();
     static QStringList openedUrls();
     static void clear();

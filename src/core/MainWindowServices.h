@@ -28,6 +28,10 @@ public:
     // The main window as the owner of other windows and dialogs.
     virtual QWidget* ownerWidget() = 0;
     virtual ColourHolders& barvy() = 0;
+    // Takes the colours of the settings loaded last (own or the system's) into the colour
+    // holders, the heading and the grid at once. The other windows read the holders when
+    // they are shown or a field takes the focus.
+    virtual void applyColours() = 0;
 
     // The recipe grid (rows are 1-based).
     // Lists the recipes of a condition on table Recepty (without WHERE), sorted by a column key.

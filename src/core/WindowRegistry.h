@@ -9,7 +9,7 @@
 // "MODE|address"), "FImport" (argument: preset type), "FImportInternet", "FExportMail" (argument
 // "tise": silent, the outcome in VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF", "ExportTGX", "FPrint",
 // "FShopping", "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka",
-// "FChybyNamety", "FAktualizace", "FSetings", "ZalohaDat", "ObnovaDat".
+// "FChybyNamety", "FAktualizace", "FSetings", "FEditorSestav", "ZalohaDat", "ObnovaDat".
 namespace Okna {
 using Opener = std::function<void(const QString& argument)>;
 void registrovat(const QString& name, Opener open);

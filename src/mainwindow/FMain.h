@@ -111,7 +111,7 @@ public:
     QLabel* FNadpis() const { return m_heading; }
     void setHeading(const QString& text) override;
     ColourHolders& barvy() override { return m_colours; }
-    void applyColours();
+    void applyColours() override;
     QWidget* ownerWidget() override { return this; }
 
     // Tree width in twips, as stored in the settings.

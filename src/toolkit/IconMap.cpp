@@ -74,6 +74,19 @@ const Entry kEntries[] = {
     {"Odebrat", {"list-remove"}},
     {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
     {"Jednotky", {"accessories-calculator"}},
+    // the settings window: a picker of a colour, a folder, and the pictures of its pages
+    {"Barva", {"color-picker", "color-management", "preferences-desktop-color"}},
+    {"Slozka", {"document-open-folder", "folder-open", "folder"}},
+    {"StrankaJazyk", {"preferences-desktop-locale", "config-language", "preferences-desktop-locale-symbolic"}},
+    {"StrankaVzhled", {"preferences-desktop-color", "preferences-desktop-theme", "preferences-desktop-appearance"}},
+    {"StrankaWeb", {"internet-web-browser", "applications-internet"}},
+    {"StrankaObecne", {"configure", "preferences-system", "preferences-other"}},
+    {"StrankaUpravy", {"document-edit", "accessories-text-editor"}},
+    {"StrankaImport", {"document-import", "document-open"}},
+    {"StrankaKonverze", {"view-list-tree", "view-list-details", "format-list-unordered"}},
+    {"StrankaTGX", {"document-export", "document-save-as"}},
+    {"StrankaPosta", {"mail-send", "mail-message-new"}},
+    {"StrankaTisk", {"document-print"}},
     // the full-screen recipe view's toolbar
     {"Oddalit", {"format-font-size-less", "zoom-out"}},
     {"Priblizit", {"format-font-size-more", "zoom-in"}},
@@ -150,6 +163,36 @@ QString star(double x, const char* fill)
     return QStringLiteral("<path d='%1Z' fill='%2' stroke='#b7791f' stroke-width='0.8'/>").arg(d, QLatin1String(fill));
 }
 
+// The pictures of the five E-number categories, 48 x 48: a calm blue "i" for an additive without
+// a warning (and for a number that is not listed), then warnings that grow stronger: an amber
+// triangle (colours that may affect children), an orange label (a warning the packaging must
+// carry), a red-orange diamond (only a few foods, in small amounts) and a red no-entry sign (no
+// longer allowed).
+QString ePicture(int category)
+{
+    static const char* const kBodies[5] = {
+        "<circle cx='24' cy='24' r='21' fill='#4a7fb5' stroke='#2f5a86' stroke-width='2'/>"
+        "<circle cx='24' cy='13.5' r='3.2' fill='#ffffff'/>"
+        "<rect x='21' y='20' width='6' height='17' rx='2.5' fill='#ffffff'/>",
+        "<path d='M24,4 L45,42 L3,42 Z' fill='#f6c343' stroke='#b7791f' stroke-width='2.5' stroke-linejoin='round'/>"
+        "<rect x='21.5' y='15' width='5' height='16' rx='2.5' fill='#3a2a00'/>"
+        "<circle cx='24' cy='36' r='3' fill='#3a2a00'/>",
+        "<path d='M8,6 H32 L43,17 V40 a3,3 0 0 1 -3,3 H8 a3,3 0 0 1 -3,-3 V9 a3,3 0 0 1 3,-3 Z' fill='#f08c2e'"
+        " stroke='#a85a12' stroke-width='2' stroke-linejoin='round'/>"
+        "<path d='M32,6 V17 H43' fill='#f7b46b' stroke='#a85a12' stroke-width='2' stroke-linejoin='round'/>"
+        "<rect x='21.5' y='14' width='5' height='16' rx='2.5' fill='#ffffff'/>"
+        "<circle cx='24' cy='36' r='3' fill='#ffffff'/>",
+        "<path d='M24,2.5 L45.5,24 L24,45.5 L2.5,24 Z' fill='#e2572b' stroke='#9c3214' stroke-width='2.5'"
+        " stroke-linejoin='round'/>"
+        "<rect x='21.5' y='12' width='5' height='17' rx='2.5' fill='#ffffff'/>"
+        "<circle cx='24' cy='35' r='3' fill='#ffffff'/>",
+        "<circle cx='24' cy='24' r='21' fill='#d32f2f' stroke='#8e1b1b' stroke-width='2'/>"
+        "<rect x='10' y='20' width='28' height='8' rx='2' fill='#ffffff'/>",
+    };
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48' viewBox='0 0 48 48'>%1</svg>")
+        .arg(QLatin1String(kBodies[category]));
+}
+
 // Drawn pictures: ratings as stars, difficulty as bars, categories as coloured plates.
 QIcon drawn(const QString& key)
 {
@@ -194,6 +237,9 @@ QIcon drawn(const QString& key)
                            .arg(c.name(), c.darker(140).name()),
                        16, 16);
     }
+    if (key.size() == 5 && key.startsWith(QLatin1String("Ecko")) && key.at(4) >= QLatin1Char('0')
+        && key.at(4) <= QLatin1Char('4'))
+        return fromSvg(ePicture(key.at(4).digitValue()), 48, 48);
     if (key == QLatin1String("TiskN") || key == QLatin1String("KosikN")) {
         const QIcon full = Ikona(key.left(key.size() - 1) + QLatin1Char('A'));
         QIcon faded;

@@ -1,6 +1,7 @@
 #include "toolkit/QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,4 +93,9 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)
 {
     return QFileDialog::getExistingDirectory(owner(parent), title, folder);
+}
+
+QColor QtDialogs::chooseColour(const QColor& initial, const QString& title, QWidget* parent)
+{
+    return QColorDialog::getColor(initial, owner(parent), title);
 }

@@ -10,4 +10,5 @@ public:
     QString openFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) override;
     QString saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) override;
     QString chooseFolder(const QString& title, const QString& folder, QWidget* parent) override;
+    QColor chooseColour(const QColor& initial, const QString& title, QWidget* parent) override;
 };
