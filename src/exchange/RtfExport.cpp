@@ -6,13 +6,16 @@
 #include "core/PickedRecipes.h"
 #include "core/ProgressSink.h"
 #include "core/RecipeRecords.h"
+#include "core/SafeFile.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintLayout.h"
 #include "printing/RichDocument.h"
+#include "rtf/RtfWriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -72,16 +75,16 @@ QTextCharFormat formatNaKonci(const QTextCursor& konec)
 
 // Appends one recipe at the end of the document exactly as the print document's writer lays it
 // out (ZapisReceptu), but straight through one cursor: laying out item by item through a
-// selection would cost more with every recipe of a long export.
-void zapsatRecept(QTextCursor& konec, const ZaznamReceptu& r, QVector<FormatPolozky>& formaty)
+// selection would cost more with every recipe of a long export. `oddelovace` line breaks in
+// 10 points go before it.
+void zapsatRecept(QTextCursor& konec, const ZaznamReceptu& r, QVector<FormatPolozky>& formaty, int oddelovace)
 {
     for (int k = 0; k < formaty.size(); ++k) {
         FormatPolozky& f = formaty[k];
-        if (k == 0 && !konec.document()->isEmpty()) {
-            // Three line breaks in 10 points between recipes.
+        if (k == 0 && oddelovace > 0) {
             QTextCharFormat deset = formatNaKonci(konec);
             deset.setFontPointSize(10);
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < oddelovace; ++i)
                 konec.insertBlock(konec.blockFormat(), deset);
         }
         // What follows starts plain: no underline, 10 points.
@@ -114,46 +117,119 @@ void zapsatRecept(QTextCursor& konec, const ZaznamReceptu& r, QVector<FormatPolo
         }
     }
 }
+
+// The recipes go into the file in batches, each laid out in a document of its own: one document
+// of ten thousand recipes grows slower with every paragraph. A batch goes on where the last one
+// ended, in the paragraph and character format it left, so the file reads as one document.
+class DavkyReceptu {
+public:
+    explicit DavkyReceptu(QVector<FormatPolozky>& formaty) : m_formaty(formaty), m_zapis(QTextDocument().defaultFont())
+    {
+        zacit();
+    }
+
+    void pridat(const ZaznamReceptu& r)
+    {
+        int oddelovace = 0;
+        if (!m_dokument->isEmpty()) {
+            oddelovace = 3;
+        } else if (m_predchoziNeprazdna && m_vDavce == 0) {
+            // The batch's first, still empty paragraph is the first of the three line breaks.
+            QTextCharFormat deset = m_naKonci;
+            deset.setFontPointSize(10);
+            m_konec.setBlockFormat(m_odstavec);
+            m_konec.setBlockCharFormat(deset);
+            oddelovace = 2;
+        }
+        zapsatRecept(m_konec, r, m_formaty, oddelovace);
+        if (++m_vDavce == kReceptuVDavce)
+            predat();
+    }
+
+    QByteArray dokoncit()
+    {
+        if (m_vDavce > 0)
+            predat();
+        if (!m_predchoziNeprazdna) {
+            // Nothing with text: the file still holds the one document, without text.
+            m_konec.endEditBlock();
+            m_zapis.append(*m_dokument);
+        }
+        return m_zapis.finish();
+    }
+
+private:
+    static constexpr int kReceptuVDavce = 64;
+
+    void zacit()
+    {
+        m_dokument = std::make_unique<QTextDocument>();
+        m_dokument->setUndoRedoEnabled(false);
+        m_konec = QTextCursor(m_dokument.get());
+        m_konec.beginEditBlock();
+        m_vDavce = 0;
+    }
+
+    void predat()
+    {
+        m_konec.endEditBlock();
+        if (m_dokument->isEmpty()) {
+            // Nothing to hand on yet: the same document goes on.
+            m_konec.beginEditBlock();
+            m_vDavce = 0;
+            return;
+        }
+        m_predchoziNeprazdna = true;
+        m_odstavec = m_konec.blockFormat();
+        m_naKonci = formatNaKonci(m_konec);
+        m_zapis.append(*m_dokument);
+        zacit();
+    }
+
+    QVector<FormatPolozky>& m_formaty;
+    RtfWriter m_zapis;
+    std::unique_ptr<QTextDocument> m_dokument;
+    QTextCursor m_konec;
+    int m_vDavce = 0;
+    bool m_predchoziNeprazdna = false;
+    QTextBlockFormat m_odstavec;
+    QTextCharFormat m_naKonci;
+};
 }
 
 VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
 {
     VysledekExportu vysledek;
-    RichDocument dokument;
-    dokument.document()->setUndoRedoEnabled(false);
+    QVector<FormatPolozky> formaty;
     const QStringList ids = SeznamID(vybraneID);
+    std::optional<ProgressScope> scope;
     if (!ids.isEmpty()) {
-        ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::RTF),
-                            TitulekExportu(FormatExportu::RTF) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+        scope.emplace(prubeh, ids.size(), TitulekExportu(FormatExportu::RTF),
+                      TitulekExportu(FormatExportu::RTF) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
         QVector<PolozkaSestavy> sestava;
         if (!NacteniTiskoveSestavy(sestava)) {
             vysledek.stav = VysledekExportu::ChybaZapisu;
             return vysledek;
         }
-        QVector<FormatPolozky> formaty;
         formaty.reserve(sestava.size());
         for (const PolozkaSestavy& p : std::as_const(sestava))
             formaty.append(formatPolozky(p));
-        QTextCursor konec(dokument.document());
-        konec.beginEditBlock();
-        ZaznamReceptu r;
-        VytvareniDokumentu() = true;
-        for (int i = 0; i < ids.size(); ++i) {
-            scope.step(i + 1);
-            if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
-                ++vysledek.vynechano;
-                continue;
-            }
-            zapsatRecept(konec, r, formaty);
-            ++vysledek.zapsano;
-        }
-        konec.endEditBlock();
-        VytvareniDokumentu() = false;
     }
-    dokument.select(0, 0);
-    // An empty queue still gives a document, without text.
+    DavkyReceptu davky(formaty);
+    ZaznamReceptu r;
+    VytvareniDokumentu() = true;
+    for (int i = 0; i < ids.size(); ++i) {
+        scope->step(i + 1);
+        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
+            ++vysledek.vynechano;
+            continue;
+        }
+        davky.pridat(r);
+        ++vysledek.zapsano;
+    }
+    VytvareniDokumentu() = false;
     QString chyba;
-    if (!dokument.saveFile(cesta, &chyba)) {
+    if (!SafeFile::write(cesta, davky.dokoncit(), &chyba)) {
         vysledek.stav = VysledekExportu::ChybaZapisu;
         vysledek.chyba = chyba;
         return vysledek;

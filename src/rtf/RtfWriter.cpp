@@ -31,11 +31,7 @@ struct Format {
 // Fonts and colours in order of first use; font 0 is the document's default font.
 class Tables {
 public:
-    explicit Tables(const QTextDocument& document)
-        : m_defaults(document.defaultFont())
-    {
-        fontIndex(m_defaults.family());
-    }
+    explicit Tables(const QFont& defaults) : m_defaults(defaults) { fontIndex(m_defaults.family()); }
 
     Format format(const QTextCharFormat& own)
     {
@@ -188,12 +184,29 @@ const char* alignmentWord(Qt::Alignment alignment)
 
 }
 
-QByteArray RtfWriter::write(const QTextDocument& document)
-{
-    Tables tables(document);
-
-    // The body first: it fills the font and colour tables the header lists.
+struct RtfWriter::State {
+    explicit State(const QFont& defaults) : tables(defaults) { }
+    Tables tables;
     QByteArray body;
+};
+
+RtfWriter::RtfWriter(const QFont& defaultFont) : m_state(std::make_unique<State>(defaultFont)) { }
+
+RtfWriter::~RtfWriter() = default;
+
+void RtfWriter::append(const QTextDocument& document)
+{
+    Tables& tables = m_state->tables;
+    QByteArray& body = m_state->body;
+    // A long document repeats a few formats many times: their words are worked out once per
+    // format index of this document.
+    QHash<int, QByteArray> wordsOf;
+    const auto words = [&](const auto& item) -> const QByteArray& {
+        auto found = wordsOf.find(item.charFormatIndex());
+        if (found == wordsOf.end())
+            found = wordsOf.insert(item.charFormatIndex(), formatWords(tables.format(item.charFormat())));
+        return *found;
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         // Each run of text is a group of its own that names its whole format: readers need
         // not track what \pard, \plain or a closing brace keep or reset.
@@ -205,7 +218,9 @@ QByteArray RtfWriter::write(const QTextDocument& document)
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.length() == 0)
                 continue;
-            body += '{' + formatWords(tables.format(fragment.charFormat())) + ' ';
+            body += '{';
+            body += words(fragment);
+            body += ' ';
             appendText(body, fragment.text());
             body += '}';
             any = true;
@@ -214,10 +229,17 @@ QByteArray RtfWriter::write(const QTextDocument& document)
             body += "\\par\r\n";
         } else {
             // An empty line still has its font and size, which set its height.
-            body += '{' + formatWords(tables.format(block.charFormat())) + "\\par}\r\n";
+            body += '{';
+            body += words(block);
+            body += "\\par}\r\n";
         }
     }
+}
 
+QByteArray RtfWriter::finish()
+{
+    // The body came first: it filled the font and colour tables the header lists.
+    const Tables& tables = m_state->tables;
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1029\r\n{\\fonttbl";
     const QStringList& fonts = tables.fonts();
     for (int i = 0; i < fonts.size(); ++i) {
@@ -231,14 +253,23 @@ QByteArray RtfWriter::write(const QTextDocument& document)
     if (!tables.colours().isEmpty()) {
         out += "{\\colortbl ;";
         for (const QRgb rgb : tables.colours())
-            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) +
-                   "\\blue" + QByteArray::number(qBlue(rgb)) + ";";
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+                   + QByteArray::number(qBlue(rgb)) + ";";
         out += "}\r\n";
     }
     out += "\\uc1\r\n";
-    out += body;
+    out.reserve(out.size() + m_state->body.size() + 3);
+    out += m_state->body;
     out += "}\r\n";
+    m_state->body.clear();
     return out;
+}
+
+QByteArray RtfWriter::write(const QTextDocument& document)
+{
+    RtfWriter writer(document.defaultFont());
+    writer.append(document);
+    return writer.finish();
 }
 
 bool RtfWriter::writeFile(const QTextDocument& document, const QString& path, QString* error)

@@ -180,21 +180,26 @@ TEST_F(Exports, RtfIsTheDocumentThePrintLayoutWritesRecipeByRecipe)
          "UPDATE Sestava SET FAlignment='x', FFont=NULL, FSize=NULL, FColor=NULL WHERE Polozka='Suroviny'",
          "UPDATE Sestava SET Zobrazovat=1 WHERE Polozka IN ('Hodnoceni','NameNazev','Vyzkouseno')"},
     };
+    // A long queue is laid out in several pieces, which must join as one document.
+    const QString longQueue = QStringList(40, kFronta).join(u',');
     for (const QStringList& changes : layouts) {
         for (const QString& sql : changes)
             ExecOrFail(sql);
-        ASSERT_EQ(ExportRTF(kFronta, path("out/export.rtf"), nullptr).stav, VysledekExportu::Zapsano);
-        RichDocument reference;
-        QVector<PolozkaSestavy> layout;
-        ASSERT_TRUE(NacteniTiskoveSestavy(layout));
-        for (const QString& id : SeznamID(kFronta)) {
-            ZaznamReceptu r;
-            if (NacteniUlozenehoReceptu(id, r))
-                ZapisReceptu(reference, r, layout);
+        for (const QString& queue : {kFronta, longQueue}) {
+            SCOPED_TRACE(SeznamID(queue).size());
+            ASSERT_EQ(ExportRTF(queue, path("out/export.rtf"), nullptr).stav, VysledekExportu::Zapsano);
+            RichDocument reference;
+            QVector<PolozkaSestavy> layout;
+            ASSERT_TRUE(NacteniTiskoveSestavy(layout));
+            for (const QString& id : SeznamID(queue)) {
+                ZaznamReceptu r;
+                if (NacteniUlozenehoReceptu(id, r))
+                    ZapisReceptu(reference, r, layout);
+            }
+            reference.select(0, 0);
+            ASSERT_TRUE(reference.saveFile(path("out/reference.rtf")));
+            EXPECT_EQ(ReadAll(path("out/export.rtf")).toStdString(), ReadAll(path("out/reference.rtf")).toStdString());
         }
-        reference.select(0, 0);
-        ASSERT_TRUE(reference.saveFile(path("out/reference.rtf")));
-        EXPECT_EQ(ReadAll(path("out/export.rtf")).toStdString(), ReadAll(path("out/reference.rtf")).toStdString());
     }
 }
 
