@@ -178,6 +178,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     applyColours();
     m_status = new StatusPanels(statusBar());
     m_grid = new GridController(m_model, m_gridView, m_status, this);
+    connect(m_grid, &GridController::selectedRecipeChanged, this, &FMain::updateCommandStates);
     m_tree->build(UzlyStromu(SeznamOdkazu()));
     setupServingsBox();
     setupGrid();
@@ -345,10 +346,7 @@ void FMain::runNode(const NavigationNode& node)
 
 void FMain::showCount()
 {
-    int n = 0;
-    if (!(m_model->rows() > 0 && m_model->text(1, 2).isEmpty()))
-        n = m_model->rows();
-    setStatusText(4, TextPoctuReceptu(n));
+    setStatusText(4, TextPoctuReceptu(m_model->recipeCount()));
 }
 
 // ---- grid ----
@@ -524,6 +522,7 @@ void FMain::insertRecipeFirst(const QString& id)
     m_model->setText(1, 2, id);
     RefresRadku(1);
     selectRow(1);
+    m_grid->showCount();
 }
 
 // ---- recipe operations ----
