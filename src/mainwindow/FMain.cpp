@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
+#include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
 #include "mainwindow/RecipeFlags.h"
 #include "mainwindow/SlidingPanels.h"
@@ -147,7 +148,8 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_gridView->setShowGrid(false);
     m_gridView->setWordWrap(false);
     m_gridView->setTextElideMode(Qt::ElideRight);
-    m_gridView->setIconSize(QSize(48, 16));
+    m_gridView->setIconSize(QSize(48, 16)); // room for the three rating stars
+    m_gridView->setItemDelegate(new GridIconDelegate(m_gridView));
     m_gridView->verticalHeader()->hide();
     m_gridView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_gridView->verticalHeader()->setDefaultSectionSize(24);
