@@ -4,7 +4,9 @@
 #include "toolkit/FProgressWindow.h"
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "toolkit/QtDialogs.h"
+#include "toolkit/ScreenFit.h"
 
+#include <QLocale>
 #include <QPrinterInfo>
 
 namespace {
@@ -30,6 +32,10 @@ public:
 
 void InstallToolkit()
 {
+    // Qt's own dialogs (file dialog, message boxes) speak Czech like the rest of the program,
+    // whatever the machine's locale. The program's own numbers and dates never took it from here.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    HlidaniVelikostiOken();
     static QtDialogs dialogs;
     static Windows windows;
     Dialogs::setWindows(&dialogs);
