@@ -48,7 +48,9 @@ public:
                     return Region::formatDate(changed.date()) + QLatin1Char(' ')
                            + changed.time().toString(QStringLiteral("H:mm"));
             } else if (!files->isDir(source)) {
-                return QLocale().formattedDataSize(files->size(source));
+                // Below a kibibyte in bytes, "676 B": the locale's unit word takes no plural ("676 bajty").
+                const qint64 size = files->size(source);
+                return size < 1024 ? QLocale().toString(size) + QStringLiteral(" B") : QLocale().formattedDataSize(size);
             }
         }
         return QIdentityProxyModel::data(index, role);

@@ -11,9 +11,13 @@
 #include "mainwindow/MainWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
+#include "core/Language.h"
 #include "toolkit/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -196,4 +200,51 @@ TEST_F(WindowsOnSmallScreens, SplashStandsInTheMiddleOfTheScreen)
     const Seen seen = placeOf([main] { FSplash::showSplash(main); }, [] { return topLevel("FSplash"); }, {});
     ASSERT_TRUE(seen.shown);
     EXPECT_LE((seen.frame.center() - seen.available.center()).manhattanLength(), 2);
+}
+
+// Pictures of the whole screen for looking at them: run with --gtest_also_run_disabled_tests and
+// MORVELINA_SCREENSHOTS=<folder> under a real X server (xvfb-run -s "-screen 0 1366x768x24").
+TEST_F(WindowsOnSmallScreens, DISABLED_Pictures)
+{
+    const QString folder = qEnvironmentVariable("MORVELINA_SCREENSHOTS");
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    ExecOrFail("UPDATE Recepty SET Vyzkouseno = 1, Puvod = 1, Hodnoceni = 3, Obrazek = 'R01.jpg', Autor = 'Babička' WHERE ID = 'R01'");
+    auto shoot = [&](const QString& name) {
+        QApplication::processEvents();
+        QTest::qWait(400);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name)));
+    };
+    FMain* main = FMain::instance();
+    main->showMaximized();
+    main->setGeometry(20, 30, 500, 400); // not yet maximised when the splash opens
+    placeOf([main] { FSplash::showSplash(main); }, [] { return topLevel("FSplash"); }, {}, false);
+    shoot("splash.png");
+    if (QWidget* s = topLevel("FSplash"))
+        s->close();
+    // A virtual screen has no window manager to maximise the window.
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QTest::qWait(300);
+    shoot("main.png");
+    auto shootModal = [&](const QString& name, const std::function<void()>& open) {
+        QTimer::singleShot(800, [&, name] {
+            shoot(name);
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+        open();
+    };
+    VybraneID() = "R01";
+    shootModal("recept.png", [] { Okna::otevrit("FRead.view"); });
+    QtDialogs dialogs;
+    shootModal("minutky.png", [&] {
+        dialogs.message(TextLokalizace("PP002") + "!", Msg::OkOnly | Msg::Information, TextLokalizace("PP001"), main);
+    });
+    QTemporaryDir dir;
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    photo.save(dir.filePath("obed.jpg"));
+    photo.save(dir.filePath("vecere.png"));
+    shootModal("soubory.png",
+               [&] { dialogs.openFile("Vyberte obrázek k receptu", "Obrázky (*.jpg *.jpeg *.png)", dir.path(), main); });
 }

@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -80,58 +82,80 @@ TEST(QtDialogs, FileDialogShowsNameSizeTypeAndDateInCzech)
     ASSERT_TRUE(dir.isValid());
     QImage photo(64, 48, QImage::Format_RGB32);
     photo.fill(Qt::darkYellow);
-    const QString file = dir.filePath("obed.jpg");
-    ASSERT_TRUE(photo.save(file, "JPG"));
+    ASSERT_TRUE(photo.save(dir.filePath("obed.jpg"), "JPG"));
     {
-        QFile f(file);
+        // A larger picture: a PNG of noise does not compress.
+        QImage noise(48, 48, QImage::Format_RGB32);
+        quint32 x = 12345;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int c = 0; c < noise.width(); ++c)
+                noise.setPixel(c, y, (x = x * 1103515245u + 12345u) >> 8);
+        ASSERT_TRUE(noise.save(dir.filePath("vecere.png"), "PNG"));
+    }
+    for (const char* name : {"obed.jpg", "vecere.png"}) {
+        QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(8, 24)), QFileDevice::FileModificationTime));
     }
-    const qint64 size = QFileInfo(file).size();
+    const qint64 small = QFileInfo(dir.filePath("obed.jpg")).size();
+    const qint64 large = QFileInfo(dir.filePath("vecere.png")).size();
+    ASSERT_LT(small, 1024);
+    ASSERT_GT(large, 1024);
 
-    QStringList texts;
+    QMap<QString, QStringList> rows;
+    QStringList headings;
     QStringList unreadable;
+    QString lookIn;
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!tree || !tree->isVisible())
             return false;
         const QModelIndex root = tree->rootIndex();
-        QModelIndex name;
-        for (int r = 0; r < tree->model()->rowCount(root); ++r)
-            if (tree->model()->index(r, 0, root).data().toString() == "obed.jpg")
-                name = tree->model()->index(r, 0, root);
-        if (!name.isValid())
+        if (tree->model()->rowCount(root) < 2)
             return false; // the folder is read in the background
         QApplication::processEvents();
         QHeaderView* header = tree->header();
         const QFontMetrics fm(tree->font());
         // A cell's text keeps a margin at each side; the name has its icon besides.
         const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
-        for (int column = 0; column < 4; ++column) {
-            const QString text = name.siblingAtColumn(column).data().toString();
-            texts << text;
-            // The whole text within its column, and the column within the list.
-            const int needed = fm.horizontalAdvance(text) + margins + (column == 0 ? tree->iconSize().width() + 4 : 0);
-            const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
-            if (header->isSectionHidden(column) || needed > header->sectionSize(column) || right > tree->viewport()->width())
-                unreadable << QString("%1 (%2 of %3 pixels, right edge %4 of %5)")
-                                  .arg(text)
-                                  .arg(needed)
-                                  .arg(header->sectionSize(column))
-                                  .arg(right)
-                                  .arg(tree->viewport()->width());
+        for (int column = 0; column < 4; ++column)
+            headings << tree->model()->headerData(column, Qt::Horizontal).toString();
+        for (int r = 0; r < tree->model()->rowCount(root); ++r) {
+            const QModelIndex name = tree->model()->index(r, 0, root);
+            QStringList& texts = rows[name.data().toString()];
+            for (int column = 0; column < 4; ++column) {
+                const QString text = name.siblingAtColumn(column).data().toString();
+                texts << text;
+                // The whole text within its column, and the column within the list.
+                const int needed = fm.horizontalAdvance(text) + margins + (column == 0 ? tree->iconSize().width() + 4 : 0);
+                const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+                if (header->isSectionHidden(column) || needed > header->sectionSize(column)
+                    || right > tree->viewport()->width())
+                    unreadable << QString("%1 (%2 of %3 pixels, right edge %4 of %5)")
+                                      .arg(text)
+                                      .arg(needed)
+                                      .arg(header->sectionSize(column))
+                                      .arg(right)
+                                      .arg(tree->viewport()->width());
+            }
         }
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
         return true;
     });
     QtDialogs().openFile("Vyberte obrázek k receptu", "Obrázky (*.jpg *.png)", dir.path(), nullptr);
 
-    ASSERT_EQ(texts.size(), 4);
-    EXPECT_EQ(texts[0], "obed.jpg");
-    EXPECT_EQ(texts[1], QLocale(QLocale::Czech, QLocale::Czechia).formattedDataSize(size));
-    EXPECT_EQ(texts[2], "obrázek JPEG");
-    // The date as the program writes dates, with its four-digit year.
-    EXPECT_EQ(texts[3], "17.12.2026 8:24");
+    // The date as the program writes dates, with its four-digit year; a size below a kibibyte in
+    // bytes.
+    EXPECT_EQ(rows.value("obed.jpg"),
+              QStringList({"obed.jpg", QString::number(small) + " B", "obrázek JPEG", "17.12.2026 8:24"}));
+    EXPECT_EQ(rows.value("vecere.png"),
+              QStringList({"vecere.png", QLocale().formattedDataSize(large), "obrázek PNG", "17.12.2026 8:24"}));
+    EXPECT_TRUE(rows.value("vecere.png").value(1).endsWith(" KiB"));
     EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(" | ").toStdString();
+    // The dialog's own words in Czech too.
+    EXPECT_EQ(headings, QStringList({"Název", "Velikost", "Typ", "Datum změny"}));
+    EXPECT_EQ(lookIn, "Hledat v:");
 }
 
 TEST(QtDialogs, CzechIsTheDefaultLocaleAndTheProgramsOwnTextsStay)
