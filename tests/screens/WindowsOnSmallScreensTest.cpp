@@ -209,7 +209,8 @@ TEST_F(WindowsOnSmallScreens, DISABLED_Pictures)
     const QString folder = qEnvironmentVariable("MORVELINA_SCREENSHOTS");
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    ExecOrFail("UPDATE Recepty SET Vyzkouseno = 1, Puvod = 1, Hodnoceni = 3, Obrazek = 'R01.jpg', Autor = 'Babička' WHERE ID = 'R01'");
+    ExecOrFail("UPDATE Recepty SET Vyzkouseno = 1, Puvod = 1, Hodnoceni = 3, Obrazek = 'R01.jpg', Autor = 'Babička' WHERE "
+               "ID = 'R01'");
     auto shoot = [&](const QString& name) {
         QApplication::processEvents();
         QTest::qWait(400);
