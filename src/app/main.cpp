@@ -9,9 +9,7 @@
 #include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLockFile>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -20,12 +18,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallToolkit();
-
-    // Qt's own dialog buttons in Czech.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Czech, QLocale::Czechia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
 
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();

@@ -26,12 +26,13 @@ bool hasWildcard(const QString& name)
 }
 
 // "Soubor typu (*.txt *.*)": the program's file type text in the form Qt's dialogs read.
-QString filterFor(const QString& pattern)
+QString filterFor(const QString& pattern, const QString& typeName = QString())
 {
     QStringList parts = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString& p : parts)
         p = p.trimmed();
-    return QStringLiteral("Soubor typu (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+    const QString name = typeName.isEmpty() ? QStringLiteral("Soubor typu") : typeName;
+    return name + QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 // The answer was nothing but the pattern (or another wildcard): nothing was chosen.
@@ -80,9 +81,9 @@ std::function<bool()>& printerQuery()
 }
 }
 
-QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile)
+QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile, const QString& typeName)
 {
-    const QString answer = Dialogs::openFile(title, filterFor(pattern), initialFile);
+    const QString answer = Dialogs::openFile(title, filterFor(pattern, typeName), initialFile);
     if (nothingChosen(answer, pattern))
         return cancelled();
     return answer;

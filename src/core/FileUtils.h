@@ -8,8 +8,10 @@
 inline constexpr const char* kDialogZrusen = "ERR";
 
 // The open dialog. `pattern` is "*.ext" or a list such as "*.txt; *.*"; `initialFile` may be "".
-// The chosen path, or "ERR" when cancelled, failed or left at the pattern.
-QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile);
+// `typeName` names the kind of file the pattern stands for ("Obrázky"); "" gives the general
+// "Soubor typu". The chosen path, or "ERR" when cancelled, failed or left at the pattern.
+QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile,
+                      const QString& typeName = QString());
 // The save dialog for one pattern "*.ext": the chosen path with the pattern's extension forced.
 // An existing file is overwritten only after the user agrees (it is deleted before the path
 // is returned); "ERR" when cancelled, failed, or the old file cannot be deleted.

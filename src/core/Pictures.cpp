@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 inline bool isDigit(QChar c)
@@ -86,6 +88,28 @@ QImage NacteniObrazkuZeSouboru(const QString& path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
+}
+
+QString VzorCitelnychObrazku()
+{
+    QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    // Photos come first; a format this Qt cannot read is not offered, not even JPEG or PNG.
+    suffixes.erase(std::remove_if(suffixes.begin(), suffixes.end(),
+                                  [&](const QString& s) { return !formats.contains(s.toLatin1()); }),
+                   suffixes.end());
+    for (const QByteArray& f : formats) {
+        const QString suffix = QString::fromLatin1(f).toLower();
+        if (!suffixes.contains(suffix))
+            suffixes << suffix;
+        // A Windows device-independent bitmap is a BMP file by another name.
+        if (suffix == QLatin1String("bmp") && !suffixes.contains(QLatin1String("dib")))
+            suffixes << QStringLiteral("dib");
+    }
+    QStringList patterns;
+    for (const QString& s : suffixes)
+        patterns << QStringLiteral("*.") + s;
+    return patterns.join(QStringLiteral("; "));
 }
 
 bool UlozeniJPG(const QImage& picture, const QString& path)

@@ -16,6 +16,9 @@ QString CestaObrazku(const QString& name);
 QImage NacteniObrazku(const QString& name);
 // A picture file chosen by the user (any format Qt reads), turned the way its camera meant.
 QImage NacteniObrazkuZeSouboru(const QString& path);
+// The file pattern of every picture format Qt reads here, photos first:
+// "*.jpg; *.jpeg; *.png; *.bmp; *.dib; *.gif; ...".
+QString VzorCitelnychObrazku();
 
 // Writes the picture as a 24-bit JPEG file at its own pixel size (quality 70). An empty path
 // writes nothing. A failure is reported in a warning box; the result is true when written.

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
+#include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
 #include "mainwindow/RecipeFlags.h"
 #include "mainwindow/SlidingPanels.h"
@@ -147,7 +148,8 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_gridView->setShowGrid(false);
     m_gridView->setWordWrap(false);
     m_gridView->setTextElideMode(Qt::ElideRight);
-    m_gridView->setIconSize(QSize(48, 16));
+    m_gridView->setIconSize(QSize(48, 16)); // room for the three rating stars
+    m_gridView->setItemDelegate(new GridIconDelegate(m_gridView));
     m_gridView->verticalHeader()->hide();
     m_gridView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_gridView->verticalHeader()->setDefaultSectionSize(24);
@@ -178,6 +180,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     applyColours();
     m_status = new StatusPanels(statusBar());
     m_grid = new GridController(m_model, m_gridView, m_status, this);
+    connect(m_grid, &GridController::selectedRecipeChanged, this, &FMain::updateCommandStates);
     m_tree->build(UzlyStromu(SeznamOdkazu()));
     setupServingsBox();
     setupGrid();
@@ -345,10 +348,7 @@ void FMain::runNode(const NavigationNode& node)
 
 void FMain::showCount()
 {
-    int n = 0;
-    if (!(m_model->rows() > 0 && m_model->text(1, 2).isEmpty()))
-        n = m_model->rows();
-    setStatusText(4, TextPoctuReceptu(n));
+    setStatusText(4, TextPoctuReceptu(m_model->recipeCount()));
 }
 
 // ---- grid ----
@@ -524,6 +524,7 @@ void FMain::insertRecipeFirst(const QString& id)
     m_model->setText(1, 2, id);
     RefresRadku(1);
     selectRow(1);
+    m_grid->showCount();
 }
 
 // ---- recipe operations ----

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Startup.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -80,6 +81,9 @@ FSplash* FSplash::showSplash(QWidget* owner)
         return nullptr;
     auto* splash = new FSplash(owner);
     splash->setModal(false);
+    // In the middle of the screen, not of the main window: that one may still be on its way to
+    // its maximised size.
+    UmisteniOkna(splash, true);
     splash->show();
     splash->m_timer->start();
     return splash;
@@ -91,6 +95,7 @@ void FSplash::showAbout(QWidget* owner)
         return;
     auto* about = new FSplash(owner);
     about->m_timer->stop();
+    UmisteniOkna(about, true);
     about->exec();
 }
 

@@ -13,6 +13,17 @@
 GridController::GridController(RecipeGridModel* model, QTableView* view, StatusPanels* status, QObject* parent)
     : QObject(parent), m_model(model), m_view(view), m_status(status)
 {
+    // A mouse click makes the row current before it selects it: the commands would see no
+    // selected row if they listened to the current row alone.
+    const auto changed = [this] { emit selectedRecipeChanged(); };
+    QItemSelectionModel* selection = m_view->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, changed);
+    connect(selection, &QItemSelectionModel::currentChanged, this, changed);
+    // A new list clears the selection without a signal of the selection model.
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
 }
 
 int GridController::selectedRow() const
@@ -301,7 +312,12 @@ void GridController::removeRow(int row)
         --m_pocetOznacenych;
     m_model->removeGridRow(row);
     m_view->setUpdatesEnabled(true);
-    m_status->setText(4, TextPoctuReceptu(m_model->rows()));
+    showCount();
+}
+
+void GridController::showCount()
+{
+    m_status->setText(4, TextPoctuReceptu(m_model->recipeCount()));
     if (m_pocetOznacenych > 0)
         showMarkedCount();
 }

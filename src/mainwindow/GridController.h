@@ -49,6 +49,13 @@ public:
     void removeRow(int row);
     // Panel 4's text with the number of marked rows after a "/".
     void showMarkedCount();
+    // Panel 4 counts the listed recipes again (and the marked ones after a "/").
+    void showCount();
+
+signals:
+    // The selected row or the recipe in it changed, however: by the mouse, the keyboard, the
+    // program, a new list, or a row put in or taken out.
+    void selectedRecipeChanged();
 
 private:
     void markRow(int row, bool mark);

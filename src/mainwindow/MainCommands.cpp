@@ -257,15 +257,14 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
          }});
 
     // ---- the toolbar (the texts are tooltips) ----
+    // Its buttons stay enabled whatever the grid shows; without a recipe they do nothing.
     m_adding = Place::Toolbar;
     add({"SmartButNovy", TextLokalizace(QStringLiteral("T0001")), "Novy", none, "FRead.new", false, false, create});
-    add({"SmartButZobrazit", TextLokalizace(QStringLiteral("T0002")), "Zobrazit", none, "FRead.view", needsRecipe, false,
-         view});
-    add({"SmartButZobrazitFull", TextLokalizace(QStringLiteral("P1005")), "ZobrazitFull", none, "FShowRecept", needsRecipe,
-         false, viewFull});
-    add({"SmartButOpravit", TextLokalizace(QStringLiteral("T0003")), "Opravit", none, "FRead.edit", needsRecipe, false,
-         edit});
-    add({"SmartButVymazat", TextLokalizace(QStringLiteral("T0004")), "Vymazat", none, "", needsRecipe, false, remove});
+    add({"SmartButZobrazit", TextLokalizace(QStringLiteral("T0002")), "Zobrazit", none, "FRead.view", false, false, view});
+    add({"SmartButZobrazitFull", TextLokalizace(QStringLiteral("P1005")), "ZobrazitFull", none, "FShowRecept", false, false,
+         viewFull});
+    add({"SmartButOpravit", TextLokalizace(QStringLiteral("T0003")), "Opravit", none, "FRead.edit", false, false, edit});
+    add({"SmartButVymazat", TextLokalizace(QStringLiteral("T0004")), "Vymazat", none, "", false, false, remove});
     add({"SmartButTisk", TextLokalizace(QStringLiteral("SE109")), "Tisk", none, "FPrint", false, false,
          open(QStringLiteral("FPrint"))});
     add({"SmartButTiskFronta", TextLokalizace(QStringLiteral("T0007")), "TiskFronta", none, "TiskReceptu", false, false,

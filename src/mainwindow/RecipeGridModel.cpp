@@ -14,8 +14,8 @@
 #include <QTimer>
 
 const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
-    "ID", "Vyber", "Kategorie", "Nazev", "CasovaNarocnost", "Narocnost",
-    "Autor", "Puvod", "Obrazek", "Vyzkouseno", "Hodnoceni", "Datum"};
+    "ID",    "Vyber", "Kategorie", "Nazev",      "CasovaNarocnost", "Narocnost",
+    "Autor", "Puvod", "Obrazek",   "Vyzkouseno", "Hodnoceni",       "Datum"};
 
 namespace {
 enum Col { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum };
@@ -101,7 +101,10 @@ void sortRows(QVector<RecipeGridModel::Row>& rows, int column, bool descending)
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const QString& v = rows[i][static_cast<size_t>(column)];
-            keys[static_cast<size_t>(i)] = v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
+            keys[static_cast<size_t>(i)] = v.isEmpty()                   ? -1e300
+                                           : v == QLatin1String("True")  ? 1
+                                           : v == QLatin1String("False") ? 0
+                                                                         : v.toDouble();
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const double x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
@@ -166,6 +169,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     // The old rows are freed once the new list is on the screen.
     QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable { old.clear(); });
     m_rows = std::move(rows);
+    m_placeholders = 0;
     endResetModel();
     return true;
 }
@@ -222,6 +226,7 @@ void RecipeGridModel::setPlaceholderRows(int count)
 {
     beginResetModel();
     m_rows = QVector<Row>(count);
+    m_placeholders = count;
     endResetModel();
 }
 
@@ -287,8 +292,7 @@ QString RecipeGridModel::iconKey(int column, const QString& value)
     case Vyzkouseno:
         return value == QLatin1String("True") ? QStringLiteral("Vyzkouseno") : QString();
     case Hodnoceni:
-        return (Region::isNumeric(value) && Region::toNumber(value) != 0) ? QStringLiteral("Hodnoceni") + value
-                                                                           : QString();
+        return (Region::isNumeric(value) && Region::toNumber(value) != 0) ? QStringLiteral("Hodnoceni") + value : QString();
     default:
         return QString();
     }

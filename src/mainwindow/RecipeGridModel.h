@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -31,12 +32,14 @@ public:
 
     // Grid-like access with 1-based rows and columns, as the other windows address the grid.
     int rows() const { return m_rows.size(); }
+    // The rows that hold a recipe: all rows but the empty ones shown before the first list.
+    int recipeCount() const { return std::max(0, static_cast<int>(m_rows.size()) - m_placeholders); }
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& value);
     void setRow(int row, const Row& values);
     void insertEmptyRow(int row);
     void removeGridRow(int row);
-    void setPlaceholderRows(int count); // the empty rows shown before the first list query
+    void setPlaceholderRows(int count);        // the empty rows shown before the first list query
     int columnOfKey(const QString& key) const; // 1-based, 0 when none
 
     bool isMarked(int row) const { return row >= 1 && row <= m_rows.size() && m_rows[row - 1][0] == QLatin1String("x"); }
@@ -70,4 +73,5 @@ private:
     QColor m_markText;
     IconProvider m_icons;
     bool m_bulk = false;
+    int m_placeholders = 0;
 };

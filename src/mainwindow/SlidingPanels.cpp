@@ -23,8 +23,20 @@
 #include <QVBoxLayout>
 
 namespace {
-int px(double twips) { return static_cast<int>(twips / kPanelTwipsPerPixel + 0.5); }
-double twipsOf(int pixels) { return pixels * kPanelTwipsPerPixel; }
+int px(double twips)
+{
+    return static_cast<int>(twips / kPanelTwipsPerPixel + 0.5);
+}
+double twipsOf(int pixels)
+{
+    return pixels * kPanelTwipsPerPixel;
+}
+
+std::function<std::unique_ptr<TickSource>()>& assistantTicks()
+{
+    static std::function<std::unique_ptr<TickSource>()> factory;
+    return factory;
+}
 }
 
 // ---- notice ----
@@ -153,8 +165,16 @@ void NoticePanel::paintEvent(QPaintEvent* event)
 
 // ---- assistant ----
 
+void AssistantPanel::setTickSourceFactory(std::function<std::unique_ptr<TickSource>()> factory)
+{
+    assistantTicks() = std::move(factory);
+}
+
 AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
 {
+    m_ticks = assistantTicks() ? assistantTicks()() : nullptr;
+    if (!m_ticks)
+        m_ticks = std::make_unique<TimerTickSource>(10);
     setObjectName(QStringLiteral("FFPomocnik"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -177,7 +197,7 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     close->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     close->setProperty("hint", QStringLiteral("PR012"));
     close->installEventFilter(this);
-    connect(close, &QToolButton::clicked, this, [this] { m_timer.start(); });
+    connect(close, &QToolButton::clicked, this, [this] { m_ticks->start(); });
     auto* titleBar = new QWidget;
     titleBar->setAutoFillBackground(true);
     QPalette tp = titleBar->palette();
@@ -203,7 +223,14 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     auto* l1 = new QVBoxLayout(page1);
     l1->setContentsMargins(6, 4, 6, 4);
     l1->setSpacing(2);
-    struct Task { const char* name; QString text; const char* hint; const char* topic; const char* runText; const char* runKey; };
+    struct Task {
+        const char* name;
+        QString text;
+        const char* hint;
+        const char* topic;
+        const char* runText;
+        const char* runKey;
+    };
     const Task tasks[] = {
         {"FFPOProhlizeniRec", TextLokalizace(QStringLiteral("PR002")), "PR018", "prohlizenirec", "", ""},
         {"FFPONovyRecept", TextLokalizace(QStringLiteral("PR003")), "PR020", "pridanirecep", "PR033", "PR019"},
@@ -215,15 +242,19 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     for (const Task& t : tasks) {
         QPushButton* b = link(QLatin1String(t.name), t.text, QLatin1String(t.hint));
         const QString topic = QLatin1String(t.topic), runText = QLatin1String(t.runText), runKey = QLatin1String(t.runKey);
-        connect(b, &QPushButton::clicked, this, [this, b, topic, runText, runKey] { KlikPomocnik(b, topic, runText, runKey); });
+        connect(b, &QPushButton::clicked, this,
+                [this, b, topic, runText, runKey] { KlikPomocnik(b, topic, runText, runKey); });
         l1->addWidget(b);
     }
-    QPushButton* helpLink = link(QStringLiteral("FFPONapoveda"), TextLokalizace(QStringLiteral("PR008")), QStringLiteral("PR013"));
-    connect(helpLink, &QPushButton::clicked, this, [] { Okna::otevrit(QStringLiteral("Napoveda"), QStringLiteral("uvod.htm#")); });
+    QPushButton* helpLink = link(QStringLiteral("FFPONapoveda"), TextLokalizace(QStringLiteral("PR008")),
+                                 QStringLiteral("PR013"));
+    connect(helpLink, &QPushButton::clicked, this,
+            [] { Okna::otevrit(QStringLiteral("Napoveda"), QStringLiteral("uvod.htm#")); });
     l1->addWidget(helpLink);
     l1->addStretch();
-    QPushButton* closeLink = link(QStringLiteral("FFPOZavrit"), TextLokalizace(QStringLiteral("PR009")), QStringLiteral("PR012"));
-    connect(closeLink, &QPushButton::clicked, this, [this] { m_timer.start(); });
+    QPushButton* closeLink = link(QStringLiteral("FFPOZavrit"), TextLokalizace(QStringLiteral("PR009")),
+                                  QStringLiteral("PR012"));
+    connect(closeLink, &QPushButton::clicked, this, [this] { m_ticks->start(); });
     l1->addWidget(closeLink);
     m_check = new QCheckBox(TextLokalizace(QStringLiteral("PR001")));
     m_check->setObjectName(QStringLiteral("Check1"));
@@ -278,8 +309,7 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     for (QWidget* w : {static_cast<QWidget*>(page1), static_cast<QWidget*>(page2), static_cast<QWidget*>(m_help)})
         w->setAttribute(Qt::WA_Hover);
 
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    m_ticks->setHandler([this] {
         show();
         raise();
         PosunPomocnika();
@@ -295,8 +325,9 @@ QPushButton* AssistantPanel::link(const QString& name, const QString& text, cons
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
-                                    "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
+                       "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
     b->setProperty("hint", hintKey);
     b->installEventFilter(this);
     return b;
@@ -318,13 +349,13 @@ void AssistantPanel::init()
     m_settingUp = false;
     if (on) {
         show();
-        m_timer.start();
+        m_ticks->start();
     }
 }
 
 void AssistantPanel::SpusteniPomocnika()
 {
-    m_timer.start();
+    m_ticks->start();
 }
 
 void AssistantPanel::PosunPomocnika()
@@ -337,7 +368,7 @@ void AssistantPanel::PosunPomocnika()
             m_leftTwips = width - 3495;
             repaint();
             PomocnikSkryty() = false;
-            m_timer.stop();
+            m_ticks->stop();
         }
     } else {
         if (m_leftTwips < width) {
@@ -346,7 +377,7 @@ void AssistantPanel::PosunPomocnika()
             m_leftTwips = width;
             hide();
             PomocnikSkryty() = true;
-            m_timer.stop();
+            m_ticks->stop();
         }
     }
     applyGeometry();
@@ -364,7 +395,7 @@ void AssistantPanel::applyGeometry()
 
 void AssistantPanel::place()
 {
-    if (isVisible() && !m_timer.isActive() && !PomocnikSkryty())
+    if (isVisible() && !m_ticks->isActive() && !PomocnikSkryty())
         m_leftTwips = twipsOf(parentWidget()->width()) - 3495;
     else if (!isVisible())
         m_leftTwips = twipsOf(parentWidget()->width());
@@ -376,7 +407,8 @@ bool AssistantPanel::shownPage2() const
     return m_pages->currentIndex() == 1;
 }
 
-void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey)
+void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey,
+                                  const QString& runKey)
 {
     if (option)
         m_heading->setText(option->text());
@@ -387,8 +419,9 @@ void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, c
     QString error;
     if (!QFileInfo(path).isFile()) {
         m_run->hide();
-        Dialogs::message(TextLokalizace(QStringLiteral("ER002")) + QLatin1Char(' ') + TextLokalizace(QStringLiteral("ER001")).toLower()
-                             + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("ER003")) + QStringLiteral(".\r\n\r\n")
+        Dialogs::message(TextLokalizace(QStringLiteral("ER002")) + QLatin1Char(' ')
+                             + TextLokalizace(QStringLiteral("ER001")).toLower() + QStringLiteral(".\r\n")
+                             + TextLokalizace(QStringLiteral("ER003")) + QStringLiteral(".\r\n\r\n")
                              + QStringLiteral("Soubor „%1“ nebyl nalezen.").arg(QFileInfo(path).fileName()),
                          Msg::Critical, TextLokalizace(QStringLiteral("ER006")));
         return;
@@ -440,7 +473,8 @@ void AssistantPanel::checkToggled(bool on)
 {
     if (m_settingUp || (Konfigurace(4) == QLatin1String("True")) == on)
         return;
-    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(on) + QStringLiteral(" WHERE NameN = 'ZobrazovatPruvodce'"));
+    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(on)
+                 + QStringLiteral(" WHERE NameN = 'ZobrazovatPruvodce'"));
     Konfigurace(4) = on ? QStringLiteral("True") : QStringLiteral("False");
 }
 

@@ -1,6 +1,10 @@
 #pragma once
+#include "core/TickSource.h"
+
 #include <QFrame>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -59,7 +63,10 @@ public:
     void KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey);
     void place();
     bool shownPage2() const;
-    QTimer* timer() { return &m_timer; }
+    // The slide's 10 ms steps.
+    TickSource* timer() { return m_ticks.get(); }
+    // Where the panels made from now on take their steps from; empty: a 10 ms timer.
+    static void setTickSourceFactory(std::function<std::unique_ptr<TickSource>()> factory);
     QCheckBox* checkBox() const { return m_check; }
     QTextBrowser* help() const { return m_help; }
     QPushButton* runLink() const { return m_run; }
@@ -87,7 +94,7 @@ private:
     QPushButton* m_run;
     QPushButton* m_back;
     QCheckBox* m_check;
-    QTimer m_timer;
+    std::unique_ptr<TickSource> m_ticks;
     double m_leftTwips = 0;
     bool m_settingUp = false;
 };

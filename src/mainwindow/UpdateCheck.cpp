@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/Online.h"
 #include "core/TextEncoding.h"
+#include "online/NetPackageList.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,42 +70,33 @@ UpdateNotice SestaveniUpozorneni(const QString& versionFile, const QString& list
             ++n.parts;
         }
     }
-    lines.clear();
-    if (readLines(listFile, &lines) && !lines.isEmpty() && !lines.first().startsWith(QLatin1String("<!"))) {
+    // The list as the internet exchange reads it, so that the count is of the packages it offers.
+    SeznamBalicku seznam;
+    // A web page or a faulty line in place of the list tells nothing about packages.
+    if (NacteniSeznamuBalicku(listFile, true, &seznam) && seznam.stav == SeznamBalicku::Nacten) {
         int count = 0;
-        bool complete = true;
-        for (const QString& line : std::as_const(lines)) {
-            if (line == QLatin1String("[END]"))
-                break;
-            const QStringList fields = line.split(QLatin1Char(';'));
-            if (fields.size() < 3) {
-                complete = false;
-                break;
-            }
-            if (!knownPackage(fields[2]))
+        for (const BalicekNaWebu& b : std::as_const(seznam.balicky))
+            if (!knownPackage(b.soubor))
                 ++count;
-        }
-        if (complete) {
-            n.newPackages = count;
-            if (count == 0) {
-                n.text = QStringLiteral("\r\n") + n.text;
+        n.newPackages = count;
+        if (count == 0) {
+            n.text = QStringLiteral("\r\n") + n.text;
+        } else {
+            QString a, b;
+            if (count == 1) {
+                a = TextLokalizace(QStringLiteral("AK037"));
+                b = TextLokalizace(QStringLiteral("AK041"));
+            } else if (count <= 4) {
+                a = TextLokalizace(QStringLiteral("AK036"));
+                b = TextLokalizace(QStringLiteral("AK039"));
             } else {
-                QString a, b;
-                if (count == 1) {
-                    a = TextLokalizace(QStringLiteral("AK037"));
-                    b = TextLokalizace(QStringLiteral("AK041"));
-                } else if (count <= 4) {
-                    a = TextLokalizace(QStringLiteral("AK036"));
-                    b = TextLokalizace(QStringLiteral("AK039"));
-                } else {
-                    a = TextLokalizace(QStringLiteral("AK037"));
-                    b = TextLokalizace(QStringLiteral("AK040"));
-                }
-                n.text += QStringLiteral("\r\n") + a + QLatin1Char(' ') + TextLokalizace(QStringLiteral("AK038")).toLower()
-                          + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + b.toLower() + QLatin1Char(' ')
-                          + TextLokalizace(QStringLiteral("AK042")).toLower() + QLatin1Char('.');
-                ++n.parts;
+                a = TextLokalizace(QStringLiteral("AK037"));
+                b = TextLokalizace(QStringLiteral("AK040"));
             }
+            n.text += QStringLiteral("\r\n") + a + QLatin1Char(' ') + TextLokalizace(QStringLiteral("AK038")).toLower()
+                      + QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') + b.toLower() + QLatin1Char(' ')
+                      + TextLokalizace(QStringLiteral("AK042")).toLower() + QLatin1Char('.');
+            ++n.parts;
         }
     }
     return n;

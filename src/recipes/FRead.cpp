@@ -683,8 +683,9 @@ void FRead::klikInsertPicture()
 {
     if (odmitnutoDatem())
         return;
-    const QString path = DialogOtevrit(TextLokalizace(QStringLiteral("11203")),
-                                       QStringLiteral("*.bmp; *.dib; *.gif; *.jpg; *.wmf; *.emf; *.ico"), QString());
+    // Every picture Qt reads here, photos first (Windows metafiles are no pictures Qt reads).
+    const QString path = DialogOtevrit(TextLokalizace(QStringLiteral("11203")), VzorCitelnychObrazku(), QString(),
+                                       TextLokalizace(QStringLiteral("RW013")));
     if (path == QLatin1String(kDialogZrusen))
         return;
     if (!zobrazitVybranyObrazek(path))

@@ -234,7 +234,7 @@ void FSearch::build()
     m_suroviny = textBox(QStringLiteral("FTSuroviny"), 100, m_fields);
     addRow(QStringLiteral("_Suroviny:"), QStringLiteral("91406"), nullptr, m_suroviny);
     m_zSuroviny = textBox(QStringLiteral("FTZSuroviny"), 100, m_fields);
-    addRow(QStringLiteral("_Zakázané suroviny:"), QStringLiteral("91436"), nullptr, m_zSuroviny);
+    addRow(QStringLiteral("_Vyloučené suroviny:"), QStringLiteral("91436"), nullptr, m_zSuroviny);
     m_postup = textBox(QStringLiteral("FTPostup"), 100, m_fields);
     addRow(QStringLiteral("_Postup:"), QStringLiteral("91407"), nullptr, m_postup);
 

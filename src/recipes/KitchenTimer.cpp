@@ -1,11 +1,5 @@
 #include "recipes/KitchenTimer.h"
 
-TimerTickSource::TimerTickSource(int intervalMs)
-{
-    m_timer.setInterval(intervalMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { fire(); });
-}
-
 int HodnotaMinutek(const QString& text)
 {
     const QString t = text.trimmed();
@@ -50,7 +44,10 @@ void KitchenTimer::prepnout()
         m_ticks->start();
 }
 
-void KitchenTimer::zastavit() { m_ticks->stop(); }
+void KitchenTimer::zastavit()
+{
+    m_ticks->stop();
+}
 
 void KitchenTimer::krok()
 {

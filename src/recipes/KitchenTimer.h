@@ -1,41 +1,10 @@
 #pragma once
+#include "core/TickSource.h"
+
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-// Where the countdown's ticks come from: a one-second timer in the program; tests drive their
-// own source tick by tick.
-class TickSource {
-public:
-    virtual ~TickSource() = default;
-    virtual void start() = 0;
-    virtual void stop() = 0;
-    virtual bool isActive() const = 0;
-    void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
-
-protected:
-    void fire()
-    {
-        if (m_handler)
-            m_handler();
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
-// Ticks every `intervalMs` on the thread's event loop, also while a modal window is open.
-class TimerTickSource : public TickSource {
-public:
-    explicit TimerTickSource(int intervalMs = 1000);
-    void start() override { m_timer.start(); }
-    void stop() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-};
 
 // The three boxes the countdown reads and writes: hours, minutes, seconds.
 class KitchenTimerBoxes {

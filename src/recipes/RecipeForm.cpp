@@ -133,7 +133,7 @@ RecipeForm::RecipeForm(QWidget* window) : QObject(window)
     addLabel(popisek(window, "FLKategorie", "91402", QStringLiteral("Kategorie:")), 1, 0);
     m_grid->addWidget(kategorie, 1, 1, 1, 3, Qt::AlignLeft);
 
-    addLabel(popisek(window, "FLPocetOsob", "91428", QStringLiteral("Počet osob:")), 2, 0);
+    addLabel(popisek(window, "FLPocetOsob", "91428", QStringLiteral("Počet porcí:")), 2, 0);
     m_grid->addWidget(pocetOsob, 2, 1, Qt::AlignLeft);
     addLabel(popisek(window, "FLPrepocitavani", "91446", QStringLiteral("Přepočítávat:")), 2, 2);
     auto* recalc = new QHBoxLayout;

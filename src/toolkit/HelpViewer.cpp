@@ -48,19 +48,18 @@ QString anchorName(const QString& anchor)
     return a;
 }
 
-const char* kPageStyle =
-    "body { color: #2b2b2b; }"
-    "h1 { color: #8a3b12; font-size: 17pt; font-weight: 600; margin-top: 4px; margin-bottom: 10px; }"
-    "h2 { color: #56662a; font-size: 13pt; font-weight: 600; margin-top: 18px; margin-bottom: 6px; }"
-    "h3 { color: #56662a; font-size: 11pt; font-weight: 600; margin-top: 12px; margin-bottom: 4px; }"
-    "p { margin-top: 4px; margin-bottom: 8px; }"
-    "li { margin-bottom: 3px; }"
-    "kbd { font-family: monospace; background-color: #efece6; }"
-    "p.tip { background-color: #fbf3df; margin-left: 0px; }"
-    "p.note { color: #6b6b6b; font-style: italic; }"
-    "td, th { padding: 3px 8px 3px 0px; }"
-    "th { text-align: left; color: #56662a; }"
-    "a { color: #a8470f; }";
+const char* kPageStyle = "body { color: #2b2b2b; }"
+                         "h1 { color: #8a3b12; font-size: 17pt; font-weight: 600; margin-top: 4px; margin-bottom: 10px; }"
+                         "h2 { color: #56662a; font-size: 13pt; font-weight: 600; margin-top: 18px; margin-bottom: 6px; }"
+                         "h3 { color: #56662a; font-size: 11pt; font-weight: 600; margin-top: 12px; margin-bottom: 4px; }"
+                         "p { margin-top: 4px; margin-bottom: 8px; }"
+                         "li { margin-bottom: 3px; }"
+                         "kbd { font-family: monospace; background-color: #efece6; }"
+                         "p.tip { background-color: #fbf3df; margin-left: 0px; }"
+                         "p.note { color: #6b6b6b; font-style: italic; }"
+                         "td, th { padding: 3px 8px 3px 0px; }"
+                         "th { text-align: left; color: #56662a; }"
+                         "a { color: #a8470f; }";
 }
 
 HelpViewer* HelpViewer::existing()

@@ -155,8 +155,8 @@ QIcon fromSvg(const QString& svg, int width, int height)
 QString star(double x, const char* fill)
 {
     // A five-pointed star in a 16 x 16 cell starting at x.
-    static const double pts[10][2] = {{8, 1}, {9.9, 5.9}, {15, 6.2}, {11, 9.5}, {12.4, 14.6},
-                                      {8, 11.8}, {3.6, 14.6}, {5, 9.5}, {1, 6.2}, {6.1, 5.9}};
+    static const double pts[10][2] = {{8, 1},    {9.9, 5.9},  {15, 6.2}, {11, 9.5}, {12.4, 14.6},
+                                      {8, 11.8}, {3.6, 14.6}, {5, 9.5},  {1, 6.2},  {6.1, 5.9}};
     QString d;
     for (int i = 0; i < 10; ++i)
         d += QStringLiteral("%1%2,%3 ").arg(i == 0 ? "M" : "L").arg(pts[i][0] + x).arg(pts[i][1]);
@@ -203,7 +203,8 @@ QIcon drawn(const QString& key)
         QString body;
         for (int i = 0; i < 3; ++i)
             body += star(i * 16, i < n ? "#f6c343" : "#e8e8e8");
-        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='16'>%1</svg>").arg(body), 48, 16);
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='16'>%1</svg>").arg(body),
+                       48, 16);
     }
     if (key.startsWith(QLatin1String("Narocnost")) && key.size() == 10) {
         const int n = key.right(1).toInt();
@@ -213,8 +214,12 @@ QIcon drawn(const QString& key)
         QString body;
         for (int i = 0; i < 3; ++i)
             body += QStringLiteral("<rect x='%1' y='%2' width='3.5' height='%3' rx='1' fill='%4'/>")
-                        .arg(2 + i * 4.5).arg(11 - i * 4).arg(4 + i * 4).arg(i < n ? colours[n - 1] : "#d8d8d8");
-        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>%1</svg>").arg(body), 16, 16);
+                        .arg(2 + i * 4.5)
+                        .arg(11 - i * 4)
+                        .arg(4 + i * 4)
+                        .arg(i < n ? colours[n - 1] : "#d8d8d8");
+        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>%1</svg>").arg(body),
+                       16, 16);
     }
     if (key.startsWith(QLatin1String("Pict")) || key.startsWith(QLatin1String("Cas"))) {
         // A plate in a colour of its own for each category, a clock face for the time bands.
@@ -223,19 +228,23 @@ QIcon drawn(const QString& key)
         if (key.startsWith(QLatin1String("Cas"))) {
             const int n = key.mid(3).toInt();
             const double angle = n * 55.0 * 3.14159265 / 180.0;
-            return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                                          "<circle cx='8' cy='8' r='6.5' fill='#fdfdfd' stroke='#5b7fa6' stroke-width='1.4'/>"
-                                          "<path d='M8,8 L8,3.2' stroke='#34495e' stroke-width='1.4' stroke-linecap='round'/>"
-                                          "<path d='M8,8 L%1,%2' stroke='#c0392b' stroke-width='1.2' stroke-linecap='round'/></svg>")
-                               .arg(8 + 4.5 * std::sin(angle)).arg(8 - 4.5 * std::cos(angle)),
+            return fromSvg(QStringLiteral(
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                               "<circle cx='8' cy='8' r='6.5' fill='#fdfdfd' stroke='#5b7fa6' stroke-width='1.4'/>"
+                               "<path d='M8,8 L8,3.2' stroke='#34495e' stroke-width='1.4' stroke-linecap='round'/>"
+                               "<path d='M8,8 L%1,%2' stroke='#c0392b' stroke-width='1.2' stroke-linecap='round'/></svg>")
+                               .arg(8 + 4.5 * std::sin(angle))
+                               .arg(8 - 4.5 * std::cos(angle)),
                            16, 16);
         }
-        return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                                      "<circle cx='8' cy='8.5' r='6.5' fill='%1' stroke='%2' stroke-width='1'/>"
-                                      "<circle cx='8' cy='8.5' r='3.6' fill='none' stroke='#ffffff' stroke-opacity='0.8' stroke-width='1'/>"
-                                      "</svg>")
-                           .arg(c.name(), c.darker(140).name()),
-                       16, 16);
+        return fromSvg(
+            QStringLiteral(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                "<circle cx='8' cy='8.5' r='6.5' fill='%1' stroke='%2' stroke-width='1'/>"
+                "<circle cx='8' cy='8.5' r='3.6' fill='none' stroke='#ffffff' stroke-opacity='0.8' stroke-width='1'/>"
+                "</svg>")
+                .arg(c.name(), c.darker(140).name()),
+            16, 16);
     }
     if (key.size() == 5 && key.startsWith(QLatin1String("Ecko")) && key.at(4) >= QLatin1Char('0')
         && key.at(4) <= QLatin1Char('4'))

@@ -1,4 +1,5 @@
 #include "toolkit/ProgressDialog.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -6,7 +7,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -16,8 +16,7 @@ constexpr int kWidth = 340;
 constexpr int kIconSize = 24;
 }
 
-ProgressDialog::ProgressDialog(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("_"));
     setModal(false);
@@ -123,10 +122,7 @@ void ProgressDialog::showModeless(QWidget* owner)
 {
     if (owner != parentWidget())
         setParent(owner, windowFlags());
-    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    UmisteniOkna(this, true);
     show();
     raise();
     refresh();

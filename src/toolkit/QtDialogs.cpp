@@ -1,15 +1,87 @@
 #include "toolkit/QtDialogs.h"
 
+#include "core/Region.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 QWidget* owner(QWidget* parent)
 {
     return parent ? parent : QApplication::activeWindow();
+}
+
+// Room a window manager's title bar takes besides the title: the window's icon and its buttons.
+constexpr int kTitleBarButtons = 140;
+// The file dialog opens large enough for its four columns: name, size, type and date.
+const QSize kFileDialogSize(960, 600);
+
+// The width a title needs on a title bar (set in a bold face by most window managers).
+int titleWidth(const QWidget* window, const QString& title)
+{
+    QFont f = window->font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons;
+}
+
+// The sizes and dates of the file dialog written as the program writes them ("4,9 KiB",
+// "17.12.2026 8:24"): Qt's file list takes the machine's locale for them, which may be English
+// or give a two-digit year.
+class FileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 3) {
+                const QDateTime changed = files->lastModified(source);
+                if (changed.isValid())
+                    return Region::formatDate(changed.date()) + QLatin1Char(' ')
+                           + changed.time().toString(QStringLiteral("H:mm"));
+            } else if (!files->isDir(source)) {
+                // Below a kibibyte in bytes, "676 B": the locale's unit word takes no plural ("676 bajty").
+                const qint64 size = files->size(source);
+                return size < 1024 ? QLocale().toString(size) + QStringLiteral(" B") : QLocale().formattedDataSize(size);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog with its details readable; a desktop's own dialog looks after itself.
+void prepare(QFileDialog& dialog)
+{
+    if (!dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        return;
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setProxyModel(new FileDetails(&dialog));
+    dialog.resize(kFileDialogSize);
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
+// The first chosen path, or "" when the dialog was cancelled.
+QString run(QFileDialog& dialog)
+{
+    prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 }
 
@@ -73,6 +145,11 @@ int QtDialogs::message(const QString& text, int style, const QString& caption, Q
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
     box.setEscapeButton(buttons.size() > 1 ? buttons.last().qt : buttons.first().qt);
+    // A short message would make the box narrower than its title ("Čas vypršel!" under
+    // "Kuchyňské minutky"): the window manager would cut the title off.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(&box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const B& b : buttons)
         if (b.qt == pressed)
@@ -82,17 +159,27 @@ int QtDialogs::message(const QString& text, int style, const QString& caption, Q
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(owner(parent), title, folder, filter);
+    QFileDialog dialog(owner(parent), title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run(dialog);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(owner(parent), title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(owner(parent), title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return run(dialog);
 }
 
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)
 {
-    return QFileDialog::getExistingDirectory(owner(parent), title, folder);
+    QFileDialog dialog(owner(parent), title, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return run(dialog);
 }
 
 QColor QtDialogs::chooseColour(const QColor& initial, const QString& title, QWidget* parent)

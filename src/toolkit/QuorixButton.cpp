@@ -27,20 +27,35 @@ int keyCode(const QKeyEvent* e)
 Qt::CursorShape cursorShape(int pointer)
 {
     switch (pointer) {
-    case 1: return Qt::ArrowCursor;
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
-    case 5: case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+    case 1:
+        return Qt::ArrowCursor;
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
+    case 5:
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case 11:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 }
@@ -139,15 +154,22 @@ QSize QuorixButton::PictureOwnSize(const QIcon& picture)
 void QuorixButton::applySizeRule()
 {
     switch (m_pictureSize) {
-    case Small: m_pictureWidth = 16; m_pictureHeight = 16; break;
-    case Large: m_pictureWidth = 32; m_pictureHeight = 32; break;
+    case Small:
+        m_pictureWidth = 16;
+        m_pictureHeight = 16;
+        break;
+    case Large:
+        m_pictureWidth = 32;
+        m_pictureHeight = 32;
+        break;
     case OwnSize: {
         const QSize own = PictureOwnSize(m_picture);
         m_pictureWidth = own.width();
         m_pictureHeight = own.height();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -4,8 +4,13 @@
 #include "toolkit/FProgressWindow.h"
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "toolkit/QtDialogs.h"
+#include "toolkit/ScreenFit.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPrinterInfo>
+#include <QTranslator>
 
 namespace {
 class Windows : public ProgressWindowProvider {
@@ -30,6 +35,17 @@ public:
 
 void InstallToolkit()
 {
+    // Qt's own dialogs (file dialog, message boxes) speak Czech like the rest of the program,
+    // whatever the machine's locale. The program's own numbers and dates never took it from here.
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    QLocale::setDefault(czech);
+    // Their captions and buttons from Qt's own Czech texts (qt6-translations-l10n).
+    static QTranslator qtTexts;
+    if (qtTexts.isEmpty()
+        && qtTexts.load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    HlidaniVelikostiOken();
     static QtDialogs dialogs;
     static Windows windows;
     Dialogs::setWindows(&dialogs);

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/HandTicks.h"
 #include "support/HttpServer.h"
 
 #include "core/AppConfig.h"
@@ -17,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QPushButton>
+#include <QToolButton>
 
 class UpdateCheckTest : public MainWindowFixture {
 protected:
@@ -51,7 +53,8 @@ protected:
     }
     QString versionLine(const QString& v) const
     {
-        return TextLokalizace("AK034") + " " + m_server.baseUrl() + " " + TextLokalizace("AK035").toLower() + " " + v + ".\r\n";
+        return TextLokalizace("AK034") + " " + m_server.baseUrl() + " " + TextLokalizace("AK035").toLower() + " " + v
+               + ".\r\n";
     }
     QString packages(int n, const char* a, const char* b) const
     {
@@ -74,10 +77,21 @@ TEST_F(UpdateCheckTest, NewerVersionOnly)
 
 TEST_F(UpdateCheckTest, SameVersionAndThreeNewPackages)
 {
-    publish("1.7", "A;10;novy1.mvf\r\nB;10;stary.mvf\r\nC;10;novy2.mvf\r\nD;10;novy'3.mvf\r\n[END]\r\nE;10;po-konci.mvf\r\n");
+    publish("1.7",
+            "A;10;novy1.mvf\r\nB;10;stary.mvf\r\nC;10;novy2.mvf\r\nD;10;novy-3.mvf\r\n[END]\r\nE;10;po-konci.mvf\r\n");
     check();
     EXPECT_EQ(w->notice()->heightTwips(), 900);
     EXPECT_EQ(w->notice()->text(), "\r\n" + packages(3, "AK036", "AK039"));
+}
+
+TEST_F(UpdateCheckTest, CountsOnlyThePackagesTheExchangeOffers)
+{
+    // Lines the internet exchange leaves out (a name that is no bare package name, a size that is
+    // no number) are no news either.
+    publish("1.7", "A;10;novy.mvf\r\nB;10;../../jinde.mvf\r\nC;hodně;novy2.mvf\r\nD;10;program.exe\r\n"
+                   "E;10;novy'3.mvf\r\nF;10;stary.mvf\r\n[END]\r\n");
+    check();
+    EXPECT_EQ(w->notice()->text(), "\r\n" + packages(1, "AK037", "AK041"));
 }
 
 TEST_F(UpdateCheckTest, NewerVersionAndOnePackage)
@@ -164,20 +178,70 @@ TEST_F(MainWindowFixture, UpdateCheckTimerFollowsTheSetting)
     EXPECT_FALSE(w->updateCheckTimer()->isActive());
 }
 
-TEST_F(MainWindowFixture, AssistantSlidesInAndOut)
+// The assistant's slide on a clock the test ticks: 10 twips a tick over its 3495-twip width.
+class AssistantSlide : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        AssistantPanel::setTickSourceFactory([this] {
+            auto ticks = std::make_unique<HandTicks>();
+            m_ticks = ticks.get();
+            return ticks;
+        });
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        AssistantPanel::setTickSourceFactory(nullptr);
+    }
+    HandTicks* m_ticks = nullptr;
+};
+
+TEST_F(AssistantSlide, SlidesInAndOutTenTwipsATick)
 {
     AssistantPanel* a = w->assistant();
-    // ZobrazovatPruvodce is on in the shipped settings: it slides in after the window opens.
+    ASSERT_EQ(a->timer(), m_ticks);
+    const double right = w->width() * 15.0;
+    // ZobrazovatPruvodce is on in the shipped settings: it starts sliding in as the window opens,
+    // from beyond the right edge, and only the clock moves it.
     EXPECT_TRUE(a->checkBox()->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([a] { return !a->timer()->isActive(); }, 20000));
+    ASSERT_TRUE(m_ticks->isActive());
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right);
+    for (int i = 0; i < 100; ++i)
+        m_ticks->tick();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right - 1000);
+    EXPECT_EQ(a->x(), qRound((right - 1000) / 15.0));
+    // The rest of the way in: it stops flush at 3495 twips from the edge.
+    const int in = m_ticks->tickUntilStopped(1000);
+    EXPECT_EQ(100 + in, 351);
+    EXPECT_FALSE(m_ticks->isActive());
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(PomocnikSkryty());
-    EXPECT_DOUBLE_EQ(a->leftTwips(), w->width() * 15.0 - 3495);
-    // The menu item toggles it: now it slides out.
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right - 3495);
+
+    // The menu item toggles it: now it slides out the same way and hides.
     w->runMenuCommand("MPomocnik");
-    ASSERT_TRUE(QTest::qWaitFor([a] { return !a->timer()->isActive(); }, 20000));
+    ASSERT_TRUE(m_ticks->isActive());
+    for (int i = 0; i < 200; ++i)
+        m_ticks->tick();
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right - 3495 + 2000);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(200 + m_ticks->tickUntilStopped(1000), 351);
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(PomocnikSkryty());
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right);
+
+    // Its close button slides it in again when it is out of sight.
+    w->runMenuCommand("MPomocnik");
+    m_ticks->tickUntilStopped(1000);
+    EXPECT_TRUE(a->isVisible());
+    a->findChild<QToolButton*>("Command1")->click();
+    m_ticks->tickUntilStopped(1000);
+    EXPECT_FALSE(a->isVisible());
 }
 
 TEST_F(MainWindowFixture, AssistantCheckBoxWritesTheSetting)

@@ -208,7 +208,7 @@ TEST_F(MainWindowFixture, LayoutIsSavedAndRestored)
     const int tree = w->treeWidthTwips();
     w->close();
     EXPECT_TRUE(UkonceniProgramu());
-    EXPECT_EQ(NacteniNastaveni("width2"), QString::number(321 * 15));
+    EXPECT_EQ(NacteniNastaveni("width2"), "321"); // pixels, as the grid measures them
     EXPECT_EQ(NacteniNastaveni("vychozirazeni"), "Hodnoceni");
     EXPECT_EQ(NacteniNastaveni("VychoziRazeniSmer"), "DESC");
     EXPECT_EQ(NacteniNastaveni("WidthStrom"), QString::number(tree));
