@@ -1,4 +1,5 @@
 #include "exchange/RecipeExports.h"
+#include "exchange/ExportProgress.h"
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -60,14 +61,8 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
         return vysledek;
     }
     QString chyba;
-    if (!SafeFile::write(cesta, TextEncoding::encodeCp1250Exact(text), &chyba)) {
-        vysledek.stav = VysledekExportu::ChybaZapisu;
-        vysledek.chyba = chyba;
-        return vysledek;
-    }
-    vysledek.stav = VysledekExportu::Zapsano;
-    vysledek.cesta = cesta;
-    return vysledek;
+    const bool zapsano = SafeFile::write(cesta, TextEncoding::encodeCp1250Exact(text), &chyba);
+    return VysledekZapisu(vysledek, zapsano, cesta, chyba);
 }
 }
 
@@ -133,20 +128,12 @@ VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, Progre
     VysledekExportu vysledek;
     if (ids.isEmpty())
         return vysledek;
-    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::CSV),
-                        TitulekExportu(FormatExportu::CSV) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    PrubehExportu scope(FormatExportu::CSV, ids, prubeh);
     QString text = hlavickaCSV();
-    ZaznamReceptu r;
-    for (int i = 0; i < ids.size(); ++i) {
-        scope.step(i + 1);
-        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
-            ++vysledek.vynechano;
-            continue;
-        }
+    scope.prochazeni(vysledek, [&text](const ZaznamReceptu& r) {
         text += radekCSV({r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
                           r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek});
-        ++vysledek.zapsano;
-    }
+    });
     return ZapisExportu(vysledek, cesta, text);
 }
 
@@ -156,11 +143,10 @@ VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, Progre
     VysledekExportu vysledek;
     if (ids.isEmpty())
         return vysledek;
-    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::TGX),
-                        TitulekExportu(FormatExportu::TGX) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    PrubehExportu scope(FormatExportu::TGX, ids, prubeh);
     QString text;
     for (int i = 0; i < ids.size(); ++i) {
-        scope.step(i + 1);
+        scope.krok(i + 1);
         const QString blok = ZapisReceptuTGX(ids.at(i));
         if (blok.isEmpty()) {
             ++vysledek.vynechano;
@@ -178,24 +164,14 @@ VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, Progre
     VysledekExportu vysledek;
     if (ids.isEmpty())
         return vysledek;
-    ProgressScope scope(prubeh, ids.size(), TitulekExportu(FormatExportu::TXT),
-                        TitulekExportu(FormatExportu::TXT) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+    PrubehExportu scope(FormatExportu::TXT, ids, prubeh);
     QVector<PolozkaSestavy> sestava;
     if (!NacteniTiskoveSestavy(sestava)) {
         vysledek.stav = VysledekExportu::ChybaZapisu;
         return vysledek;
     }
     QString text;
-    ZaznamReceptu r;
-    for (int i = 0; i < ids.size(); ++i) {
-        scope.step(i + 1);
-        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
-            ++vysledek.vynechano;
-            continue;
-        }
-        text += textReceptu(r, sestava) + kKonecRadku + kKonecRadku;
-        ++vysledek.zapsano;
-    }
+    scope.prochazeni(vysledek, [&](const ZaznamReceptu& r) { text += textReceptu(r, sestava) + kKonecRadku + kKonecRadku; });
     return ZapisExportu(vysledek, cesta, text);
 }
 

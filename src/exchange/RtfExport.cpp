@@ -1,13 +1,14 @@
 // The RTF export: the recipes laid out by the print layout in a rich-text document of their own,
 // saved as RTF.
 #include "exchange/RecipeExports.h"
+#include "exchange/ExportProgress.h"
 
-#include "core/Colours.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgressSink.h"
 #include "core/RecipeRecords.h"
 #include "core/SafeFile.h"
 #include "printing/PrintDocument.h"
+#include "printing/PrintItemFormat.h"
 #include "printing/PrintLayout.h"
 #include "printing/RichDocument.h"
 #include "rtf/RtfWriter.h"
@@ -34,33 +35,25 @@ struct FormatPolozky {
     bool odvozeno = false;
 };
 
-bool ano(const QString& hodnota)
-{
-    return hodnota == QLatin1String("True");
-}
-
 FormatPolozky formatPolozky(const PolozkaSestavy& p)
 {
+    const VzhledPolozky v = VzhledPolozkySestavy(p);
     FormatPolozky f;
     f.polozka = p.Polozka;
-    f.novyRadek = ano(p.NovyRadek);
-    bool ok = false;
-    const int kod = p.FAlignment.trimmed().toInt(&ok);
-    if (ok)
-        f.zarovnani = kod == RichDocument::Right    ? Qt::AlignRight
-                      : kod == RichDocument::Centre ? Qt::AlignHCenter
-                                                    : Qt::AlignLeft;
-    if (!p.FFont.isEmpty())
-        f.zmeny.setFontFamilies(QStringList{p.FFont});
-    const double velikost = QString(p.FSize).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && velikost > 0)
-        f.zmeny.setFontPointSize(std::min(velikost, 1638.0));
-    f.zmeny.setFontWeight(ano(p.FBold) ? QFont::Bold : QFont::Normal);
-    const qlonglong barva = p.FColor.trimmed().toLongLong(&ok);
-    if (ok && barva >= 0 && barva <= 0xFFFFFF)
-        f.zmeny.setForeground(BarvaZBGR(p.FColor));
-    f.zmeny.setFontItalic(ano(p.FItalic));
-    f.zmeny.setFontUnderline(ano(p.FUnderline));
+    f.novyRadek = v.novyRadek;
+    if (v.zarovnani)
+        f.zarovnani = *v.zarovnani == RichDocument::Right    ? Qt::AlignRight
+                      : *v.zarovnani == RichDocument::Centre ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+    if (!v.pismo.isEmpty())
+        f.zmeny.setFontFamilies(QStringList{v.pismo});
+    if (v.velikost)
+        f.zmeny.setFontPointSize(std::min(*v.velikost, 1638.0));
+    f.zmeny.setFontWeight(v.tucne ? QFont::Bold : QFont::Normal);
+    if (v.barva)
+        f.zmeny.setForeground(*v.barva);
+    f.zmeny.setFontItalic(v.kurziva);
+    f.zmeny.setFontUnderline(v.podtrzeni);
     return f;
 }
 
@@ -202,10 +195,9 @@ VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, Progre
     VysledekExportu vysledek;
     QVector<FormatPolozky> formaty;
     const QStringList ids = SeznamID(vybraneID);
-    std::optional<ProgressScope> scope;
+    std::optional<PrubehExportu> scope;
     if (!ids.isEmpty()) {
-        scope.emplace(prubeh, ids.size(), TitulekExportu(FormatExportu::RTF),
-                      TitulekExportu(FormatExportu::RTF) + QStringLiteral(" ..."), QLatin1String(kObrazekExportu));
+        scope.emplace(FormatExportu::RTF, ids, prubeh);
         QVector<PolozkaSestavy> sestava;
         if (!NacteniTiskoveSestavy(sestava)) {
             vysledek.stav = VysledekExportu::ChybaZapisu;
@@ -216,25 +208,13 @@ VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, Progre
             formaty.append(formatPolozky(p));
     }
     DavkyReceptu davky(formaty);
-    ZaznamReceptu r;
-    VytvareniDokumentu() = true;
-    for (int i = 0; i < ids.size(); ++i) {
-        scope->step(i + 1);
-        if (!NacteniUlozenehoReceptu(ids.at(i), r)) {
-            ++vysledek.vynechano;
-            continue;
-        }
-        davky.pridat(r);
-        ++vysledek.zapsano;
+    if (scope) {
+        VytvareniDokumentu() = true;
+        scope->prochazeni(vysledek, [&](const ZaznamReceptu& r) { davky.pridat(r); });
+        VytvareniDokumentu() = false;
     }
-    VytvareniDokumentu() = false;
+    // An empty queue still gives a document, without text.
     QString chyba;
-    if (!SafeFile::write(cesta, davky.dokoncit(), &chyba)) {
-        vysledek.stav = VysledekExportu::ChybaZapisu;
-        vysledek.chyba = chyba;
-        return vysledek;
-    }
-    vysledek.stav = VysledekExportu::Zapsano;
-    vysledek.cesta = cesta;
-    return vysledek;
+    const bool zapsano = SafeFile::write(cesta, davky.dokoncit(), &chyba);
+    return VysledekZapisu(vysledek, zapsano, cesta, chyba);
 }

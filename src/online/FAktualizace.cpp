@@ -5,33 +5,22 @@
 #include "core/Language.h"
 #include "core/Online.h"
 #include "core/Startup.h"
+#include "online/OnlineWindowParts.h"
 #include "online/VersionCheck.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
-#include <QCloseEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
+using namespace online_okno;
+
 namespace {
-const QString kDesignClose = QStringLiteral("_Zavřít");
-const QString kHelpPage = QStringLiteral("\\aktualizace.htm");
-
-QPointer<FAktualizace>& theWindow()
-{
-    static QPointer<FAktualizace> w;
-    return w;
-}
-
 std::function<bool()>& onlineTest()
 {
     static std::function<bool()> test = JePripojeno;
@@ -44,39 +33,12 @@ QString titulek()
 }
 }
 
-FAktualizace* FAktualizace::instance()
-{
-    if (!theWindow())
-        theWindow() = new FAktualizace;
-    return theWindow();
-}
-
-bool FAktualizace::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FAktualizace::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FAktualizace::otevrit()
-{
-    FAktualizace* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
 void FAktualizace::setOnlineTest(std::function<bool()> online)
 {
     onlineTest() = online ? std::move(online) : std::function<bool()>(JePripojeno);
 }
 
-FAktualizace::FAktualizace(QWidget* parent) : QDialog(parent)
+FAktualizace::FAktualizace(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -87,8 +49,6 @@ void FAktualizace::build()
     setObjectName(QStringLiteral("FAktualizace"));
     NastavTag(this, QStringLiteral("AK000"));
     setWindowTitle(QStringLiteral("_Aktualizace programu"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
@@ -112,30 +72,13 @@ void FAktualizace::build()
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("lblState"));
     m_state->setWordWrap(true);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(14);
+    m_progress = ukazatelPrubehu(QStringLiteral("ProgressBar1"), 14, this);
 
-    auto* help = ObrazekNapovedy(this, kHelpPage, QStringLiteral("#"));
-    m_close = new QuorixButton(kDesignClose, this);
-    m_close->setObjectName(QStringLiteral("FBClose"));
-    NastavTag(m_close, QStringLiteral("91412"));
-    m_ok = new QuorixButton(QStringLiteral("_Zkontrolovat"), this);
-    m_ok->setObjectName(QStringLiteral("FBOK"));
-    NastavTag(m_ok, QStringLiteral("91442"));
-    const struct {
-        QuorixButton* b;
-        const char* picture;
-    } buttons[] = {{m_close, "Zavrit"}, {m_ok, "Obnovit"}};
-    for (const auto& b : buttons) {
-        b.b->setRaised(true);
-        b.b->setBorderEdged(true);
-        b.b->setPictureSize(QuorixButton::Small);
-        b.b->setPicture(Ikona(QString::fromLatin1(b.picture)));
-        b.b->setMinimumSize(112, 30);
-    }
+    QuorixButton* help = NapovedaOkna(this, QStringLiteral("\\aktualizace.htm"));
+    QuorixButton* close = tlacitkoZavrit();
+    vyraznyVzhled(close);
+    m_ok = tlacitko(QStringLiteral("_Zkontrolovat"), QStringLiteral("FBOK"), QStringLiteral("91442"),
+                    QStringLiteral("Obnovit"), this);
     m_ok->setDefault(true);
 
     auto* texts = new QVBoxLayout;
@@ -150,30 +93,19 @@ void FAktualizace::build()
     top->addWidget(image, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* bottom = new QHBoxLayout;
+    QHBoxLayout* bottom = RadekTlacitek(help, {close, m_ok});
     bottom->setSpacing(8);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    bottom->addWidget(m_close);
-    bottom->addWidget(m_ok);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 12);
     main->setSpacing(12);
     main->addLayout(top);
-    main->addWidget(line);
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(bottom);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     connect(m_ok, &QAbstractButton::clicked, this, [this] { zkontrolovat(); });
     PripojeniHorkychKlaves(this);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { ZobrazeniNapovedy(kHelpPage, QStringLiteral("#")); });
 }
 
 void FAktualizace::initialise()
@@ -183,16 +115,9 @@ void FAktualizace::initialise()
     LokalizaceFormulare(this);
 }
 
-void FAktualizace::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FAktualizace::activate()
 {
-    if (m_close->Caption() == kDesignClose)
+    if (nenastaveno())
         initialise();
     m_task->clear();
     m_state->clear();
@@ -207,19 +132,19 @@ void FAktualizace::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    JednoOkno::keyPressEvent(event);
 }
 
 void FAktualizace::zkontrolovat()
 {
     m_ok->setEnabled(false);
-    m_close->setEnabled(false);
+    FBClose()->setEnabled(false);
     setEnabled(false);
     Aktualizace();
     // Matters only when the window stays open.
     setEnabled(true);
     m_ok->setEnabled(true);
-    m_close->setEnabled(true);
+    FBClose()->setEnabled(true);
 }
 
 void FAktualizace::setTask(const QString& text)
@@ -232,7 +157,7 @@ void FAktualizace::Aktualizace()
 {
     if (!onlineTest()()) {
         Dialogs::message(TextBezPripojeni(), Msg::Exclamation, titulek(), this);
-        unload();
+        pozadatOUvolneni();
         return;
     }
     setTask(TextLokalizace(QStringLiteral("AK002")) + QStringLiteral("..."));
@@ -256,7 +181,7 @@ void FAktualizace::Aktualizace()
     } else if (Dialogs::message(TextNovaVerze(verze.verze), Msg::YesNo | Msg::Information, titulek(), this) == Msg::Yes) {
         Dialogs::openUrl(AppConfig::webBaseUrl());
     }
-    unload();
+    pozadatOUvolneni();
 }
 
 void FAktualizace::neuspech()
@@ -264,16 +189,4 @@ void FAktualizace::neuspech()
     m_state->clear();
     m_progress->setValue(m_progress->minimum());
     setTask(TextChybyAktualizace());
-}
-
-void FAktualizace::unload()
-{
-    m_unload = true;
-    hide();
-}
-
-void FAktualizace::closeEvent(QCloseEvent* event)
-{
-    m_unload = true;
-    QDialog::closeEvent(event);
 }

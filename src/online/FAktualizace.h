@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
 
 #include <functional>
 
@@ -10,14 +10,9 @@ class QuorixButton;
 // The program update window: asks the web site for the published version, compares it with the
 // running program's and, when it is newer, offers to open the site. It installs nothing. Shown
 // modally; its close button only hides it, every answer of a check unloads it.
-class FAktualizace : public QDialog {
+class FAktualizace : public JednoOkno<FAktualizace> {
     Q_OBJECT
 public:
-    static FAktualizace* instance();
-    static bool exists();
-    static void destroy();
-    // Shows the window modally and unloads it afterwards when it asked to be.
-    static void otevrit();
     // Tests replace the online test (nullptr: the system's).
     static void setOnlineTest(std::function<bool()> online);
 
@@ -28,28 +23,22 @@ public:
     QLabel* lblState() const { return m_state; }
     QProgressBar* ProgressBar1() const { return m_progress; }
     QuorixButton* FBOK() const { return m_ok; }
-    QuorixButton* FBClose() const { return m_close; }
-    bool unloadRequested() const { return m_unload; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit FAktualizace(QWidget* parent = nullptr);
+    friend class JednoOkno<FAktualizace>;
+    explicit FAktualizace(QWidget* parent);
     void build();
     void initialise();
-    void activate();
+    void activate() override;
     void zkontrolovat();
     void setTask(const QString& text);
     void neuspech();
-    void unload();
 
     QLabel* m_task = nullptr;
     QLabel* m_state = nullptr;
     QProgressBar* m_progress = nullptr;
     QuorixButton* m_ok = nullptr;
-    QuorixButton* m_close = nullptr;
-    bool m_unload = false;
 };

@@ -5,72 +5,31 @@
 #include "core/Startup.h"
 #include "online/MailSending.h"
 #include "online/ReportMail.h"
+#include "online/OnlineWindowParts.h"
 #include "online/SmtpMail.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFocusEvent>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
+using namespace online_okno;
+
 namespace {
-// The close button's caption before localisation: while it reads so, the window has not been
-// set up yet.
-const QString kDesignClose = QStringLiteral("_Zavřít");
-const QString kHelpPage = QStringLiteral("\\chyby.htm");
-
-QPointer<FChybyNamety>& theWindow()
-{
-    static QPointer<FChybyNamety> w;
-    return w;
-}
-
 QString lokalizovano(const char* key)
 {
     return TextLokalizace(QLatin1String(key));
 }
 }
 
-FChybyNamety* FChybyNamety::instance()
-{
-    if (!theWindow())
-        theWindow() = new FChybyNamety;
-    return theWindow();
-}
-
-bool FChybyNamety::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FChybyNamety::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FChybyNamety::otevrit()
-{
-    FChybyNamety* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
-FChybyNamety::FChybyNamety(QWidget* parent) : QDialog(parent)
+FChybyNamety::FChybyNamety(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -81,8 +40,6 @@ void FChybyNamety::build()
     setObjectName(QStringLiteral("FChybyNamety"));
     NastavTag(this, QStringLiteral("CN000"));
     setWindowTitle(QStringLiteral("_Hlášení chyb a námětů"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
 
     m_label1 = new QLabel(QStringLiteral("_Typ:"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -110,35 +67,13 @@ void FChybyNamety::build()
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("FInfo"));
     m_info->setMinimumWidth(180);
-    m_progres = new QProgressBar(this);
-    m_progres->setObjectName(QStringLiteral("FProgres"));
-    m_progres->setRange(0, 100);
-    m_progres->setTextVisible(false);
-    m_progres->setFixedHeight(10);
-    m_progres->setVisible(false);
-    // The hidden bar keeps its room, so that the buttons do not move when a send starts.
-    QSizePolicy keep = m_progres->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_progres->setSizePolicy(keep);
+    m_progres = prubehOdesilani(this);
 
-    auto* help = ObrazekNapovedy(this, kHelpPage, QStringLiteral("#"));
-    m_close = new QuorixButton(kDesignClose, this);
-    m_close->setObjectName(QStringLiteral("FBClose"));
-    NastavTag(m_close, QStringLiteral("91412"));
-    m_odeslat = new QuorixButton(QStringLiteral("_Odeslat"), this);
-    m_odeslat->setObjectName(QStringLiteral("FBOdeslat"));
-    NastavTag(m_odeslat, QStringLiteral("91441"));
-    const struct {
-        QuorixButton* b;
-        const char* picture;
-    } buttons[] = {{m_close, "Zavrit"}, {m_odeslat, "SendEmail"}};
-    for (const auto& b : buttons) {
-        b.b->setRaised(true);
-        b.b->setBorderEdged(true);
-        b.b->setPictureSize(QuorixButton::Small);
-        b.b->setPicture(Ikona(QString::fromLatin1(b.picture)));
-        b.b->setMinimumSize(112, 30);
-    }
+    QuorixButton* help = NapovedaOkna(this, QStringLiteral("\\chyby.htm"));
+    QuorixButton* close = tlacitkoZavrit();
+    vyraznyVzhled(close);
+    m_odeslat = tlacitko(QStringLiteral("_Odeslat"), QStringLiteral("FBOdeslat"), QStringLiteral("91441"),
+                         QStringLiteral("SendEmail"), this);
 
     auto* type = new QGridLayout;
     type->setHorizontalSpacing(12);
@@ -148,22 +83,6 @@ void FChybyNamety::build()
     type->addWidget(m_namet, 1, 1);
     type->setColumnStretch(2, 1);
 
-    auto* status = new QVBoxLayout;
-    status->setSpacing(3);
-    status->addWidget(m_info);
-    status->addWidget(m_progres);
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    bottom->addLayout(status, 1);
-    bottom->addWidget(help);
-    bottom->addWidget(m_close);
-    bottom->addWidget(m_odeslat);
-
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(14, 12, 14, 12);
     main->setSpacing(8);
@@ -171,17 +90,14 @@ void FChybyNamety::build()
     main->addSpacing(6);
     main->addWidget(m_label2);
     main->addWidget(m_text, 1);
-    main->addWidget(line);
-    main->addLayout(bottom);
+    main->addWidget(VodorovnaCara(this));
+    main->addLayout(spodniRadek(m_info, m_progres, {help, close, m_odeslat}));
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_chyba, &QAbstractButton::clicked, this, [this] { NastaveniTypu(); });
     connect(m_namet, &QAbstractButton::clicked, this, [this] { NastaveniTypu(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     connect(m_odeslat, &QAbstractButton::clicked, this, [this] { odeslat(); });
     PripojeniHorkychKlaves(this);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { ZobrazeniNapovedy(kHelpPage, QStringLiteral("#")); });
 }
 
 void FChybyNamety::initialise()
@@ -191,16 +107,9 @@ void FChybyNamety::initialise()
     LokalizaceFormulare(this);
 }
 
-void FChybyNamety::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FChybyNamety::activate()
 {
-    if (m_close->Caption() == kDesignClose)
+    if (nenastaveno())
         initialise();
     NastaveniTypu();
     m_progres->setVisible(false);
@@ -255,33 +164,19 @@ void FChybyNamety::setInputsEnabled(bool enabled)
 {
     // The text box goes first: a focus moving on from a disabled button must not land there and
     // take the placeholder away.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_chyba, m_namet, m_close, m_odeslat})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_chyba, m_namet, FBClose(), m_odeslat})
         w->setEnabled(enabled);
 }
 
 void FChybyNamety::odeslat()
 {
-    if (m_mail)
-        m_mail->deleteLater();
-    m_mail = new SmtpMail(this);
-    connect(m_mail, &SmtpMail::Status, this, [this](const QString& text) {
-        m_info->setText(text);
-        m_info->repaint();
-    });
-    connect(m_mail, &SmtpMail::Progress, this, [this](int percent) {
-        m_progres->setValue(percent);
-        m_progres->repaint();
-    });
-    connect(m_mail, &SmtpMail::SendSuccesful, this, [this] { odeslano(); });
-    connect(m_mail, &SmtpMail::SendFailed, this, [this](const QString& explanation) { selhalo(explanation); });
+    novaPosta(
+        m_mail, this, m_info, m_progres, [this] { odeslano(); },
+        [this](const QString& explanation) { selhalo(explanation); });
     const bool typChyba = chyba();
-    // The text box holds lines as a Windows text box would hand them over.
-    QString text = m_text->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString text = textZpravy(m_text);
 
-    m_progres->setValue(0);
-    m_progres->setVisible(true);
-    m_progres->repaint();
+    zacatekOdesilani(m_progres);
     setInputsEnabled(false);
     // Writes sysinfo.txt, sends, and deletes it again once the outcome has been told.
     OdeslaniChybyNamety(*m_mail, typChyba, text, DnesniDatum());
@@ -290,25 +185,11 @@ void FChybyNamety::odeslat()
 void FChybyNamety::odeslano()
 {
     Dialogs::message(TextUspechuChybyNamety(), Msg::Information, lokalizovano("CN000"), this);
-    unload();
+    pozadatOUvolneni();
 }
 
 void FChybyNamety::selhalo(const QString& explanation)
 {
     Dialogs::message(TextSelhaniOdeslani(explanation), Msg::Critical, lokalizovano("CN000"), this);
-    unload();
-}
-
-void FChybyNamety::unload()
-{
-    // The modal showing ends; its opener then deletes the window.
-    m_unload = true;
-    hide();
-}
-
-void FChybyNamety::closeEvent(QCloseEvent* event)
-{
-    // The title-bar close box unloads; the window's own button only hides it.
-    m_unload = true;
-    QDialog::closeEvent(event);
+    pozadatOUvolneni();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "online/SmtpMail.h"
 
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
+
 #include <QPointer>
 
 class QLabel;
@@ -14,15 +15,9 @@ class QuorixButton;
 // mailbox with sysinfo.txt attached. Shown modally; its close button only hides it, so type and
 // text stay for the next showing. Either outcome of a send, and the title-bar close box, unload
 // it: the next report starts from an empty window of type error.
-class FChybyNamety : public QDialog {
+class FChybyNamety : public JednoOkno<FChybyNamety> {
     Q_OBJECT
 public:
-    static FChybyNamety* instance();
-    static bool exists();
-    static void destroy();
-    // Shows the window modally and unloads it afterwards when it asked to be.
-    static void otevrit();
-
     // The caption over the text box and its placeholder follow the report type.
     void NastaveniTypu();
     // True while the error type is chosen.
@@ -34,28 +29,24 @@ public:
     QPlainTextEdit* FTText() const { return m_text; }
     QLabel* FInfo() const { return m_info; }
     QProgressBar* FProgres() const { return m_progres; }
-    QuorixButton* FBClose() const { return m_close; }
     QuorixButton* FBOdeslat() const { return m_odeslat; }
     // The mail of the last send (poSendMail), nullptr before the first.
     SmtpMail* poSendMail() const { return m_mail; }
-    bool unloadRequested() const { return m_unload; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit FChybyNamety(QWidget* parent = nullptr);
+    friend class JednoOkno<FChybyNamety>;
+    explicit FChybyNamety(QWidget* parent);
     void build();
     void initialise();
-    void activate();
+    void activate() override;
     void odeslat();
     void setInputsEnabled(bool enabled);
     void setTextColour(bool placeholder);
     void odeslano();
     void selhalo(const QString& explanation);
-    void unload();
 
     QLabel* m_label1 = nullptr;
     QRadioButton* m_chyba = nullptr;
@@ -64,8 +55,6 @@ private:
     QPlainTextEdit* m_text = nullptr;
     QLabel* m_info = nullptr;
     QProgressBar* m_progres = nullptr;
-    QuorixButton* m_close = nullptr;
     QuorixButton* m_odeslat = nullptr;
     QPointer<SmtpMail> m_mail;
-    bool m_unload = false;
 };

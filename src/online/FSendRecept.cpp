@@ -6,15 +6,16 @@
 #include "core/PickedRecipes.h"
 #include "core/Startup.h"
 #include "online/MailSending.h"
+#include "online/OnlineWindowParts.h"
 #include "online/RecipesMail.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ToolWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,13 +24,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+using namespace online_okno;
+
 namespace {
 const QString kDesignClose = QStringLiteral("_Zavřít");
-const QString kHelpPage = QStringLiteral("\\emailrec.htm");
 
 QPointer<FSendRecept>& theWindow()
 {
@@ -178,56 +179,20 @@ void FSendRecept::build()
 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("FInfo"));
-    m_progres = new QProgressBar(this);
-    m_progres->setObjectName(QStringLiteral("FProgres"));
-    m_progres->setRange(0, 100);
-    m_progres->setTextVisible(false);
-    m_progres->setFixedHeight(10);
-    QSizePolicy keep = m_progres->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_progres->setSizePolicy(keep);
-    m_progres->setVisible(false);
+    m_progres = prubehOdesilani(this);
 
-    auto* help = ObrazekNapovedy(this, kHelpPage, QStringLiteral("#"));
-    m_close = new QuorixButton(kDesignClose, this);
-    m_close->setObjectName(QStringLiteral("FBClose"));
-    NastavTag(m_close, QStringLiteral("91412"));
-    m_odeslat = new QuorixButton(QStringLiteral("_Odeslat"), this);
-    m_odeslat->setObjectName(QStringLiteral("FBOdeslat"));
-    NastavTag(m_odeslat, QStringLiteral("91441"));
-    const struct {
-        QuorixButton* b;
-        const char* picture;
-    } buttons[] = {{m_close, "Zavrit"}, {m_odeslat, "SendEmail"}};
-    for (const auto& b : buttons) {
-        b.b->setRaised(true);
-        b.b->setBorderEdged(true);
-        b.b->setPictureSize(QuorixButton::Small);
-        b.b->setPicture(Ikona(QString::fromLatin1(b.picture)));
-        b.b->setMinimumSize(112, 30);
-    }
-
-    auto* status = new QVBoxLayout;
-    status->setSpacing(3);
-    status->addWidget(m_info);
-    status->addWidget(m_progres);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    bottom->addLayout(status, 1);
-    bottom->addWidget(help);
-    bottom->addWidget(m_close);
-    bottom->addWidget(m_odeslat);
+    QuorixButton* help = NapovedaOkna(this, QStringLiteral("\\emailrec.htm"));
+    m_close = tlacitko(kDesignClose, QStringLiteral("FBClose"), QStringLiteral("91412"), QStringLiteral("Zavrit"), this);
+    m_odeslat = tlacitko(QStringLiteral("_Odeslat"), QStringLiteral("FBOdeslat"), QStringLiteral("91441"),
+                         QStringLiteral("SendEmail"), this);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(14, 12, 14, 12);
     main->setSpacing(10);
     main->addLayout(fields, 1);
     main->addWidget(frame);
-    main->addWidget(line);
-    main->addLayout(bottom);
+    main->addWidget(VodorovnaCara(this));
+    main->addLayout(spodniRadek(m_info, m_progres, {help, m_close, m_odeslat}));
     setMinimumWidth(520);
     resize(560, 470);
 
@@ -242,8 +207,6 @@ void FSendRecept::build()
     connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     connect(m_odeslat, &QAbstractButton::clicked, this, [this] { odeslat(); });
     PripojeniHorkychKlaves(this);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [] { ZobrazeniNapovedy(kHelpPage, QStringLiteral("#")); });
 }
 
 void FSendRecept::initialise()
@@ -313,28 +276,15 @@ void FSendRecept::odeslat()
 {
     if (!KontrolaAdresy())
         return;
-    if (m_mail)
-        m_mail->deleteLater();
-    m_mail = new SmtpMail(this);
-    connect(m_mail, &SmtpMail::Status, this, [this](const QString& text) {
-        m_info->setText(text);
-        m_info->repaint();
-    });
-    connect(m_mail, &SmtpMail::Progress, this, [this](int percent) {
-        m_progres->setValue(percent);
-        m_progres->repaint();
-    });
-    connect(m_mail, &SmtpMail::SendSuccesful, this, [this] { odeslano(); });
-    connect(m_mail, &SmtpMail::SendFailed, this, [this](const QString& explanation) { selhalo(explanation); });
+    novaPosta(
+        m_mail, this, m_info, m_progres, [this] { odeslano(); },
+        [this](const QString& explanation) { selhalo(explanation); });
 
     const VstupReceptu vstup{m_komu->text(), m_kopie->text(), m_skryty->text(), m_format->currentIndex()};
     const QString predmet = m_predmet->text();
-    QString text = m_text->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString text = textZpravy(m_text);
 
-    m_progres->setValue(0);
-    m_progres->setVisible(true);
-    m_progres->repaint();
+    zacatekOdesilani(m_progres);
     setInputsEnabled(false);
     // The attachment holds the queue as it is now; it is deleted once the outcome is known.
     OdeslaniReceptu(*m_mail, vstup, predmet, text, VybraneID(), DnesniDatum());

@@ -1,6 +1,5 @@
 #include "printing/PrintDocument.h"
 
-#include "core/Colours.h"
 #include "core/Database.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
@@ -9,52 +8,43 @@
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
 #include "core/TextUtils.h"
+#include "printing/PrintItemFormat.h"
 #include "printing/RichDocument.h"
 #include "printing/StatusText.h"
 
 namespace {
-
-bool yes(const QString& value)
-{
-    return value == QLatin1String("True");
-}
 
 bool scalingOn()
 {
     return Konfigurace(5) == QLatin1String("True");
 }
 
-// The layout's values as the document takes them. A value left empty (Null) sets nothing, so
-// the item keeps the format it was written with; an empty Yes/No counts as No.
-void formatItem(RichDocument& d, int start, int length, const PolozkaSestavy& f)
+// The item's look, applied one value after another to its text.
+void formatItem(RichDocument& d, int start, int length, const VzhledPolozky& v)
 {
     auto select = [&] { d.select(start, length); };
-    bool ok = false;
-    const int alignment = f.FAlignment.trimmed().toInt(&ok);
-    if (ok) {
+    if (v.zarovnani) {
         select();
-        d.setSelAlignment(alignment);
+        d.setSelAlignment(*v.zarovnani);
     }
-    if (!f.FFont.isEmpty()) {
+    if (!v.pismo.isEmpty()) {
         select();
-        d.setSelFontName(f.FFont);
+        d.setSelFontName(v.pismo);
     }
-    const double size = QString(f.FSize).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && size > 0) {
+    if (v.velikost) {
         select();
-        d.setSelFontSize(size);
+        d.setSelFontSize(*v.velikost);
     }
     select();
-    d.setSelBold(yes(f.FBold));
-    const qlonglong colour = f.FColor.trimmed().toLongLong(&ok);
-    if (ok && colour >= 0 && colour <= 0xFFFFFF) {
+    d.setSelBold(v.tucne);
+    if (v.barva) {
         select();
-        d.setSelColor(BarvaZBGR(f.FColor));
+        d.setSelColor(*v.barva);
     }
     select();
-    d.setSelItalic(yes(f.FItalic));
+    d.setSelItalic(v.kurziva);
     select();
-    d.setSelUnderline(yes(f.FUnderline));
+    d.setSelUnderline(v.podtrzeni);
 }
 
 }
@@ -118,6 +108,7 @@ void ZapisReceptu(RichDocument& d, const ZaznamReceptu& zaznam, const QVector<Po
     d.beginEditBlock();
     for (int h = 0; h < sestava.size(); ++h) {
         const PolozkaSestavy& item = sestava.at(h);
+        const VzhledPolozky vzhled = VzhledPolozkySestavy(item);
         if (h == 0 && !d.isEmpty()) {
             const int end = d.length();
             d.setSelStart(end);
@@ -137,13 +128,13 @@ void ZapisReceptu(RichDocument& d, const ZaznamReceptu& zaznam, const QVector<Po
         d.select(start, 1);
         d.setSelText(QString());
         if (h > 0) {
-            d.setSelText(yes(item.NovyRadek) ? QStringLiteral("\r\n") : QStringLiteral(" "));
+            d.setSelText(vzhled.novyRadek ? QStringLiteral("\r\n") : QStringLiteral(" "));
             start = d.selStart();
         }
         d.setSelText(TextPolozky(item.Polozka, zaznam));
         // Measured in the document, so that a lone CR or LF in a stored text counts as the
         // line break it became.
-        formatItem(d, start, d.selStart() - start, item);
+        formatItem(d, start, d.selStart() - start, vzhled);
     }
     d.endEditBlock();
 }

@@ -6,61 +6,22 @@
 #include "core/Startup.h"
 #include "recipes/UnitConversion.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-namespace {
-// The close button's caption before localisation: while it still reads so, the window has not
-// been set up yet (it was created while the program was closing).
-const QString kDesignClose = QStringLiteral("_Zavřít");
-
-QPointer<FJednotky>& theWindow()
-{
-    static QPointer<FJednotky> w;
-    return w;
-}
-}
-
-FJednotky* FJednotky::instance()
-{
-    if (!theWindow())
-        theWindow() = new FJednotky;
-    return theWindow();
-}
-
-bool FJednotky::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FJednotky::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
 
 void FJednotky::otevrit(const QString& text)
 {
     FJednotky* w = instance();
     w->m_inZnak->setText(text);
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
+    spustit(w);
 }
 
-FJednotky::FJednotky(QWidget* parent) : QDialog(parent)
+FJednotky::FJednotky(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -71,8 +32,8 @@ void FJednotky::build()
     setObjectName(QStringLiteral("FJednotky"));
     NastavTag(this, QStringLiteral("JD000"));
     setWindowTitle(QStringLiteral("Převod jednotek"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    // Enter in the amount box must not close the dialog.
+    setEnterOvladacum(true);
 
     m_mnozstvi = new QLineEdit(this);
     m_mnozstvi->setObjectName(QStringLiteral("FTMnozstvi1"));
@@ -114,14 +75,7 @@ void FJednotky::build()
     m_inZnak->setObjectName(QStringLiteral("FInZnak"));
     m_inZnak->setVisible(false);
 
-    m_close = new QuorixButton(kDesignClose, this);
-    m_close->setObjectName(QStringLiteral("FBClose"));
-    m_close->setBorderEdged(true);
-    m_close->setPictureSize(QuorixButton::Small);
-    m_close->setPicture(Ikona(QStringLiteral("Zavrit")));
-    NastavTag(m_close, QStringLiteral("91412"));
-
-    m_help = ObrazekNapovedy(this, QStringLiteral("\\prevodjednotek.htm"), QStringLiteral("#"));
+    QuorixButton* close = tlacitkoZavrit();
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -133,31 +87,20 @@ void FJednotky::build()
     row->addWidget(m_vysledek);
     row->addWidget(m_jednotka2, 1);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    QHBoxLayout* buttons = RadekTlacitek(NapovedaOkna(this, QStringLiteral("\\prevodjednotek.htm")), {close});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 12);
     main->setSpacing(12);
     main->addLayout(row);
-    main->addWidget(line);
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_mnozstvi, &QLineEdit::textChanged, this, [this] { mnozstviChanged(); });
     connect(m_jednotka1, &QComboBox::currentIndexChanged, this, [this] { jednotka1Changed(); });
     connect(m_jednotka2, &QComboBox::currentIndexChanged, this, [this] { Refres(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     PripojeniHorkychKlaves(this);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [] { ZobrazeniNapovedy(QStringLiteral("\\prevodjednotek.htm"), QStringLiteral("#")); });
 }
 
 void FJednotky::initialise()
@@ -168,37 +111,13 @@ void FJednotky::initialise()
     NacteniJednotek();
 }
 
-void FJednotky::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FJednotky::activate()
 {
     activateWindow();
-    if (m_close->Caption() == kDesignClose)
+    if (nenastaveno())
         initialise();
     m_mnozstvi->setFocus(Qt::OtherFocusReason);
     NacteniHodnoty();
-}
-
-void FJednotky::closeEvent(QCloseEvent* event)
-{
-    // The close box discards the window; its own button only hides it.
-    m_unload = true;
-    QDialog::closeEvent(event);
-}
-
-void FJednotky::keyPressEvent(QKeyEvent* event)
-{
-    // Enter in the amount box must not close the dialog.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FJednotky::NacteniJednotek()

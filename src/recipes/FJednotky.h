@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -9,14 +9,9 @@ class QuorixButton;
 // The kitchen unit converter: an amount in one unit shown in another unit of the same group.
 // Callers write the text the user selected into FInZnak and show the window modally; its close
 // button only hides it, so amount and units stay for the next showing.
-class FJednotky : public QDialog {
+class FJednotky : public JednoOkno<FJednotky> {
     Q_OBJECT
 public:
-    // The one converter, created on first use.
-    static FJednotky* instance();
-    static bool exists();
-    // Unloads the window; the next use builds it anew.
-    static void destroy();
     // Hands `text` over and shows the window modally.
     static void otevrit(const QString& text);
 
@@ -36,20 +31,13 @@ public:
     QComboBox* FCJednotka2() const { return m_jednotka2; }
     QLabel* FTMonzstvi2() const { return m_vysledek; }
     QLineEdit* FInZnak() const { return m_inZnak; }
-    QuorixButton* FBClose() const { return m_close; }
-    // The title-bar close box was used: the caller unloads the window after it returns.
-    bool unloadRequested() const { return m_unload; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit FJednotky(QWidget* parent = nullptr);
+    friend class JednoOkno<FJednotky>;
+    explicit FJednotky(QWidget* parent);
     void build();
     void initialise();
-    void activate();
+    void activate() override;
     void jednotka1Changed();
     void mnozstviChanged();
 
@@ -59,8 +47,5 @@ private:
     QLabel* m_rovno = nullptr;
     QLabel* m_vysledek = nullptr;
     QLineEdit* m_inZnak = nullptr;
-    QuorixButton* m_close = nullptr;
-    QuorixButton* m_help = nullptr;
     bool m_filtering = false;
-    bool m_unload = false;
 };

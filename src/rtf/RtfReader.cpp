@@ -82,6 +82,13 @@ private:
     void popGroup();
     void controlSequence();
     void controlWord();
+    // A control word's numeric parameter, and the one blank that may end the word.
+    struct Parametr {
+        bool present = false;
+        bool negative = false;
+        int64_t magnitude = 0;
+    };
+    Parametr parameter();
     void controlSymbol(char c);
     void word(std::string_view name, bool tooLong, bool hasParam, int param);
     void skipGroup();
@@ -222,30 +229,32 @@ void Parser::controlWord()
             tooLong = true;
         ++m_p;
     }
-    bool negative = false;
+    const Parametr p = parameter();
+    if (m_stack.empty())
+        return;
+    const int64_t value = std::clamp<int64_t>(p.negative ? -p.magnitude : p.magnitude, INT32_MIN + 1, INT32_MAX);
+    word(std::string_view(name, static_cast<size_t>(length)), tooLong, p.present, static_cast<int>(value));
+}
+
+Parser::Parametr Parser::parameter()
+{
+    Parametr p;
     if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
-        negative = true;
+        p.negative = true;
         ++m_p;
     }
-    bool hasParam = false;
-    int64_t value = 0;
     int digits = 0;
     while (m_p < m_end && isDigit(*m_p)) {
-        hasParam = true;
+        p.present = true;
         if (digits < kMaxDigits) {
-            value = value * 10 + (*m_p - '0');
+            p.magnitude = p.magnitude * 10 + (*m_p - '0');
             ++digits;
         }
         ++m_p;
     }
     if (m_p < m_end && *m_p == ' ')
         ++m_p;
-    if (m_stack.empty())
-        return;
-    if (negative)
-        value = -value;
-    value = std::clamp<int64_t>(value, INT32_MIN + 1, INT32_MAX);
-    word(std::string_view(name, static_cast<size_t>(length)), tooLong, hasParam, static_cast<int>(value));
+    return p;
 }
 
 void Parser::controlSymbol(char c)
@@ -487,24 +496,9 @@ void Parser::skipGroup()
             while (m_p < m_end && isLetter(*m_p))
                 ++m_p;
             const bool bin = m_p - start == 3 && std::string_view(start, 3) == "bin";
-            bool negative = false;
-            if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
-                negative = true;
-                ++m_p;
-            }
-            int64_t value = 0;
-            int digits = 0;
-            while (m_p < m_end && isDigit(*m_p)) {
-                if (digits < kMaxDigits) {
-                    value = value * 10 + (*m_p - '0');
-                    ++digits;
-                }
-                ++m_p;
-            }
-            if (m_p < m_end && *m_p == ' ')
-                ++m_p;
-            if (bin && !negative)
-                skipBytes(value);
+            const Parametr p = parameter();
+            if (bin && !p.negative)
+                skipBytes(p.magnitude);
         }
     }
 }

@@ -7,64 +7,20 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "core/MainWindowServices.h"
 #include "core/Startup.h"
 
-#include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace nastaveni_okno;
 
-namespace {
-QPointer<FAlkoholTest>& theWindow()
-{
-    static QPointer<FAlkoholTest> w;
-    return w;
-}
-}
-
-FAlkoholTest* FAlkoholTest::instance()
-{
-    if (!theWindow())
-        theWindow() = new FAlkoholTest(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr);
-    return theWindow();
-}
-
-bool FAlkoholTest::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FAlkoholTest::destroy()
-{
-    if (FAlkoholTest* w = theWindow())
-        w->unload();
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FAlkoholTest::otevrit()
-{
-    FAlkoholTest* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
-FAlkoholTest::FAlkoholTest(QWidget* parent) : QDialog(parent)
+FAlkoholTest::FAlkoholTest(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -76,8 +32,7 @@ void FAlkoholTest::build()
     NastavTag(this, QStringLiteral("AT000"));
     setWindowTitle(QStringLiteral("_Alkohol v krvi"));
     setWindowIcon(Ikona(QStringLiteral("AlkoholTest")));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setEnterOvladacum(true);
 
     m_mnozstvi = policko(QStringLiteral("FTMnozstvi"), 5, this);
     m_mnozstvi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -88,16 +43,9 @@ void FAlkoholTest::build()
     m_metabolismus = new QComboBox(this);
     m_metabolismus->setObjectName(QStringLiteral("FTMetabolismus"));
     m_metabolismus->setMinimumWidth(140);
-    m_zena = new QRadioButton(QStringLiteral("BM004"), this);
-    m_zena->setObjectName(QStringLiteral("FTZena"));
-    NastavTag(m_zena, QStringLiteral("BM004"));
-    m_zena->setChecked(true);
-    m_muz = new QRadioButton(QStringLiteral("BM005"), this);
-    m_muz->setObjectName(QStringLiteral("FTMuz"));
-    NastavTag(m_muz, QStringLiteral("BM005"));
-    auto* sexes = new QButtonGroup(this);
-    sexes->addButton(m_zena);
-    sexes->addButton(m_muz);
+    const VolbaPohlavi sex = volbaPohlavi(this);
+    m_zena = sex.zena;
+    m_muz = sex.muz;
 
     auto* inputs = new QGridLayout;
     inputs->setHorizontalSpacing(8);
@@ -112,12 +60,7 @@ void FAlkoholTest::build()
     inputs->addWidget(m_hmotnost, 2, 1);
     inputs->addWidget(new QLabel(QStringLiteral("kg"), this), 2, 2);
     inputs->addWidget(popisek(QStringLiteral("BM003"), this, QStringLiteral("Label4")), 3, 0);
-    auto* sexRow = new QHBoxLayout;
-    sexRow->setSpacing(16);
-    sexRow->addWidget(m_zena);
-    sexRow->addWidget(m_muz);
-    sexRow->addStretch(1);
-    inputs->addLayout(sexRow, 3, 1, 1, 3);
+    inputs->addLayout(sex.radek, 3, 1, 1, 3);
     inputs->addWidget(popisek(QStringLiteral("AT003"), this, QStringLiteral("Label5")), 4, 0);
     inputs->addWidget(m_metabolismus, 4, 1, 1, 3, Qt::AlignLeft);
     inputs->setColumnStretch(3, 1);
@@ -163,19 +106,14 @@ void FAlkoholTest::build()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    m_close = tlacitko(QStringLiteral("FBClose"), QStringLiteral("91412"), kNavrhZavrit, QStringLiteral("Zavrit"), this);
-    m_help = ObrazekNapovedy(this, QStringLiteral("\\alkohol.htm"), QStringLiteral("#"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    QHBoxLayout* buttons = RadekTlacitek(NapovedaOkna(this, QStringLiteral("\\alkohol.htm")), {tlacitkoZavrit()});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 12);
     main->setSpacing(12);
     main->addLayout(inputs);
     main->addWidget(results);
-    main->addWidget(cara(this));
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -186,11 +124,7 @@ void FAlkoholTest::build()
     connect(m_muz, &QRadioButton::clicked, this, [this] { VypocetAlkoholu(); });
     connect(m_metabolismus, &QComboBox::activated, this, [this] { VypocetAlkoholu(); });
     connect(m_info, &QAbstractButton::clicked, this, [] { UpozorneniAlkoholu(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     PripojeniHorkychKlaves(this);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [] { ZobrazeniNapovedy(QStringLiteral("\\alkohol.htm"), QStringLiteral("#")); });
 }
 
 void FAlkoholTest::initialise()
@@ -205,40 +139,17 @@ void FAlkoholTest::initialise()
     m_metabolismus->setCurrentIndex(stored.metabolismus);
 }
 
-void FAlkoholTest::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FAlkoholTest::activate()
 {
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         initialise();
     m_mnozstvi->setFocus(Qt::OtherFocusReason);
 }
 
-void FAlkoholTest::closeEvent(QCloseEvent* event)
-{
-    // The close box unloads the window; its own button only hides it.
-    m_unload = true;
-    QDialog::closeEvent(event);
-}
-
-void FAlkoholTest::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void FAlkoholTest::unload()
+void FAlkoholTest::ulozeniPredUvolnenim()
 {
     // A window never set up (created while the program was closing) has nothing to store.
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         return;
     UlozeniVstupuAlkoholu(m_muz->isChecked(), m_metabolismus->currentIndex());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -11,16 +11,9 @@ class QuorixButton;
 // The blood-alcohol estimate after one drink: per mille, the hours until it is broken down and an
 // advice for the level; its information button says that the result is only an estimate. Its close
 // button only hides it; the sex and the metabolism are stored when the window is unloaded.
-class FAlkoholTest : public QDialog {
+class FAlkoholTest : public JednoOkno<FAlkoholTest> {
     Q_OBJECT
 public:
-    static FAlkoholTest* instance();
-    static bool exists();
-    // Unloads the window (storing the sex and metabolism); the next use builds it anew.
-    static void destroy();
-    // Shows the window modally.
-    static void otevrit();
-
     // Fills the three results from the inputs.
     void VypocetAlkoholu();
 
@@ -34,19 +27,16 @@ public:
     QLabel* FInfo2() const { return m_info2; }
     QPlainTextEdit* FInfo3() const { return m_info3; }
     QuorixButton* FBInfo() const { return m_info; }
-    QuorixButton* FBClose() const { return m_close; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit FAlkoholTest(QWidget* parent = nullptr);
+    friend class JednoOkno<FAlkoholTest>;
+    explicit FAlkoholTest(QWidget* parent);
+    static QWidget* rodic() { return vlastnikHlavnihoOkna(); }
     void build();
     void initialise();
-    void activate();
-    void unload();
+    void activate() override;
+    // Stores the sex and the metabolism.
+    void ulozeniPredUvolnenim() override;
     void mnozstviChanged();
 
     QLineEdit* m_mnozstvi = nullptr;
@@ -59,8 +49,5 @@ private:
     QLabel* m_info2 = nullptr;
     QPlainTextEdit* m_info3 = nullptr;
     QuorixButton* m_info = nullptr;
-    QuorixButton* m_close = nullptr;
-    QuorixButton* m_help = nullptr;
     bool m_filtering = false;
-    bool m_unload = false;
 };

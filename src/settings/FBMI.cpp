@@ -7,62 +7,18 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "core/MainWindowServices.h"
 #include "core/Startup.h"
 
-#include <QButtonGroup>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace nastaveni_okno;
 
-namespace {
-QPointer<FBMI>& theWindow()
-{
-    static QPointer<FBMI> w;
-    return w;
-}
-}
-
-FBMI* FBMI::instance()
-{
-    if (!theWindow())
-        theWindow() = new FBMI(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr);
-    return theWindow();
-}
-
-bool FBMI::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FBMI::destroy()
-{
-    if (FBMI* w = theWindow())
-        w->unload();
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FBMI::otevrit()
-{
-    FBMI* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
-FBMI::FBMI(QWidget* parent) : QDialog(parent)
+FBMI::FBMI(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -74,23 +30,15 @@ void FBMI::build()
     NastavTag(this, QStringLiteral("BM000"));
     setWindowTitle(QStringLiteral("_BMI"));
     setWindowIcon(Ikona(QStringLiteral("BMI")));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setEnterOvladacum(true);
 
     m_vyska = cislice(QStringLiteral("FTVyska"), 3, this);
     m_hmotnost = cislice(QStringLiteral("FTHmotnost"), 3, this);
     for (QLineEdit* box : {m_vyska, m_hmotnost})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    m_zena = new QRadioButton(QStringLiteral("BM004"), this);
-    m_zena->setObjectName(QStringLiteral("FTZena"));
-    NastavTag(m_zena, QStringLiteral("BM004"));
-    m_zena->setChecked(true);
-    m_muz = new QRadioButton(QStringLiteral("BM005"), this);
-    m_muz->setObjectName(QStringLiteral("FTMuz"));
-    NastavTag(m_muz, QStringLiteral("BM005"));
-    auto* sexes = new QButtonGroup(this);
-    sexes->addButton(m_zena);
-    sexes->addButton(m_muz);
+    const VolbaPohlavi sex = volbaPohlavi(this);
+    m_zena = sex.zena;
+    m_muz = sex.muz;
 
     auto* inputs = new QGridLayout;
     inputs->setHorizontalSpacing(8);
@@ -102,12 +50,7 @@ void FBMI::build()
     inputs->addWidget(m_hmotnost, 1, 1);
     inputs->addWidget(new QLabel(QStringLiteral("kg"), this), 1, 2);
     inputs->addWidget(popisek(QStringLiteral("BM003"), this, QStringLiteral("Label3")), 2, 0);
-    auto* sexRow = new QHBoxLayout;
-    sexRow->setSpacing(16);
-    sexRow->addWidget(m_zena);
-    sexRow->addWidget(m_muz);
-    sexRow->addStretch(1);
-    inputs->addLayout(sexRow, 2, 1, 1, 3);
+    inputs->addLayout(sex.radek, 2, 1, 1, 3);
     inputs->setColumnStretch(3, 1);
 
     QFrame* results = ramecekVysledku(this);
@@ -126,19 +69,14 @@ void FBMI::build()
     out->addWidget(m_info3, 2, 1);
     out->setColumnStretch(1, 1);
 
-    m_close = tlacitko(QStringLiteral("FBClose"), QStringLiteral("91412"), kNavrhZavrit, QStringLiteral("Zavrit"), this);
-    m_help = ObrazekNapovedy(this, QStringLiteral("\\bmi.htm"), QStringLiteral("#"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    QHBoxLayout* buttons = RadekTlacitek(NapovedaOkna(this, QStringLiteral("\\bmi.htm")), {tlacitkoZavrit()});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 12);
     main->setSpacing(12);
     main->addLayout(inputs);
     main->addWidget(results);
-    main->addWidget(cara(this));
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -146,10 +84,7 @@ void FBMI::build()
     connect(m_hmotnost, &QLineEdit::editingFinished, this, [this] { VypocetBMI(); });
     connect(m_zena, &QRadioButton::clicked, this, [this] { VypocetBMI(); });
     connect(m_muz, &QRadioButton::clicked, this, [this] { VypocetBMI(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     PripojeniHorkychKlaves(this);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ZobrazeniNapovedy(QStringLiteral("\\bmi.htm"), QStringLiteral("#")); });
 }
 
 void FBMI::initialise()
@@ -162,41 +97,17 @@ void FBMI::initialise()
     m_vyska->setText(stored.vyska);
 }
 
-void FBMI::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FBMI::activate()
 {
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         initialise();
     (m_vyska->text().isEmpty() ? m_vyska : m_hmotnost)->setFocus(Qt::OtherFocusReason);
 }
 
-void FBMI::closeEvent(QCloseEvent* event)
-{
-    // The close box unloads the window; its own button only hides it.
-    m_unload = true;
-    QDialog::closeEvent(event);
-}
-
-void FBMI::keyPressEvent(QKeyEvent* event)
-{
-    // Enter computes (the box is left as the focus would leave it), it does not close the window.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void FBMI::unload()
+void FBMI::ulozeniPredUvolnenim()
 {
     // A window never set up (created while the program was closing) has nothing to store.
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         return;
     UlozeniVstupuBMI(m_vyska->text(), m_hmotnost->text(), m_muz->isChecked());
 }

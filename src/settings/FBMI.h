@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,16 +9,9 @@ class QuorixButton;
 // The body-mass index calculator: height, weight and sex give the index, its category and the
 // normal weight range for the height. Its close button only hides it; the sex and the height
 // are stored when the window is unloaded.
-class FBMI : public QDialog {
+class FBMI : public JednoOkno<FBMI> {
     Q_OBJECT
 public:
-    static FBMI* instance();
-    static bool exists();
-    // Unloads the window (storing the sex and height); the next use builds it anew.
-    static void destroy();
-    // Shows the window modally.
-    static void otevrit();
-
     // Fills the three results from the boxes.
     void VypocetBMI();
 
@@ -29,19 +22,16 @@ public:
     QLabel* FInfo1() const { return m_info1; }
     QLabel* FInfo2() const { return m_info2; }
     QLabel* FInfo3() const { return m_info3; }
-    QuorixButton* FBClose() const { return m_close; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit FBMI(QWidget* parent = nullptr);
+    friend class JednoOkno<FBMI>;
+    explicit FBMI(QWidget* parent);
+    static QWidget* rodic() { return vlastnikHlavnihoOkna(); }
     void build();
     void initialise();
-    void activate();
-    void unload();
+    void activate() override;
+    // Stores the sex and the height.
+    void ulozeniPredUvolnenim() override;
 
     QLineEdit* m_vyska = nullptr;
     QLineEdit* m_hmotnost = nullptr;
@@ -50,7 +40,4 @@ private:
     QLabel* m_info1 = nullptr;
     QLabel* m_info2 = nullptr;
     QLabel* m_info3 = nullptr;
-    QuorixButton* m_close = nullptr;
-    QuorixButton* m_help = nullptr;
-    bool m_unload = false;
 };

@@ -7,60 +7,21 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "core/MainWindowServices.h"
 #include "core/Startup.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace nastaveni_okno;
 
 namespace {
-QPointer<FEcka>& theWindow()
-{
-    static QPointer<FEcka> w;
-    return w;
-}
-
 constexpr int kPicture = 48;
 }
 
-FEcka* FEcka::instance()
-{
-    if (!theWindow())
-        theWindow() = new FEcka(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr);
-    return theWindow();
-}
-
-bool FEcka::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FEcka::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FEcka::otevrit()
-{
-    FEcka* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
-FEcka::FEcka(QWidget* parent) : QDialog(parent)
+FEcka::FEcka(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -72,8 +33,7 @@ void FEcka::build()
     NastavTag(this, QStringLiteral("EC000"));
     setWindowTitle(QStringLiteral("_Éčka"));
     setWindowIcon(Ikona(QStringLiteral("Ecko")));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setEnterOvladacum(true);
 
     QFont big = font();
     big.setBold(true);
@@ -98,9 +58,6 @@ void FEcka::build()
     m_info->setReadOnly(true);
     m_info->setFixedSize(420, m_info->fontMetrics().lineSpacing() * 7 + 12);
 
-    m_close = tlacitko(QStringLiteral("FBClose"), QStringLiteral("91412"), kNavrhZavrit, QStringLiteral("Zavrit"), this);
-    m_help = ObrazekNapovedy(this, QStringLiteral("\\ecka.htm"), QStringLiteral("#"));
-
     auto* number = new QHBoxLayout;
     number->setSpacing(6);
     number->addWidget(e);
@@ -108,10 +65,7 @@ void FEcka::build()
     number->addStretch(1);
     number->addWidget(m_obr);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    QHBoxLayout* buttons = RadekTlacitek(NapovedaOkna(this, QStringLiteral("\\ecka.htm")), {tlacitkoZavrit()});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 12);
@@ -120,15 +74,12 @@ void FEcka::build()
     main->addSpacing(4);
     main->addWidget(popisek(QStringLiteral("AT006"), this, QStringLiteral("Label2")));
     main->addWidget(m_info);
-    main->addWidget(cara(this));
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_ecko, &QLineEdit::textChanged, this, [this] { eckoChanged(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     PripojeniHorkychKlaves(this);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ZobrazeniNapovedy(QStringLiteral("\\ecka.htm"), QStringLiteral("#")); });
 }
 
 void FEcka::initialise()
@@ -138,34 +89,12 @@ void FEcka::initialise()
     LokalizaceFormulare(this);
 }
 
-void FEcka::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FEcka::activate()
 {
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         initialise();
     m_ecko->setFocus(Qt::OtherFocusReason);
     m_ecko->selectAll();
-}
-
-void FEcka::closeEvent(QCloseEvent* event)
-{
-    m_unload = true;
-    QDialog::closeEvent(event);
-}
-
-void FEcka::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FEcka::eckoChanged()

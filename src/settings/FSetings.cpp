@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,11 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,44 +33,11 @@
 using namespace nastaveni_okno;
 
 namespace {
-QPointer<FSetings>& theWindow()
-{
-    static QPointer<FSetings> w;
-    return w;
-}
-
 const char* const kPageIcons[10] = {"StrankaJazyk",  "StrankaVzhled",   "StrankaWeb", "StrankaObecne", "StrankaUpravy",
                                     "StrankaImport", "StrankaKonverze", "StrankaTGX", "StrankaPosta",  "StrankaTisk"};
 }
 
-FSetings* FSetings::instance()
-{
-    if (!theWindow())
-        theWindow() = new FSetings(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr);
-    return theWindow();
-}
-
-bool FSetings::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FSetings::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
-void FSetings::otevrit()
-{
-    FSetings* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
-}
-
-FSetings::FSetings(QWidget* parent) : QDialog(parent)
+FSetings::FSetings(QWidget* parent) : JednoOkno(parent)
 {
     build();
     initialise();
@@ -86,8 +49,8 @@ void FSetings::build()
     NastavTag(this, QStringLiteral("SE000"));
     setWindowTitle(QStringLiteral("_Nastavení"));
     setWindowIcon(Ikona(QStringLiteral("Nastaveni")));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    // Enter belongs to the focused control (the conversion list moves on with it).
+    setEnterOvladacum(true);
 
     m_seznam = new QListWidget(this);
     m_seznam->setObjectName(QStringLiteral("FSeznam"));
@@ -103,9 +66,7 @@ void FSetings::build()
     title.setPointSizeF(title.pointSizeF() * 1.15);
     m_nadpis->setFont(title);
 
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    QFrame* rule = VodorovnaCara(this);
 
     m_stranky = new QStackedWidget(this);
     m_stranky->setObjectName(QStringLiteral("Stranky"));
@@ -119,8 +80,7 @@ void FSetings::build()
 
     m_ulozit = tlacitko(QStringLiteral("FBUlozit"), QStringLiteral("91414"), QStringLiteral("_Uložit"),
                         QStringLiteral("Ulozit"), this);
-    m_close = tlacitko(QStringLiteral("FBClose"), QStringLiteral("91412"), kNavrhZavrit, QStringLiteral("Zavrit"), this);
-    m_help = ObrazekNapovedy(this, QStringLiteral("\\nastaveni.htm"), QStringLiteral("#"));
+    QuorixButton* close = tlacitkoZavrit();
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
@@ -133,21 +93,13 @@ void FSetings::build()
     top->addWidget(m_seznam);
     top->addLayout(right, 1);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ulozit);
-    buttons->addWidget(m_close);
+    QHBoxLayout* buttons = RadekTlacitek(NapovedaOkna(this, QStringLiteral("\\nastaveni.htm")), {m_ulozit, close});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 10);
     main->setSpacing(10);
     main->addLayout(top, 1);
-    main->addWidget(line);
+    main->addWidget(VodorovnaCara(this));
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -156,11 +108,7 @@ void FSetings::build()
             zobrazitStranku(row);
     });
     connect(m_ulozit, &QAbstractButton::clicked, this, [this] { ulozit(); });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { hide(); });
     PripojeniHorkychKlaves(this);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [] { ZobrazeniNapovedy(QStringLiteral("\\nastaveni.htm"), QStringLiteral("#")); });
 }
 
 void FSetings::initialise()
@@ -174,16 +122,9 @@ void FSetings::initialise()
     NaplneniKategoriiKonverze();
 }
 
-void FSetings::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
-}
-
 void FSetings::activate()
 {
-    if (m_close->Caption() == kNavrhZavrit)
+    if (nenastaveno())
         initialise();
     m_hodnoty = NacteniHodnotNastaveni();
     naplneniOvladacu();
@@ -193,24 +134,6 @@ void FSetings::activate()
     m_seznam->setCurrentRow(0);
     zobrazitStranku(0);
     m_seznam->setFocus(Qt::OtherFocusReason);
-}
-
-void FSetings::closeEvent(QCloseEvent* event)
-{
-    // The close box discards the window; its own buttons only hide it.
-    m_unload = true;
-    QDialog::closeEvent(event);
-}
-
-void FSetings::keyPressEvent(QKeyEvent* event)
-{
-    // Enter belongs to the focused control (the conversion list moves on with it), never to the
-    // dialog as a whole.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool FSetings::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,8 @@
 #include "settings/CategoryConversion.h"
 #include "settings/SettingsValues.h"
 
-#include <QDialog>
+#include "toolkit/ToolWindow.h"
+
 #include <array>
 
 class DorvuBrowseFolder;
@@ -22,17 +23,9 @@ class QuorixButton;
 // core reload the settings and pushes the colours into the main window; Close writes nothing.
 // The values and the checks live in SettingsValues; this window only moves them between the
 // controls and HodnotyNastaveni.
-class FSetings : public QDialog {
+class FSetings : public JednoOkno<FSetings> {
     Q_OBJECT
 public:
-    // The one dialog, created on first use.
-    static FSetings* instance();
-    static bool exists();
-    // Unloads the window; the next use builds it anew.
-    static void destroy();
-    // Shows the dialog modally.
-    static void otevrit();
-
     // The colour page: applies the chosen mode to the swatches, recolours the preview from the
     // swatches, and pushes the saved colours into the main window.
     void ZmenaZaskrt();
@@ -51,17 +44,14 @@ public:
     bool ulozit();
     // The test mail of the mail page.
     void zkusebniPosta();
-    // The title-bar close box was used: the caller unloads the window after it returns.
-    bool unloadRequested() const { return m_unload; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit FSetings(QWidget* parent = nullptr);
+    friend class JednoOkno<FSetings>;
+    explicit FSetings(QWidget* parent);
+    static QWidget* rodic() { return vlastnikHlavnihoOkna(); }
     void build();
     QWidget* buildLanguagePage();
     QWidget* buildColourPage();
@@ -74,7 +64,7 @@ private:
     QWidget* buildMailPage();
     QWidget* buildPrintingPage();
     void initialise();
-    void activate();
+    void activate() override;
 
     // Between the controls and the values.
     void naplneniOvladacu();
@@ -103,8 +93,6 @@ private:
     QLabel* m_nadpis = nullptr;
     QStackedWidget* m_stranky = nullptr;
     QuorixButton* m_ulozit = nullptr;
-    QuorixButton* m_close = nullptr;
-    QuorixButton* m_help = nullptr;
 
     // page 0
     QListWidget* m_lokal = nullptr;
@@ -165,5 +153,4 @@ private:
     QuorixButton* m_sestava = nullptr;
 
     bool m_loading = false;
-    bool m_unload = false;
 };

@@ -63,8 +63,4 @@ inline QuorixButton* tlacitko(const QString& name, const QString& tag, const QSt
     return b;
 }
 
-// The close button's caption before localisation: while it still reads so, the window has not
-// been set up yet (it was created while the program was closing).
-inline const QString kNavrhZavrit = QStringLiteral("_Zavřít");
-
 }

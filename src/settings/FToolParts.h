@@ -1,8 +1,13 @@
 #pragma once
-// What the three small tools share: the instance handling of a modal tool window, the result
-// label, and the frame of the results.
+// What the three small tools share besides their window (toolkit/ToolWindow.h): the result
+// label, the frame of the results and the sex choice.
+#include "toolkit/Localisation.h"
+
+#include <QButtonGroup>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace nastaveni_okno {
 
@@ -32,12 +37,32 @@ inline QFrame* ramecekVysledku(QWidget* parent)
     return f;
 }
 
-inline QFrame* cara(QWidget* parent)
+// The sex choice: woman (chosen at first) and man, one of the two, side by side in `radek`.
+struct VolbaPohlavi {
+    QRadioButton* zena = nullptr;
+    QRadioButton* muz = nullptr;
+    QHBoxLayout* radek = nullptr;
+};
+
+inline VolbaPohlavi volbaPohlavi(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
+    VolbaPohlavi v;
+    v.zena = new QRadioButton(QStringLiteral("BM004"), parent);
+    v.zena->setObjectName(QStringLiteral("FTZena"));
+    NastavTag(v.zena, QStringLiteral("BM004"));
+    v.zena->setChecked(true);
+    v.muz = new QRadioButton(QStringLiteral("BM005"), parent);
+    v.muz->setObjectName(QStringLiteral("FTMuz"));
+    NastavTag(v.muz, QStringLiteral("BM005"));
+    auto* sexes = new QButtonGroup(parent);
+    sexes->addButton(v.zena);
+    sexes->addButton(v.muz);
+    v.radek = new QHBoxLayout;
+    v.radek->setSpacing(16);
+    v.radek->addWidget(v.zena);
+    v.radek->addWidget(v.muz);
+    v.radek->addStretch(1);
+    return v;
 }
 
 }

@@ -10,11 +10,8 @@
 #include "recipes/RecipeWindowSetup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QTest>
-#include <QTimer>
 
 void RecipeWindowFixture::SetUp()
 {
@@ -62,40 +59,6 @@ void RecipeWindowFixture::TearDown()
     ProgramFolderFixture::TearDown();
 }
 
-std::shared_ptr<RecipeWindowFixture::Outcome> RecipeWindowFixture::whenShown(const QString& objectName,
-                                                                           std::function<void(QWidget*)> steps)
-{
-    auto outcome = std::make_shared<Outcome>();
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, steps, started, outcome] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != objectName || !modal->isVisible()) {
-            if (started->elapsed() > 10000)
-                timer->deleteLater();
-            return;
-        }
-        // Steps run on the window as the user meets it: shown and active (the offscreen
-        // platform has no window manager to activate a dialog shown a second time).
-        if (!modal->isActiveWindow() && started->elapsed() < 3000) {
-            QApplication::setActiveWindow(modal);
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        steps(modal);
-        outcome->ran = true;
-        if (modal->isVisible()) {
-            outcome->leftOpen = true;
-            modal->hide();
-        }
-    });
-    timer->start();
-    return outcome;
-}
-
 void RecipeWindowFixture::openRecipe(const QString& entry, const QString& id, std::function<void(FRead*)> steps)
 {
     if (!id.isEmpty())
@@ -117,18 +80,4 @@ int RecipeWindowFixture::gridRow(const QString& id) const
         if (w->grid()->text(r, 2) == id)
             return r;
     return 0;
-}
-
-void RecipeWindowFixture::typeText(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) {
-            QTest::keyClick(target, Qt::Key_Return);
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ModalSteps.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "mainwindow/FMain.h"
@@ -19,13 +20,13 @@ protected:
     void TearDown() override;
 
     // What became of steps waiting for a modal window.
-    struct Outcome {
-        bool ran = false;      // the window showed and the steps ran
-        bool leftOpen = false; // the steps left the window open (the test closed it)
-    };
+    using Outcome = ModalOutcome;
     // Runs `steps` once the modal window `objectName` shows, then makes sure it is gone so that
     // the caller's modal loop ends.
-    std::shared_ptr<Outcome> whenShown(const QString& objectName, std::function<void(QWidget*)> steps);
+    static std::shared_ptr<Outcome> whenShown(const QString& objectName, std::function<void(QWidget*)> steps)
+    {
+        return WhenModalShown(objectName, std::move(steps));
+    }
     // Opens the recipe window through the registry ("FRead.view", "FRead.edit", "FRead.new")
     // and runs `steps` on it while it is shown.
     void openRecipe(const QString& entry, const QString& id, std::function<void(FRead*)> steps);
@@ -35,7 +36,7 @@ protected:
     // Row index (1-based) of a recipe in the grid, 0 when not listed.
     int gridRow(const QString& id) const;
     // Types text into a widget character by character (Czech letters included).
-    static void typeText(QWidget* w, const QString& text);
+    static void typeText(QWidget* w, const QString& text) { TypeText(w, text); }
 
     FMain* w = nullptr;
 };

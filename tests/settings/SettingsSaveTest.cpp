@@ -1,3 +1,4 @@
+#include "SettingsSnapshot.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "settings/CategoryConversion.h"
@@ -22,24 +23,6 @@ QString stored(const QString& key)
 QString storedType(const QString& sql)
 {
     return VariantText(ProvedeniSQL(sql));
-}
-
-// Every row of the three tables the dialog writes, as text, to tell whether anything changed.
-QStringList snapshot()
-{
-    QStringList rows;
-    for (const char* sql : {"SELECT NameN, ValueN FROM Nastaveni ORDER BY NameN", "SELECT ID, Nazev, Odkaz FROM Web ORDER BY ID",
-                            "SELECT Nazev, Kategorie FROM Konverze ORDER BY rowid"}) {
-        EXPECT_TRUE(OtevreniVysledku(QString::fromLatin1(sql)));
-        const ResultSet& rs = VysledekDotazu();
-        for (int i = 0; i < rs.rowCount(); ++i) {
-            QStringList cells;
-            for (const QVariant& v : rs.row(i))
-                cells << (v.isNull() ? QStringLiteral("<NULL>") : VariantText(v));
-            rows << cells.join('|');
-        }
-    }
-    return rows;
 }
 }
 
@@ -89,7 +72,7 @@ TEST_F(SettingsSaveTest, ChecksRefuseWithTheirMessageAndWriteNothing)
         h.zakazaneSuroviny = QStringLiteral("kmín"); // would show in the table if anything were written
         c.change(h);
         EXPECT_EQ(KontrolaUlozeni(h), c.check);
-        const QStringList before = snapshot();
+        const QStringList before = SettingsTablesSnapshot();
         Dialogs::clear();
         QVector<KontrolaNastaveni> told;
         const bool saved = UlozeniHodnotNastaveni(h, nullptr, [&told](KontrolaNastaveni k) { told << k; });
@@ -109,7 +92,7 @@ TEST_F(SettingsSaveTest, ChecksRefuseWithTheirMessageAndWriteNothing)
         EXPECT_EQ(Dialogs::messages().first().title, c.title);
         EXPECT_EQ(Dialogs::messages().first().style, Msg::Critical);
         EXPECT_EQ(StrankaKontroly(c.check), c.check == KontrolaNastaveni::PrazdnyPocetPorci ? 3 : -1);
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(SettingsTablesSnapshot(), before);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "SettingsSnapshot.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ protected:
     // The stored value of a setting ("<NULL>" for NULL).
     static QString stored(const QString& key);
     // Every row of the three tables the dialog writes.
-    static QStringList snapshot();
+    static QStringList snapshot() { return SettingsTablesSnapshot(); }
     // Makes the window active, so that focus moves as it would on screen.
     static void activate(QWidget* window);
 };
