@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
+#include "exchange/CaptureWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv)
 {
+    // The capture window's browser shares the widgets' graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelina"));
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
+    RegistraceOknaZachyceni();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

@@ -910,6 +910,14 @@ void FMain::NovyRecept()
     Okna::otevrit(QStringLiteral("FRead.new"));
 }
 
+QStringList FMain::adresyOdkazu()
+{
+    QStringList adresy;
+    for (const WebLink& link : SeznamOdkazu())
+        adresy << link.address;
+    return adresy;
+}
+
 void FMain::ImportRTF() { Okna::otevrit(QStringLiteral("FWeb"), QStringLiteral("RTF|")); }
 void FMain::ImportTXT() { Okna::otevrit(QStringLiteral("FWeb"), QStringLiteral("TXT|")); }
 void FMain::ImportHTML() { Okna::otevrit(QStringLiteral("FWeb"), QStringLiteral("HTML|")); }

@@ -64,6 +64,7 @@ public:
     void insertRecipeFirst(const QString& id) override;
     int pocetOznacenych() const { return m_pocetOznacenych; }
     void OznaceneRecepty() override;
+    QStringList adresyOdkazu() override;
 
     // Recipe operations.
     void OtevreniReceptu();
