@@ -143,6 +143,24 @@ QString CaptureWindowFixture::selectElement(FWeb* w, const QString& id)
     return *result;
 }
 
+QRect CaptureWindowFixture::elementRect(FWeb* w, const QString& id)
+{
+    auto rect = std::make_shared<QRect>();
+    auto done = std::make_shared<bool>(false);
+    w->prohlizec()->page()->runJavaScript(
+        QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
+                       "var r=e.getBoundingClientRect();return [r.left, r.top, r.width, r.height];})()")
+            .arg(id),
+        [rect, done](const QVariant& v) {
+            const QVariantList l = v.toList();
+            if (l.size() == 4)
+                *rect = QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt());
+            *done = true;
+        });
+    waitFor([done] { return *done; });
+    return *rect;
+}
+
 QString CaptureWindowFixture::selectText(FWeb* w, const QString& from, const QString& to)
 {
     QTextDocument* doc = w->richText()->document();

@@ -2,6 +2,7 @@
 #include "support/HttpServer.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,8 @@ protected:
     // Selects the contents of the page element `id` as a mouse would; the selected text, once
     // the browser reports it ("" when it does not).
     static QString selectElement(FWeb* w, const QString& id);
+    // Where the page element `id` is in the browser (an invalid rectangle when not found).
+    static QRect elementRect(FWeb* w, const QString& id);
     // Selects the text from `from` to the end of `to` in the rich-text box.
     static QString selectText(FWeb* w, const QString& from, const QString& to);
     // Presses a key where the focus is, as the user does.
