@@ -84,7 +84,7 @@ bool CaptureWindowFixture::whenShown(const std::function<void()>& opener, const 
             return;
         }
         // The offscreen platform has no window manager to activate a dialog shown again.
-        if (!w->isActiveWindow() && started->elapsed() < 3000) {
+        if (!w->isActiveWindow() && started->elapsed() < 15000) {
             QApplication::setActiveWindow(w);
             return;
         }
@@ -177,6 +177,11 @@ QString CaptureWindowFixture::selectText(FWeb* w, const QString& from, const QSt
 
 void CaptureWindowFixture::press(int key)
 {
+    // The function keys belong to the active window.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow()) {
+        QApplication::setActiveWindow(modal);
+        waitFor([modal] { return modal->isActiveWindow(); }, 5000);
+    }
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
