@@ -61,7 +61,7 @@ public:
     TlacitkoPridani(const QString& klavesa, QWidget* parent) : QPushButton(parent), m_klavesa(klavesa)
     {
         setFocusPolicy(Qt::NoFocus);
-        setMinimumHeight(28);
+        setMinimumHeight(26);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -241,6 +241,10 @@ void FWeb::build()
     m_richText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_richText->setFrameShape(QFrame::NoFrame);
     m_richText->setMinimumSize(200, 120);
+    QFont text = m_richText->font();
+    text.setPointSizeF(text.pointSizeF() * 1.2);
+    m_richText->setFont(text);
+    m_richText->document()->setDocumentMargin(14);
     m_richText->setVisible(false);
     middle->addWidget(m_prohlizec, 1);
     middle->addWidget(m_richText, 1);
@@ -253,12 +257,19 @@ void FWeb::build()
     line2->setFrameShadow(QFrame::Sunken);
     main->addWidget(line2);
 
-    // The values at the bottom, the window's buttons at the bottom right.
+    // The values at the bottom: their tabs across the window, the editor of the selected one
+    // with the window's buttons beside it.
+    auto* fields = new QVBoxLayout;
+    fields->setContentsMargins(10, 8, 10, 10);
+    fields->setSpacing(0);
+    QWidget* page = buildFieldArea();
+    fields->addWidget(m_tab);
     auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(10, 8, 10, 10);
     bottom->setSpacing(12);
-    bottom->addWidget(buildFieldArea(), 1);
+    bottom->addWidget(page, 1);
+    fields->addLayout(bottom);
     auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 6, 0, 0);
     buttons->setSpacing(8);
     auto* helpRow = new QHBoxLayout;
     helpRow->addStretch(1);
@@ -273,7 +284,7 @@ void FWeb::build()
     buttons->addWidget(m_close);
     buttons->addWidget(m_import);
     bottom->addLayout(buttons);
-    main->addLayout(bottom);
+    main->addLayout(fields);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("TimerProces"));
@@ -302,8 +313,6 @@ void FWeb::build()
     connect(help, &QShortcut::activated, this,
             [] { ZobrazeniNapovedy(QString::fromLatin1(kHelpPage), QString::fromLatin1(kHelpAnchor)); });
     PripojeniHorkychKlaves(this);
-
-    setMinimumSize(kNejmensi);
 }
 
 QWidget* FWeb::buildAddressRow()
@@ -358,6 +367,9 @@ QWidget* FWeb::buildAddressRow()
     m_adresa->setEditable(true);
     m_adresa->setInsertPolicy(QComboBox::NoInsert);
     m_adresa->setMaxVisibleItems(20);
+    // Long bookmarks do not widen the window; the list shows them whole.
+    m_adresa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_adresa->setMinimumContentsLength(16);
     m_adresa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_adresa->setMinimumWidth(160);
     m_adresa->setMinimumHeight(28);
@@ -396,8 +408,8 @@ QWidget* FWeb::buildAddPanel()
     m_panel->setFrameShape(QFrame::NoFrame);
     m_panel->setAutoFillBackground(true);
     auto* v = new QVBoxLayout(m_panel);
-    v->setContentsMargins(10, 10, 10, 10);
-    v->setSpacing(6);
+    v->setContentsMargins(10, 8, 10, 8);
+    v->setSpacing(4);
     m_nadpisPanelu = new QLabel(QStringLiteral("_Přidat"), m_panel);
     m_nadpisPanelu->setObjectName(QStringLiteral("Label3"));
     NastavTag(m_nadpisPanelu, QStringLiteral("HT012"));
@@ -561,6 +573,8 @@ void FWeb::aktivace()
         setWindowIcon(Ikona(html ? QStringLiteral("Web") : QStringLiteral("Import")));
     }
     VymazaniPoli();
+    // Never smaller than the controls of the mode need, nor than the window was designed for.
+    setMinimumSize(kNejmensi.expandedTo(layout()->totalMinimumSize()));
     if (!UvodniAdresa().isEmpty())
         m_prohlizec->prejit(UvodniAdresa());
 }

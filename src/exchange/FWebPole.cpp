@@ -145,13 +145,7 @@ int polozkaSeznamu(const QComboBox* seznam, const QString& hodnota)
 
 QWidget* FWeb::buildFieldArea()
 {
-    auto* area = new QWidget(this);
-    area->setObjectName(QStringLiteral("FPoleReceptu"));
-    auto* v = new QVBoxLayout(area);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    m_tab = new QTabBar(area);
+    m_tab = new QTabBar(this);
     m_tab->setObjectName(QStringLiteral("FTab"));
     m_tab->setExpanding(false);
     m_tab->setDrawBase(false);
@@ -163,9 +157,8 @@ QWidget* FWeb::buildFieldArea()
         const int i = m_tab->addTab(znackaZalozky(p.hodnota == Hodnoceni), QStringLiteral("_%1").arg(p.hodnota + 1));
         NastavTagZalozky(m_tab, i, QString::fromLatin1(p.zalozka));
     }
-    v->addWidget(m_tab);
 
-    auto* page = new QFrame(area);
+    auto* page = new QFrame(this);
     page->setObjectName(QStringLiteral("FStrankaPole"));
     page->setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(page);
@@ -269,7 +262,11 @@ QWidget* FWeb::buildFieldArea()
     h->addStretch(0);
     h->addWidget(m_vymazat, 0, Qt::AlignTop);
     page->setFixedHeight(kRamObrazku.height() + 4 + 20);
-    v->addWidget(page);
+    // One editor shows at a time (the name's until a tab is chosen), and only it takes room.
+    for (QWidget* w : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_min), static_cast<QWidget*>(m_ramKategorie),
+                       static_cast<QWidget*>(m_ramHodnoceni), static_cast<QWidget*>(m_ramNarocnost),
+                       static_cast<QWidget*>(m_ramObrazku), static_cast<QWidget*>(m_check)})
+        w->setVisible(false);
 
     connect(m_tab, &QTabBar::currentChanged, this, [this] { zobrazeniZalozky(); });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { zmenaTextu(naHodnotu(m_text->toPlainText())); });
@@ -278,7 +275,7 @@ QWidget* FWeb::buildFieldArea()
     connect(m_narocnost, &QComboBox::currentIndexChanged, this, [this] { zmenaSeznamu(m_narocnost); });
     connect(m_check, &QCheckBox::clicked, this, &FWeb::klikPrepocitavat);
     connect(m_vymazat, &QAbstractButton::clicked, this, &FWeb::klikVymazat);
-    return area;
+    return page;
 }
 
 void FWeb::NaplneniKategoriiWebu()

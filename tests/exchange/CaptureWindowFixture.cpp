@@ -77,8 +77,11 @@ bool CaptureWindowFixture::whenShown(const std::function<void()>& opener, const 
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, steps, started, ran] {
-        auto* w = qobject_cast<FWeb*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
+        FWeb* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* web = qobject_cast<FWeb*>(top); web && web->isVisible())
+                w = web;
+        if (!w) {
             if (started->elapsed() > 20000)
                 timer->deleteLater();
             return;

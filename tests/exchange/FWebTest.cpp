@@ -189,7 +189,9 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
         // A picture that fits is shown in its own size; a tall one fits the height.
         const struct {
             QSize picture, shown;
-        } sizes[] = {{QSize(100, 80), QSize(100, 80)}, {QSize(200, 400), QSize(85, 169)}, {QSize(227, 169), QSize(227, 169)}};
+        } sizes[] = {{QSize(100, 80), QSize(100, 80)},
+                     {QSize(200, 400), QSize(85, 169)},
+                     {QSize(227, 169), QSize(227, 169)}};
         for (const auto& s : sizes) {
             QApplication::clipboard()->setImage(picture(s.picture.width(), s.picture.height()));
             w->PridaniDoPole(Obrazek);
@@ -210,46 +212,50 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
 TEST_F(CaptureWindowFixture, ImportStoresEveryValueAndThePictureAndTheGridShowsTheRecipeFirst)
 {
     QString id;
-    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); }, [&](FWeb* w) {
-        EXPECT_EQ(w->rezim(), QStringLiteral("HTML"));
-        // The address typed into the box, Enter.
-        QComboBox* adresa = child<QComboBox>(w, "FAdresa");
-        adresa->setFocus();
-        adresa->setEditText(url(QStringLiteral("recept-utf8.html")));
-        QTest::keyClick(adresa->lineEdit(), Qt::Key_Return);
-        ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
-        EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
+    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); },
+                          [&](FWeb* w) {
+                              EXPECT_EQ(w->rezim(), QStringLiteral("HTML"));
+                              // The address typed into the box, Enter.
+                              QComboBox* adresa = child<QComboBox>(w, "FAdresa");
+                              adresa->setFocus();
+                              adresa->setEditText(url(QStringLiteral("recept-utf8.html")));
+                              QTest::keyClick(adresa->lineEdit(), Qt::Key_Return);
+                              ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
+                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
 
-        const struct {
-            const char* element;
-            const char* button;
-        } adds[] = {{"nazev", "FBPNazev"},     {"suroviny", "FBPSuroviny"},   {"postup", "FBPPostup"},
-                    {"porce", "FBPPocetPorci"}, {"cas", "FBPDobaPripravy"},   {"kategorie", "FBPKategorie"},
-                    {"hodnoceni", "FBPHodnoceni"}, {"narocnost", "FBPNarocnost"}, {"poznamka", "FBPPoznamka"}};
-        for (const auto& a : adds) {
-            ASSERT_FALSE(selectElement(w, QString::fromLatin1(a.element)).isEmpty()) << a.element;
-            QTest::mouseClick(child<QPushButton>(w, a.button), Qt::LeftButton);
-        }
-        QApplication::clipboard()->setImage(picture(640, 480));
-        QTest::mouseClick(child<QPushButton>(w, "FBPObrazek"), Qt::LeftButton);
-        // The ingredients are not to be recalculated.
-        child<QTabBar>(w, "FTab")->setCurrentIndex(Prepocitavat);
-        QTest::mouseClick(child<QCheckBox>(w, "FCheck"), Qt::LeftButton);
-        EXPECT_EQ(w->pole()[Prepocitavat], QStringLiteral("0"));
+                              const struct {
+                                  const char* element;
+                                  const char* button;
+                              } adds[] = {{"nazev", "FBPNazev"},         {"suroviny", "FBPSuroviny"},
+                                          {"postup", "FBPPostup"},       {"porce", "FBPPocetPorci"},
+                                          {"cas", "FBPDobaPripravy"},    {"kategorie", "FBPKategorie"},
+                                          {"hodnoceni", "FBPHodnoceni"}, {"narocnost", "FBPNarocnost"},
+                                          {"poznamka", "FBPPoznamka"}};
+                              for (const auto& a : adds) {
+                                  ASSERT_FALSE(selectElement(w, QString::fromLatin1(a.element)).isEmpty()) << a.element;
+                                  QTest::mouseClick(child<QPushButton>(w, a.button), Qt::LeftButton);
+                              }
+                              QApplication::clipboard()->setImage(picture(640, 480));
+                              QTest::mouseClick(child<QPushButton>(w, "FBPObrazek"), Qt::LeftButton);
+                              // The ingredients are not to be recalculated.
+                              child<QTabBar>(w, "FTab")->setCurrentIndex(Prepocitavat);
+                              QTest::mouseClick(child<QCheckBox>(w, "FCheck"), Qt::LeftButton);
+                              EXPECT_EQ(w->pole()[Prepocitavat], QStringLiteral("0"));
 
-        Dialogs::clear();
-        QTest::mouseClick(child<QuorixButton>(w, "FBImport"), Qt::LeftButton);
-        ASSERT_EQ(Dialogs::messages().size(), 1);
-        EXPECT_EQ(message(), TextLokalizace(QStringLiteral("11322")));
-        EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("HT001")) + QStringLiteral(" HTML"));
-        // Cleared for the next recipe; the page stays.
-        EXPECT_TRUE(w->pole()[Nazev].isEmpty());
-        EXPECT_TRUE(w->obrazek().isNull());
-        EXPECT_EQ(tab(w), 1);
-        EXPECT_FALSE(child<QuorixButton>(w, "FBImport")->isEnabled());
-        EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Bramboračka podle babičky"));
-        id = m->grid()->text(1, 2);
-    }));
+                              Dialogs::clear();
+                              QTest::mouseClick(child<QuorixButton>(w, "FBImport"), Qt::LeftButton);
+                              ASSERT_EQ(Dialogs::messages().size(), 1);
+                              EXPECT_EQ(message(), TextLokalizace(QStringLiteral("11322")));
+                              EXPECT_EQ(Dialogs::messages().first().title,
+                                        TextLokalizace(QStringLiteral("HT001")) + QStringLiteral(" HTML"));
+                              // Cleared for the next recipe; the page stays.
+                              EXPECT_TRUE(w->pole()[Nazev].isEmpty());
+                              EXPECT_TRUE(w->obrazek().isNull());
+                              EXPECT_EQ(tab(w), 1);
+                              EXPECT_FALSE(child<QuorixButton>(w, "FBImport")->isEnabled());
+                              EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Bramboračka podle babičky"));
+                              id = m->grid()->text(1, 2);
+                          }));
     // The new recipe is row 1 of the grid, selected.
     ASSERT_FALSE(id.isEmpty());
     EXPECT_NE(id, QStringLiteral("R01"));
@@ -261,8 +267,9 @@ TEST_F(CaptureWindowFixture, ImportStoresEveryValueAndThePictureAndTheGridShowsT
         QString value;
     } stored[] = {
         {"Suroviny", QStringLiteral("500 g brambor\r\n0,5 l vody\r\n2 stroužky česneku\r\n1 lžička majoránky")},
-        {"Postup", QStringLiteral("Brambory oloupeme a nakrájíme na kostky.\r\n\r\nVaříme 0,5 hodiny, na konci přidáme „česnek“ a "
-                                  "majoránku.")},
+        {"Postup",
+         QStringLiteral("Brambory oloupeme a nakrájíme na kostky.\r\n\r\nVaříme 0,5 hodiny, na konci přidáme „česnek“ a "
+                        "majoránku.")},
         {"PocetOsob", QStringLiteral("4")},
         {"CasovaNarocnost", QStringLiteral("45")},
         {"Kategorie", QStringLiteral("2")},
@@ -290,8 +297,8 @@ TEST_F(CaptureWindowFixture, ImportWithBadNumbersShowsTheirTabAndStoresNothing)
         const struct {
             const char* element;
             int key;
-        } adds[] = {{"nazev", Qt::Key_F2},     {"suroviny", Qt::Key_F3}, {"postup", Qt::Key_F4},
-                    {"chyba", Qt::Key_F5},     {"cas", Qt::Key_F6},      {"kategorie", Qt::Key_F7}};
+        } adds[] = {{"nazev", Qt::Key_F2}, {"suroviny", Qt::Key_F3}, {"postup", Qt::Key_F4},
+                    {"chyba", Qt::Key_F5}, {"cas", Qt::Key_F6},      {"kategorie", Qt::Key_F7}};
         for (const auto& a : adds) {
             ASSERT_FALSE(selectElement(w, QString::fromLatin1(a.element)).isEmpty());
             press(a.key);
@@ -343,64 +350,73 @@ TEST_F(CaptureWindowFixture, TheMainWindowsCommandsAndWebLinksOpenTheirModes)
     } commands[] = {{"MImport18", "HTML"}, {"MImport13", "RTF"}, {"MImport12", "TXT"}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.key);
-        ASSERT_TRUE(whenShown([&] { m->menuAction(QString::fromLatin1(c.key))->trigger(); }, [&](FWeb* w) {
-            const bool html = QString::fromLatin1(c.mode) == QLatin1String("HTML");
-            EXPECT_EQ(w->rezim(), QString::fromLatin1(c.mode));
-            EXPECT_EQ(w->windowTitle(), TextLokalizace(QStringLiteral("HT001")) + QLatin1Char(' ') + QString::fromLatin1(c.mode));
-            EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-            EXPECT_EQ(w->prohlizec()->isVisible(), html);
-            EXPECT_EQ(w->richText()->isVisible(), !html);
-            EXPECT_EQ(w->TextZdroj(), html ? static_cast<QWidget*>(w->prohlizec()) : static_cast<QWidget*>(w->richText()));
-            for (const char* name : {"Toolbar", "FAdresa", "Label1", "FBPrejit"})
-                EXPECT_EQ(child<QWidget>(w, name)->isVisible(), html) << name;
-            EXPECT_TRUE(child<QWidget>(w, "FBOtevrit")->isVisible());
-            EXPECT_FALSE(child<QWidget>(w, "FFrameProges")->isVisible());
-            EXPECT_EQ(child<QWidget>(w, "FBClose")->property("Caption").toString(), TextLokalizace(QStringLiteral("91412")));
-            // A fresh window: every value empty but the rating, the first difficulty, recalculated.
-            EXPECT_EQ(w->pole()[Hodnoceni], QStringLiteral("0"));
-            EXPECT_EQ(w->pole()[Narocnost], PolozkyNarocnostiZachyceni().first());
-            EXPECT_TRUE(child<QCheckBox>(w, "FCheck")->isChecked());
-            EXPECT_FALSE(child<QuorixButton>(w, "FBImport")->isEnabled());
-            EXPECT_EQ(tab(w), 1);
-            if (html) {
-                // Opened first from the menu: a blank page; the bookmarks are the links of table Web.
-                EXPECT_TRUE(waitFor([w] { return w->prohlizec()->url() == QUrl(QStringLiteral("about:blank")); }));
-                QComboBox* adresa = child<QComboBox>(w, "FAdresa");
-                QStringList items;
-                for (int i = 0; i < adresa->count(); ++i)
-                    items << adresa->itemText(i);
-                ASSERT_GE(items.size(), 4);
-                EXPECT_EQ(items.first(), url(QStringLiteral("recept-utf8.html")));
-                EXPECT_EQ(items[1], QStringLiteral("https://www.apetitonline.cz/recepty"));
-            }
-            QTest::mouseClick(child<QuorixButton>(w, "FBClose"), Qt::LeftButton);
-            EXPECT_FALSE(w->isVisible());
-        }));
+        ASSERT_TRUE(whenShown([&] { m->menuAction(QString::fromLatin1(c.key))->trigger(); },
+                              [&](FWeb* w) {
+                                  const bool html = QString::fromLatin1(c.mode) == QLatin1String("HTML");
+                                  EXPECT_EQ(w->rezim(), QString::fromLatin1(c.mode));
+                                  EXPECT_EQ(w->windowTitle(), TextLokalizace(QStringLiteral("HT001")) + QLatin1Char(' ')
+                                                                  + QString::fromLatin1(c.mode));
+                                  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+                                  EXPECT_EQ(w->prohlizec()->isVisible(), html);
+                                  EXPECT_EQ(w->richText()->isVisible(), !html);
+                                  EXPECT_EQ(w->TextZdroj(), html ? static_cast<QWidget*>(w->prohlizec())
+                                                                 : static_cast<QWidget*>(w->richText()));
+                                  for (const char* name : {"Toolbar", "FAdresa", "Label1", "FBPrejit"})
+                                      EXPECT_EQ(child<QWidget>(w, name)->isVisible(), html) << name;
+                                  EXPECT_TRUE(child<QWidget>(w, "FBOtevrit")->isVisible());
+                                  EXPECT_FALSE(child<QWidget>(w, "FFrameProges")->isVisible());
+                                  EXPECT_EQ(child<QWidget>(w, "FBClose")->property("Caption").toString(),
+                                            TextLokalizace(QStringLiteral("91412")));
+                                  // A fresh window: every value empty but the rating, the first difficulty, recalculated.
+                                  EXPECT_EQ(w->pole()[Hodnoceni], QStringLiteral("0"));
+                                  EXPECT_EQ(w->pole()[Narocnost], PolozkyNarocnostiZachyceni().first());
+                                  EXPECT_TRUE(child<QCheckBox>(w, "FCheck")->isChecked());
+                                  EXPECT_FALSE(child<QuorixButton>(w, "FBImport")->isEnabled());
+                                  EXPECT_EQ(tab(w), 1);
+                                  if (html) {
+                                      // Opened first from the menu: a blank page; the bookmarks are the links of table Web.
+                                      EXPECT_TRUE(waitFor(
+                                          [w] { return w->prohlizec()->url() == QUrl(QStringLiteral("about:blank")); }));
+                                      QComboBox* adresa = child<QComboBox>(w, "FAdresa");
+                                      QStringList items;
+                                      for (int i = 0; i < adresa->count(); ++i)
+                                          items << adresa->itemText(i);
+                                      ASSERT_GE(items.size(), 4);
+                                      EXPECT_EQ(items.first(), url(QStringLiteral("recept-utf8.html")));
+                                      EXPECT_EQ(items[1], QStringLiteral("https://www.apetitonline.cz/recepty"));
+                                  }
+                                  QTest::mouseClick(child<QuorixButton>(w, "FBClose"), Qt::LeftButton);
+                                  EXPECT_FALSE(w->isVisible());
+                              }));
         EXPECT_TRUE(FWeb::exists()); // Close only hides
     }
 
     // A web link of the tree: the page is shown, the address box holds the address.
     const QString adresa = url(QStringLiteral("recept-utf8.html"));
-    ASSERT_TRUE(whenShown([this] { m->KlikUzlu(82); }, [&](FWeb* w) {
-        EXPECT_EQ(w->rezim(), QStringLiteral("HTML"));
-        EXPECT_EQ(FWeb::UvodniAdresa(), adresa);
-        EXPECT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
-        EXPECT_EQ(child<QComboBox>(w, "FAdresa")->currentText(), adresa);
-        w->akce(QStringLiteral("MZavrit"))->trigger();
-    }));
+    ASSERT_TRUE(whenShown([this] { m->KlikUzlu(82); },
+                          [&](FWeb* w) {
+                              EXPECT_EQ(w->rezim(), QStringLiteral("HTML"));
+                              EXPECT_EQ(FWeb::UvodniAdresa(), adresa);
+                              EXPECT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
+                              EXPECT_EQ(child<QComboBox>(w, "FAdresa")->currentText(), adresa);
+                              w->akce(QStringLiteral("MZavrit"))->trigger();
+                          }));
     EXPECT_TRUE(FWeb::UvodniAdresa().isEmpty());
     // Opened again from the menu: the last page and address stay, the fields are empty.
-    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); }, [&](FWeb* w) {
-        EXPECT_EQ(w->prohlizec()->url().toString(), adresa);
-        EXPECT_EQ(child<QComboBox>(w, "FAdresa")->currentText(), adresa);
-        EXPECT_TRUE(w->pole()[Nazev].isEmpty());
-        // The title bar's close box unloads the window.
-        w->close();
-    }));
+    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); },
+                          [&](FWeb* w) {
+                              EXPECT_EQ(w->prohlizec()->url().toString(), adresa);
+                              EXPECT_EQ(child<QComboBox>(w, "FAdresa")->currentText(), adresa);
+                              EXPECT_TRUE(w->pole()[Nazev].isEmpty());
+                              // The title bar's close box unloads the window.
+                              w->close();
+                          }));
     EXPECT_FALSE(FWeb::exists());
-    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); }, [&](FWeb* w) {
-        EXPECT_TRUE(waitFor([w] { return w->prohlizec()->url() == QUrl(QStringLiteral("about:blank")); }));
-    }));
+    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); },
+                          [&](FWeb* w) {
+                              EXPECT_TRUE(
+                                  waitFor([w] { return w->prohlizec()->url() == QUrl(QStringLiteral("about:blank")); }));
+                          }));
 }
 
 TEST_F(CaptureWindowFixture, RtfAndTxtModesLoadTheirFilesIntoTheTextBox)
@@ -493,7 +509,8 @@ TEST_F(CaptureWindowFixture, TheBrowserOpensOnlyWebAddressesAndLocalFilesAndRuns
 
         // A local file opens through the open dialog; one above 64 MiB is refused with a message.
         const QString page = path(QStringLiteral("stranka.html"));
-        WriteAll(page, QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Místní stránka</title></head></html>").toUtf8());
+        WriteAll(page,
+                 QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Místní stránka</title></head></html>").toUtf8());
         Dialogs::setNextFileName(page);
         QTest::mouseClick(child<QWidget>(w, "FBOtevrit"), Qt::LeftButton);
         EXPECT_TRUE(waitForPage(w, QStringLiteral("Místní stránka")));
@@ -522,8 +539,8 @@ TEST_F(CaptureWindowFixture, TheClearButtonEmptiesTheValueOfTheSelectedTab)
 {
     ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("recept-utf8.html")), [&](FWeb* w) {
         ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
-        for (const auto& [element, key] : {std::pair{"kategorie", Qt::Key_F7}, std::pair{"hodnoceni", Qt::Key_F9},
-                                           std::pair{"suroviny", Qt::Key_F3}}) {
+        for (const auto& [element, key] :
+             {std::pair{"kategorie", Qt::Key_F7}, std::pair{"hodnoceni", Qt::Key_F9}, std::pair{"suroviny", Qt::Key_F3}}) {
             ASSERT_FALSE(selectElement(w, QString::fromLatin1(element)).isEmpty());
             press(key);
         }
