@@ -296,7 +296,8 @@ void FWeb::build()
     connect(m_prejit, &QAbstractButton::clicked, this, &FWeb::FBPrejit_Click);
     connect(m_otevrit, &QAbstractButton::clicked, this, &FWeb::otevritSoubor);
     connect(m_adresa, qOverload<int>(&QComboBox::activated), this, [this] { prejitZBoxu(); });
-    m_adresa->lineEdit()->installEventFilter(this);
+    // The box has the keyboard focus and hands keys to its line edit itself, past any filter there.
+    m_adresa->installEventFilter(this);
     for (int i = 0; i < 11; ++i)
         connect(m_pridat[i], &QAbstractButton::clicked, this, [this, i] { PridaniDoPole(i); });
 
@@ -639,7 +640,7 @@ bool FWeb::eventFilter(QObject* watched, QEvent* e)
 {
     if (kliknutiHvezdy(watched, e))
         return true;
-    if (watched == m_adresa->lineEdit() && e->type() == QEvent::KeyPress) {
+    if (watched == m_adresa && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             prejitZBoxu();

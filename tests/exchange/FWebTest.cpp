@@ -219,7 +219,9 @@ TEST_F(CaptureWindowFixture, ImportStoresEveryValueAndThePictureAndTheGridShowsT
                               QComboBox* adresa = child<QComboBox>(w, "FAdresa");
                               adresa->setFocus();
                               adresa->setEditText(url(QStringLiteral("recept-utf8.html")));
-                              QTest::keyClick(adresa->lineEdit(), Qt::Key_Return);
+                              // Where the keyboard sends it: the box has the focus, its line edit does not.
+                              ASSERT_EQ(QApplication::focusWidget(), adresa);
+                              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                               ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
                               EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
 
@@ -419,6 +421,23 @@ TEST_F(CaptureWindowFixture, TheMainWindowsCommandsAndWebLinksOpenTheirModes)
                           }));
 }
 
+TEST_F(CaptureWindowFixture, EnterGoesToATypedAddressEvenWithoutBookmarks)
+{
+    ExecOrFail(QStringLiteral("DELETE FROM Web"));
+    ASSERT_TRUE(whenShown([this] { m->runMenuCommand(QStringLiteral("MImport18")); },
+                          [&](FWeb* w) {
+                              QComboBox* adresa = child<QComboBox>(w, "FAdresa");
+                              EXPECT_EQ(adresa->count(), 0);
+                              // Typed and entered as on the keyboard: the keys go to the box that has the focus.
+                              QTest::mouseClick(adresa->lineEdit(), Qt::LeftButton);
+                              QTest::keyClicks(QApplication::focusWidget(), url(QStringLiteral("recept-utf8.html")));
+                              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                              EXPECT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
+                              EXPECT_EQ(adresa->currentText(), url(QStringLiteral("recept-utf8.html")));
+                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
+                          }));
+}
+
 TEST_F(CaptureWindowFixture, RtfAndTxtModesLoadTheirFilesIntoTheTextBox)
 {
     const QString fixtures = QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/");
@@ -494,7 +513,7 @@ TEST_F(CaptureWindowFixture, TheBrowserOpensOnlyWebAddressesAndLocalFilesAndRuns
         for (const char* text : {"javascript:document.title='x'", "ftp://127.0.0.1/recepty.zip",
                                  "data:text/html,<title>x</title>", "about:config"}) {
             adresa->setEditText(QString::fromLatin1(text));
-            QTest::keyClick(adresa->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(adresa, Qt::Key_Return);
             QTest::qWait(200);
             EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Tvarohový koláč")) << text;
         }
