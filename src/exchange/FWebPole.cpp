@@ -261,7 +261,9 @@ QWidget* FWeb::buildFieldArea()
         h->addWidget(w, 0, Qt::AlignTop | Qt::AlignLeft);
     h->addStretch(0);
     h->addWidget(m_vymazat, 0, Qt::AlignTop);
-    page->setFixedHeight(kRamObrazku.height() + 4 + 20);
+    // As high as the picture's frame needs, whichever editor shows.
+    const QMargins okraje = h->contentsMargins();
+    page->setFixedHeight(m_obrazekView->height() + okraje.top() + okraje.bottom() + 2 * page->frameWidth());
     // One editor shows at a time (the name's until a tab is chosen), and only it takes room.
     for (QWidget* w : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_min), static_cast<QWidget*>(m_ramKategorie),
                        static_cast<QWidget*>(m_ramHodnoceni), static_cast<QWidget*>(m_ramNarocnost),

@@ -5,13 +5,33 @@
 #include "exchange/CaptureFields.h"
 #include "exchange/ExchangeFiles.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 namespace {
+// The commands the page's menu keeps, with the keys of their texts.
+const struct {
+    QWebEnginePage::WebAction akce;
+    const char* text;
+} kPrikazyNabidky[] = {
+    {QWebEnginePage::Back, "HT017"},
+    {QWebEnginePage::Forward, "HT018"},
+    {QWebEnginePage::Reload, "HT020"},
+    {QWebEnginePage::OpenLinkInThisWindow, "HT035"},
+    {QWebEnginePage::CopyLinkToClipboard, "HT036"},
+    {QWebEnginePage::Cut, "HT037"},
+    {QWebEnginePage::Copy, "HT038"},
+    {QWebEnginePage::Paste, "HT039"},
+    {QWebEnginePage::SelectAll, "HT040"},
+    {QWebEnginePage::CopyImageToClipboard, "HT041"},
+    {QWebEnginePage::CopyImageUrlToClipboard, "HT042"},
+};
+
 // The page a link meant for a new window gets: it only passes its first address on to the
 // browser's own page and goes away.
 class PresmerovaniOkna : public QWebEnginePage {
@@ -68,6 +88,43 @@ FWebProhlizec::FWebProhlizec(QWidget* parent) : QWebEngineView(parent)
     setPage(new StrankaZachyceni(m_profil, this));
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this] { m_nacita = false; });
+}
+
+QMenu* FWebProhlizec::nabidkaStranky()
+{
+    QMenu* menu = createStandardContextMenu();
+    QList<QAction*> nechat;
+    for (const auto& p : kPrikazyNabidky) {
+        QAction* a = pageAction(p.akce);
+        a->setText(TextLokalizace(QString::fromLatin1(p.text)));
+        nechat << a;
+    }
+    // Saving, new windows, media and developer commands go; so do the separators they leave
+    // at the ends or side by side.
+    bool predtimOddelovac = true;
+    for (QAction* a : menu->actions()) {
+        const bool oddelovac = a->isSeparator();
+        if ((!oddelovac && !nechat.contains(a)) || (oddelovac && predtimOddelovac)) {
+            menu->removeAction(a);
+            continue;
+        }
+        predtimOddelovac = oddelovac;
+    }
+    const QList<QAction*> zbyle = menu->actions();
+    if (!zbyle.isEmpty() && zbyle.last()->isSeparator())
+        menu->removeAction(zbyle.last());
+    return menu;
+}
+
+void FWebProhlizec::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = nabidkaStranky();
+    menu->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(e->globalPos());
 }
 
 FWebProhlizec::~FWebProhlizec()

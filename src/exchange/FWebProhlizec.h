@@ -3,6 +3,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+class QMenu;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 
@@ -23,6 +24,13 @@ public:
     QWebEngineProfile* profil() const { return m_profil; }
     // Downloads the browser refused since it was made.
     int odmitnutaStahovani() const { return m_odmitnuto; }
+    // The page's menu for the place last clicked with the right mouse button; the caller owns it.
+    QMenu* nabidkaStranky();
+
+protected:
+    // The page's own menu with what capturing needs, in the program's language: nothing in it
+    // saves a file or opens another window.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 signals:
     // A page asked for a download; it was cancelled.

@@ -26,6 +26,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMovie>
 #include <QWebEngineProfile>
 #include <QPlainTextEdit>
@@ -169,9 +170,26 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
         ASSERT_NE(page, nullptr);
         QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, foto.center());
         ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
-        QWidget* menu = QApplication::activePopupWidget();
-        w->prohlizec()->triggerPageAction(QWebEnginePage::CopyImageToClipboard);
-        menu->close();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        // The page's menu speaks Czech and offers nothing that saves a file.
+        QStringList allowed;
+        for (const char* key : {"HT017", "HT018", "HT020", "HT041", "HT042"})
+            allowed << TextLokalizace(QString::fromLatin1(key));
+        QAction* copy = nullptr;
+        const QList<QAction*> items = menu->actions();
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_FALSE(items.first()->isSeparator());
+        EXPECT_FALSE(items.last()->isSeparator());
+        for (QAction* a : items) {
+            if (a->isSeparator())
+                continue;
+            EXPECT_TRUE(allowed.contains(a->text())) << a->text().toStdString();
+            if (a->text() == TextLokalizace(QStringLiteral("HT041")))
+                copy = a;
+        }
+        ASSERT_NE(copy, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copy).center());
         ASSERT_TRUE(waitFor([] { return !QApplication::clipboard()->image().isNull(); }));
         EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(600, 300));
 
@@ -182,6 +200,10 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
         EXPECT_TRUE(child<QWidget>(w, "FFObrazek")->isVisible());
         // 600 x 300 pixels are 9000 x 4500 twips: shown 3405 twips wide, half as high.
         EXPECT_EQ(child<QLabel>(w, "FObrazek")->pixmap().size(), QSize(227, 114));
+        // The picture's frame shows whole: nothing around it cuts it off.
+        QLabel* ram = child<QLabel>(w, "FObrazek");
+        EXPECT_TRUE(waitFor([ram] { return ram->visibleRegion().boundingRect() == ram->rect(); }, 2000))
+            << ram->visibleRegion().boundingRect().height() << " of " << ram->height();
         EXPECT_EQ(w->obrazek().size(), QSize(600, 300));
         EXPECT_TRUE(italic(w, "FBPObrazek"));
         EXPECT_EQ(w->pole()[Autor], QStringLiteral("127.0.0.1"));
