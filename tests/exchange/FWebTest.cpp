@@ -642,3 +642,22 @@ TEST_F(CaptureWindowFixture, TheBusyAnimationIsStagedBesideTheProgramAndPlays)
         EXPECT_TRUE(waitFor([w] { return !child<QWidget>(w, "FFrameProges")->isVisible(); }));
     }));
 }
+
+TEST_F(CaptureWindowFixture, AltKeysClickTheButtonsFromTheFieldsAndFromThePage)
+{
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("recept-utf8.html")), [&](FWeb* w) {
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
+        QWidget* nazev = child<QWidget>(w, "FText2");
+        nazev->setFocus();
+        QTest::keyClick(nazev, Qt::Key_Z, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+    }));
+    ASSERT_TRUE(open(QStringLiteral("HTML|"), [&](FWeb* w) {
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
+        QWidget* page = w->prohlizec()->focusProxy();
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_TRUE(waitFor([w] { return !w->isVisible(); }, 3000));
+    }));
+}
