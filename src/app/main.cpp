@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
+#include "exchange/CaptureWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // The capture window's browser shares the widgets' graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelina"));
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
     RegistraceOkenNastaveni();
     RegistraceOknaMenu();
     RegistraceOkenOnline();
+    RegistraceOknaZachyceni();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

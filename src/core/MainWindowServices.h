@@ -2,6 +2,7 @@
 #include "core/Colours.h"
 
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 class QWidget;
@@ -55,6 +56,9 @@ public:
     virtual void setStatusText(int panel, const QString& text) = 0;
 
     virtual QTextDocument* sharedDocument(SharedDocument which) = 0;
+
+    // The addresses of the web links of table Web (those with a name and an address), in ID order.
+    virtual QStringList adresyOdkazu() = 0;
 };
 
 // The registered main window, or nullptr.

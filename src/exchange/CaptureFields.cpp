@@ -118,7 +118,8 @@ QStringList PolozkyKategoriiZachyceni()
 
 QStringList PolozkyNarocnostiZachyceni()
 {
-    const QString klice[] = {QStringLiteral("L0000"), QStringLiteral("L0001"), QStringLiteral("L0002"), QStringLiteral("L0003")};
+    const QString klice[] = {QStringLiteral("L0000"), QStringLiteral("L0001"), QStringLiteral("L0002"),
+                             QStringLiteral("L0003")};
     QStringList polozky;
     for (int n = 0; n <= 3; ++n)
         polozky << QString::number(n) + QStringLiteral(" - ") + TextLokalizace(klice[n]);
@@ -134,6 +135,28 @@ bool nastaveni(int slot)
 bool stejne(const QString& a, const QString& b)
 {
     return a.toUpper() == b.toUpper();
+}
+
+// A selection's lines joined by CR LF, the stored texts' line end: views give LF or a paragraph
+// separator between lines.
+QString radkyCrLf(const QString& text)
+{
+    QString t = text;
+    t.replace(QChar(0x2029), QLatin1Char('\n'));
+    t.replace(QChar(0x2028), QLatin1Char('\n'));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+// The values shown in a one-line box keep one line: a line break becomes a blank.
+QString jedenRadek(const QString& text)
+{
+    static const QRegularExpression zalomeni(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]+\\s*"));
+    QString t = text.trimmed();
+    t.replace(zalomeni, QStringLiteral(" "));
+    return t;
 }
 
 // The first run of digits of the text ("4 porce" gives "4"), or "" when it has none.
@@ -152,7 +175,8 @@ QString prvniCislo(const QString& text)
 // The rating 0-3 a text names by its number or its name; "" when it names none.
 QString hodnoceniZTextu(const QString& text)
 {
-    const QString klice[] = {QStringLiteral("L0000"), QStringLiteral("M3310"), QStringLiteral("M3320"), QStringLiteral("M3330")};
+    const QString klice[] = {QStringLiteral("L0000"), QStringLiteral("M3310"), QStringLiteral("M3320"),
+                             QStringLiteral("M3330")};
     for (int n = 0; n <= 3; ++n)
         if (text == QString::number(n) || stejne(text, TextLokalizace(klice[n])))
             return QString::number(n);
@@ -176,7 +200,8 @@ bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber)
 {
     if (index < 0 || index >= Zachyceni::kPocetHodnot || index == Zachyceni::Obrazek || index == Zachyceni::Prepocitavat)
         return false;
-    const QString text = vyber.trimmed();
+    const bool viceRadku = index == Zachyceni::Suroviny || index == Zachyceni::Postup;
+    const QString text = viceRadku ? radkyCrLf(vyber).trimmed() : jedenRadek(vyber);
     if (text.isEmpty())
         return false;
     QString hodnota = text;

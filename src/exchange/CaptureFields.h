@@ -30,9 +30,9 @@ enum Hodnota : int {
     DobaPripravy = 4,
     Kategorie = 5,
     Autor = 6,
-    Hodnoceni = 7,    // "0" to "3"
-    Narocnost = 8,    // a difficulty item ("1 - ..."); its first character is the number
-    Obrazek = 9,      // "" or the mark "Obrázek" while a picture is pasted
+    Hodnoceni = 7, // "0" to "3"
+    Narocnost = 8, // a difficulty item ("1 - ..."); its first character is the number
+    Obrazek = 9,   // "" or the mark "Obrázek" while a picture is pasted
     Poznamka = 10,
     Prepocitavat = 11, // "1": the ingredients are recalculated for other servings, "0": not
 };
@@ -48,7 +48,7 @@ struct PopisHodnotyZachyceni {
     const char* zalozka;
     const char* tlacitko; // nullptr for the recalculate flag
     const char* tip;
-    int klavesa;          // 0 for none
+    int klavesa; // 0 for none
 };
 const std::array<PopisHodnotyZachyceni, Zachyceni::kPocetHodnot>& PopisyHodnotZachyceni();
 // The value a function key adds to (F2: 0 ... F12: 10), -1 for any other key.
@@ -81,7 +81,8 @@ QStringList PolozkyKategoriiZachyceni();
 QStringList PolozkyNarocnostiZachyceni();
 
 // Takes a selected text into value `index` (0 to 8 or 10), treated by the value (with the
-// import settings of slots 7 to 9): the name's capitals fixed, the ingredients cleaned and split
+// import settings of slots 7 to 9): the lines of the ingredients and the procedure joined by
+// CR LF, the other values kept on one line; the name's capitals fixed, the ingredients cleaned and split
 // into lines and their fractions turned into decimals, the procedure cleaned, servings and
 // preparation time as the first whole number of the text, the category, rating and
 // difficulty by their names in any letter case. An empty selection, or a text that names no

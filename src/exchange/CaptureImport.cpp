@@ -38,11 +38,13 @@ bool celeCislo(const QString& text, qint64* cislo)
     return true;
 }
 
-VysledekZachyceni chybneCislo(int hodnota)
+VysledekZachyceni chybneCislo(int hodnota, const std::function<void(int)>& ukazZalozku)
 {
     VysledekZachyceni v;
     v.stav = VysledekZachyceni::ChybneCislo;
     v.zalozka = hodnota + 1;
+    if (ukazZalozku)
+        ukazZalozku(v.zalozka);
     const QString zalozka = TextLokalizace(QLatin1String(PopisyHodnotZachyceni()[size_t(hodnota)].zalozka));
     Dialogs::message(TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + zalozka + QStringLiteral("' ")
                          + TextLokalizace(QStringLiteral("11403")).toLower(),
@@ -68,7 +70,7 @@ void ulozeniObrazku(const QImage& obrazek, const QString& nazev)
 }
 
 VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obrazek, const QString& titulekOkna,
-                                          const QDate& dnes)
+                                           const QDate& dnes, const std::function<void(int)>& ukazZalozku)
 {
     using namespace Zachyceni;
     for (int i : {Nazev, Suroviny, Postup, Poznamka, Autor})
@@ -89,10 +91,10 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
 
     qint64 porce = 0, cas = 0;
     if (!celeCislo(pole[Zachyceni::Porce], &porce))
-        return chybneCislo(Zachyceni::Porce);
+        return chybneCislo(Zachyceni::Porce, ukazZalozku);
     const bool maCas = !pole[DobaPripravy].trimmed().isEmpty();
     if (maCas && !celeCislo(pole[DobaPripravy], &cas))
-        return chybneCislo(DobaPripravy);
+        return chybneCislo(DobaPripravy, ukazZalozku);
 
     const QVariant kategorie = NazevKategorie(QVariant(pole[Kategorie]));
     const bool maKategorii = !pole[Kategorie].isEmpty() && kategorie.isValid() && !kategorie.toString().isEmpty()
@@ -101,7 +103,8 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
     if (!pole[Hodnoceni].isEmpty() && (!celeCislo(pole[Hodnoceni], &hodnoceni) || hodnoceni > 3))
         hodnoceni = -2;
     const QChar cisloNarocnosti = pole[Narocnost].isEmpty() ? QChar() : pole[Narocnost].at(0);
-    const bool narocnostOk = pole[Narocnost].isEmpty() || (cisloNarocnosti >= QLatin1Char('0') && cisloNarocnosti <= QLatin1Char('3'));
+    const bool narocnostOk = pole[Narocnost].isEmpty()
+                             || (cisloNarocnosti >= QLatin1Char('0') && cisloNarocnosti <= QLatin1Char('3'));
     if (!maKategorii || hodnoceni == -2 || !narocnostOk)
         return neulozeno(titulekOkna);
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QTextDocument;
 
 // Storing the captured recipe, and loading the source document of the RTF and TXT modes.
@@ -25,9 +27,11 @@ struct VysledekZachyceni {
 // whole-number fields, then stores the values as a new recipe with a new ID, every value bound,
 // and the picture (when `obrazek` is not null) as Pictures/<ID>.jpg in its own size. Every
 // outcome but a refused duplicate is told in a message titled `titulekOkna`. `dnes` is the date
-// stored as the day the recipe was added.
+// stored as the day the recipe was added. `ukazZalozku`, when given, is called with the faulty
+// tab (1-12) before the message about a number is shown, so that the window shows that tab.
 VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obrazek, const QString& titulekOkna,
-                                          const QDate& dnes = QDate::currentDate());
+                                           const QDate& dnes = QDate::currentDate(),
+                                           const std::function<void(int)>& ukazZalozku = {});
 
 // Loads the file chosen in the RTF mode (as RTF) or the TXT mode (as Windows-1250 or UTF-8
 // text) into `dokument`. Files above 64 MiB are refused; every failure is told in a message and

@@ -559,6 +559,14 @@ void FMain::NovyRecept()
     Okna::otevrit(QStringLiteral("FRead.new"));
 }
 
+QStringList FMain::adresyOdkazu()
+{
+    QStringList adresy;
+    for (const WebLink& link : SeznamOdkazu())
+        adresy << link.address;
+    return adresy;
+}
+
 void FMain::ImportRTF()
 {
     Okna::otevrit(QStringLiteral("FWeb"), QStringLiteral("RTF|"));

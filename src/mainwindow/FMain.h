@@ -66,6 +66,7 @@ public:
     void insertRecipeFirst(const QString& id) override;
     int pocetOznacenych() const { return m_grid->pocetOznacenych(); }
     void OznaceneRecepty() override { m_grid->OznaceneRecepty(); }
+    QStringList adresyOdkazu() override;
 
     // Recipe operations.
     void OtevreniReceptu();

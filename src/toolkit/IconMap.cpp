@@ -68,6 +68,8 @@ const Entry kEntries[] = {
     {"Domu", {"go-home"}},
     {"Obnovit", {"view-refresh"}},
     {"Stop", {"process-stop"}},
+    {"Prejit", {"go-jump", "go-next"}},
+    {"Zemekoule", {"globe", "applications-internet", "internet-web-browser"}},
     {"Nahled", {"document-print-preview"}},
     {"Kopirovat", {"edit-copy"}},
     {"Pridat", {"list-add"}},

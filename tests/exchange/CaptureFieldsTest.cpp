@@ -73,16 +73,24 @@ TEST_F(CaptureFields, EachValueTakesTheSelectionItsOwnWay)
         {DobaPripravy, QStringLiteral("Doba přípravy: 045 minut"), QStringLiteral("45")},
         {Kategorie, polevky.toUpper(), polevky},
         {Kategorie, polevky.toLower(), polevky},
-        {Kategorie, QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper() + QStringLiteral("==="), QString()},
+        {Kategorie, QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper() + QStringLiteral("==="),
+         QString()},
         {Kategorie, QStringLiteral("Neznámá kategorie"), QString()},
         {Autor, QStringLiteral(" Jana Nováková "), QStringLiteral("Jana Nováková")},
         {Hodnoceni, TextLokalizace(QStringLiteral("M3320")).toUpper(), QStringLiteral("2")},
         {Hodnoceni, QStringLiteral("3"), QStringLiteral("3")},
         {Hodnoceni, QStringLiteral("5"), QString()},
-        {Narocnost, TextLokalizace(QStringLiteral("L0001")).toLower(), QStringLiteral("1 - ") + TextLokalizace(QStringLiteral("L0001"))},
+        {Narocnost, TextLokalizace(QStringLiteral("L0001")).toLower(),
+         QStringLiteral("1 - ") + TextLokalizace(QStringLiteral("L0001"))},
         {Narocnost, QStringLiteral("3"), QStringLiteral("3 - ") + TextLokalizace(QStringLiteral("L0003"))},
         {Narocnost, QStringLiteral("velmi těžké"), QString()},
         {Poznamka, QStringLiteral("Podle babičky"), QStringLiteral("Podle babičky")},
+        // Views put LF or a paragraph separator between lines; stored texts use CR LF, and the
+        // one-line values stay on one line.
+        {Suroviny, QStringLiteral("250 g mouky\n\n2 vejce\n"), QStringLiteral("250 g mouky\r\n2 vejce")},
+        {Postup, QStringLiteral("Umícháme.\u2029Pečeme 1/2 hodiny.\n"), QStringLiteral("Umícháme.\r\nPečeme 0,5 hodiny.")},
+        {Nazev, QStringLiteral("Svíčková\n na smetaně"), QStringLiteral("Svíčková na smetaně")},
+        {Poznamka, QStringLiteral("Podle babičky\r\n\u2029z Brna"), QStringLiteral("Podle babičky z Brna")},
         {Nazev, QStringLiteral("   \r\n "), QString()},
     };
     for (const Case& c : cases) {
@@ -188,7 +196,8 @@ TEST_F(CaptureFields, ListsKeysAndModesOfTheWindow)
     const QStringList kategorie = PolozkyKategoriiZachyceni();
     EXPECT_EQ(kategorie.size(), 14 + 4 + 24 + 11 + 3 + 2);
     EXPECT_EQ(kategorie.first(), NazvyKategorii(1));
-    EXPECT_EQ(kategorie[14], QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper() + QStringLiteral("==="));
+    EXPECT_EQ(kategorie[14],
+              QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper() + QStringLiteral("==="));
     EXPECT_EQ(kategorie[15], NazvyKategorii(21));
     EXPECT_EQ(kategorie.last(), NazvyKategorii(82));
     EXPECT_EQ(PolozkyNarocnostiZachyceni().size(), 4);
