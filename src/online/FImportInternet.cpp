@@ -36,7 +36,7 @@
 
 namespace {
 const QString kDesignClose = QStringLiteral("_Zavřít");
-const QString kHelpPage = QStringLiteral("\\import.htm");
+const QString kHelpPage = QStringLiteral("\\importinternet.htm");
 const QString kHelpAnchor = QStringLiteral("#ImportInternet");
 constexpr int kPocetKroku = 4;
 constexpr int kKrokKonec = 4; // the frame of the result, shown within step 3
@@ -481,6 +481,13 @@ void FImportInternet::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void FImportInternet::reject()
+{
+    // Esc does not leave a step half done either.
+    if (!m_zaneprazdneno)
+        QDialog::reject();
 }
 
 int FImportInternet::krok() const

@@ -13,14 +13,17 @@
 #include "mainwindow/SlidingPanels.h"
 #include "online/FImportInternet.h"
 #include "online/NetExchange.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -192,7 +195,30 @@ TEST_F(FImportInternetTest, OwnRecipesGoOutThenTwoChosenPackagesAreStoredAndList
         QTest::keyClick(f->FF2Recepty(), Qt::Key_Space);
         EXPECT_EQ(checked(f), (QList<bool>{true, true}));
 
+        // What the labels and bars say while the step works.
+        QStringList prubeh;
+        const std::pair<const char*, const char*> pruhy[] = {{"FF3Progres2", "FF3Info2"}, {"FF3Progres", "FF3Info"}};
+        for (const auto& [pruh, popisek] : pruhy) {
+            auto* bar = f->findChild<QProgressBar*>(QLatin1String(pruh));
+            auto* label = f->findChild<QLabel*>(QLatin1String(popisek));
+            ASSERT_TRUE(bar && label);
+            QObject::connect(bar, &QProgressBar::valueChanged, f, [&prubeh, bar, label](int value) {
+                if (value > 0)
+                    prubeh << QStringLiteral("%1 %2 %3/%4")
+                                  .arg(bar->objectName(), label->text())
+                                  .arg(value)
+                                  .arg(bar->maximum());
+            });
+        }
         click(f->FBDalsi());
+        EXPECT_TRUE(prubeh.contains(QStringLiteral("FF3Progres2 20040320_moucniky.mvf 2/2")))
+            << prubeh.join('\n').toStdString();
+        EXPECT_TRUE(prubeh.contains(QStringLiteral("FF3Progres 20040315_polevky.mvd 2/2")))
+            << prubeh.join('\n').toStdString();
+        EXPECT_TRUE(prubeh.contains(QStringLiteral("FF3Progres 20040320_moucniky.mvd 1/1")))
+            << prubeh.join('\n').toStdString();
+        for (const char* popisek : {"FF3Info2", "FF3Info"})
+            EXPECT_EQ(f->findChild<QLabel*>(QLatin1String(popisek))->text(), QString()) << popisek;
         EXPECT_EQ(f->krok(), 3);
         EXPECT_EQ(f->FNadpis()->text(), T("II004"));
         EXPECT_TRUE(f->ramec(4)->isVisible());
@@ -436,4 +462,55 @@ TEST_F(FImportInternetTest, TheAssistantsRunLinkOpensIt)
     EXPECT_TRUE(outcome->ran);
     EXPECT_FALSE(outcome->leftOpen);
     EXPECT_FALSE(FImportInternet::exists());
+}
+
+// The keyboard alone: access keys through the steps and the list, F1 and the help picture.
+TEST_F(FImportInternetTest, AccessKeysAndHelp)
+{
+    nothingToSend();
+    publishList({RadekSeznamu(QStringLiteral("Polévky"), m_polevky, QStringLiteral("20040315_polevky.mvf")),
+                 RadekSeznamu(QStringLiteral("Moučníky"), m_moucniky, QStringLiteral("20040320_moucniky.mvf"))});
+    EXPECT_TRUE(wizard([&](FImportInternet* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        for (const bool byKey : {false, true}) {
+            if (byKey)
+                QTest::keyClick(f, Qt::Key_F1);
+            else
+                QTest::mouseClick(f->findChild<QuorixButton*>(QStringLiteral("HelpImage")), Qt::LeftButton);
+            HelpViewer* viewer = HelpViewer::existing();
+            ASSERT_NE(viewer, nullptr) << byKey;
+            EXPECT_EQ(viewer->currentPage(), QStringLiteral("importinternet.htm")) << byKey;
+            delete viewer;
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        }
+        const auto alt = [f](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, key, Qt::AltModifier);
+            // A push button's access key clicks it with a short animation.
+            QTest::qWait(200);
+        };
+        alt(Qt::Key_D);
+        EXPECT_EQ(f->krok(), 1);
+        alt(Qt::Key_D);
+        ASSERT_EQ(f->krok(), 2);
+        ASSERT_EQ(f->FF2Recepty()->count(), 2);
+        // The send window of step 1 took the activation with it.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        alt(Qt::Key_U);
+        EXPECT_EQ(checked(f), (QList<bool>{false, false}));
+        alt(Qt::Key_V);
+        EXPECT_EQ(checked(f), (QList<bool>{true, true}));
+        f->FBDalsi()->setFocus();
+        alt(Qt::Key_N);
+        EXPECT_EQ(QApplication::focusWidget(), f->FF2Recepty());
+        alt(Qt::Key_T);
+        EXPECT_EQ(f->krok(), 0);
+        // Esc closes like the Close button.
+        QTest::keyClick(f, Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(FImportInternet::exists());
+    EXPECT_EQ(RadkyDotazu(QStringLiteral("SELECT NameR FROM NetRecept ORDER BY NameR")),
+              QStringList{QStringLiteral("20040101_stary.mvf")});
 }
