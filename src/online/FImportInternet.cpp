@@ -548,6 +548,9 @@ void FImportInternet::ZobrazeniKrokuNet(int krok)
         NacteniSeznamuReceptuNet();
         m_zaneprazdneno = false;
         setButtons(m_recepty->count() > 0, true, true);
+        // Nothing to tick in an empty list.
+        m_oznacVse->setEnabled(m_recepty->count() > 0);
+        m_odznacVse->setEnabled(m_recepty->count() > 0);
         if (m_recepty->count() > 0)
             m_recepty->setFocus(Qt::OtherFocusReason);
         break;

@@ -83,6 +83,7 @@ TEST_F(FImportInternetScreenshot, DISABLED_EveryStep)
 
     // A failed send and a failed download.
     SetMailSettings(smtp, true, QStringLiteral("Spatne-Heslo-3"));
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Odeslano = 0 WHERE ID = 'R1'"));
     ASSERT_TRUE(web.put(QStringLiteral("aktrecepty/20040401_jaro.mvf"), polevky.left(300)));
     EXPECT_TRUE(runMenu(QStringLiteral("MImport11"), QStringLiteral("FImportInternet"), [&](QWidget* window) {
         auto* f = static_cast<FImportInternet*>(window);

@@ -184,6 +184,8 @@ TEST_F(FImportInternetTest, OwnRecipesGoOutThenTwoChosenPackagesAreStoredAndList
         EXPECT_EQ(f->FF2Info()->text(), QString());
         EXPECT_FALSE(f->findChild<QFrame*>(QStringLiteral("FFF2Progres"))->isVisible());
         EXPECT_EQ(buttons(f), QStringLiteral("ZDC"));
+        for (const char* name : {"FF2BOznacVse", "FF2BOdznacVse"})
+            EXPECT_TRUE(f->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
         // None, all, and one by the keyboard off and on again.
         f->findChild<QPushButton*>(QStringLiteral("FF2BOdznacVse"))->click();
         EXPECT_EQ(checked(f), (QList<bool>{false, false}));
@@ -274,6 +276,8 @@ TEST_F(FImportInternetTest, OwnRecipesGoOutThenTwoChosenPackagesAreStoredAndList
         EXPECT_EQ(f->krok(), 2);
         EXPECT_EQ(f->FF2Recepty()->count(), 0);
         EXPECT_EQ(buttons(f), QStringLiteral("Z-C"));
+        for (const char* name : {"FF2BOznacVse", "FF2BOdznacVse"})
+            EXPECT_FALSE(f->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
         click(f->FBZpet());
         EXPECT_EQ(f->krok(), 0);
         EXPECT_TRUE(f->ramec(0)->isVisible());
@@ -351,9 +355,35 @@ TEST_F(FImportInternetTest, BadListsAndPackagesStoreNothing)
         }));
         EXPECT_EQ(snapshot(), pred);
         EXPECT_FALSE(QFile::exists(path(spatny)));
+        if (QByteArray(c.name) == "wrong size") {
+            EXPECT_FALSE(QFile::exists(CestaTmpNetMVF() + QLatin1Char('/') + spatny));
+        }
     }
     // The hostile name was never asked for.
     EXPECT_EQ(m_web.requests(spatny, 0), 0);
+}
+
+// The site is asked only over https; plain http only on the loopback address (127.x.x.x, ::1,
+// localhost), which is what the tests above use. The IPv4-mapped form of 127.0.0.1 leads to the
+// same local server, yet is none of those names, so plain http to it must never go out.
+TEST_F(FImportInternetTest, APlainHttpSiteIsNeverAsked)
+{
+    nothingToSend();
+    publishList({RadekSeznamu(QStringLiteral("Polévky"), m_polevky, QStringLiteral("20040315_polevky.mvf"))});
+    QString base = m_web.baseUrl();
+    base.replace(QStringLiteral("//127.0.0.1:"), QStringLiteral("//[::ffff:127.0.0.1]:"));
+    ASSERT_NE(base, m_web.baseUrl());
+    pointWebAt(base);
+    EXPECT_TRUE(wizard([&](FImportInternet* f) {
+        click(f->FBDalsi());
+        click(f->FBDalsi());
+        EXPECT_EQ(f->FF2Recepty()->count(), 0);
+        EXPECT_EQ(f->FF2Info()->text(), T("AK001"));
+        EXPECT_EQ(buttons(f), QStringLiteral("Z-C"));
+        click(f->FBClose());
+    }));
+    EXPECT_EQ(shown(), QStringList{T("II000") + QStringLiteral("|16|") + T("AK001") + QLatin1Char('.')});
+    EXPECT_EQ(m_web.requests(QStringLiteral("aktrecepty/recepty.dat"), 0), 0);
 }
 
 TEST_F(FImportInternetTest, WithoutMailSettingsTheWizardRefusesToStart)
