@@ -145,8 +145,8 @@ StazeniNet DownloadReceptuNet(const QVector<BalicekNaWebu>& vybrane, PrubehNet* 
     p.polozka(0, 0);
     for (int i = 0; i < pocet; ++i) {
         const BalicekNaWebu& b = vybrane[i];
-        p.celkem(i + 1, pocet);
         p.stahovani(b.soubor);
+        p.celkem(i + 1, pocet);
         // The name was checked when the list was read; only its file-name part makes the path.
         const QString cil = CestaTmpNetMVF() + QLatin1Char('/') + QFileInfo(b.soubor).fileName();
         if (JePlatnyNazevBalicku(b.soubor) && StazeniSouboru(AdresaBalicku(b), cil, b.velikost) == QLatin1String("True")) {

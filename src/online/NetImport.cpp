@@ -121,7 +121,8 @@ RozbaleniNet UnzipRecepty(PrubehNet* prubeh)
     return v;
 }
 
-bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky)
+bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky,
+                       PrubehNet* prubeh)
 {
     const PoleImportu& pole = soubor.zaznamy;
     const QStringList nazvy = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
@@ -133,6 +134,8 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
     const QString den = dnesniDen(dnes);
     bool ulozeno = false;
     for (int r = 0; r < pole.pocetZaznamu(); ++r) {
+        if (prubeh)
+            prubeh->polozka(r + 1, pole.pocetZaznamu());
         QStringList sloupce;
         QVariantList hodnoty;
         QString nazevReceptu, postup, obrazek, id;
@@ -256,7 +259,7 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
             ProvedeniSQL(QStringLiteral("UPDATE Recepty SET AktualNet = 0 WHERE AktualNet = 1"));
         ImportNet souboru;
         QStringList obrazky;
-        UlozeniReceptuNet(soubor, dnes, souboru, &obrazky);
+        UlozeniReceptuNet(soubor, dnes, souboru, &obrazky, &p);
         const QString nazevBalicku = nazev.left(nazev.size() - 4) + QStringLiteral(".mvf");
         const QVariant zapis = ProvedeniSQLHodnot(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES (?,?)"),
                                                   {nazevBalicku, Region::formatDate(dnes)});

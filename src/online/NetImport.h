@@ -38,8 +38,10 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh = nullptr);
 
 // Stores the records of one data file (with format mark `znacka`) as new recipes, counting into
 // `vysledek`. True when at least one recipe was stored. The pictures of the stored recipes are
-// named in `obrazky`, to be copied once the file's transaction is stored.
-bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky);
+// named in `obrazky`, to be copied once the file's transaction is stored. The record in hand shows
+// on the item bar of `prubeh`.
+bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky,
+                       PrubehNet* prubeh = nullptr);
 
 // The result text of the final frame; `uspech` (a recipe was stored) picks the tick picture.
 // Packages that could not be downloaded or unpacked are named on lines of their own.

@@ -6,6 +6,7 @@
 #include "online/FAktualizace.h"
 #include "online/FChybyNamety.h"
 #include "online/FExportMail.h"
+#include "online/FImportInternet.h"
 #include "online/FSendRecept.h"
 #include "online/RecipesMail.h"
 
@@ -42,9 +43,11 @@ void RegistraceOkenOnline()
     // The argument "tise" sends silently, for the internet exchange.
     Okna::registrovat(QStringLiteral("FExportMail"), [](const QString& argument) { FExportMail::otevrit(argument); });
     Okna::registrovat(QStringLiteral("FSendRecept"), [](const QString&) { FSendRecept::zobrazit(); });
+    Okna::registrovat(QStringLiteral("FImportInternet"), [](const QString&) { FImportInternet::otevrit(); });
     Okna::registrovatZavreni(QStringLiteral("FChybyNamety"), [] { FChybyNamety::destroy(); });
     Okna::registrovatZavreni(QStringLiteral("FAktualizace"), [] { FAktualizace::destroy(); });
     Okna::registrovatZavreni(QStringLiteral("FExportMail"), [] { FExportMail::destroy(); });
+    Okna::registrovatZavreni(QStringLiteral("FImportInternet"), [] { FImportInternet::destroy(); });
     // Unloading stores the chosen format.
     Okna::registrovatZavreni(QStringLiteral("FSendRecept"), [] { FSendRecept::unload(); });
 }

@@ -90,6 +90,11 @@ void NetFixture::publishList(const QList<QByteArray>& radky)
 
 QStringList NetFixture::rows(const QString& sql) const
 {
+    return RadkyDotazu(sql);
+}
+
+QStringList RadkyDotazu(const QString& sql)
+{
     QStringList out;
     SqlQuery q(*Spojeni(), sql);
     while (q.next()) {

@@ -24,6 +24,9 @@ QByteArray RadekSeznamu(const QString& popisek, const QByteArray& bajty, const Q
 // The list text in Windows-1250, "[END]" closing it.
 QByteArray TextSeznamu(const QList<QByteArray>& radky);
 
+// The rows of a query on the main connection, columns joined by "|" (NULL as "NULL").
+QStringList RadkyDotazu(const QString& sql);
+
 class NetFixture : public OnlineFixture {
 protected:
     void SetUp() override;

@@ -27,7 +27,7 @@ namespace {
 const char* kTopics[][2] = {
     {"\\uvod.htm", "#"},          {"\\editace.htm", "#"},         {"\\editace.htm", "#ZobrazeniFull"},
     {"\\hledani.htm", "#"},       {"\\editsestava.htm", "#"},     {"\\naklistek.htm", "#"},
-    {"\\menu.htm", "#"},          {"\\import.htm", "#"},          {"\\import.htm", "#ImportInternet"},
+    {"\\menu.htm", "#"},          {"\\import.htm", "#"},          {"\\importinternet.htm", "#ImportInternet"},
     {"\\import.htm", "#ImportHtml"}, {"\\nastaveni.htm", "#"},    {"\\bmi.htm", "#"},
     {"\\alkohol.htm", "#"},       {"\\chyby.htm", "#"},           {"\\aktualizace.htm", "#"},
     {"\\ecka.htm", "#"},          {"\\prevodjednotek.htm", "#"},  {"\\emailrec.htm", "#"},
