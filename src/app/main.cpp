@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
+#include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
+    RegistraceOkenVymeny();
     RegistraceOknaMenu();
     RegistraceOkenOnline();
 
