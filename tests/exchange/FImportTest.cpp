@@ -642,6 +642,12 @@ TEST_F(FImportTest, MainWindowEntriesOpenTheWizardAtTheirType)
         EXPECT_FALSE(outcome->leftOpen);
         EXPECT_EQ(shownStep, 1);
         EXPECT_EQ(s(NastaveniImportu().typ()), e.type);
+        // The file dialog of the type: its pattern, and its extension in the title.
+        const QList<Dialogs::FileDialog> dialogs = Dialogs::fileDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_FALSE(dialogs[0].save);
+        EXPECT_TRUE(dialogs[0].filter.contains(e.pattern)) << s(dialogs[0].filter);
+        EXPECT_EQ(s(dialogs[0].title), s(TextLokalizace("11201") + " " + QString(e.pattern).mid(2, 3).toUpper()));
     }
     // The wizard's own entry starts at the type.
     int shownStep = -1;
@@ -654,6 +660,40 @@ TEST_F(FImportTest, MainWindowEntriesOpenTheWizardAtTheirType)
     EXPECT_EQ(shownStep, 0);
     // The close box unloads the window.
     EXPECT_FALSE(FImport::exists());
+}
+
+TEST_F(FImportTest, AnImportFromTheMainWindowsMenuEndToEnd)
+{
+    const int before = RecipeCount();
+    const QString file = writeText("z-nabidky.csv", recipesText(";"));
+    QString result;
+    auto outcome = WhenModalShown("FImport", [&](QWidget* window) {
+        f = qobject_cast<FImport*>(window);
+        ASSERT_EQ(step(), 1);
+        chooseFile(file);
+        next();
+        startRow(2);
+        next();
+        assign({"Nazev", "Suroviny", "Postup", "Kategorie"});
+        next();
+        ASSERT_EQ(step(), 5);
+        pickCategory(rowOf("moje sladkosti"), NazvyKategorii(52));
+        next();
+        ASSERT_EQ(step(), 6);
+        result = resultText();
+        click("FBClose");
+    });
+    ASSERT_TRUE(w->runMenuCommand("MImport16"));
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_FALSE(outcome->leftOpen);
+    EXPECT_EQ(s(result), s(savedText(3)));
+    EXPECT_EQ(RecipeCount(), before + 3);
+    EXPECT_EQ(s(stored("Limonáda", "Postup")), "Smíchat.");
+    EXPECT_EQ(s(stored("Limonáda", "Kategorie")), "52");
+    // The main window lists the new recipes.
+    EXPECT_EQ(w->grid()->rows(), before + 3);
+    // Close hid the wizard; it stays loaded for the next run.
+    EXPECT_TRUE(FImport::exists());
 }
 
 TEST_F(FImportTest, FileDialogOfTheType)
