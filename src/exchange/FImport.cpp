@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -95,6 +96,18 @@ QLabel* popisek(QWidget* parent, const char* name, const char* key, const char* 
     NastavTag(l, QString::fromLatin1(key));
     l->setWordWrap(true);
     return l;
+}
+
+QPixmap obarvit(const QPixmap& obrazek, const QColor& barva)
+{
+    QPixmap p(obrazek.size());
+    p.setDevicePixelRatio(obrazek.devicePixelRatio());
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.drawPixmap(0, 0, obrazek);
+    g.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    g.fillRect(QRectF(QPointF(0, 0), p.deviceIndependentSize()), barva);
+    return p;
 }
 
 // Keeps the wait cursor up while the wizard reads or stores.
@@ -359,6 +372,11 @@ void FImport::nastaveni()
     setBack(m_panel, panel, QPalette::Window);
     for (QLabel* label : m_kroky)
         setBack(label, KontrastniText(panel), QPalette::WindowText);
+    // The ticks in the labels' colour, so that they show on any panel colour.
+    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()),
+                                 KontrastniText(panel));
+    for (QLabel* fajfka : m_fajfky)
+        fajfka->setPixmap(tick);
 
     // Room for the grids; the window may be made larger.
     setMinimumSize(minimumSizeHint().expandedTo(QSize(720, 480)));
