@@ -2,6 +2,7 @@
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
 #include "exchange/CaptureWindowSetup.h"
+#include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
     RegistraceOkenNastaveni();
+    RegistraceOkenVymeny();
     RegistraceOknaMenu();
     RegistraceOkenOnline();
     RegistraceOknaZachyceni();

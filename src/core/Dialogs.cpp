@@ -12,6 +12,7 @@ struct State {
     std::deque<QString> fileNames;
     std::deque<QColor> colours;
     QList<Dialogs::Shown> shown;
+    QList<Dialogs::FileDialog> fileDialogs;
     QStringList urls;
     DialogWindows* windows = nullptr;
 };
@@ -26,9 +27,8 @@ int defaultAnswer(int style)
     const int buttons = style & 7;
     const int def = (style & Msg::DefaultButton3) ? 2 : (style & Msg::DefaultButton2) ? 1 : 0;
     static const int order[6][3] = {
-        {Msg::Ok, Msg::Ok, Msg::Ok},          {Msg::Ok, Msg::Cancel, Msg::Cancel},
-        {Msg::Abort, Msg::Retry, Msg::Ignore}, {Msg::Yes, Msg::No, Msg::Cancel},
-        {Msg::Yes, Msg::No, Msg::No},          {Msg::Retry, Msg::Cancel, Msg::Cancel},
+        {Msg::Ok, Msg::Ok, Msg::Ok},      {Msg::Ok, Msg::Cancel, Msg::Cancel}, {Msg::Abort, Msg::Retry, Msg::Ignore},
+        {Msg::Yes, Msg::No, Msg::Cancel}, {Msg::Yes, Msg::No, Msg::No},        {Msg::Retry, Msg::Cancel, Msg::Cancel},
     };
     return order[buttons < 6 ? buttons : 0][def];
 }
@@ -77,6 +77,7 @@ void Dialogs::unexpectedError(const QString& description)
 
 QString Dialogs::openFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
+    state().fileDialogs.append({title, filter, false});
     bool answered = false;
     const QString pre = takeFileName(&answered);
     if (answered || state().testMode || !state().windows)
@@ -86,6 +87,7 @@ QString Dialogs::openFile(const QString& title, const QString& filter, const QSt
 
 QString Dialogs::saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
+    state().fileDialogs.append({title, filter, true});
     bool answered = false;
     const QString pre = takeFileName(&answered);
     if (answered || state().testMode || !state().windows)
@@ -123,14 +125,42 @@ bool Dialogs::openUrl(const QString& url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-void Dialogs::setWindows(DialogWindows* windows) { state().windows = windows; }
-void Dialogs::setTestMode(bool on) { state().testMode = on; }
-bool Dialogs::testMode() { return state().testMode; }
-void Dialogs::setNextAnswer(int answer) { state().answers.push_back(answer); }
-void Dialogs::setNextFileName(const QString& path) { state().fileNames.push_back(path); }
-void Dialogs::setNextColour(const QColor& colour) { state().colours.push_back(colour); }
-QList<Dialogs::Shown> Dialogs::messages() { return state().shown; }
-QStringList Dialogs::openedUrls() { return state().urls; }
+void Dialogs::setWindows(DialogWindows* windows)
+{
+    state().windows = windows;
+}
+void Dialogs::setTestMode(bool on)
+{
+    state().testMode = on;
+}
+bool Dialogs::testMode()
+{
+    return state().testMode;
+}
+void Dialogs::setNextAnswer(int answer)
+{
+    state().answers.push_back(answer);
+}
+void Dialogs::setNextFileName(const QString& path)
+{
+    state().fileNames.push_back(path);
+}
+void Dialogs::setNextColour(const QColor& colour)
+{
+    state().colours.push_back(colour);
+}
+QList<Dialogs::Shown> Dialogs::messages()
+{
+    return state().shown;
+}
+QList<Dialogs::FileDialog> Dialogs::fileDialogs()
+{
+    return state().fileDialogs;
+}
+QStringList Dialogs::openedUrls()
+{
+    return state().urls;
+}
 void Dialogs::clear()
 {
     State& s = state();
@@ -138,5 +168,6 @@ void Dialogs::clear()
     s.fileNames.clear();
     s.colours.clear();
     s.shown.clear();
+    s.fileDialogs.clear();
     s.urls.clear();
 }

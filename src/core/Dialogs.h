@@ -10,9 +10,18 @@ class QWidget;
 // (buttons + icon + default button), so callers read like the behaviour they implement.
 namespace Msg {
 enum Style : int {
-    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
-    DefaultButton2 = 256, DefaultButton3 = 512,
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
 };
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 }
@@ -44,6 +53,11 @@ public:
         QString title;
         int style = 0;
     };
+    struct FileDialog {
+        QString title;
+        QString filter;
+        bool save = false;
+    };
 
     // Shows a message box; `title` empty means the program's name.
     static int message(const QString& text, int style = Msg::OkOnly, const QString& title = QString(),
@@ -73,6 +87,7 @@ public:
     static void setNextFileName(const QString& path); // "" answers as a cancel
     static void setNextColour(const QColor& colour);  // an invalid colour answers as a cancel
     static QList<Shown> messages();
+    static QList<FileDialog> fileDialogs(); // the open and save dialogs asked for
     static QStringList openedUrls();
     static void clear();
 };

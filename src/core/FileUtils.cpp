@@ -89,7 +89,7 @@ QString DialogOtevrit(const QString& title, const QString& pattern, const QStrin
     return answer;
 }
 
-QString DialogUlozit(const QString& title, const QString& pattern, const QString& initialFile)
+QString DialogUlozit(const QString& title, const QString& pattern, const QString& initialFile, NahrazeniSouboru nahrazeni)
 {
     for (;;) {
         const QString answer = Dialogs::saveFile(title, filterFor(pattern), initialFile);
@@ -109,6 +109,8 @@ QString DialogUlozit(const QString& title, const QString& pattern, const QString
         int error = 0;
         if (readOnly(path))
             error = EACCES; // a read-only file is not replaced behind the user's back
+        else if (nahrazeni == NahrazeniSouboru::PriZapisu)
+            return path;
         else if (::unlink(QFile::encodeName(path).constData()) != 0)
             error = errno;
         if (error == 0)

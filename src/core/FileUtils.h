@@ -12,10 +12,16 @@ inline constexpr const char* kDialogZrusen = "ERR";
 // "Soubor typu". The chosen path, or "ERR" when cancelled, failed or left at the pattern.
 QString DialogOtevrit(const QString& title, const QString& pattern, const QString& initialFile,
                       const QString& typeName = QString());
+// What the save dialog does with an existing file the user agrees to replace.
+enum class NahrazeniSouboru {
+    SmazatHned, // deleted before the path is returned
+    PriZapisu,  // left in place: the caller replaces it once its new file is complete
+};
 // The save dialog for one pattern "*.ext": the chosen path with the pattern's extension forced.
-// An existing file is overwritten only after the user agrees (it is deleted before the path
-// is returned); "ERR" when cancelled, failed, or the old file cannot be deleted.
-QString DialogUlozit(const QString& title, const QString& pattern, const QString& initialFile);
+// An existing file is overwritten only after the user agrees; "ERR" when cancelled, failed,
+// or the old file cannot be replaced (read-only, or it cannot be deleted).
+QString DialogUlozit(const QString& title, const QString& pattern, const QString& initialFile,
+                     NahrazeniSouboru nahrazeni = NahrazeniSouboru::SmazatHned);
 
 // True when the path (wildcards * and ? allowed in its file-name part) names a normal file;
 // hidden files and folders do not count.

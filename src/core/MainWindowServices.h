@@ -39,6 +39,8 @@ public:
     virtual void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) = 0;
     // Reads the row's recipe again from the database.
     virtual void RefresRadku(int row) = 0;
+    // Lists the recipes of the current condition again, as after recipes were added.
+    virtual void RefresGridu() = 0;
     // Puts a recipe just saved as new into a row 1 of its own, whatever the grid's filter and
     // order, and selects it.
     virtual void insertRecipeFirst(const QString& id) = 0;

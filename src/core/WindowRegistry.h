@@ -6,10 +6,14 @@
 // The windows and commands of the subsystems plug in here by name, so that the main window
 // opens them through one place and shows a command disabled until its window exists.
 // Names: "FRead.view", "FRead.edit", "FRead.new", "FShowRecept", "FSearch", "FWeb" (argument
-// "MODE|address"), "FImport" (argument: preset type), "FImportInternet", "FExportMail" (argument
-// "tise": silent, the outcome in VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF", "ExportTGX", "FPrint",
-// "FShopping", "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka",
-// "FChybyNamety", "FAktualizace", "FSetings", "FEditorSestav", "ZalohaDat", "ObnovaDat".
+// "MODE|address"), "FImport" (argument: the type to start with, "CSV", "MVF", ...; "" lets the
+// user choose), "FImportInternet", "FExportMail" (argument "tise": silent, the outcome in
+// VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF",
+// "ExportTGX" (the picked recipes VybraneID; argument "": the normal export with the file dialog,
+// the progress window and the done message; ExportMVF and ExportRTF also take a target path:
+// then no dialog, no progress window and no done message), "FPrint", "FShopping",
+// "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka", "FChybyNamety",
+// "FAktualizace", "FSetings", "FEditorSestav", "ZalohaDat", "ObnovaDat".
 namespace Okna {
 using Opener = std::function<void(const QString& argument)>;
 void registrovat(const QString& name, Opener open);

@@ -128,7 +128,9 @@ QString PoradiPoliMVF(int pocetPoli)
 int KrokZpet(int pozice, const QString& typ)
 {
     int p = pozice;
-    if ((p == 6 && typ == QLatin1String("MVF")) || (p == 5 && typ == QLatin1String("TGX")))
+    // A type without steps 2 and 3 (a tagged text, a type without a reader) goes from the
+    // category step back to the file: its step 3 would only load the file again.
+    if ((p == 6 && typ == QLatin1String("MVF")) || (p == 5 && !JeOddelovanyTyp(typ)))
         p = 2;
     if (p == 5)
         p = 4;

@@ -76,6 +76,7 @@ QString PoradiPoliTGX();
 QString PoradiPoliMVF(int pocetPoli);
 
 // The step Back leads to from step `pozice`: from the saving of a package and from the
-// category step of a tagged text back to the file (their steps 2 and 3 are never shown), from
-// the category step past the loading to the field assignment, otherwise one step back.
+// category step of every type that is no delimited text back to the file (their steps 2 and 3
+// are never shown), from the category step past the loading to the field assignment,
+// otherwise one step back.
 int KrokZpet(int pozice, const QString& typ);

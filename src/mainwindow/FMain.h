@@ -76,7 +76,7 @@ public:
     void ImportTXT();
     void ImportHTML();
     bool VymazatRecept() override;
-    void RefresGridu();
+    void RefresGridu() override;
     void ZobrazeniShowRecept();
     void NajitRecept() { KlikUzlu(81); }
     void ZobrazitVsechnyRecepty() { KlikUzlu(1); }

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 void touch(const QString& path, const QByteArray& content = "x")
 {
@@ -39,8 +42,10 @@ TEST_F(FileUtils, DialogOtevritCancelAndPattern)
 {
     const QString file = path(QStringLiteral("recepty.txt"));
     touch(file);
-    const struct { QString answer, result; } cases[] = {
-        {QString(), QStringLiteral("ERR")},                   // cancelled
+    const struct {
+        QString answer, result;
+    } cases[] = {
+        {QString(), QStringLiteral("ERR")},                    // cancelled
         {QStringLiteral("*.txt; *.*"), QStringLiteral("ERR")}, // left at the pattern
         {path(QStringLiteral("*.txt")), QStringLiteral("ERR")},
         {file, file},
@@ -57,7 +62,9 @@ TEST_F(FileUtils, DialogOtevritCancelAndPattern)
 TEST_F(FileUtils, DialogUlozitForcesTheExtensionOnTheFileName)
 {
     const QString d = path(QStringLiteral("vystup.old"));
-    const struct { QString answer, result; } cases[] = {
+    const struct {
+        QString answer, result;
+    } cases[] = {
         {d + QStringLiteral("/recepty"), d + QStringLiteral("/recepty.csv")},
         {d + QStringLiteral("/recepty.txt"), d + QStringLiteral("/recepty.csv")},
         {d + QStringLiteral("/my.recipes"), d + QStringLiteral("/my.recipes.csv")},
@@ -101,6 +108,28 @@ TEST_F(FileUtils, DialogUlozitAsksBeforeReplacing)
     EXPECT_FALSE(QFileInfo::exists(old));
 }
 
+TEST_F(FileUtils, DialogUlozitCanLeaveTheOldFileToTheWriter)
+{
+    const QString old = path(QStringLiteral("recepty.csv"));
+    touch(old, "stará data");
+    Dialogs::setNextFileName(old);
+    Dialogs::setNextAnswer(Msg::Yes);
+    EXPECT_EQ(s(DialogUlozit(QStringLiteral("Export CSV"), QStringLiteral("*.csv"), QString(), NahrazeniSouboru::PriZapisu)),
+              s(old));
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_EQ(Dialogs::messages().size(), 1);
+
+    // A read-only file is refused all the same.
+    ASSERT_TRUE(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Dialogs::clear();
+    Dialogs::setNextFileName(old);
+    Dialogs::setNextAnswer(Msg::Yes);
+    EXPECT_EQ(s(DialogUlozit(QStringLiteral("Export CSV"), QStringLiteral("*.csv"), QString(), NahrazeniSouboru::PriZapisu)),
+              "ERR");
+    ASSERT_EQ(Dialogs::messages().size(), 2);
+    EXPECT_EQ(Dialogs::messages().last().style, Msg::Critical);
+}
+
 TEST_F(FileUtils, DialogUlozitRefusesAReadOnlyFile)
 {
     const QString file = path(QStringLiteral("chraneny.csv"));
@@ -124,7 +153,10 @@ TEST_F(FileUtils, ExistujeSoubor)
     touch(path(QStringLiteral("slozka/recept.txt")));
     touch(path(QStringLiteral("slozka/.skryty")));
     QDir().mkpath(path(QStringLiteral("slozka/podslozka")));
-    const struct { QString p; bool exists; } cases[] = {
+    const struct {
+        QString p;
+        bool exists;
+    } cases[] = {
         {path(QStringLiteral("slozka/recept.txt")), true},
         {path(QStringLiteral("slozka/*.txt")), true},
         {path(QStringLiteral("slozka/rec?pt.*")), true},

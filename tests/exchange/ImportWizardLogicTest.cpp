@@ -100,8 +100,8 @@ TEST(ImportOptions, BackLeadsWhereTheTypesStepsAre)
         int from;
         const char* type;
         int to;
-    } cases[] = {{6, "MVF", 1}, {5, "TGX", 1}, {6, "TGX", 5}, {5, "CSV", 3}, {6, "CSV", 5},
-                 {3, "TXT", 2}, {2, "RCP", 1}, {1, "MVF", 0}, {5, "XLS", 3}, {0, "CSV", 0}};
+    } cases[] = {{6, "MVF", 1}, {5, "TGX", 1}, {6, "TGX", 5}, {5, "CSV", 3}, {6, "CSV", 5}, {3, "TXT", 2},
+                 {2, "RCP", 1}, {1, "MVF", 0}, {5, "XLS", 1}, {5, "", 1},    {6, "XLS", 5}, {0, "CSV", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(KrokZpet(c.from, c.type), c.to) << c.from << " " << c.type;
 }

@@ -1,0 +1,24 @@
+#include "exchange/ExchangeWindowSetup.h"
+
+#include "core/WindowRegistry.h"
+#include "exchange/ExportFrame.h"
+#include "exchange/FImport.h"
+
+void RegistraceOkenVymeny()
+{
+    // The argument: the type the wizard starts with ("" lets the user choose).
+    Okna::registrovat(QStringLiteral("FImport"), [](const QString& typ) { FImport::zobrazit(typ); });
+    Okna::registrovatZavreni(QStringLiteral("FImport"), [] { FImport::unload(); });
+    const struct {
+        const char* nazev;
+        FormatExportu format;
+    } exporty[] = {{"ExportTXT", FormatExportu::TXT},
+                   {"ExportRTF", FormatExportu::RTF},
+                   {"ExportCSV", FormatExportu::CSV},
+                   {"ExportMVF", FormatExportu::MVF},
+                   {"ExportTGX", FormatExportu::TGX}};
+    for (const auto& e : exporty) {
+        const FormatExportu format = e.format;
+        Okna::registrovat(QLatin1String(e.nazev), [format](const QString& argument) { SpusteniExportu(format, argument); });
+    }
+}

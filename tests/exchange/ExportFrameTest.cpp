@@ -1,0 +1,195 @@
+// The five exports as the main window's export menu runs them: the marked recipes, the save
+// dialog of the format, the progress window, the status bar text and the closing message.
+#include "ExchangeWindowFixture.h"
+
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/PickedRecipes.h"
+#include "core/ProgressWindows.h"
+#include "core/WindowRegistry.h"
+#include "exchange/RecipeExports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
+
+struct Vystup {
+    const char* menu;
+    const char* okno;
+    FormatExportu format;
+    const char* pripona;
+};
+const Vystup kExporty[] = {{"MExport12", "ExportTXT", FormatExportu::TXT, "txt"},
+                           {"MExport13", "ExportRTF", FormatExportu::RTF, "rtf"},
+                           {"MExport14", "ExportCSV", FormatExportu::CSV, "csv"},
+                           {"MExport15", "ExportMVF", FormatExportu::MVF, "mvf"},
+                           {"MExport16", "ExportTGX", FormatExportu::TGX, "tgx"}};
+
+class ExportFrameTest : public ExchangeWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeWindowFixture::SetUp();
+        QDir().mkpath(path("out"));
+        w->setStatusText(4, QStringLiteral("Před exportem"));
+    }
+    static QString done() { return TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'); }
+};
+}
+
+TEST_F(ExportFrameTest, EachExportOfTheMenuWritesTheMarkedRecipes)
+{
+    w->updateCommandStates();
+    for (const Vystup& e : kExporty) {
+        SCOPED_TRACE(e.menu);
+        QAction* item = w->menuAction(QLatin1String(e.menu));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_TRUE(item->isVisible());
+
+        // Two marked rows: the queue holds them, not the selected row.
+        w->OznacitRadek(1);
+        w->OznacitRadek(3);
+        w->selectRow(2);
+        const QString status = w->statusText(4);
+        Dialogs::clear();
+        const QString target = path(QStringLiteral("out/recepty-") + QLatin1String(e.pripona));
+        Dialogs::setNextFileName(target); // the dialog gives the format's extension
+        ASSERT_TRUE(w->runMenuCommand(QLatin1String(e.menu)));
+
+        const QString title = TitulekExportu(e.format);
+        ASSERT_EQ(Dialogs::fileDialogs().size(), 1);
+        EXPECT_EQ(s(Dialogs::fileDialogs()[0].title), s(title));
+        EXPECT_TRUE(Dialogs::fileDialogs()[0].save);
+        EXPECT_TRUE(Dialogs::fileDialogs()[0].filter.contains(VzorExportu(e.format)));
+        EXPECT_EQ(SeznamID(VybraneID()).size(), 2);
+        EXPECT_FALSE(SeznamID(VybraneID()).contains(w->selectedId()));
+
+        const QString file = target + QLatin1Char('.') + QLatin1String(e.pripona);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        // The same bytes as the export of that queue writes by itself (a package differs only
+        // in the time stamps of its entries).
+        QDir().mkpath(path("ref"));
+        const QString reference = path(QStringLiteral("ref/") + QFileInfo(file).fileName());
+        ASSERT_EQ(Export(e.format, VybraneID(), reference, nullptr).stav, VysledekExportu::Zapsano);
+        if (e.format == FormatExportu::MVF) {
+            EXPECT_EQ(QFileInfo(file).size(), QFileInfo(reference).size());
+        } else {
+            EXPECT_EQ(ReadAll(file), ReadAll(reference));
+        }
+
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+        EXPECT_EQ(s(Dialogs::messages()[0].title), s(title));
+        EXPECT_EQ(Dialogs::messages()[0].style & 0x70, int(Msg::Information));
+        // The progress window went with the export; the status bar has its text back.
+        if (ProgressWindow::canShow()) {
+            ASSERT_TRUE(FProgress::isLoaded());
+            FProgress& p = FProgress::instance();
+            EXPECT_EQ(p.maximum(), 2);
+            EXPECT_EQ(p.value(), 2);
+            EXPECT_EQ(s(p.info()), s(title + QStringLiteral(" ...")));
+            EXPECT_EQ(s(p.pictureKey()), kObrazekExportu);
+            auto* window = dynamic_cast<QWidget*>(&p);
+            ASSERT_NE(window, nullptr);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(s(window->windowTitle()), s(title));
+        }
+        EXPECT_EQ(s(w->statusText(4)), s(status));
+        if (e.format == FormatExportu::MVF) {
+            EXPECT_TRUE(tmpZipFiles().isEmpty());
+        }
+    }
+}
+
+TEST_F(ExportFrameTest, ACancelledDialogWritesNothingAndSaysNothing)
+{
+    for (const Vystup& e : kExporty) {
+        SCOPED_TRACE(e.okno);
+        Dialogs::clear();
+        VybraneID() = QStringLiteral("R01,R02");
+        Dialogs::setNextFileName(QString());
+        Okna::otevrit(QLatin1String(e.okno));
+        EXPECT_EQ(Dialogs::fileDialogs().size(), 1);
+        EXPECT_TRUE(Dialogs::messages().isEmpty());
+        EXPECT_TRUE(QDir(path("out")).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(s(w->statusText(4)), "Před exportem");
+    }
+}
+
+TEST_F(ExportFrameTest, AnEarlierFileIsReplacedOnlyByAFinishedExport)
+{
+    const QString file = path("out/recepty.csv");
+    WriteAll(file, "stará data");
+
+    // Agreed to replace it: the new export takes its place.
+    VybraneID() = QStringLiteral("R01");
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(Msg::Yes);
+    Okna::otevrit(QStringLiteral("ExportCSV"));
+    const QByteArray written = ReadAll(file);
+    EXPECT_TRUE(written.startsWith("\""));
+    EXPECT_NE(written, QByteArray("stará data"));
+
+    // A queue of recipes that no longer exist writes nothing: the earlier file stays as it was.
+    Dialogs::clear();
+    VybraneID() = QStringLiteral("R77");
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(Msg::Yes);
+    Okna::otevrit(QStringLiteral("ExportCSV"));
+    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_TRUE(Dialogs::messages().size() == 1); // only the question about replacing
+}
+
+TEST_F(ExportFrameTest, ATargetThatCannotBeWrittenIsToldNotReportedDone)
+{
+    // The folder was removed behind the dialog's back.
+    const QString file = path("out/zmizela/recepty.txt");
+    VybraneID() = QStringLiteral("R01,R02");
+    Dialogs::setNextFileName(file);
+    Okna::otevrit(QStringLiteral("ExportTXT"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages()[0].style & 0x70, int(Msg::Critical));
+    EXPECT_TRUE(Dialogs::messages()[0].text.startsWith(TextLokalizace(QStringLiteral("EX001"))));
+    EXPECT_EQ(s(Dialogs::messages()[0].title), s(TitulekExportu(FormatExportu::TXT)));
+    EXPECT_EQ(s(w->statusText(4)), "Před exportem");
+}
+
+TEST_F(ExportFrameTest, ACallersTargetNeedsNoDialogAndGetsNoDoneMessage)
+{
+    for (const char* name : {"ExportMVF", "ExportRTF"}) {
+        SCOPED_TRACE(name);
+        Dialogs::clear();
+        VybraneID() = QStringLiteral("R03,R04");
+        const bool mvf = QLatin1String(name) == QLatin1String("ExportMVF");
+        const QString file = path(mvf ? "out/Recepty_1.2.2027.mvf" : "out/Recepty_1.2.2027.rtf");
+        Okna::otevrit(QLatin1String(name), file);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(Dialogs::fileDialogs().isEmpty());
+        EXPECT_TRUE(Dialogs::messages().isEmpty());
+        if (ProgressWindow::canShow() && FProgress::isLoaded()) {
+            EXPECT_FALSE(dynamic_cast<QWidget*>(&FProgress::instance())->isVisible());
+        }
+    }
+}
+
+TEST_F(ExportFrameTest, TheMealPlannersExportAsksAndSaysDone)
+{
+    // The planner's export: the queue of its courses, the dialog and the done message.
+    VybraneID() = QStringLiteral("R02,R03,R04");
+    Dialogs::setNextFileName(path("out/menu"));
+    Okna::otevrit(QStringLiteral("ExportTGX"), QString());
+    EXPECT_TRUE(QFileInfo::exists(path("out/menu.tgx")));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+}
