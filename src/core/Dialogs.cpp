@@ -10,6 +10,8 @@ struct State {
     bool testMode = false;
     std::deque<int> answers;
     std::deque<QString> fileNames;
+    std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<QFont>> fonts;
     QList<Dialogs::Shown> shown;
     QStringList urls;
     DialogWindows* windows = nullptr;
@@ -99,6 +101,32 @@ QString Dialogs::chooseFolder(const QString& title, const QString& folder, QWidg
     return state().windows->chooseFolder(title, folder, parent);
 }
 
+std::optional<QColor> Dialogs::chooseColour(const QColor& initial, QWidget* parent)
+{
+    State& s = state();
+    if (!s.colours.empty()) {
+        const std::optional<QColor> c = s.colours.front();
+        s.colours.pop_front();
+        return c;
+    }
+    if (s.testMode || !s.windows || !s.windows->canShow())
+        return std::nullopt;
+    return s.windows->chooseColour(initial, parent);
+}
+
+std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
+{
+    State& s = state();
+    if (!s.fonts.empty()) {
+        const std::optional<QFont> f = s.fonts.front();
+        s.fonts.pop_front();
+        return f;
+    }
+    if (s.testMode || !s.windows || !s.windows->canShow())
+        return std::nullopt;
+    return s.windows->chooseFont(initial, parent);
+}
+
 bool Dialogs::openUrl(const QString& url)
 {
     state().urls.append(url);
@@ -112,6 +140,8 @@ void Dialogs::setTestMode(bool on) { state().testMode = on; }
 bool Dialogs::testMode() { return state().testMode; }
 void Dialogs::setNextAnswer(int answer) { state().answers.push_back(answer); }
 void Dialogs::setNextFileName(const QString& path) { state().fileNames.push_back(path); }
+void Dialogs::setNextColour(const std::optional<QColor>& colour) { state().colours.push_back(colour); }
+void Dialogs::setNextFont(const std::optional<QFont>& font) { state().fonts.push_back(font); }
 QList<Dialogs::Shown> Dialogs::messages() { return state().shown; }
 QStringList Dialogs::openedUrls() { return state().urls; }
 void Dialogs::clear()
@@ -119,6 +149,8 @@ void Dialogs::clear()
     State& s = state();
     s.answers.clear();
     s.fileNames.clear();
+    s.colours.clear();
+    s.fonts.clear();
     s.shown.clear();
     s.urls.clear();
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -30,6 +33,9 @@ public:
     // The callers ask about replacing a file themselves.
     virtual QString saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder, QWidget* parent) = 0;
+    // Nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial, QWidget* parent) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) = 0;
 };
 
 // Every message box, file dialog and URL opening of the program goes through here,
@@ -54,6 +60,10 @@ public:
     static QString saveFile(const QString& title, const QString& filter, const QString& folder = QString(),
                             QWidget* parent = nullptr);
     static QString chooseFolder(const QString& title, const QString& folder = QString(), QWidget* parent = nullptr);
+    // The colour and font dialogs: the chosen value, nothing when cancelled. The font carries
+    // its family, size, weight, italic, underline and strike-out.
+    static std::optional<QColor> chooseColour(const QColor& initial, QWidget* parent = nullptr);
+    static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
     // Opens a web or mail address in the desktop's handler.
     static bool openUrl(const QString& url);
 
@@ -66,6 +76,10 @@ public:
     static bool testMode();
     static void setNextAnswer(int answer);
     static void setNextFileName(const QString& path); // "" answers as a cancel
+    // Answers of the colour and font dialogs; nothing answers as a cancel, which is also what
+    // an unanswered dialog does in test mode.
+    static void setNextColour(const std::optional<QColor>& colour);
+    static void setNextFont(const std::optional<QFont>& font);
     static QList<Shown> messages();
     static QStringList openedUrls();
     static void clear();

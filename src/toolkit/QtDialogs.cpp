@@ -1,7 +1,9 @@
 #include "toolkit/QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -92,4 +94,21 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter, const Q
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)
 {
     return QFileDialog::getExistingDirectory(owner(parent), title, folder);
+}
+
+std::optional<QColor> QtDialogs::chooseColour(const QColor& initial, QWidget* parent)
+{
+    const QColor c = QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::black), owner(parent));
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont& initial, QWidget* parent)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, owner(parent));
+    if (!ok)
+        return std::nullopt;
+    return f;
 }
