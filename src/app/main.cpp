@@ -2,6 +2,7 @@
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
 #include "mainwindow/MainWindowSetup.h"
+#include "printing/PrintingWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();
     RegistraceOkenHledani();
+    RegistraceOkenTisku();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);
