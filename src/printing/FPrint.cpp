@@ -91,8 +91,7 @@ void FPrint::unload()
     delete w;
 }
 
-FPrint::FPrint()
-    : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FPrint::FPrint() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FPrint"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint

@@ -52,10 +52,7 @@ QString sizeText(double points)
 }
 
 FormatToolbar::FormatToolbar(QWidget* window, const QStringList& keys)
-    : QObject(window)
-    , m_toolbar(new QToolBar(window))
-    , m_font(new QComboBox(m_toolbar))
-    , m_size(new QComboBox(m_toolbar))
+    : QObject(window), m_toolbar(new QToolBar(window)), m_font(new QComboBox(m_toolbar)), m_size(new QComboBox(m_toolbar))
 {
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
@@ -160,7 +157,7 @@ void FormatToolbar::zobrazitFormat(const RichDocument& document)
 
 void FormatToolbar::stisknoutZarovnani(int alignment)
 {
-    const char* key = alignment == RichDocument::Right ? "ZarovnaniPravo"
+    const char* key = alignment == RichDocument::Right    ? "ZarovnaniPravo"
                       : alignment == RichDocument::Centre ? "ZarovnaniStred"
                                                           : "ZarovnaniLevo";
     for (const char* k : {"ZarovnaniLevo", "ZarovnaniStred", "ZarovnaniPravo"})

@@ -47,8 +47,7 @@ GeometrieStrany GeometrieTiskarny(const QPrinter& printer)
 
 StrankovaniDokumentu::StrankovaniDokumentu(const QTextDocument& dokument, const GeometrieStrany& geometrie,
                                            QPaintDevice* zarizeni)
-    : m_dokument(dokument.clone())
-    , m_geometrie(geometrie)
+    : m_dokument(dokument.clone()), m_geometrie(geometrie)
 {
     m_dokument->setUndoRedoEnabled(false);
     m_dokument->documentLayout()->setPaintDevice(zarizeni);

@@ -25,7 +25,8 @@ TiskovyDialog& dialogHolder()
 void titledMessage(const QString& text)
 {
     Dialogs::message(text, Msg::Critical,
-                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ") + TextLokalizace(QStringLiteral("11317")));
+                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
+                         + TextLokalizace(QStringLiteral("11317")));
 }
 }
 
@@ -58,7 +59,8 @@ int TiskStran(const StrankovaniDokumentu& strany, QPrinter& printer, int od, int
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+        const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                            : printer.printerName();
         titledMessage(TextLokalizace(QStringLiteral("TK001")) + QStringLiteral(": ") + where);
         return -1;
     }

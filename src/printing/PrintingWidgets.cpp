@@ -6,8 +6,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
-QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, const QString& design,
-                            const char* picture)
+QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, const QString& design, const char* picture)
 {
     auto* b = new QuorixButton(design, parent);
     b->setObjectName(QLatin1String(name));
@@ -24,6 +23,7 @@ QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, 
 void ZpravaBezTiskarny(QWidget* parent)
 {
     Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
-                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ") + TextLokalizace(QStringLiteral("11317")),
+                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
+                         + TextLokalizace(QStringLiteral("11317")),
                      parent);
 }

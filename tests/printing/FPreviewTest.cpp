@@ -22,7 +22,10 @@
 #include <QTest>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 QString longText(int lines)
 {
@@ -40,7 +43,10 @@ int visibleImages(FPreview* v)
     return n;
 }
 
-bool enabled(FPreview* v, const char* key) { return v->akce(QLatin1String(key))->isEnabled(); }
+bool enabled(FPreview* v, const char* key)
+{
+    return v->akce(QLatin1String(key))->isEnabled();
+}
 }
 
 TEST(PreviewScale, FiveSizesOfALetterSheet)
@@ -74,11 +80,10 @@ TEST(PreviewScale, ScrollBarSteps)
         int maximum, small, large;
     };
     const Case cases[] = {
-        {500, 500, 0, 1, 1},     // not larger than the window
-        {400, 500, 0, 1, 1},
-        {539, 500, 39, 13, 13},  // below 40 the large step is the small one
-        {540, 500, 40, 12, 12},  // 500 / 40 = 12.5 goes to 12; 40 / 20 = 2 is smaller
-        {1500, 100, 1400, 1, 70}, // a small window: small step at least 1
+        {500, 500, 0, 1, 1},                               // not larger than the window
+        {400, 500, 0, 1, 1},       {539, 500, 39, 13, 13}, // below 40 the large step is the small one
+        {540, 500, 40, 12, 12},                            // 500 / 40 = 12.5 goes to 12; 40 / 20 = 2 is smaller
+        {1500, 100, 1400, 1, 70},                          // a small window: small step at least 1
         {2000, 1000, 1000, 1, 50},
     };
     for (const Case& c : cases) {
@@ -98,7 +103,7 @@ TEST(PreviewScale, KeysActOnlyWithAltAlone)
         PrikazNahledu command;
     };
     const Case cases[] = {
-        {35, 4, PrikazNahledu::Posledni}, {40, 4, PrikazNahledu::Posledni}, {36, 4, PrikazNahledu::Prvni},
+        {35, 4, PrikazNahledu::Posledni}, {40, 4, PrikazNahledu::Posledni},  {36, 4, PrikazNahledu::Prvni},
         {38, 4, PrikazNahledu::Prvni},    {37, 4, PrikazNahledu::Predchozi}, {39, 4, PrikazNahledu::Dalsi},
         {49, 4, PrikazNahledu::Zvetsit},  {107, 4, PrikazNahledu::Zvetsit},  {191, 4, PrikazNahledu::Zvetsit},
         {109, 4, PrikazNahledu::Zmensit}, {187, 4, PrikazNahledu::Zmensit},  {189, 4, PrikazNahledu::Zmensit},
@@ -112,7 +117,7 @@ TEST(PreviewScale, KeysActOnlyWithAltAlone)
     EXPECT_EQ(KodKlavesy(Qt::Key_P, Qt::NoModifier), 80);
 }
 
-class FPreviewTest : public PrintWindowFixture {};
+class FPreviewTest : public PrintWindowFixture { };
 
 TEST_F(FPreviewTest, PagesScalesAndKeysOfALongDocument)
 {

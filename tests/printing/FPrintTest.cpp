@@ -23,9 +23,15 @@
 #include <QTextEdit>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
-QuorixButton* button(QWidget* w, const char* name) { return w->findChild<QuorixButton*>(name); }
+QuorixButton* button(QWidget* w, const char* name)
+{
+    return w->findChild<QuorixButton*>(name);
+}
 
 // Selects `part` of the window's copy as the user would, in the box.
 void selectPart(FPrint* p, const QString& part, int from = 0)
@@ -44,10 +50,13 @@ void click(FPrint* p, const char* key)
     a->trigger();
 }
 
-bool pressed(FPrint* p, const char* key) { return p->format()->action(QLatin1String(key))->isChecked(); }
+bool pressed(FPrint* p, const char* key)
+{
+    return p->format()->action(QLatin1String(key))->isChecked();
+}
 }
 
-class FPrintTest : public PrintWindowFixture {};
+class FPrintTest : public PrintWindowFixture { };
 
 TEST_F(FPrintTest, OpensOnTheMainDocumentAndClosingWritesTheEditsBack)
 {
@@ -166,8 +175,11 @@ TEST_F(FPrintTest, ToolbarActsOnTheSelection)
             double from;
             const char* key;
             double to;
-        } sizes[] = {{12, "ZvetsitPismo", 13}, {79.5, "ZvetsitPismo", 80}, {80, "ZvetsitPismo", 80},
-                     {8, "ZmensitPismo", 7},   {7, "ZmensitPismo", 7}};
+        } sizes[] = {{12, "ZvetsitPismo", 13},
+                     {79.5, "ZvetsitPismo", 80},
+                     {80, "ZvetsitPismo", 80},
+                     {8, "ZmensitPismo", 7},
+                     {7, "ZmensitPismo", 7}};
         for (const auto& c : sizes) {
             selectPart(p, "Bramboráky");
             d->setSelFontSize(c.from);

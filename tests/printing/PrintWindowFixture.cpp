@@ -44,7 +44,7 @@ void PrintWindowFixture::TearDown()
 }
 
 std::shared_ptr<PrintWindowFixture::Outcome> PrintWindowFixture::whenShown(const QString& objectName,
-                                                                         std::function<void(QWidget*)> steps)
+                                                                           std::function<void(QWidget*)> steps)
 {
     auto outcome = std::make_shared<Outcome>();
     auto* timer = new QTimer;
@@ -77,22 +77,22 @@ std::shared_ptr<PrintWindowFixture::Outcome> PrintWindowFixture::whenShown(const
 
 void PrintWindowFixture::answerPrintDialog(const QString& pdf, int from, int to, bool selection)
 {
-    NastaveniTiskovehoDialogu([this, pdf, from, to, selection](QPrinter& printer, const DotazTisku& dotaz,
-                                                               VolbaTisku& volba) {
-        ++m_dialogs;
-        m_offeredPages = dotaz.maxStrana;
-        m_offeredSelection = dotaz.vyber;
-        if (pdf.isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        if (selection)
-            volba.rozsah = VolbaTisku::Vyber;
-        else if (from > 0)
-            volba = {VolbaTisku::Strany, from, to};
-        return true;
-    });
+    NastaveniTiskovehoDialogu(
+        [this, pdf, from, to, selection](QPrinter& printer, const DotazTisku& dotaz, VolbaTisku& volba) {
+            ++m_dialogs;
+            m_offeredPages = dotaz.maxStrana;
+            m_offeredSelection = dotaz.vyber;
+            if (pdf.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            if (selection)
+                volba.rozsah = VolbaTisku::Vyber;
+            else if (from > 0)
+                volba = {VolbaTisku::Strany, from, to};
+            return true;
+        });
 }
 
 int PrintWindowFixture::rowOf(const QString& id) const

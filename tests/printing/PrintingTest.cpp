@@ -23,7 +23,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 // A PDF printer on A4 paper writing `file`.
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
@@ -116,11 +119,11 @@ TEST_F(Printing, LongDocumentPagesWithoutLosingACharacter)
     const QString text = Collapsed(PdfText(file("all.pdf")));
     int at = text.indexOf(QStringLiteral("Bramboráky"));
     ASSERT_GE(at, 0) << s(text.left(300));
-    for (const QString& next : {QStringLiteral("Kategorie: Předkrmy"), QStringLiteral("2 kg brambor"),
-                                QStringLiteral("Smažíme dozlatova."), QStringLiteral("Dlouhý recept 1"),
-                                QStringLiteral("Krok 1.30:"), QStringLiteral("Dlouhý recept 8"),
-                                QStringLiteral("Krok 8.30: promícháme, necháme odpočinout a pokračujeme dál."),
-                                QStringLiteral("Autor: Autor 8")}) {
+    for (const QString& next :
+         {QStringLiteral("Kategorie: Předkrmy"), QStringLiteral("2 kg brambor"), QStringLiteral("Smažíme dozlatova."),
+          QStringLiteral("Dlouhý recept 1"), QStringLiteral("Krok 1.30:"), QStringLiteral("Dlouhý recept 8"),
+          QStringLiteral("Krok 8.30: promícháme, necháme odpočinout a pokračujeme dál."),
+          QStringLiteral("Autor: Autor 8")}) {
         const int found = text.indexOf(next, at);
         EXPECT_GT(found, at) << s(next);
         at = std::max(at, found);
