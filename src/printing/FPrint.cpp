@@ -236,6 +236,7 @@ void FPrint::Aktivace()
 
 void FPrint::doEditoru()
 {
+    m_cizi = false;
     QTextDocument* source = DokumentTisku();
     if (source)
         m_text->setRtf(RtfWriter::write(*source));
@@ -246,10 +247,18 @@ void FPrint::doEditoru()
     zmenaVyberu();
 }
 
+void FPrint::vlozitCiziDokument(const QByteArray& rtf)
+{
+    m_text->setRtf(rtf);
+    m_text->document()->clearUndoRedoStacks();
+    m_editor->setTextCursor(m_text->textCursor());
+    m_cizi = true;
+}
+
 void FPrint::zpetDoDokumentu()
 {
     QTextDocument* target = DokumentTisku();
-    if (target) {
+    if (target && !m_cizi) {
         // One change for the main window, with the document as it ends up: the reader empties
         // the document on its way, which must not empty the list of its recipes.
         const bool writing = VytvareniDokumentu();

@@ -45,6 +45,9 @@ public:
     // The close button: the copy goes back, the window hides. Esc does the same.
     void Zavrit();
     void reject() override;
+    // Another window's printout (the shopping list) put into the box to be printed; it never
+    // goes back into the print document, which the next showing copies afresh.
+    void vlozitCiziDokument(const QByteArray& rtf);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -72,6 +75,7 @@ private:
     QuorixButton* m_nahled = nullptr;
     QuorixButton* m_tisk = nullptr;
     bool m_unload = false;
+    bool m_cizi = false;
 };
 
 // The main window's print document (nullptr without a main window).

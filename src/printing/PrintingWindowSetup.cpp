@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/FPreview.h"
 #include "printing/FPrint.h"
+#include "printing/FShopping.h"
 #include "printing/PrintRun.h"
 
 #include <QApplication>
@@ -47,4 +48,6 @@ void RegistraceOkenTisku()
     Okna::registrovat(QStringLiteral("FPrint"), [](const QString&) { FPrint::zobrazit(); });
     Okna::registrovatZavreni(QStringLiteral("FPreview"), [] { FPreview::unload(); });
     Okna::registrovatZavreni(QStringLiteral("FPrint"), [] { FPrint::unload(); });
+    Okna::registrovat(QStringLiteral("FShopping"), [](const QString&) { FShopping::zobrazit(); });
+    Okna::registrovatZavreni(QStringLiteral("FShopping"), [] { FShopping::unload(); });
 }

@@ -127,6 +127,11 @@ const Entry kEntries[] = {
     {"ZmensitNahled", {"zoom-out"}},
     {"Nahoru", {"go-up"}},
     {"Dolu", {"go-down"}},
+    // The shopping list's moving buttons.
+    {"Vpravo", {"go-next", "arrow-right"}},
+    {"VpravoVse", {"go-last", "arrow-right-double"}},
+    {"Vlevo", {"go-previous", "arrow-left"}},
+    {"VlevoVse", {"go-first", "arrow-left-double"}},
 };
 
 const QHash<QString, QStringList>& table()
