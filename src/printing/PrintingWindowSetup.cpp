@@ -1,6 +1,8 @@
 #include "printing/PrintingWindowSetup.h"
 
 #include "core/WindowRegistry.h"
+#include "printing/FEditorSestav.h"
+#include "printing/FPolozky.h"
 #include "printing/FPreview.h"
 #include "printing/FPrint.h"
 #include "printing/FShopping.h"
@@ -48,6 +50,9 @@ void RegistraceOkenTisku()
     Okna::registrovat(QStringLiteral("FPrint"), [](const QString&) { FPrint::zobrazit(); });
     Okna::registrovatZavreni(QStringLiteral("FPreview"), [] { FPreview::unload(); });
     Okna::registrovatZavreni(QStringLiteral("FPrint"), [] { FPrint::unload(); });
+    Okna::registrovat(QStringLiteral("FEditorSestav"), [](const QString&) { FEditorSestav::zobrazit(); });
+    Okna::registrovatZavreni(QStringLiteral("FPolozky"), [] { FPolozky::unload(); });
+    Okna::registrovatZavreni(QStringLiteral("FEditorSestav"), [] { FEditorSestav::unload(); });
     Okna::registrovat(QStringLiteral("FShopping"), [](const QString&) { FShopping::zobrazit(); });
     Okna::registrovatZavreni(QStringLiteral("FShopping"), [] { FShopping::unload(); });
 }
