@@ -4,7 +4,10 @@
 
 #include "core/PickedRecipes.h"
 #include "core/WindowRegistry.h"
+#include "printing/FEditorSestav.h"
+#include "printing/FPolozky.h"
 #include "printing/FPreview.h"
+#include "printing/FShopping.h"
 #include "printing/FPrint.h"
 #include "printing/RichDocument.h"
 #include "toolkit/QuorixButton.h"
@@ -13,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 class PrintScreenshots : public PrintWindowFixture {
@@ -61,4 +66,43 @@ TEST_F(PrintScreenshots, DISABLED_PrintQueueAndPreview)
         p->findChild<QuorixButton*>("FBClose")->click();
     });
     Okna::otevrit("FPrint");
+}
+
+TEST_F(PrintScreenshots, DISABLED_ShoppingListAndLayoutEditor)
+{
+    ASSERT_FALSE(folder().isEmpty());
+    QDir().mkpath(folder());
+    w->FNakupniListekPrint()->setText(QString::fromUtf8(
+        "1,5 kg mouky\r\n2 kg Mouky\r\n3 vejce\r\n500 g cukru\r\n1 l mléka\r\n2 vejce\r\n1 balíček droždí\r\nsůl\r\n"
+        "200 g másla\r\n1 citron\r\n100 g rozinek\r\n1 lžíce rumu"));
+    whenShown("FShopping", [&](QWidget* window) {
+        auto* f = static_cast<FShopping*>(window);
+        shoot(f, "fshopping.png");
+        f->FSeznam1()->setCurrentRow(0);
+        f->Pridat();
+        f->Pridat();
+        f->Pridat();
+        f->FSeznam2()->setFocus();
+        f->FSeznam2()->setCurrentRow(1);
+        f->FEditText()->setText(f->FSeznam2()->item(1)->text());
+        shoot(f, "fshopping-moved.png");
+        f->Zavrit();
+    });
+    Okna::otevrit("FShopping");
+
+    whenShown("FEditorSestav", [&](QWidget* window) {
+        auto* e = static_cast<FEditorSestav*>(window);
+        shoot(e, "feditorsestav.png");
+        e->FSeznam()->setCurrentRow(9);
+        shoot(e, "feditorsestav-suroviny.png");
+        whenShown("FPolozky", [&](QWidget* w2) {
+            auto* p = static_cast<FPolozky*>(w2);
+            p->FSeznam()->item(1)->setCheckState(Qt::Checked);
+            shoot(p, "fpolozky.png");
+            p->done(0);
+        });
+        e->Pridat();
+        e->close();
+    });
+    Okna::otevrit("FEditorSestav");
 }
