@@ -202,3 +202,17 @@ TEST_F(FShoppingTest, ThePrintoutGoesToPdfWithAndWithoutTheLegend)
         EXPECT_EQ(s(w->FReceptPrint()->text()), s(printDocument));
     }
 }
+
+TEST_F(FShoppingTest, TheStatusBarIndicatorsOpenTheirWindows)
+{
+    for (const char* panel : {"StatusPanel2", "StatusPanel3"}) {
+        SCOPED_TRACE(panel);
+        const QString window = QLatin1String(panel) == "StatusPanel2" ? "FPrint" : "FShopping";
+        const auto outcome = whenShown(window, [&](QWidget* shown) { click(shown, "FBClose"); });
+        QWidget* indicator = w->findChild<QWidget*>(panel);
+        ASSERT_TRUE(indicator);
+        QTest::mouseClick(indicator, Qt::LeftButton);
+        EXPECT_TRUE(outcome->ran);
+        EXPECT_FALSE(outcome->leftOpen);
+    }
+}
