@@ -475,9 +475,9 @@ bool FShopping::eventFilter(QObject* watched, QEvent* e)
                 OdebratVse();
                 return true;
             }
-            if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && mods == Qt::ShiftModifier) {
-                if (m_seznam2->count() > 1)
-                    k->key() == Qt::Key_Up ? Nahoru() : Dolu();
+            if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && mods == Qt::ShiftModifier
+                && m_seznam2->count() > 1) {
+                k->key() == Qt::Key_Up ? Nahoru() : Dolu();
                 return true;
             }
         } else if (watched == m_edit && enter) {
