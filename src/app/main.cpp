@@ -5,6 +5,7 @@
 #include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "menuplanner/MenuWindowSetup.h"
+#include "printing/PrintingWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "online/OnlineWindowSetup.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     RegistraceOknaMenu();
     RegistraceOkenOnline();
     RegistraceOknaZachyceni();
+    RegistraceOkenTisku();
 
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);

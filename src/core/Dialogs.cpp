@@ -10,7 +10,8 @@ struct State {
     bool testMode = false;
     std::deque<int> answers;
     std::deque<QString> fileNames;
-    std::deque<QColor> colours;
+    std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<QFont>> fonts;
     QList<Dialogs::Shown> shown;
     QList<Dialogs::FileDialog> fileDialogs;
     QStringList urls;
@@ -104,17 +105,30 @@ QString Dialogs::chooseFolder(const QString& title, const QString& folder, QWidg
     return state().windows->chooseFolder(title, folder, parent);
 }
 
-QColor Dialogs::chooseColour(const QColor& initial, const QString& title, QWidget* parent)
+std::optional<QColor> Dialogs::chooseColour(const QColor& initial, QWidget* parent, const QString& title)
 {
     State& s = state();
     if (!s.colours.empty()) {
-        const QColor c = s.colours.front();
+        const std::optional<QColor> c = s.colours.front();
         s.colours.pop_front();
         return c;
     }
     if (s.testMode || !s.windows || !s.windows->canShow())
-        return QColor();
-    return s.windows->chooseColour(initial, title, parent);
+        return std::nullopt;
+    return s.windows->chooseColour(initial, parent, title);
+}
+
+std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
+{
+    State& s = state();
+    if (!s.fonts.empty()) {
+        const std::optional<QFont> f = s.fonts.front();
+        s.fonts.pop_front();
+        return f;
+    }
+    if (s.testMode || !s.windows || !s.windows->canShow())
+        return std::nullopt;
+    return s.windows->chooseFont(initial, parent);
 }
 
 bool Dialogs::openUrl(const QString& url)
@@ -145,9 +159,13 @@ void Dialogs::setNextFileName(const QString& path)
 {
     state().fileNames.push_back(path);
 }
-void Dialogs::setNextColour(const QColor& colour)
+void Dialogs::setNextColour(const std::optional<QColor>& colour)
 {
-    state().colours.push_back(colour);
+    state().colours.push_back(colour && colour->isValid() ? colour : std::nullopt);
+}
+void Dialogs::setNextFont(const std::optional<QFont>& font)
+{
+    state().fonts.push_back(font);
 }
 QList<Dialogs::Shown> Dialogs::messages()
 {
@@ -167,6 +185,7 @@ void Dialogs::clear()
     s.answers.clear();
     s.fileNames.clear();
     s.colours.clear();
+    s.fonts.clear();
     s.shown.clear();
     s.fileDialogs.clear();
     s.urls.clear();

@@ -1,8 +1,10 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -40,8 +42,9 @@ public:
     // The callers ask about replacing a file themselves.
     virtual QString saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder, QWidget* parent) = 0;
-    // An invalid colour when cancelled.
-    virtual QColor chooseColour(const QColor& initial, const QString& title, QWidget* parent) = 0;
+    // Nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial, QWidget* parent, const QString& title) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) = 0;
 };
 
 // Every message box, file dialog and URL opening of the program goes through here,
@@ -71,8 +74,11 @@ public:
     static QString saveFile(const QString& title, const QString& filter, const QString& folder = QString(),
                             QWidget* parent = nullptr);
     static QString chooseFolder(const QString& title, const QString& folder = QString(), QWidget* parent = nullptr);
-    // The colour dialog: the chosen colour, or an invalid colour when cancelled.
-    static QColor chooseColour(const QColor& initial, const QString& title = QString(), QWidget* parent = nullptr);
+    // The colour and font dialogs: the chosen value, nothing when cancelled. The font carries
+    // its family, size, weight, italic, underline and strike-out.
+    static std::optional<QColor> chooseColour(const QColor& initial, QWidget* parent = nullptr,
+                                              const QString& title = QString());
+    static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
     // Opens a web or mail address in the desktop's handler.
     static bool openUrl(const QString& url);
 
@@ -85,7 +91,10 @@ public:
     static bool testMode();
     static void setNextAnswer(int answer);
     static void setNextFileName(const QString& path); // "" answers as a cancel
-    static void setNextColour(const QColor& colour);  // an invalid colour answers as a cancel
+    // Answers of the colour and font dialogs; nothing (or an invalid colour) answers as a cancel,
+    // which is also what an unanswered dialog does in test mode.
+    static void setNextColour(const std::optional<QColor>& colour);
+    static void setNextFont(const std::optional<QFont>& font);
     static QList<Shown> messages();
     static QList<FileDialog> fileDialogs(); // the open and save dialogs asked for
     static QStringList openedUrls();

@@ -14,6 +14,8 @@
 #include "core/WindowRegistry.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
+#include "mainwindow/SharedDocuments.h"
+#include "printing/RichDocument.h"
 #include "mainwindow/RecipeFlags.h"
 #include "mainwindow/SlidingPanels.h"
 #include "mainwindow/UpdateCheck.h"
@@ -109,18 +111,9 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_colours.FCOznacTextS = palette().color(QPalette::WindowText);
 
     // Hidden shared documents.
-    m_receptPrint = new QTextEdit(this);
-    m_receptPrint->setObjectName(QStringLiteral("FReceptPrint"));
-    m_receptPrint->hide();
-    m_nakupniListek = new QTextEdit(this);
-    m_nakupniListek->setObjectName(QStringLiteral("FNakupniListekPrint"));
-    m_nakupniListek->setAcceptRichText(false);
-    m_nakupniListek->hide();
     m_receptExport = new QTextEdit(this);
     m_receptExport->setObjectName(QStringLiteral("FReceptExport"));
     m_receptExport->hide();
-    connect(m_receptPrint, &QTextEdit::textChanged, this, [this] { documentChanged(false); });
-    connect(m_nakupniListek, &QTextEdit::textChanged, this, [this] { documentChanged(true); });
 
     // Tree | heading + grid.
     m_tree = new NavigationTree(this);
@@ -179,6 +172,8 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     applyColours();
     m_status = new StatusPanels(statusBar());
+    m_documents = new SharedDocuments(m_status, this);
+    connect(m_documents, &SharedDocuments::changed, this, &FMain::documentChanged);
     m_grid = new GridController(m_model, m_gridView, m_status, this);
     connect(m_grid, &GridController::selectedRecipeChanged, this, &FMain::updateCommandStates);
     m_tree->build(UzlyStromu(SeznamOdkazu()));
@@ -694,7 +689,7 @@ void FMain::servingsBoxLeft()
     }
     if (n == PocetPorci())
         return;
-    if (!m_receptPrint->toPlainText().isEmpty()) {
+    if (!FReceptPrint()->isEmpty()) {
         const int answer = Dialogs::message(QStringLiteral("Změnou počtu porcí dojde k vymazání receptů k tisku.\r\n"
                                                            "Chcete i přesto uložit nový počet porcí?"),
                                             Msg::YesNo | Msg::Exclamation, QStringLiteral("Počet porcí"), this);
@@ -702,7 +697,7 @@ void FMain::servingsBoxLeft()
             m_pocetPorci->setText(QString::number(PocetPorci()));
             return;
         }
-        m_receptPrint->clear();
+        FReceptPrint()->setText(QString());
     }
     PocetPorci() = n;
 }
@@ -711,8 +706,7 @@ void FMain::documentChanged(bool basket)
 {
     if (VytvareniDokumentu())
         return;
-    QTextEdit* doc = basket ? m_nakupniListek : m_receptPrint;
-    const bool empty = doc->toPlainText().isEmpty();
+    const bool empty = (basket ? FNakupniListekPrint() : FReceptPrint())->isEmpty();
     const QString key = basket ? (empty ? QStringLiteral("KosikN") : QStringLiteral("KosikA"))
                                : (empty ? QStringLiteral("TiskN") : QStringLiteral("TiskA"));
     m_status->setIndicator(basket ? 3 : 2, key);
@@ -724,13 +718,23 @@ QTextDocument* FMain::sharedDocument(SharedDocument which)
 {
     switch (which) {
     case SharedDocument::ReceptPrint:
-        return m_receptPrint->document();
+        return FReceptPrint()->document();
     case SharedDocument::NakupniListekPrint:
-        return m_nakupniListek->document();
+        return FNakupniListekPrint()->document();
     case SharedDocument::ReceptExport:
         return m_receptExport->document();
     }
     return nullptr;
+}
+
+RichDocument* FMain::FReceptPrint() const
+{
+    return m_documents->print();
+}
+
+RichDocument* FMain::FNakupniListekPrint() const
+{
+    return m_documents->basket();
 }
 
 void FMain::setHeading(const QString& text)

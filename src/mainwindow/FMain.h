@@ -17,6 +17,8 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class RichDocument;
+class SharedDocuments;
 class QSplitter;
 class QTableView;
 class QTextEdit;
@@ -104,8 +106,8 @@ public:
     QString indicatorIcon(int panel) const { return m_status->indicator(panel); }
 
     // Shared documents and the servings box.
-    QTextEdit* FReceptPrint() const { return m_receptPrint; }
-    QTextEdit* FNakupniListekPrint() const { return m_nakupniListek; }
+    RichDocument* FReceptPrint() const;
+    RichDocument* FNakupniListekPrint() const;
     QTextEdit* FReceptExport() const { return m_receptExport; }
     QTextDocument* sharedDocument(SharedDocument which) override;
     QLineEdit* FTPocetPorci() const { return m_pocetPorci; }
@@ -158,8 +160,7 @@ private:
     MainCommands* m_commands = nullptr;
     QSplitter* m_splitter = nullptr;
     QLabel* m_heading = nullptr;
-    QTextEdit* m_receptPrint = nullptr;
-    QTextEdit* m_nakupniListek = nullptr;
+    SharedDocuments* m_documents = nullptr;
     QTextEdit* m_receptExport = nullptr;
     QLineEdit* m_pocetPorci = nullptr;
     QToolBar* m_toolbar = nullptr;

@@ -128,12 +128,12 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
              QLatin1String(exports[i].window), false, false, exports[i].run});
     add({"MTisk", TextLokalizace(QStringLiteral("M2300")) + kOpens, "Tisk", Qt::CTRL | Qt::Key_P, "FPrint", false, false,
          [] {
-             if (ExistujeTiskarna())
-                 Okna::otevrit(QStringLiteral("FPrint"));
-             else
+             // Without a printer the window still opens: it prints to a PDF file.
+             if (!ExistujeTiskarna())
                  Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
                                   TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
                                       + TextLokalizace(QStringLiteral("11317")));
+             Okna::otevrit(QStringLiteral("FPrint"));
              return true;
          }});
     add({"MKonec", TextLokalizace(QStringLiteral("M2400")), "Zavrit", Qt::CTRL | Qt::Key_Q, "", false, false, [&w] {

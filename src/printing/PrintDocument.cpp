@@ -51,8 +51,8 @@ void formatItem(RichDocument& d, int start, int length, const VzhledPolozky& v)
 
 QString TextPrubehu(int pozice)
 {
-    return TextLokalizace(QStringLiteral("11207")) + QStringLiteral(" (") + QString::number(pozice) +
-           QStringLiteral(") ...");
+    return TextLokalizace(QStringLiteral("11207")) + QStringLiteral(" (") + QString::number(pozice)
+           + QStringLiteral(") ...");
 }
 
 bool NacteniUlozenehoReceptu(const QString& id, ZaznamReceptu& zaznam)
@@ -65,8 +65,8 @@ bool NacteniUlozenehoReceptu(const QString& id, ZaznamReceptu& zaznam)
 
 bool ZustavaNeprepocitany(const QString& id)
 {
-    return VariantText(ProvedeniSQL(QStringLiteral("SELECT Neprepocitavat FROM Recepty WHERE ID=") + LiteralSQL(id))) ==
-           QLatin1String("True");
+    return VariantText(ProvedeniSQL(QStringLiteral("SELECT Neprepocitavat FROM Recepty WHERE ID=") + LiteralSQL(id)))
+           == QLatin1String("True");
 }
 
 double PocetOsobKPrepoctu(QString& pocetOsob)

@@ -9,11 +9,10 @@ namespace {
 
 const QStringList& columnNames()
 {
-    static const QStringList names{
-        QStringLiteral("Polozka"), QStringLiteral("Lng"),        QStringLiteral("Zobrazovat"),
-        QStringLiteral("Poradi"),  QStringLiteral("FBold"),      QStringLiteral("FItalic"),
-        QStringLiteral("FUnderline"), QStringLiteral("FAlignment"), QStringLiteral("FColor"),
-        QStringLiteral("FSize"),   QStringLiteral("FFont"),      QStringLiteral("NovyRadek")};
+    static const QStringList names{QStringLiteral("Polozka"),    QStringLiteral("Lng"),        QStringLiteral("Zobrazovat"),
+                                   QStringLiteral("Poradi"),     QStringLiteral("FBold"),      QStringLiteral("FItalic"),
+                                   QStringLiteral("FUnderline"), QStringLiteral("FAlignment"), QStringLiteral("FColor"),
+                                   QStringLiteral("FSize"),      QStringLiteral("FFont"),      QStringLiteral("NovyRadek")};
     return names;
 }
 
@@ -99,11 +98,12 @@ QString KlicPopisku(const QString& polozka)
 
 const QStringList& PolePolozek()
 {
-    static const QStringList fields{
-        QStringLiteral("Kategorie"), QStringLiteral("Nazev"),     QStringLiteral("Suroviny"),
-        QStringLiteral("Postup"),    QStringLiteral("CasovaNarocnost"), QStringLiteral("Narocnost"),
-        QStringLiteral("Hodnoceni"), QStringLiteral("Puvod"),     QStringLiteral("Autor"),
-        QStringLiteral("PocetOsob"), QStringLiteral("Vyzkouseno")};
+    static const QStringList fields{QStringLiteral("Kategorie"),       QStringLiteral("Nazev"),
+                                    QStringLiteral("Suroviny"),        QStringLiteral("Postup"),
+                                    QStringLiteral("CasovaNarocnost"), QStringLiteral("Narocnost"),
+                                    QStringLiteral("Hodnoceni"),       QStringLiteral("Puvod"),
+                                    QStringLiteral("Autor"),           QStringLiteral("PocetOsob"),
+                                    QStringLiteral("Vyzkouseno")};
     return fields;
 }
 
@@ -116,7 +116,7 @@ bool NacteniTiskoveSestavy(QVector<PolozkaSestavy>& items)
     ResultSet& rs = VysledekDotazu();
     items.reserve(rs.rowCount());
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        items.append({rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6), rs.text(7),
-                      rs.text(8)});
+        items.append(
+            {rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6), rs.text(7), rs.text(8)});
     return true;
 }

@@ -409,6 +409,51 @@ void RichDocument::setSelFontSize(double points)
     mergeFormat(f);
 }
 
+void RichDocument::stepSelFontSize(double step, double least, double most)
+{
+    const double fallback = m_document->defaultFont().pointSizeF();
+    auto stepped = [&](const QTextCharFormat& f) {
+        const double points = f.fontPointSize() > 0 ? f.fontPointSize() : fallback;
+        return std::clamp(points + step, least, most);
+    };
+    const int a = m_cursor.selectionStart();
+    const int b = m_cursor.selectionEnd();
+    if (a == b) {
+        setSelFontSize(stepped(m_cursor.charFormat()));
+        return;
+    }
+    // The runs first, then the changes, so that a change does not split what is still to read.
+    struct Run {
+        int from, to;
+        double size;
+    };
+    QVector<Run> runs;
+    for (QTextBlock block = m_document->findBlock(a); block.isValid() && block.position() < b; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int from = std::max(a, f.position());
+            const int to = std::min(b, f.position() + f.length());
+            if (from < to)
+                runs.append({from, to, stepped(f.charFormat())});
+        }
+        // The paragraph's break inside the selection takes the size of what precedes it.
+        const int end = block.position() + block.length() - 1;
+        if (end >= a && end < b && block.next().isValid())
+            runs.append({end, end + 1, stepped(formatAt(*m_document, end))});
+    }
+    OwnEdit own(m_ownEdits);
+    QTextCursor c(m_document);
+    c.beginEditBlock();
+    for (const Run& r : std::as_const(runs)) {
+        c.setPosition(r.from);
+        c.setPosition(r.to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setFontPointSize(std::min(r.size, 1638.0));
+        c.mergeCharFormat(f);
+    }
+    c.endEditBlock();
+}
+
 // ---- paragraph format ----
 
 std::optional<int> RichDocument::selAlignment() const

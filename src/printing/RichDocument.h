@@ -85,6 +85,9 @@ public:
     void setSelFontName(const QString& family);
     void setSelFontSize(double points);
     void setSelAlignment(int alignment); // values other than 1 and 2 give left
+    // Every selected character's size (or the insertion size) plus `step`, then kept within
+    // `least` and `most`: a selection of mixed sizes keeps its differences.
+    void stepSelFontSize(double step, double least, double most);
 
     // The selection as a document of its own, formats included, for printing it.
     std::unique_ptr<QTextDocument> selectionDocument() const;

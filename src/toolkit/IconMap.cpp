@@ -120,6 +120,33 @@ const Entry kEntries[] = {
     {"Morvelina", {"emoji-food-symbolic", "applications-other"}},
     {"PDAImport", {"document-import"}},
     {"PDAExport", {"document-export"}},
+    // The format toolbars of the print queue window and the layout editor, and the preview.
+    {"Pismo", {"preferences-desktop-font", "format-text-bold"}},
+    {"PismoD", {"preferences-desktop-font", "format-text-bold"}},
+    {"Tucne", {"format-text-bold"}},
+    {"Kurziva", {"format-text-italic"}},
+    {"Podtrzene", {"format-text-underline"}},
+    {"ZarovLevo", {"format-justify-left"}},
+    {"ZarovStred", {"format-justify-center"}},
+    {"ZarovPravo", {"format-justify-right"}},
+    {"BarvaPisma", {"format-text-color", "color-picker"}},
+    {"ZvetsitPismo", {"format-font-size-more", "zoom-in"}},
+    {"ZmensitPismo", {"format-font-size-less", "zoom-out"}},
+    {"Vyjmout", {"edit-cut"}},
+    {"VratitUpravu", {"edit-undo"}},
+    {"NovyRadek", {"text-wrap", "format-text-direction-ltr", "insert-text"}},
+    {"Prvni", {"go-first", "go-top"}},
+    {"Predchozi", {"go-previous"}},
+    {"Posledni", {"go-last", "go-bottom"}},
+    {"ZvetsitNahled", {"zoom-in"}},
+    {"ZmensitNahled", {"zoom-out"}},
+    {"Nahoru", {"go-up"}},
+    {"Dolu", {"go-down"}},
+    // The shopping list's moving buttons.
+    {"Vpravo", {"go-next", "arrow-right"}},
+    {"VpravoVse", {"go-last", "arrow-right-double"}},
+    {"Vlevo", {"go-previous", "arrow-left"}},
+    {"VlevoVse", {"go-first", "arrow-left-double"}},
 };
 
 const QHash<QString, QStringList>& table()

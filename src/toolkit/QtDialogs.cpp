@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -182,7 +183,19 @@ QString QtDialogs::chooseFolder(const QString& title, const QString& folder, QWi
     return run(dialog);
 }
 
-QColor QtDialogs::chooseColour(const QColor& initial, const QString& title, QWidget* parent)
+std::optional<QColor> QtDialogs::chooseColour(const QColor& initial, QWidget* parent, const QString& title)
 {
-    return QColorDialog::getColor(initial, owner(parent), title);
+    const QColor c = QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::black), owner(parent), title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont& initial, QWidget* parent)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, owner(parent));
+    if (!ok)
+        return std::nullopt;
+    return f;
 }

@@ -17,7 +17,7 @@ foreach(_s ${_subsystems})
 endforeach()
 
 # Whose logic a subsystem may use.
-set(_logic_mainwindow "online")
+set(_logic_mainwindow "online|printing")
 set(_logic_exchange "printing")
 set(_logic_online "exchange|printing")
 set(_logic_menuplanner "printing|exchange")

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
+#include "printing/RichDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -256,23 +257,23 @@ TEST_F(CommandsTest, DocumentIndicators)
     EXPECT_EQ(w->indicatorIcon(2), "TiskN");
     EXPECT_EQ(w->indicatorIcon(3), "KosikN");
     TiskFrontaID() = "R01";
-    w->FReceptPrint()->setPlainText("Bramborová polévka");
+    w->FReceptPrint()->setText("Bramborová polévka");
     EXPECT_EQ(w->indicatorIcon(2), "TiskA");
-    w->FNakupniListekPrint()->setPlainText("1 kg brambor");
+    w->FNakupniListekPrint()->setText("1 kg brambor");
     EXPECT_EQ(w->indicatorIcon(3), "KosikA");
 
     VytvareniDokumentu() = true; // a builder at work: nothing follows its changes
-    w->FReceptPrint()->clear();
+    w->FReceptPrint()->setText("");
     EXPECT_EQ(w->indicatorIcon(2), "TiskA");
     EXPECT_EQ(TiskFrontaID(), "R01");
     VytvareniDokumentu() = false;
 
-    w->FReceptPrint()->setPlainText("x");
-    w->FReceptPrint()->clear();
+    w->FReceptPrint()->setText("x");
+    w->FReceptPrint()->setText("");
     EXPECT_EQ(w->indicatorIcon(2), "TiskN");
     EXPECT_EQ(TiskFrontaID(), "");
     KosikFrontaID() = "R02";
-    w->FNakupniListekPrint()->clear();
+    w->FNakupniListekPrint()->setText("");
     EXPECT_EQ(KosikFrontaID(), "");
 }
 
@@ -292,19 +293,19 @@ TEST_F(CommandsTest, ServingsBox)
     EXPECT_EQ(PocetPorci(), 6);
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 
-    w->FReceptPrint()->setPlainText("recept");
+    w->FReceptPrint()->setText("recept");
     Dialogs::setNextAnswer(Msg::No);
     leaveWith("2");
     EXPECT_EQ(PocetPorci(), 6);
     EXPECT_EQ(box->text(), "6");
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages()[0].title, "Počet porcí");
-    EXPECT_FALSE(w->FReceptPrint()->toPlainText().isEmpty());
+    EXPECT_FALSE(w->FReceptPrint()->isEmpty());
 
     Dialogs::setNextAnswer(Msg::Yes);
     leaveWith("2");
     EXPECT_EQ(PocetPorci(), 2);
-    EXPECT_TRUE(w->FReceptPrint()->toPlainText().isEmpty());
+    EXPECT_TRUE(w->FReceptPrint()->isEmpty());
 
     for (const char* bad : {"", "0"}) {
         leaveWith(bad);

@@ -3,6 +3,7 @@
 
 #include "core/MainWindowServices.h"
 #include "core/PickedRecipes.h"
+#include "printing/RichDocument.h"
 
 #include <QLabel>
 #include <QTextDocument>

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 const QString kRecipeA = QStringLiteral("Bramboráky\r\n"
                                         "Kategorie: Předkrmy\r\n"
@@ -43,8 +46,8 @@ struct Expected {
     std::optional<int> alignment;
 };
 
-const QColor kBrown(128, 32, 0);    // 8320
-const QColor kGrey(96, 96, 96);     // 6316128
+const QColor kBrown(128, 32, 0); // 8320
+const QColor kGrey(96, 96, 96);  // 6316128
 const QColor kBlack(0, 0, 0);
 const QString kSerif = QStringLiteral("Noto Serif");
 const QString kSans = QStringLiteral("Noto Sans");
@@ -89,8 +92,7 @@ TEST_F(PrintDocument, TwoRecipesLaidOutByTheShippedLayout)
     EXPECT_EQ(s(d.text()), s(expected));
     EXPECT_EQ(d.length(), expected.size());
     EXPECT_EQ(s(TiskFrontaID()), "A1,B2");
-    EXPECT_EQ(s(status.shown.join(QLatin1Char('|'))),
-              "Zpracovávám recept (1) ...|Zpracovávám recept (2) ...|12 receptů");
+    EXPECT_EQ(s(status.shown.join(QLatin1Char('|'))), "Zpracovávám recept (1) ...|Zpracovávám recept (2) ...|12 receptů");
     EXPECT_EQ(s(status.statusText()), "12 receptů");
     EXPECT_FALSE(VytvareniDokumentu());
     // Writing is quiet for the owner; the last change it hears comes with the flag clear.
@@ -156,11 +158,11 @@ TEST_F(PrintDocument, ServingsRecalculation)
         RichDocument d;
         TiskReceptu(d, nullptr);
         const QString text = d.text();
-        EXPECT_TRUE(text.contains(QStringLiteral("Suroviny:\r\n") + QString::fromUtf8(c.ingredients) +
-                                  QStringLiteral("\r\nPostup:")))
+        EXPECT_TRUE(text.contains(QStringLiteral("Suroviny:\r\n") + QString::fromUtf8(c.ingredients)
+                                  + QStringLiteral("\r\nPostup:")))
             << s(text);
-        EXPECT_TRUE(text.contains(QStringLiteral("Počet porcí: ") + QString::fromLatin1(c.servingsA) +
-                                  QStringLiteral("\r\nSuroviny:")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Počet porcí: ") + QString::fromLatin1(c.servingsA)
+                                  + QStringLiteral("\r\nSuroviny:")));
         // The recipe marked not to be recalculated prints its lines as stored, and servings 4
         // for the empty value it has.
         EXPECT_TRUE(text.endsWith(QStringLiteral("Počet porcí: 4\r\nSuroviny:\r\n200 g cukru\r\n´trocha´ vody\r\n"

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 std::vector<std::string> row(const RadekSestavy& r)
 {
@@ -34,12 +37,12 @@ TEST_F(PrintLayout, LoadsEveryShippedRowInOrder)
                                 "FSize,FFont,NovyRadek FROM Sestava ORDER BY Poradi ASC;");
     const QVector<RadekSestavy>& rows = PoleSestavy();
     ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(row(rows[0]), (std::vector<std::string>{"Nazev", "SS102", "True", "1", "True", "False", "False", "2",
-                                                       "8320", "18", "Noto Serif", "False"}));
+    EXPECT_EQ(row(rows[0]), (std::vector<std::string>{"Nazev", "SS102", "True", "1", "True", "False", "False", "2", "8320",
+                                                      "18", "Noto Serif", "False"}));
     EXPECT_EQ(row(rows[14]), (std::vector<std::string>{"Autor", "SS109", "True", "15", "False", "True", "False", "0",
-                                                        "6316128", "9", "Noto Sans", "False"}));
-    EXPECT_EQ(row(rows[21]), (std::vector<std::string>{"NameNazev", "SS202", "False", "22", "True", "False", "False",
-                                                        "2", "8320", "18", "Noto Serif", "True"}));
+                                                       "6316128", "9", "Noto Sans", "False"}));
+    EXPECT_EQ(row(rows[21]), (std::vector<std::string>{"NameNazev", "SS202", "False", "22", "True", "False", "False", "2",
+                                                       "8320", "18", "Noto Serif", "True"}));
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(s(rows[i][Sestava::Poradi]), std::to_string(i + 1));
 
@@ -107,8 +110,8 @@ TEST_F(PrintLayout, ShownItemsForThePrintDocument)
               "Nazev NameKategorie Kategorie NameCasovaNarocnost CasovaNarocnost NameNarocnost Narocnost "
               "NamePocetOsob PocetOsob NameSuroviny Suroviny NamePostup Postup NameAutor Autor");
     const PolozkaSestavy& title = items.first();
-    EXPECT_EQ(s(title.FBold + title.FItalic + title.FUnderline + "|" + title.FAlignment + "|" + title.FColor + "|" +
-                title.FSize + "|" + title.FFont + "|" + title.NovyRadek),
+    EXPECT_EQ(s(title.FBold + title.FItalic + title.FUnderline + "|" + title.FAlignment + "|" + title.FColor + "|"
+                + title.FSize + "|" + title.FFont + "|" + title.NovyRadek),
               "TrueFalseFalse|2|8320|18|Noto Serif|False");
     EXPECT_EQ(s(items.at(2).FAlignment + "|" + items.at(2).FFont), "|");
 

@@ -1,5 +1,7 @@
 #include "RecipeWindowFixture.h"
 
+#include "printing/RichDocument.h"
+
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -84,7 +86,7 @@ TEST_F(FReadTest, ViewModeShowsEveryFieldAsStored)
 {
     ASSERT_TRUE(w->menuAction("MZobrazit")->isEnabled()); // the main window's commands are live
     w->selectRow(gridRow("R01"));
-    const auto outcome = whenShown("FRead", [](QWidget* f) {
+    const auto outcome = whenShown("FRead", [this](QWidget* f) {
         EXPECT_EQ(f->windowTitle(), TextLokalizace("11324") + " - Bramborová polévka");
         EXPECT_EQ(line(f, "FID")->text(), "R01");
         EXPECT_EQ(line(f, "FTNazev")->text(), "Bramborová polévka");
@@ -125,8 +127,13 @@ TEST_F(FReadTest, ViewModeShowsEveryFieldAsStored)
         EXPECT_TRUE(button(f, "FBClose")->isDefault());
         EXPECT_EQ(QApplication::focusWidget(), button(f, "FBClose"));
         EXPECT_EQ(button(f, "FBClose")->Caption(), TextLokalizace("91412"));
-        // Printing and the basket are not there yet: their buttons wait.
-        EXPECT_FALSE(button(f, "FBTisk")->isEnabled());
+        // The main window's print document and basket take the shown recipe.
+        ASSERT_TRUE(button(f, "FBTisk")->isEnabled());
+        ASSERT_TRUE(button(f, "FBKosik")->isEnabled());
+        button(f, "FBTisk")->click();
+        button(f, "FBKosik")->click();
+        EXPECT_TRUE(w->FReceptPrint()->text().contains("Bramborová polévka"));
+        EXPECT_TRUE(w->FNakupniListekPrint()->text().contains("brambor"));
         shoot(f, "fread-view");
         QTest::keyClick(f, Qt::Key_Return); // Enter closes the window in view mode
         EXPECT_FALSE(f->isVisible());

@@ -31,6 +31,7 @@ const char* kTopics[][2] = {
     {"\\import.htm", "#ImportHtml"}, {"\\nastaveni.htm", "#"},    {"\\bmi.htm", "#"},
     {"\\alkohol.htm", "#"},       {"\\chyby.htm", "#"},           {"\\aktualizace.htm", "#"},
     {"\\ecka.htm", "#"},          {"\\prevodjednotek.htm", "#"},  {"\\emailrec.htm", "#"},
+    {"\\tisk.htm", "#"},          {"\\nahled.htm", "#"},
 };
 
 QString readAll(const QString& path)

@@ -1,0 +1,29 @@
+#include "printing/PrintingWidgets.h"
+
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "toolkit/IconMap.h"
+#include "toolkit/Localisation.h"
+#include "toolkit/QuorixButton.h"
+
+QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, const QString& design, const char* picture)
+{
+    auto* b = new QuorixButton(design, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setBorderEdged(true);
+    b->setRaised(true);
+    b->setPictureSize(QuorixButton::Small);
+    if (picture)
+        b->setPicture(Ikona(QLatin1String(picture)));
+    b->setMinimumSize(112, 30);
+    NastavTag(b, QLatin1String(tag));
+    return b;
+}
+
+void ZpravaBezTiskarny(QWidget* parent)
+{
+    Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
+                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
+                         + TextLokalizace(QStringLiteral("11317")),
+                     parent);
+}

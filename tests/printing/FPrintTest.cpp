@@ -1,0 +1,307 @@
+// The print queue window over the main window's print document: the copy, its toolbar, clearing,
+// the temporary document, printing without a printer.
+#include "PdfText.h"
+#include "PrintWindowFixture.h"
+
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/PickedRecipes.h"
+#include "core/WindowRegistry.h"
+#include "printing/FPrint.h"
+#include "printing/FormatToolbar.h"
+#include "printing/RichDocument.h"
+#include "toolkit/QuorixButton.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
+
+QuorixButton* button(QWidget* w, const char* name)
+{
+    return w->findChild<QuorixButton*>(name);
+}
+
+// Selects `part` of the window's copy as the user would, in the box.
+void selectPart(FPrint* p, const QString& part, int from = 0)
+{
+    RichDocument* d = p->FText();
+    const int at = d->text().indexOf(part, from);
+    ASSERT_GE(at, 0) << s(part);
+    d->select(at, part.size());
+    p->editor()->setTextCursor(d->textCursor());
+}
+
+void click(FPrint* p, const char* key)
+{
+    QAction* a = p->format()->action(QLatin1String(key));
+    ASSERT_TRUE(a) << key;
+    a->trigger();
+}
+
+bool pressed(FPrint* p, const char* key)
+{
+    return p->format()->action(QLatin1String(key))->isChecked();
+}
+}
+
+class FPrintTest : public PrintWindowFixture { };
+
+TEST_F(FPrintTest, OpensOnTheMainDocumentAndClosingWritesTheEditsBack)
+{
+    VybraneID() = "A1,B2";
+    ASSERT_TRUE(Okna::otevrit("TiskReceptu"));
+    const QString before = w->FReceptPrint()->text();
+    ASSERT_TRUE(w->menuAction("SmartButTisk")->isEnabled());
+    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        EXPECT_EQ(p->windowTitle(), TextLokalizace("11316"));
+        EXPECT_EQ(button(p, "FBPrint")->Caption(), TextLokalizace("91425"));
+        EXPECT_TRUE(p->isMaximized());
+        EXPECT_EQ(s(p->FText()->text()), s(before));
+        EXPECT_FALSE(p->DocasnyDokument);
+        // Underline a recipe's name and type a line at the end.
+        selectPart(p, "Cukrová poleva");
+        click(p, "Podtrzene");
+        p->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(p->editor(), " Dobrou chut!");
+        // Nothing reaches the main window before the window closes.
+        EXPECT_EQ(s(w->FReceptPrint()->text()), s(before));
+        button(p, "FBClose")->click();
+    });
+    w->menuAction("SmartButTisk")->trigger();
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_FALSE(outcome->leftOpen);
+    RichDocument* main = w->FReceptPrint();
+    EXPECT_EQ(s(main->text()), s(before + " Dobrou chut!"));
+    main->select(before.indexOf("Cukrová poleva"), 14);
+    EXPECT_EQ(main->selUnderline(), std::optional<bool>(true));
+    main->select(0, 10);
+    EXPECT_EQ(main->selUnderline(), std::optional<bool>(false));
+    EXPECT_EQ(main->selBold(), std::optional<bool>(true));
+    EXPECT_EQ(main->selAlignment(), std::optional<int>(RichDocument::Centre));
+    EXPECT_EQ(TiskFrontaID(), "A1,B2"); // edits never touch the list
+    EXPECT_EQ(w->indicatorIcon(2), "TiskA");
+}
+
+TEST_F(FPrintTest, AnEmptyDocumentIsBuiltForTheSelectedRecipeAndDroppedOnClosing)
+{
+    w->selectRow(rowOf("B2"));
+    VybraneID() = "B2"; // as the last command left the queue
+    auto outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        EXPECT_TRUE(p->FText()->text().startsWith("Cukrová poleva"));
+        EXPECT_TRUE(p->DocasnyDokument);
+        p->reject(); // Esc closes as the close button does
+    });
+    ASSERT_TRUE(Okna::otevrit("FPrint"));
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_TRUE(w->FReceptPrint()->isEmpty());
+    EXPECT_EQ(TiskFrontaID(), "");
+    EXPECT_EQ(w->indicatorIcon(2), "TiskN");
+
+    // A document that holds something is never built on.
+    VybraneID() = "A1";
+    Okna::otevrit("TiskReceptu");
+    VybraneID() = "B2";
+    outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        EXPECT_TRUE(p->FText()->text().startsWith("Bramboráky"));
+        EXPECT_FALSE(p->FText()->text().contains("Cukrová poleva"));
+        EXPECT_FALSE(p->DocasnyDokument);
+        button(p, "FBClose")->click();
+    });
+    Okna::otevrit("FPrint");
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_TRUE(w->FReceptPrint()->text().startsWith("Bramboráky"));
+}
+
+TEST_F(FPrintTest, ToolbarActsOnTheSelection)
+{
+    VybraneID() = "A1";
+    Okna::otevrit("TiskReceptu");
+    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        RichDocument* d = p->FText();
+        FormatToolbar* f = p->format();
+
+        // The toolbar shows the selection's format.
+        selectPart(p, "Bramboráky");
+        EXPECT_TRUE(pressed(p, "Tucne"));
+        EXPECT_FALSE(pressed(p, "Kurziva"));
+        EXPECT_TRUE(pressed(p, "ZarovnaniStred"));
+        EXPECT_FALSE(pressed(p, "ZarovnaniLevo"));
+        EXPECT_EQ(f->font()->currentText(), "Noto Serif");
+        EXPECT_EQ(f->size()->currentText(), "18");
+        selectPart(p, "Kategorie: Předkrmy"); // a bold label and a plain value
+        EXPECT_FALSE(pressed(p, "Tucne"));
+        EXPECT_TRUE(pressed(p, "ZarovnaniLevo"));
+        EXPECT_EQ(f->size()->currentText(), "10");
+
+        // Two-state buttons set what they show.
+        click(p, "Tucne");
+        EXPECT_EQ(d->selBold(), std::optional<bool>(true));
+        click(p, "Kurziva");
+        EXPECT_EQ(d->selItalic(), std::optional<bool>(true));
+        click(p, "Kurziva");
+        EXPECT_EQ(d->selItalic(), std::optional<bool>(false));
+        click(p, "Podtrzene");
+        EXPECT_EQ(d->selUnderline(), std::optional<bool>(true));
+
+        // Alignment: one button pressed; the pressed one clicked again stays pressed.
+        click(p, "ZarovnaniPravo");
+        EXPECT_EQ(d->selAlignment(), std::optional<int>(RichDocument::Right));
+        click(p, "ZarovnaniPravo");
+        EXPECT_TRUE(pressed(p, "ZarovnaniPravo"));
+        EXPECT_FALSE(pressed(p, "ZarovnaniLevo"));
+        EXPECT_EQ(d->selAlignment(), std::optional<int>(RichDocument::Right));
+        click(p, "ZarovnaniStred");
+        EXPECT_EQ(d->selAlignment(), std::optional<int>(RichDocument::Centre));
+        EXPECT_FALSE(pressed(p, "ZarovnaniPravo"));
+
+        // Sizes: up to 80, down to 7, a mixed selection keeps its differences.
+        const struct {
+            double from;
+            const char* key;
+            double to;
+        } sizes[] = {{12, "ZvetsitPismo", 13},
+                     {79.5, "ZvetsitPismo", 80},
+                     {80, "ZvetsitPismo", 80},
+                     {8, "ZmensitPismo", 7},
+                     {7, "ZmensitPismo", 7}};
+        for (const auto& c : sizes) {
+            selectPart(p, "Bramboráky");
+            d->setSelFontSize(c.from);
+            click(p, c.key);
+            EXPECT_EQ(d->selFontSize(), std::optional<double>(c.to)) << c.from << " " << c.key;
+        }
+        selectPart(p, "Suroviny:\r\n2 kg");
+        const int start = d->selStart();
+        click(p, "ZvetsitPismo");
+        EXPECT_EQ(d->selFontSize(), std::nullopt);
+        d->select(start, 9);
+        EXPECT_EQ(d->selFontSize(), std::optional<double>(14));
+        d->select(start + 11, 4);
+        EXPECT_EQ(d->selFontSize(), std::optional<double>(12));
+
+        // The boxes' lists choose a font and a size.
+        selectPart(p, "Postup:");
+        const int other = f->font()->findText("DejaVu Sans");
+        ASSERT_GE(other, 0);
+        emit f->font()->activated(other);
+        EXPECT_EQ(d->selFontName(), std::optional<QString>("DejaVu Sans"));
+        selectPart(p, "Postup:");
+        emit f->size()->activated(f->size()->findText("24"));
+        EXPECT_EQ(d->selFontSize(), std::optional<double>(24));
+
+        // Colour and font dialogs apply what the user confirms.
+        selectPart(p, "Jana Nováková");
+        Dialogs::setNextColour(QColor(0, 128, 0));
+        click(p, "BarvaPisma");
+        EXPECT_EQ(d->selColor(), std::optional<QColor>(QColor(0, 128, 0)));
+        Dialogs::setNextColour(std::nullopt);
+        click(p, "BarvaPisma");
+        EXPECT_EQ(d->selColor(), std::optional<QColor>(QColor(0, 128, 0)));
+        QFont chosen(QStringLiteral("Noto Serif"));
+        chosen.setPointSize(16);
+        chosen.setBold(true);
+        chosen.setStrikeOut(true);
+        Dialogs::setNextFont(chosen);
+        click(p, "Pismo");
+        EXPECT_EQ(d->selFontName(), std::optional<QString>("Noto Serif"));
+        EXPECT_EQ(d->selFontSize(), std::optional<double>(16));
+        EXPECT_EQ(d->selBold(), std::optional<bool>(true));
+        EXPECT_EQ(d->selItalic(), std::optional<bool>(false)); // it was italic
+        EXPECT_EQ(d->selStrikeThru(), std::optional<bool>(true));
+        Dialogs::setNextFont(std::nullopt);
+        p->menuAction("MPismo")->trigger();
+        EXPECT_EQ(d->selFontSize(), std::optional<double>(16));
+
+        // The clipboard commands carry plain text; nothing selected copies nothing.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        selectPart(p, "2 kg brambor\r\n4 vejce");
+        click(p, "Kopirovat");
+        EXPECT_EQ(clipboard->text(), "2 kg brambor\n4 vejce");
+        d->setSelStart(3);
+        p->editor()->setTextCursor(d->textCursor());
+        click(p, "Kopirovat");
+        EXPECT_EQ(clipboard->text(), "");
+        const QString full = d->text();
+        selectPart(p, "Smažíme dozlatova.");
+        click(p, "Vyjmout");
+        EXPECT_EQ(clipboard->text(), "Smažíme dozlatova.");
+        EXPECT_FALSE(d->text().contains("Smažíme dozlatova.")) << s(d->text());
+        d->setSelStart(0);
+        p->editor()->setTextCursor(d->textCursor());
+        click(p, "Vlozit");
+        EXPECT_TRUE(d->text().startsWith("Smažíme dozlatova.Bramboráky"));
+        click(p, "Zpet");
+        EXPECT_TRUE(d->text().startsWith("Bramboráky"));
+        click(p, "Zpet");
+        EXPECT_EQ(s(d->text()), s(full));
+        button(p, "FBClose")->click();
+    });
+    Okna::otevrit("FPrint");
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_FALSE(outcome->leftOpen);
+}
+
+TEST_F(FPrintTest, ClearEmptiesTheCopyAndTheDocument)
+{
+    VybraneID() = "A1,B2";
+    Okna::otevrit("TiskReceptu");
+    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        button(p, "FBVymazat")->click();
+        EXPECT_TRUE(p->FText()->isEmpty());
+        EXPECT_TRUE(w->FReceptPrint()->isEmpty());
+        EXPECT_EQ(TiskFrontaID(), "");
+        EXPECT_EQ(w->indicatorIcon(2), "TiskN");
+        p->menuAction("MZavrit")->trigger();
+    });
+    Okna::otevrit("FPrint");
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_FALSE(outcome->leftOpen);
+    EXPECT_TRUE(w->FReceptPrint()->isEmpty());
+}
+
+TEST_F(FPrintTest, WithoutAPrinterTheMessageShowsAndAPdfIsWritten)
+{
+    VybraneID() = "A1,B2";
+    Okna::otevrit("TiskReceptu");
+    const QString pdf = pdfPath("recepty.pdf");
+    answerPrintDialog(pdf);
+    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        // The menu's print command is the print button's.
+        EXPECT_EQ(p->menuAction("MTisk")->text(), TextLokalizace("91425") + "...");
+        p->menuAction("MTisk")->trigger();
+        button(p, "FBClose")->click();
+    });
+    w->runMenuCommand("MTisk");
+    ASSERT_TRUE(outcome->ran);
+    // The main window's menu and the window each said there is no printer, then printed to PDF.
+    ASSERT_EQ(Dialogs::messages().size(), 2);
+    for (const Dialogs::Shown& m : Dialogs::messages()) {
+        EXPECT_EQ(m.text, TextLokalizace("11341") + "!");
+        EXPECT_EQ(m.title, TextLokalizace("CN002") + " - " + TextLokalizace("11317"));
+        EXPECT_EQ(m.style, Msg::Critical);
+    }
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_FALSE(m_offeredSelection);
+    EXPECT_EQ(PdfPages(pdf), m_offeredPages);
+    const QString text = Collapsed(PdfText(pdf));
+    EXPECT_TRUE(text.startsWith("Bramboráky Kategorie: Předkrmy")) << s(text.left(80));
+    EXPECT_GT(text.indexOf("Cukrová poleva"), text.indexOf("Smažíme dozlatova."));
+}
