@@ -1,3 +1,4 @@
+#include "app/FirstPaintReport.h"
 #include "core/Startup.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallToolkit();
+    InstallFirstPaintReport();
 
     // Qt's own dialog buttons in Czech.
     QTranslator qtTexts;
