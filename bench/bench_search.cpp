@@ -3,6 +3,7 @@
 // ingredient search under 150 ms on one core.
 #include "RecipeGenerator.h"
 
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/SearchCondition.h"
@@ -154,5 +155,25 @@ BENCHMARK_CAPTURE(Count, cached_czech_capitals_scan, "ŘAPÍKATÉHO ČERSTVÉHO"
 BENCHMARK_CAPTURE(Count, cached_starts_with_scan, "těsto*", "Suroviny", true)->Unit(benchmark::kMillisecond);
 BENCHMARK(FoldIngredients)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildCondition);
+
+// Opening the database: the key derivation and the key check by reading the schema, once per
+// connection.
+void OpenConnection(benchmark::State& state)
+{
+    if (!folder().ok()) {
+        state.SkipWithError("the generated database could not be made");
+        return;
+    }
+    const QString path = Spojeni()->path();
+    for (auto _ : state) {
+        QString error;
+        auto db = SqlConnection::open(path, AppConfig::databasePassword(), &error);
+        if (!db) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+    }
+}
+BENCHMARK(OpenConnection)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
