@@ -21,25 +21,32 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { slice(); });
         m_timer.start();
     }
+    bool done() const { return m_done; }
 
 private:
+    void finish()
+    {
+        m_timer.stop();
+        m_done = true;
+        deleteLater();
+    }
+
     void slice()
     {
         // Only the connection it began on, and never inside the user's own transaction.
         if (Spojeni() != m_connection) {
-            deleteLater();
+            finish();
             return;
         }
         if (m_connection->inTransaction())
             return;
         sqlite3_stmt* stmt = nullptr;
-        // The last column needs the whole record, overflow pages included.
-        if (sqlite3_prepare_v2(m_connection->handle(),
-                               "SELECT rowid, length(Poznamka), AktualNet FROM Recepty WHERE rowid > ?1 ORDER BY rowid", -1,
-                               &stmt, nullptr)
-            != SQLITE_OK) {
+        // Every text a search reads, overflow pages included: the engine skips what it need not read.
+        const char* sql = "SELECT rowid, length(Nazev), length(Suroviny), length(Postup), length(Poznamka),"
+                          " length(Autor), length(Obrazek), AktualNet FROM Recepty WHERE rowid > ?1 ORDER BY rowid";
+        if (sqlite3_prepare_v2(m_connection->handle(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            deleteLater();
+            finish();
             return;
         }
         sqlite3_bind_int64(stmt, 1, m_last);
@@ -54,12 +61,13 @@ private:
         }
         sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW)
-            deleteLater(); // the end, or a failure: nothing is lost, it only stays unread
+            finish(); // the end, or a failure: nothing is lost, it only stays unread
     }
 
     SqlConnection* m_connection;
     QTimer m_timer;
     sqlite3_int64 m_last = 0;
+    bool m_done = false;
 };
 
 QPointer<Reader>& reader()
@@ -95,7 +103,7 @@ void Stop()
 
 bool IsRunning()
 {
-    return !reader().isNull();
+    return !reader().isNull() && !reader()->done();
 }
 
 }

@@ -8,10 +8,13 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
+#include "core/PageWarmUp.h"
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -287,4 +290,52 @@ TEST_F(PageSize, AKillDuringTheConversionLeavesTheOldFileWhole)
     const Snapshot after = Take(live());
     for (const QString& table : DatabaseFiles::Tabulky())
         EXPECT_EQ(Difference(before[table], after[table]), QString()) << table.toStdString();
+}
+
+namespace {
+qint64 CacheUsed()
+{
+    int current = 0, highest = 0;
+    sqlite3_db_status(Spojeni()->handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+}
+
+void WaitWhileWarmingUp()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PageWarmUp::IsRunning() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+}
+
+TEST_F(PageSize, TheRecipePagesAreReadIntoTheCacheBetweenEvents)
+{
+    InsertRecipes(live(), {.count = 3000, .seed = 9, .longTextEvery = 97});
+    UzavreniDatabaze();
+    OtevreniDatabaze(); // a fresh connection: only the schema is cached
+    ASSERT_TRUE(Spojeni());
+    const qint64 file = QFileInfo(livePath()).size();
+    EXPECT_LT(CacheUsed(), file / 4);
+
+    PageWarmUp::Start();
+    EXPECT_TRUE(PageWarmUp::IsRunning());
+    WaitWhileWarmingUp();
+    EXPECT_FALSE(PageWarmUp::IsRunning());
+    // A search over every text of every recipe then finds all its pages in the cache.
+    const qint64 warm = CacheUsed();
+    EXPECT_GT(warm, file / 2);
+    EXPECT_EQ(Value(live(),
+                    QStringLiteral(
+                        "SELECT count(*) FROM Recepty WHERE Nazev || Suroviny || Postup || Poznamka LIKE '%nic takového%'")),
+              QStringLiteral("0"));
+    EXPECT_LT(CacheUsed(), warm + warm / 50);
+
+    // Closing the database (as a restore does) ends it; the new connection starts cold.
+    PageWarmUp::Start();
+    UzavreniDatabaze();
+    OtevreniDatabaze();
+    WaitWhileWarmingUp();
+    EXPECT_FALSE(PageWarmUp::IsRunning());
+    EXPECT_LT(CacheUsed(), file / 4);
 }
