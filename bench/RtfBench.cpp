@@ -31,7 +31,10 @@ void read(benchmark::State& state, const QByteArray& input)
     state.SetBytesProcessed(state.iterations() * input.size());
 }
 
-void BM_ReadRecipes(benchmark::State& state) { read(state, recipeDocument(static_cast<int>(state.range(0)))); }
+void BM_ReadRecipes(benchmark::State& state)
+{
+    read(state, recipeDocument(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_ReadRecipes)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRecipes(benchmark::State& state)

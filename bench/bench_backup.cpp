@@ -1,5 +1,7 @@
-// Backup and restore of a database of 100,000 recipes.
+// Backup and restore of a database of 100,000 recipes (MORVELINA_BENCH_RECIPES sets another number).
 // The program folder is a temporary copy of the staged one (build/Morvelina, or $MORVELINA_STAGE).
+#include "RecipeGenerator.h"
+
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -20,7 +22,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kRecipes = 100000;
+const int kRecipes = bench::RecipeCount();
 
 QString stageFolder()
 {
@@ -42,8 +44,9 @@ bool copyStage(const QString& from, const QString& to)
 // characters, now and then a note, an author and a picture; every 5000th has a very long text.
 void insertRecipes(SqlConnection& db, int count)
 {
-    static const char* words[] = {"kuře", "švestky", "žloutek", "řízek", "čočka", "mouka", "máslo", "cukr", "mléko", "cibule",
-                                  "česnek", "pečeně", "koláč", "mák", "tvaroh", "smetana", "rýže", "brambory", "O'Brienův", "kmín"};
+    static const char* words[] = {"kuře",   "švestky", "žloutek", "řízek",    "čočka",     "mouka", "máslo",
+                                  "cukr",   "mléko",   "cibule",  "česnek",   "pečeně",    "koláč", "mák",
+                                  "tvaroh", "smetana", "rýže",    "brambory", "O'Brienův", "kmín"};
     std::mt19937 rng(2024);
     auto text = [&](int n) {
         QString s;
@@ -136,7 +139,7 @@ bool prepare()
     return s.ok;
 }
 
-void BM_Backup100k(benchmark::State& state)
+void BM_Backup(benchmark::State& state)
 {
     if (!setup().ok) {
         state.SkipWithError("set-up failed");
@@ -150,7 +153,7 @@ void BM_Backup100k(benchmark::State& state)
     state.counters["recipes"] = kRecipes;
 }
 
-void BM_Restore100k(benchmark::State& state)
+void BM_Restore(benchmark::State& state)
 {
     if (!setup().ok) {
         state.SkipWithError("set-up failed");
@@ -166,8 +169,8 @@ void BM_Restore100k(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_Backup100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Restore100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -28,9 +28,22 @@ QString dataFile(int recipes)
     QString text;
     for (int n = 0; n < recipes; ++n) {
         const ZaznamReceptu r = recipe(n);
-        const QStringList values{QStringLiteral("ID%1").arg(n) + (n == 0 ? QStringLiteral(";1") : QString()), r.Kategorie,
-                                 r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni, "1", "Autor",
-                                 "1", "obrazek.jpg", "0", "0", "Poznámka", "0"};
+        const QStringList values{QStringLiteral("ID%1").arg(n) + (n == 0 ? QStringLiteral(";1") : QString()),
+                                 r.Kategorie,
+                                 r.Nazev,
+                                 r.Suroviny,
+                                 r.Postup,
+                                 r.PocetOsob,
+                                 r.CasovaNarocnost,
+                                 r.Hodnoceni,
+                                 "1",
+                                 "Autor",
+                                 "1",
+                                 "obrazek.jpg",
+                                 "0",
+                                 "0",
+                                 "Poznámka",
+                                 "0"};
         text += QLatin1Char('"') + values.join(QStringLiteral("\"|\"")) + QStringLiteral("\"\r\n");
     }
     return text;

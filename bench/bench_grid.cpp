@@ -1,5 +1,5 @@
-// The recipe grid filled with all of 100,000 generated recipes, sorted by name the Czech way,
-// from the list query to a painted first screen. Target: under 500 ms and under 200 MB.
+// The recipe grid filled with all of 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number), sorted by name
+// the Czech way, from the list query to a painted first screen. Target: under 500 ms and under 200 MB.
 #include "RecipeGenerator.h"
 
 #include "core/Dialogs.h"
@@ -15,7 +15,7 @@
 #include <string>
 
 namespace {
-constexpr int kRecipes = 100000;
+const int kRecipes = bench::RecipeCount();
 
 bench::GeneratedProgramFolder& folder()
 {
@@ -71,8 +71,14 @@ void fillAndPaint(benchmark::State& state, const QString& sortColumn)
     state.counters["process_MiB"] = static_cast<double>(residentKiB()) / 1024.0;
 }
 
-void BM_GridAllByName(benchmark::State& state) { fillAndPaint(state, QStringLiteral("Nazev")); }
-void BM_GridAllByDate(benchmark::State& state) { fillAndPaint(state, QStringLiteral("Datum")); }
+void BM_GridAllByName(benchmark::State& state)
+{
+    fillAndPaint(state, QStringLiteral("Nazev"));
+}
+void BM_GridAllByDate(benchmark::State& state)
+{
+    fillAndPaint(state, QStringLiteral("Datum"));
+}
 BENCHMARK(BM_GridAllByName)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GridAllByDate)->Unit(benchmark::kMillisecond)->Iterations(5);
 }

@@ -1,5 +1,5 @@
-// The main window over 100,000 generated recipes: marking every row, type-ahead to a late name,
-// and scrolling to the end; each should feel instant.
+// The main window over 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number): marking every row,
+// type-ahead to a late name, and scrolling to the end; each should feel instant.
 #include "RecipeGenerator.h"
 
 #include "core/Categories.h"
@@ -16,12 +16,12 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kRecipes = 100000;
+const int kRecipes = bench::RecipeCount();
 
 FMain* window()
 {
     static bench::GeneratedProgramFolder folder(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
-    static FMain* w = [] () -> FMain* {
+    static FMain* w = []() -> FMain* {
         if (!folder.ok())
             return nullptr;
         QDir().mkpath(folder.path() + QStringLiteral("/Language"));
@@ -32,7 +32,7 @@ FMain* window()
         NacteniKategorii();
         NacteniKonfigurace();
         Konfigurace(35) = QStringLiteral("False"); // no web check
-        FMain* m = FMain::instance(); // lists every recipe, as at start
+        FMain* m = FMain::instance();              // lists every recipe, as at start
         m->resize(1200, 800);
         m->show();
         QApplication::processEvents();

@@ -1,18 +1,21 @@
-// Search conditions run as the recipe list runs them, over 100,000 generated Czech recipes
-// in a real keyed database. Target: a two-word ingredient search under 150 ms on one core.
+// Search conditions run as the recipe list runs them, over 100,000 generated Czech recipes in a
+// real keyed database (MORVELINA_BENCH_RECIPES sets another number). Target: a two-word
+// ingredient search under 150 ms on one core.
 #include "RecipeGenerator.h"
 
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/SearchCondition.h"
 #include "core/SqlFunctions.h"
 
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr int kRecipes = 100000;
+const int kRecipes = bench::RecipeCount();
 
 bench::GeneratedProgramFolder& folder()
 {
@@ -25,8 +28,7 @@ QString listStatement(const QString& condition, bool sorted)
 {
     return QStringLiteral("SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,"
                           "Datum FROM Recepty WHERE (")
-           + condition + QLatin1Char(')') + (sorted ? QStringLiteral(" ORDER BY Nazev ASC") : QString())
-           + QLatin1Char(';');
+           + condition + QLatin1Char(')') + (sorted ? QStringLiteral(" ORDER BY Nazev ASC") : QString()) + QLatin1Char(';');
 }
 
 // The page cache the connection has as the program opens it (SQLite's default).
@@ -39,8 +41,8 @@ const QString& programCacheSize()
     return size;
 }
 
-// With `cached`, the connection keeps every decrypted page (256 MiB at most): the figures a
-// page cache as large as the database gives, against the program's own setting.
+// With `cached`, the connection keeps every decrypted page (a cache twice the file's size): the
+// figures a page cache as large as the database gives, against the program's own setting.
 bool prepare(benchmark::State& state, bool cached)
 {
     Dialogs::setTestMode(true);
@@ -49,7 +51,8 @@ bool prepare(benchmark::State& state, bool cached)
         return false;
     }
     const QString size = programCacheSize();
-    Spojeni()->exec(QStringLiteral("PRAGMA cache_size=") + (cached ? QStringLiteral("-262144") : size));
+    const qint64 fileKiB = QFileInfo(Spojeni()->path()).size() / 1024;
+    Spojeni()->exec(QStringLiteral("PRAGMA cache_size=") + (cached ? QString::number(-2 * fileKiB - 1024) : size));
     return true;
 }
 
@@ -92,7 +95,7 @@ void Count(benchmark::State& state, const char* expression, const char* column, 
     state.counters["rows"] = static_cast<double>(n);
 }
 
-// Case folding of 100,000 ingredient texts: the work like() does on every row.
+// Case folding of the generated ingredient texts: the work like() does on every row.
 void FoldIngredients(benchmark::State& state)
 {
     static const std::vector<std::string> texts = [] {
@@ -127,21 +130,50 @@ void BuildCondition(benchmark::State& state)
 }
 
 // The connection as the program opens it.
-BENCHMARK_CAPTURE(Search, ingredients_two_words, "hladké mouky", "Suroviny", false, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, ingredients_two_words_unsorted, "hladké mouky", "Suroviny", false, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, ingredients_two_words, "hladké mouky", "Suroviny", false, true, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, ingredients_two_words_unsorted, "hladké mouky", "Suroviny", false, false, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, ingredients_two_words_scan, "hladké mouky", "Suroviny", false)->Unit(benchmark::kMillisecond);
 // With a page cache that holds the database.
-BENCHMARK_CAPTURE(Search, cached_ingredients_two_words, "hladké mouky", "Suroviny", false, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, cached_ingredients_two_words_unsorted, "hladké mouky", "Suroviny", false, false, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, cached_ingredients_two_rare_words, "krevet kokosového", "Suroviny", false, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, cached_ingredients_or_and_not, "?kuřecích ?krůtích -smetany", "Suroviny", false, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, cached_forbidden_ingredients, "vlašských mandlí", "Suroviny", true, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, cached_procedure_two_words, "troubu předehřejeme", "Postup", false, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_ingredients_two_words, "hladké mouky", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_ingredients_two_words_unsorted, "hladké mouky", "Suroviny", false, false, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_ingredients_two_rare_words, "krevet kokosového", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_ingredients_or_and_not, "?kuřecích ?krůtích -smetany", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_forbidden_ingredients, "vlašských mandlí", "Suroviny", true, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_procedure_two_words, "troubu předehřejeme", "Postup", false, true, true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, cached_name_starts_with, "sví*", "Nazev", false, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, cached_ingredients_two_words_scan, "hladké mouky", "Suroviny", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Count, cached_czech_capitals_scan, "ŘAPÍKATÉHO ČERSTVÉHO", "Suroviny", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, cached_czech_capitals_scan, "ŘAPÍKATÉHO ČERSTVÉHO", "Suroviny", true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, cached_starts_with_scan, "těsto*", "Suroviny", true)->Unit(benchmark::kMillisecond);
 BENCHMARK(FoldIngredients)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildCondition);
+
+// Opening the database: the key derivation and the key check by reading the schema, once per
+// connection.
+void OpenConnection(benchmark::State& state)
+{
+    if (!folder().ok()) {
+        state.SkipWithError("the generated database could not be made");
+        return;
+    }
+    const QString path = Spojeni()->path();
+    for (auto _ : state) {
+        QString error;
+        auto db = SqlConnection::open(path, AppConfig::databasePassword(), &error);
+        if (!db) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+    }
+}
+BENCHMARK(OpenConnection)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

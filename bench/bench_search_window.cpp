@@ -1,8 +1,10 @@
-// The search window's Find over 100,000 recipes: from the click to the main window's filled
-// grid (condition, list query, grid, stored last search, heading). Target: under 200 ms.
+// The search window's Find over 100,000 recipes (MORVELINA_BENCH_RECIPES sets another number): from the click to the main
+// window's filled grid (condition, list query, grid, stored last search, heading). Target: under 200 ms.
 //
 // Runs on a copy of the staged program folder (build/Morvelina, or MORVELINA_STAGE) with a
 // generated recipe collection, on Qt's offscreen platform.
+#include "RecipeGenerator.h"
+
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -27,27 +29,43 @@
 #include <memory>
 
 namespace {
-constexpr int kRecipes = 100000;
+const int kRecipes = bench::RecipeCount();
 
-const char* const kFirst[] = {"Kuřecí", "Vepřová", "Hovězí", "Zeleninová", "Bramborová", "Rybí", "Houbová",
-                              "Čočková", "Krůtí", "Jehněčí", "Sýrová", "Fazolová", "Rajská", "Dýňová",
-                              "Česneková", "Špenátová", "Kapustová", "Telecí", "Smetanová", "Pikantní"};
-const char* const kSecond[] = {"polévka", "směs", "omáčka", "pečeně", "rizoto", "placka", "nákyp", "guláš",
-                               "roláda", "kaše", "pomazánka", "sekaná", "zapékaná mísa", "salát", "paštika"};
-const char* const kThird[] = {"", "", "", " se smetanou", " s knedlíkem", " po selsku", " na víně", " s rýží",
-                              " s bramborem", " na česneku", " podle babičky", " na grilu"};
-const char* const kIngredients[] = {
-    "g hladké mouky", "ks vejce", "ml mléka", "g másla", "ks cibule", "stroužky česneku", "g mrkve",
-    "g brambor", "ml smetany", "g kuřecích prsou", "g vepřové plece", "g hovězího zadního", "g rýže",
-    "g těstovin", "lžíce oleje", "g sýra", "ks rajčat", "g špenátu", "g hub", "lžička soli", "špetka pepře",
-    "g celeru", "ks papriky", "g cukru", "dl vývaru", "lžíce petrželky", "g slaniny", "ks bobkového listu"};
-const char* const kSteps[] = {
-    "Cibuli nakrájíme nadrobno a zpěníme na oleji.", "Přidáme maso a opečeme ze všech stran dozlatova.",
-    "Zalijeme vývarem a dusíme doměkka.", "Zeleninu očistíme a nakrájíme na kostičky.",
-    "Vše dochutíme solí a pepřem.", "Podáváme teplé s čerstvým pečivem.",
-    "Necháme vychladnout a nakrájíme na plátky.", "Pečeme v předehřáté troubě asi 40 minut."};
+const char* const kFirst[] = {"Kuřecí",    "Vepřová",   "Hovězí",    "Zeleninová", "Bramborová", "Rybí",    "Houbová",
+                              "Čočková",   "Krůtí",     "Jehněčí",   "Sýrová",     "Fazolová",   "Rajská",  "Dýňová",
+                              "Česneková", "Špenátová", "Kapustová", "Telecí",     "Smetanová",  "Pikantní"};
+const char* const kSecond[] = {"polévka", "směs", "omáčka",    "pečeně", "rizoto",        "placka", "nákyp",  "guláš",
+                               "roláda",  "kaše", "pomazánka", "sekaná", "zapékaná mísa", "salát",  "paštika"};
+const char* const kThird[] = {"",
+                              "",
+                              "",
+                              " se smetanou",
+                              " s knedlíkem",
+                              " po selsku",
+                              " na víně",
+                              " s rýží",
+                              " s bramborem",
+                              " na česneku",
+                              " podle babičky",
+                              " na grilu"};
+const char* const kIngredients[] = {"g hladké mouky", "ks vejce",         "ml mléka",        "g másla",
+                                    "ks cibule",      "stroužky česneku", "g mrkve",         "g brambor",
+                                    "ml smetany",     "g kuřecích prsou", "g vepřové plece", "g hovězího zadního",
+                                    "g rýže",         "g těstovin",       "lžíce oleje",     "g sýra",
+                                    "ks rajčat",      "g špenátu",        "g hub",           "lžička soli",
+                                    "špetka pepře",   "g celeru",         "ks papriky",      "g cukru",
+                                    "dl vývaru",      "lžíce petrželky",  "g slaniny",       "ks bobkového listu"};
+const char* const kSteps[] = {"Cibuli nakrájíme nadrobno a zpěníme na oleji.",
+                              "Přidáme maso a opečeme ze všech stran dozlatova.",
+                              "Zalijeme vývarem a dusíme doměkka.",
+                              "Zeleninu očistíme a nakrájíme na kostičky.",
+                              "Vše dochutíme solí a pepřem.",
+                              "Podáváme teplé s čerstvým pečivem.",
+                              "Necháme vychladnout a nakrájíme na plátky.",
+                              "Pečeme v předehřáté troubě asi 40 minut."};
 
-template <class T, size_t N> const T& pick(QRandomGenerator& rnd, const T (&list)[N])
+template <class T, size_t N>
+const T& pick(QRandomGenerator& rnd, const T (&list)[N])
 {
     return list[rnd.bounded(static_cast<quint32>(N))];
 }
@@ -68,7 +86,8 @@ bool copyStage(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(from).relativeFilePath(file);
-        if (rel == QLatin1String("morvelina") || rel.endsWith(QLatin1String(".so")) || rel == QLatin1String("morvelina.conf"))
+        if (rel == QLatin1String("morvelina") || rel.endsWith(QLatin1String(".so"))
+            || rel == QLatin1String("morvelina.conf"))
             continue;
         QDir().mkpath(QFileInfo(to + QLatin1Char('/') + rel).absolutePath());
         QFile::copy(file, to + QLatin1Char('/') + rel);
@@ -93,7 +112,7 @@ bool generateRecipes(int count)
         const int category = categories.at(static_cast<int>(rnd.bounded(static_cast<quint32>(categories.size()))));
         // Most recipes of the soups category are soups.
         const QString second = category == 2 && rnd.bounded(10) < 7 ? QStringLiteral("polévka")
-                                                                     : QString::fromUtf8(pick(rnd, kSecond));
+                                                                    : QString::fromUtf8(pick(rnd, kSecond));
         const QString name = QString::fromUtf8(pick(rnd, kFirst)) + QLatin1Char(' ') + second
                              + QString::fromUtf8(pick(rnd, kThird));
         QStringList lines;
@@ -113,7 +132,8 @@ bool generateRecipes(int count)
                                 .arg(rnd.bounded(4))
                                 .arg(HodnotaSQL(rnd.bounded(3) == 0 ? QStringLiteral("Jana Nováková") : QString()))
                                 .arg(rnd.bounded(3))
-                                .arg(HodnotaSQL(lines.join(QStringLiteral("\r\n"))), HodnotaSQL(steps.join(QLatin1Char(' '))))
+                                .arg(HodnotaSQL(lines.join(QStringLiteral("\r\n"))),
+                                     HodnotaSQL(steps.join(QLatin1Char(' '))))
                                 .arg(rnd.bounded(2))
                                 .arg(today - static_cast<int>(rnd.bounded(3650)));
         if (!db->exec(sql))
@@ -184,11 +204,17 @@ void run(benchmark::State& state, bool withCategory)
     state.counters["recipes"] = kRecipes;
 }
 
-void BM_FindNameIngredientsCategory(benchmark::State& state) { run(state, true); }
+void BM_FindNameIngredientsCategory(benchmark::State& state)
+{
+    run(state, true);
+}
 BENCHMARK(BM_FindNameIngredientsCategory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same words without the category: every recipe is read.
-void BM_FindNameIngredientsAllCategories(benchmark::State& state) { run(state, false); }
+void BM_FindNameIngredientsAllCategories(benchmark::State& state)
+{
+    run(state, false);
+}
 BENCHMARK(BM_FindNameIngredientsAllCategories)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 

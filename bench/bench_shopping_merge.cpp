@@ -13,8 +13,8 @@ namespace {
 QString basket(int lines, int distinct)
 {
     static const char* const kUnits[] = {"kg", "g", "dl", "l", "ks", "lžíce", "hrnek", "špetka"};
-    static const char* const kNames[] = {"mouky", "cukru", "mléka", "másla", "vejce", "cibule", "česneku", "soli",
-                                         "pepře", "smetany", "brambor", "mrkve", "hrachu", "rýže", "kmínu"};
+    static const char* const kNames[] = {"mouky", "cukru",   "mléka",   "másla", "vejce",  "cibule", "česneku", "soli",
+                                         "pepře", "smetany", "brambor", "mrkve", "hrachu", "rýže",   "kmínu"};
     QStringList out;
     out.reserve(lines);
     for (int i = 0; i < lines; ++i) {

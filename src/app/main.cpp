@@ -1,3 +1,4 @@
+#include "app/FirstPaintReport.h"
 #include "core/Startup.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallToolkit();
+    InstallFirstPaintReport();
 
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();

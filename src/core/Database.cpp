@@ -3,6 +3,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
 #include "core/DatabaseSchema.h"
+#include "core/PageSizeConversion.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/SystemError.h"
@@ -41,17 +42,35 @@ bool isStatement(const QString& s)
 }
 }
 
-SqlConnection* Spojeni() { return db().main.get(); }
-SqlConnection* SpojeniZalohy() { return db().second.get(); }
-void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection) { db().second = std::move(connection); }
+SqlConnection* Spojeni()
+{
+    return db().main.get();
+}
+SqlConnection* SpojeniZalohy()
+{
+    return db().second.get();
+}
+void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection)
+{
+    db().second = std::move(connection);
+}
 void NastavSpojeni(std::unique_ptr<SqlConnection> connection)
 {
     db().result.close();
     db().main = std::move(connection);
 }
-ResultSet& VysledekDotazu() { return db().result; }
-QString& PosledniSQL() { return db().lastSql; }
-bool& ChybaDatabaze() { return db().failed; }
+ResultSet& VysledekDotazu()
+{
+    return db().result;
+}
+QString& PosledniSQL()
+{
+    return db().lastSql;
+}
+bool& ChybaDatabaze()
+{
+    return db().failed;
+}
 
 void OtevreniDatabaze()
 {
@@ -104,6 +123,26 @@ void OtevreniDatabaze()
         if (!s.main) {
             Dialogs::message(error, Msg::OkOnly);
             s.failed = true;
+            return;
+        }
+    }
+    // A file of an earlier build is rewritten once with the current page size. When that cannot
+    // be done, the program works on with the file as it is and tries again at the next start.
+    if (s.main->pageSize() != SqlConnection::kPageSize) {
+        QString why;
+        const bool converted = PageSizeConversion::Convert(
+            *s.main, [&s] { s.main.reset(); }, &why);
+        if (!s.main) {
+            s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
+            if (!s.main) {
+                Dialogs::message(error, Msg::OkOnly);
+                s.failed = true;
+                return;
+            }
+        }
+        if (!converted) {
+            SystemError::note(0);
+            qWarning("data.dnk keeps its old page size: %s", qUtf8Printable(why));
         }
     }
 }

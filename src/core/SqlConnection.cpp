@@ -4,6 +4,10 @@
 #include "core/SystemError.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <algorithm>
+#include <unistd.h>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -56,35 +60,93 @@ static void fail(SqlFailure& failure, sqlite3* db, int rc)
     SystemError::note(failure.systemError);
 }
 
-std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QString& key, QString* error,
-                                                   bool create, int* code)
+namespace {
+// The cipher page size each file opened last time, by absolute path: a file of an earlier build
+// then costs one key derivation only, not two.
+QMutex& pageSizesLock()
+{
+    static QMutex m;
+    return m;
+}
+QHash<QString, int>& pageSizes()
+{
+    static QHash<QString, int> sizes;
+    return sizes;
+}
+
+int rememberedPageSize(const QString& path)
+{
+    QMutexLocker lock(&pageSizesLock());
+    return pageSizes().value(path, SqlConnection::kPageSize);
+}
+
+void rememberPageSize(const QString& path, int size)
+{
+    QMutexLocker lock(&pageSizesLock());
+    pageSizes().insert(path, size);
+}
+
+// Opens and keys `path` with cipher pages of `pageSize` bytes and reads the schema: a wrong key
+// or a wrong page size shows only at the first read.
+int openKeyed(const QByteArray& path, const QByteArray& key, int flags, int pageSize, sqlite3** db)
+{
+    int rc = sqlite3_open_v2(path.constData(), db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_key(*db, key.constData(), key.size());
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize) + ";";
+        rc = sqlite3_exec(*db, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(*db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// Decrypted pages the connection keeps, in KiB: the whole file and room to grow, so that a list
+// or search over the collection decrypts each page once; at most a quarter of the machine's
+// memory. The cache grows only as pages are read.
+qint64 cacheKiB(qint64 fileBytes)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = ::sysconf(_SC_PAGESIZE);
+    const qint64 memoryKiB = pages > 0 && pageBytes > 0 ? static_cast<qint64>(pages) / 1024 * pageBytes : 4LL << 20;
+    const qint64 wanted = fileBytes / 1024 * 3 / 2 + 64 * 1024;
+    return std::max<qint64>(8 * 1024, std::min(wanted, memoryKiB / 4));
+}
+}
+
+std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QString& key, QString* error, bool create,
+                                                   int* code)
 {
     int ignored = 0;
     int& rcOut = code ? *code : ignored;
     rcOut = 0;
-    const QString name = QFileInfo(path).fileName();
-    if (!create && !QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!create && !info.isFile()) {
         rcOut = SQLITE_CANTOPEN;
         SystemError::note(ENOENT);
         if (error)
             *error = QStringLiteral("Soubor databáze „%1“ nebyl nalezen.").arg(name);
         return nullptr;
     }
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        rcOut = rc;
-        SystemError::note(SqlSystemError(db, rc));
-        if (error)
-            *error = QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(name, describe(db, rc));
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
+    const QByteArray file = path.toUtf8();
     const QByteArray k = key.toUtf8();
-    rc = sqlite3_key(db, k.constData(), k.size());
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QString absolute = info.absoluteFilePath();
+    // New files get the current page size; a file of an earlier build is told by its key check
+    // failing with one size and passing with the other.
+    const bool hasContent = info.isFile() && info.size() > 0;
+    int pageSize = hasContent ? rememberedPageSize(absolute) : kPageSize;
+    sqlite3* db = nullptr;
+    int rc = openKeyed(file, k, flags, pageSize, &db);
+    if (rc == SQLITE_NOTADB && hasContent) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        pageSize = pageSize == kPageSize ? kOldPageSize : kPageSize;
+        rc = openKeyed(file, k, flags, pageSize, &db);
+    }
     if (rc != SQLITE_OK) {
         rcOut = rc;
         SystemError::note(SqlSystemError(db, rc));
@@ -98,13 +160,14 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
         sqlite3_close_v2(db);
         return nullptr;
     }
+    if (hasContent)
+        rememberPageSize(absolute, pageSize);
     sqlite3_busy_timeout(db, 5000);
-    // Keep decrypted pages: without this every list and search decrypts the whole file again.
-    // The cache grows only as pages are read (256 MiB at most).
-    sqlite3_exec(db, "PRAGMA cache_size=-262144;", nullptr, nullptr, nullptr);
+    const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(cacheKiB(info.isFile() ? info.size() : 0)) + ";";
+    sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     RegisterSqlFunctions(db);
-    return std::unique_ptr<SqlConnection>(new SqlConnection(db, path));
+    return std::unique_ptr<SqlConnection>(new SqlConnection(db, path, pageSize));
 }
 
 SqlConnection::~SqlConnection()
@@ -194,8 +257,7 @@ bool SqlQuery::next()
 
 bool SqlQuery::run()
 {
-    while (next()) {
-    }
+    while (next()) { }
     return !failed();
 }
 
@@ -240,8 +302,8 @@ QVariant SqlQuery::value(int i) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, i));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
-                                   sqlite3_column_bytes(m_stmt, i)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
     default:
         return QVariant(text(i));
     }

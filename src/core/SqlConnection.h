@@ -18,10 +18,16 @@ struct SqlFailure {
 // One open, keyed database file. Closing happens when the object goes.
 class SqlConnection {
 public:
+    // Bytes per encrypted page: the files this program writes, and those of earlier builds,
+    // which still open.
+    static constexpr int kPageSize = 4096;
+    static constexpr int kOldPageSize = 1024;
+
     // Opens `path` with `key`; checks the key by reading the schema, since a wrong key
-    // only shows at the first read. `create` makes a new empty file when none exists.
-    static std::unique_ptr<SqlConnection> open(const QString& path, const QString& key, QString* error,
-                                               bool create = false, int* code = nullptr);
+    // only shows at the first read. `create` makes a new empty file when none exists; new and
+    // empty files get pages of kPageSize.
+    static std::unique_ptr<SqlConnection> open(const QString& path, const QString& key, QString* error, bool create = false,
+                                               int* code = nullptr);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
@@ -33,11 +39,14 @@ public:
     QString path() const { return m_path; }
     bool inTransaction() const;
     qint64 changes() const;
+    // The file's cipher page size, as found when it was opened.
+    int pageSize() const { return m_pageSize; }
 
 private:
-    SqlConnection(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+    SqlConnection(sqlite3* db, const QString& path, int pageSize) : m_db(db), m_path(path), m_pageSize(pageSize) { }
     sqlite3* m_db;
     QString m_path;
+    int m_pageSize;
 };
 
 // One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.

@@ -4,6 +4,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/PageWarmUp.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 
@@ -27,12 +28,30 @@ StartState& ss()
 }
 }
 
-bool& UkonceniProgramu() { return ss().closing; }
-bool& TiskPoNahledu() { return ss().printAfterPreview; }
-int& OkrajVlevo() { return ss().margins[0]; }
-int& OkrajVpravo() { return ss().margins[1]; }
-int& OkrajNahore() { return ss().margins[2]; }
-int& OkrajDole() { return ss().margins[3]; }
+bool& UkonceniProgramu()
+{
+    return ss().closing;
+}
+bool& TiskPoNahledu()
+{
+    return ss().printAfterPreview;
+}
+int& OkrajVlevo()
+{
+    return ss().margins[0];
+}
+int& OkrajVpravo()
+{
+    return ss().margins[1];
+}
+int& OkrajNahore()
+{
+    return ss().margins[2];
+}
+int& OkrajDole()
+{
+    return ss().margins[3];
+}
 
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
 {
@@ -90,7 +109,9 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     NacteniKonfigurace();
     if (!DatabaseFiles::SameFile(Konfigurace(22), ProgramFolder()))
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
-    if (showWindows)
+    if (showWindows) {
         showWindows();
+        PageWarmUp::Start();
+    }
     return StartResult::Started;
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/RecipeGridModel.h"
 
+#include <QHash>
+
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -134,6 +136,11 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
     const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
     QVector<Row> rows;
+    // A list is mostly as long as the one before (at start: the whole collection).
+    rows.reserve(std::max<qsizetype>(m_rows.size(), 64));
+    // Dates, authors and pictures repeat: each distinct text is kept once and shared by its rows.
+    QHash<qint64, QString> numbers;
+    QHash<QString, QString> texts;
     SqlQuery q(*db, listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction));
     while (q.next()) {
         Row r;
@@ -146,11 +153,24 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
             case SqlQuery::Integer:
                 if (c == 8) // Yes/No read back as True/False
                     cell = q.integer(c) != 0 ? yes : no;
-                else
-                    cell = numberText(q.integer(c));
+                else if (const qint64 v = q.integer(c); v >= 0 && v < 1024)
+                    cell = numberText(v);
+                else {
+                    auto it = numbers.constFind(v);
+                    if (it == numbers.constEnd())
+                        it = numbers.insert(v, numberText(v));
+                    cell = *it;
+                }
                 break;
             case SqlQuery::Text:
                 cell = q.text(c);
+                if (c != 2) { // names are mostly distinct
+                    auto it = texts.constFind(cell);
+                    if (it == texts.constEnd())
+                        texts.insert(cell, cell);
+                    else
+                        cell = *it;
+                }
                 break;
             default:
                 cell = VariantText(q.value(c));
@@ -302,7 +322,8 @@ QString RecipeGridModel::displayText(int column, const QString& value)
 {
     switch (column - 1) {
     case Kategorie:
-        return Region::isNumeric(value) ? NazvyKategorii(Region::boundedInt(Region::toNumber(value), -1, 83, -1)) : QString();
+        return Region::isNumeric(value) ? NazvyKategorii(Region::boundedInt(Region::toNumber(value), -1, 83, -1))
+                                        : QString();
     case Datum: {
         if (value.isEmpty())
             return QString();

@@ -36,14 +36,15 @@ ToolRun Sqlcipher(const QString& file, const QStringList& extraArgs, const QStri
     return r;
 }
 
+// The files have 4 KB cipher pages; the tool assumes 1 KB unless told.
 QString KeyStatement(const QString& password)
 {
-    return QStringLiteral("PRAGMA key=") + HodnotaSQL(password) + QStringLiteral(";\n");
+    return QStringLiteral("PRAGMA key=") + HodnotaSQL(password) + QStringLiteral(";\nPRAGMA cipher_page_size=4096;\n");
 }
 
-const QStringList kTables = {QStringLiteral("Ecka"),     QStringLiteral("Jednotky"),  QStringLiteral("Konverze"),
+const QStringList kTables = {QStringLiteral("Ecka"),      QStringLiteral("Jednotky"),     QStringLiteral("Konverze"),
                              QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"), QStringLiteral("NetRecept"),
-                             QStringLiteral("Recepty"),  QStringLiteral("Sestava"),   QStringLiteral("Web")};
+                             QStringLiteral("Recepty"),   QStringLiteral("Sestava"),      QStringLiteral("Web")};
 }
 
 using ShippedFileEncryption = ProgramFolderFixture;
@@ -57,8 +58,9 @@ TEST_F(ShippedFileEncryption, NoKeyAndWrongKeyCannotReadEitherFile)
         EXPECT_NE(noKey.exitCode, 0);
         EXPECT_TRUE(noKey.out.trimmed().isEmpty()) << noKey.out.toStdString();
 
-        const ToolRun wrongKey = Sqlcipher(file, {}, KeyStatement(QStringLiteral("not-the-password"))
-                                                     + QStringLiteral("SELECT count(*) FROM Recepty;\n"));
+        const ToolRun wrongKey = Sqlcipher(file, {},
+                                           KeyStatement(QStringLiteral("not-the-password"))
+                                               + QStringLiteral("SELECT count(*) FROM Recepty;\n"));
         EXPECT_NE(wrongKey.exitCode, 0);
         EXPECT_TRUE(wrongKey.err.contains(QStringLiteral("not a database"))) << wrongKey.err.toStdString();
     }
@@ -69,7 +71,8 @@ TEST_F(ShippedFileEncryption, TheKeyShowsTheNineTablesAndDataDnkHoldsTheShippedR
     const QString tablesQuery = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
     for (const char* name : {"data.dnk", "bdf.ctf"}) {
         SCOPED_TRACE(name);
-        const ToolRun r = Sqlcipher(path(QString::fromLatin1(name)), {}, KeyStatement(AppConfig::databasePassword()) + tablesQuery);
+        const ToolRun r = Sqlcipher(path(QString::fromLatin1(name)), {},
+                                    KeyStatement(AppConfig::databasePassword()) + tablesQuery);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         QStringList tables = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         tables.removeAll(QStringLiteral("ok")); // newer tools confirm the key
@@ -77,12 +80,13 @@ TEST_F(ShippedFileEncryption, TheKeyShowsTheNineTablesAndDataDnkHoldsTheShippedR
     }
 
     const ToolRun counts = Sqlcipher(path(QStringLiteral("data.dnk")), {},
-                                 KeyStatement(AppConfig::databasePassword())
-                                     + QStringLiteral("SELECT (SELECT count(*) FROM Web), (SELECT count(*) FROM Sestava),"
-                                                      " (SELECT count(*) FROM Ecka) > 300, (SELECT count(*) FROM Jednotky) > 10,"
-                                                      " (SELECT count(*) FROM Nastaveni) > 10,"
-                                                      " (SELECT count(*) FROM NastaveniRoz WHERE NameN='PosledniHledani'),"
-                                                      " (SELECT count(*) FROM Recepty);\n"));
+                                     KeyStatement(AppConfig::databasePassword())
+                                         + QStringLiteral(
+                                             "SELECT (SELECT count(*) FROM Web), (SELECT count(*) FROM Sestava),"
+                                             " (SELECT count(*) FROM Ecka) > 300, (SELECT count(*) FROM Jednotky) > 10,"
+                                             " (SELECT count(*) FROM Nastaveni) > 10,"
+                                             " (SELECT count(*) FROM NastaveniRoz WHERE NameN='PosledniHledani'),"
+                                             " (SELECT count(*) FROM Recepty);\n"));
     EXPECT_EQ(counts.exitCode, 0) << counts.err.toStdString();
     QStringList lines = counts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.removeAll(QStringLiteral("ok"));
@@ -90,9 +94,10 @@ TEST_F(ShippedFileEncryption, TheKeyShowsTheNineTablesAndDataDnkHoldsTheShippedR
     EXPECT_EQ(lines.first(), QStringLiteral("17|22|1|1|1|1|0"));
 
     const ToolRun empty = Sqlcipher(path(QStringLiteral("bdf.ctf")), {},
-                                KeyStatement(AppConfig::databasePassword())
-                                    + QStringLiteral("SELECT (SELECT count(*) FROM Ecka) + (SELECT count(*) FROM Sestava)"
-                                                     " + (SELECT count(*) FROM Nastaveni);\n"));
+                                    KeyStatement(AppConfig::databasePassword())
+                                        + QStringLiteral(
+                                            "SELECT (SELECT count(*) FROM Ecka) + (SELECT count(*) FROM Sestava)"
+                                            " + (SELECT count(*) FROM Nastaveni);\n"));
     EXPECT_EQ(empty.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^[0-9]+$"))),
               QStringList{QStringLiteral("0")});
 }

@@ -21,7 +21,8 @@ namespace {
 QString earlierSchema()
 {
     QString s = Schema();
-    static const QRegularExpression check(QStringLiteral(R"(CHECK\(typeof\((\w+)\) IN \('integer','null'\) OR [^\n]*?\1=CAST\(\1 AS NUMERIC\)\))"));
+    static const QRegularExpression check(
+        QStringLiteral(R"(CHECK\(typeof\((\w+)\) IN \('integer','null'\) OR [^\n]*?\1=CAST\(\1 AS NUMERIC\)\))"));
     s.replace(check, QStringLiteral("CHECK(typeof(\\1) IN ('integer','null'))"));
     return s;
 }
@@ -36,9 +37,13 @@ void writeEarlierFile(const QString& file, const QString& rowsFrom)
                     .contains(QStringLiteral("CHECK(typeof(ID) IN ('integer','null'))")));
     if (rowsFrom.isEmpty())
         return;
+    // An attached file is read with the engine's default page size, 1 KB unless told otherwise.
+    Exec(*db, QStringLiteral("PRAGMA cipher_default_page_size=%1").arg(SqlConnection::kPageSize));
     Exec(*db, QStringLiteral("ATTACH DATABASE %1 AS shipped KEY %2")
                   .arg(LiteralSQL(rowsFrom), LiteralSQL(AppConfig::databasePassword())));
-    for (const char* table : {"Konverze", "Nastaveni", "NastaveniRoz", "Recepty", "Sestava", "Web", "NetRecept", "Ecka", "Jednotky"})
+    Exec(*db, QStringLiteral("PRAGMA cipher_default_page_size=%1").arg(SqlConnection::kOldPageSize));
+    for (const char* table :
+         {"Konverze", "Nastaveni", "NastaveniRoz", "Recepty", "Sestava", "Web", "NetRecept", "Ecka", "Jednotky"})
         Exec(*db, QStringLiteral("INSERT INTO %1 SELECT * FROM shipped.%1").arg(QString::fromLatin1(table)));
     Exec(*db, QStringLiteral("DETACH DATABASE shipped"));
     InsertRecipes(*db, {.count = 300, .seed = 41, .longTextEvery = 100});
@@ -46,10 +51,11 @@ void writeEarlierFile(const QString& file, const QString& rowsFrom)
 
 bool takesQuotedWholeNumber(const QString& id)
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("INSERT INTO Web (ID, Nazev, Odkaz) VALUES (%1, 'nový', 'https://n.example')")
-                                        .arg(LiteralSQL(id)));
+    const QVariant r = ProvedeniSQL(
+        QStringLiteral("INSERT INTO Web (ID, Nazev, Odkaz) VALUES (%1, 'nový', 'https://n.example')").arg(LiteralSQL(id)));
     return r.typeId() == QMetaType::Bool && r.toBool()
-           && VariantText(ProvedeniSQL(QStringLiteral("SELECT typeof(ID) FROM Web WHERE ID = %1").arg(id))) == QStringLiteral("integer");
+           && VariantText(ProvedeniSQL(QStringLiteral("SELECT typeof(ID) FROM Web WHERE ID = %1").arg(id)))
+                  == QStringLiteral("integer");
 }
 }
 
@@ -95,7 +101,8 @@ TEST_F(ProgramFolderFixture, EarlierFilesTakeWholeNumbersWrittenAsText)
     ASSERT_TRUE(ObnovaDat(folder, false));
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().value(0).text.toStdString();
     ASSERT_TRUE(Spojeni());
-    EXPECT_EQ(Difference(before.value(QStringLiteral("Recepty")), TakeTable(*Spojeni(), QStringLiteral("Recepty"))), QString());
+    EXPECT_EQ(Difference(before.value(QStringLiteral("Recepty")), TakeTable(*Spojeni(), QStringLiteral("Recepty"))),
+              QString());
     EXPECT_TRUE(takesQuotedWholeNumber(QStringLiteral("19")));
 
     // Opening again finds nothing left to change.

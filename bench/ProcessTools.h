@@ -1,0 +1,80 @@
+#pragma once
+// Helpers of the benchmarks that measure a start: staging a whole program folder, dropping a file
+// from the operating system's cache, reading the process's memory. Header-only.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bench {
+
+// Copies every file of the staged program folder (program, libraries, texts, databases) to `to`.
+inline bool CopyWholeStage(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from + QStringLiteral("/data.dnk")))
+        return false;
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString rel = QDir(from).relativeFilePath(file);
+        const QString target = to + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            return false;
+        QFile::setPermissions(target, QFileInfo(file).permissions());
+    }
+    return true;
+}
+
+// Drops the pages of `path` from the operating system's cache, as after a reboot; returns the
+// share of the file still cached afterwards (0 when it worked, -1 when it could not be told).
+inline double EvictFromOsCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    double share = -1;
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            const long page = ::sysconf(_SC_PAGESIZE);
+            const size_t pages = (static_cast<size_t>(st.st_size) + static_cast<size_t>(page) - 1)
+                                 / static_cast<size_t>(page);
+            std::string resident(pages, '\0');
+            if (::mincore(map, static_cast<size_t>(st.st_size), reinterpret_cast<unsigned char*>(resident.data())) == 0) {
+                size_t cached = 0;
+                for (char c : resident)
+                    cached += (c & 1) ? 1 : 0;
+                share = static_cast<double>(cached) / static_cast<double>(pages);
+            }
+            ::munmap(map, static_cast<size_t>(st.st_size));
+        }
+    }
+    ::close(fd);
+    return share;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+inline long StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+}
