@@ -1,12 +1,9 @@
 // The exports of 10,000 marked recipes (package, CSV, RTF) from a collection of 100,000, and the
 // import of a 10,000-recipe package with 1,000 pictures into that collection with the duplicate
 // test on. Targets: each export under 2 s, the import under 3 s.
+#include "BenchSetup.h"
 #include "RecipeGenerator.h"
 
-#include "core/Categories.h"
-#include "core/Dialogs.h"
-#include "core/Language.h"
-#include "core/Settings.h"
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportSaving.h"
@@ -44,13 +41,7 @@ struct Setup {
     {
         if (!folder.ok())
             return;
-        QDir().mkpath(folder.path() + QStringLiteral("/Language"));
-        QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
-                    folder.path() + QStringLiteral("/Language/Cestina.lng"));
-        Konfigurace(0) = QStringLiteral("Cestina");
-        NacteniLokalizace();
-        NacteniKategorii();
-        NacteniKonfigurace();
+        bench::LoadCzechAndSettings(folder.path());
 
         // The marked recipes, a thousand of their pictures in Pictures (the others missing).
         if (!OtevreniVysledku(QStringLiteral("SELECT ID,Obrazek FROM Recepty ORDER BY Nazev LIMIT %1;").arg(kMarked)))
@@ -165,11 +156,5 @@ BENCHMARK(BM_ImportPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreen<QGuiApplication>(argc, argv);
 }

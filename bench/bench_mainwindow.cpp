@@ -1,16 +1,11 @@
 // The main window over 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number): marking every row,
 // type-ahead to a late name, and scrolling to the end; each should feel instant.
+#include "BenchSetup.h"
 #include "RecipeGenerator.h"
 
-#include "core/Categories.h"
-#include "core/Dialogs.h"
-#include "core/Language.h"
-#include "core/Settings.h"
 #include "mainwindow/FMain.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -24,13 +19,7 @@ FMain* window()
     static FMain* w = []() -> FMain* {
         if (!folder.ok())
             return nullptr;
-        QDir().mkpath(folder.path() + QStringLiteral("/Language"));
-        QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
-                    folder.path() + QStringLiteral("/Language/Cestina.lng"));
-        Konfigurace(0) = QStringLiteral("Cestina");
-        NacteniLokalizace();
-        NacteniKategorii();
-        NacteniKonfigurace();
+        bench::LoadCzechAndSettings(folder.path());
         Konfigurace(35) = QStringLiteral("False"); // no web check
         FMain* m = FMain::instance();              // lists every recipe, as at start
         m->resize(1200, 800);
@@ -95,12 +84,5 @@ BENCHMARK(BM_ScrollToEndAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FMain::destroy();
-    return 0;
+    return bench::RunOffscreen<QApplication>(argc, argv, [] { FMain::destroy(); });
 }

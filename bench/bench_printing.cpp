@@ -1,19 +1,14 @@
 // The print document and the basket of 200 generated recipes, as the print-queue command
 // builds them from 200 marked rows. Target: the print document under one second, the basket
 // well under that, also when the document already holds a line break inside a paragraph.
+#include "BenchSetup.h"
 #include "RecipeGenerator.h"
 
-#include "core/Categories.h"
-#include "core/Dialogs.h"
-#include "core/Language.h"
 #include "core/PickedRecipes.h"
-#include "core/Settings.h"
 #include "printing/PrintDocument.h"
 #include "printing/RichDocument.h"
 #include "printing/ShoppingBasket.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextDocument>
@@ -30,13 +25,7 @@ const QString* queue()
     static const QString ids = [] {
         if (!folder.ok())
             return QString();
-        QDir().mkpath(folder.path() + QStringLiteral("/Language"));
-        QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
-                    folder.path() + QStringLiteral("/Language/Cestina.lng"));
-        Konfigurace(0) = QStringLiteral("Cestina");
-        NacteniLokalizace();
-        NacteniKategorii();
-        NacteniKonfigurace();
+        bench::LoadCzechAndSettings(folder.path());
         if (!OtevreniVysledku(QStringLiteral("SELECT ID FROM Recepty ORDER BY Nazev LIMIT %1;").arg(kQueued)))
             return QString();
         QStringList list;
@@ -101,11 +90,5 @@ BENCHMARK(BM_Basket)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreen<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,5 @@
 #include "exchange/FImport.h"
 
-#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
@@ -14,72 +13,28 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/WizardFrame.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-// The back colour of the fields that do not have the focus (&HF3F3F3).
-const QColor kFieldColour(0xF3, 0xF3, 0xF3);
-const char* kDesignClose = "_Zavřít";
 const char* kHelpPage = "\\import.htm";
 constexpr int kPocetKroku = 7;
 constexpr int kKrokUlozeni = 6;
-// The side of a step's marker square (135 twips), the tick and the result picture.
-constexpr int kZnacka = 9;
+// The side of a tick and of the result picture.
 constexpr int kFajfka = 16;
 constexpr int kVysledek = 48;
-
-QPointer<FImport>& holder()
-{
-    static QPointer<FImport> window;
-    return window;
-}
-
-QColor activeColour()
-{
-    if (MainWindowServices* main = HlavniOkno())
-        return main->barvy().FCFToolTip;
-    return QColor(0xFF, 0xFB, 0xDC);
-}
-
-void setBack(QWidget* w, const QColor& colour, QPalette::ColorRole role)
-{
-    QPalette p = w->palette();
-    if (p.color(role) == colour)
-        return;
-    p.setColor(role, colour);
-    w->setPalette(p);
-}
-
-QuorixButton* tlacitko(QWidget* parent, const char* name, const char* key, const char* design, const char* picture)
-{
-    auto* b = new QuorixButton(QString::fromUtf8(design), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    NastavTag(b, QString::fromLatin1(key));
-    b->setRaised(true);
-    b->setBorderEdged(true);
-    b->setPictureSize(QuorixButton::Small);
-    if (picture)
-        b->setPicture(Ikona(QString::fromLatin1(picture)));
-    b->setMinimumSize(112, 30);
-    return b;
-}
 
 QFrame* ramec(QWidget* parent, int krok)
 {
@@ -117,38 +72,17 @@ struct CekaciKurzor {
 };
 }
 
-FImport* FImport::instance()
-{
-    QPointer<FImport>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FImport;
-    return w;
-}
-
-bool FImport::exists()
-{
-    return !holder().isNull();
-}
-
-void FImport::unload()
-{
-    delete holder().data();
-}
-
 void FImport::zobrazit(const QString& typ)
 {
     FImport* w = instance();
     if (!w)
         return;
     w->nastavitTyp(typ);
-    w->setProperty("_unload", false);
-    w->exec();
     // The close box unloads the window; Close only hides it.
-    if (exists() && w->property("_unload").toBool())
-        unload();
+    spustit(w, false);
 }
 
-FImport::FImport() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FImport"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -162,47 +96,6 @@ FImport::FImport() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullpt
             ZmenaFokusu();
     });
     nastaveni();
-}
-
-QFrame* FImport::buildSidePanel()
-{
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("FFFG"));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(14, 56, 14, 24);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(14);
-    const char* keys[kPocetKroku] = {"IM001", "IM002", "IM003", "IM013", "IM004", "IM017", "IM018"};
-    const char* designs[kPocetKroku] = {"_Typ", "_Soubor", "_Oddělovač", "_Pole", "_Načtení", "_Kategorie", "_Uložení"};
-    const QPixmap tick = Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF());
-    for (int i = 0; i < kPocetKroku; ++i) {
-        auto* fajfka = new QLabel(panel);
-        fajfka->setObjectName(QStringLiteral("Fajfka%1").arg(i));
-        fajfka->setFixedSize(kFajfka, kFajfka);
-        fajfka->setPixmap(tick);
-        fajfka->hide();
-        grid->addWidget(fajfka, i, 0, Qt::AlignCenter);
-        auto* shape = new QFrame(panel);
-        shape->setObjectName(QStringLiteral("Shape%1").arg(i));
-        shape->setFixedSize(kZnacka, kZnacka);
-        shape->setFrameShape(QFrame::NoFrame);
-        setBack(shape, Qt::black, QPalette::Window);
-        grid->addWidget(shape, i, 0, Qt::AlignCenter);
-        auto* label = new QLabel(QString::fromUtf8(designs[i]), panel);
-        label->setObjectName(QStringLiteral("FL%1").arg(i));
-        NastavTag(label, QString::fromLatin1(keys[i]));
-        grid->addWidget(label, i, 1);
-        m_fajfky[i] = fajfka;
-        m_znacky[i] = shape;
-        m_kroky[i] = label;
-    }
-    grid->setColumnMinimumWidth(0, kFajfka);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(kPocetKroku, 1);
-    panel->setMinimumWidth(170);
-    return panel;
 }
 
 QFrame* FImport::buildTypeFrame()
@@ -293,61 +186,28 @@ QFrame* FImport::buildSaveFrame()
 
 void FImport::build()
 {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_panel = buildSidePanel();
-    outer->addWidget(m_panel);
+    PanelKroku panel;
+    panel.kroky = {{"IM001", "_Typ"},     {"IM002", "_Soubor"},    {"IM003", "_Oddělovač"}, {"IM013", "_Pole"},
+                   {"IM004", "_Načtení"}, {"IM017", "_Kategorie"}, {"IM018", "_Uložení"}};
+    panel.okraje = QMargins(14, 56, 14, 24);
+    QVBoxLayout* right = postavitPanel(panel, QMargins(16, 12, 14, 10));
+    m_panel->setMinimumWidth(170);
+    NastavTag(m_nadpis, QStringLiteral("NL001"));
+    m_nadpis->setText(QStringLiteral("_Průvodce"));
+    m_nadpis->setWordWrap(true);
 
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(16, 12, 14, 10);
-    right->setSpacing(10);
-    outer->addLayout(right, 1);
-
-    m_nadpis = popisek(this, "FNadpis", "NL001", "_Průvodce");
-    QFont title(QStringLiteral("Arial"));
-    title.setPointSize(12);
-    title.setBold(true);
-    title.setItalic(true);
-    m_nadpis->setFont(title);
-    right->addWidget(m_nadpis);
-
-    m_strany = new QStackedWidget(this);
     m_nahled = new PanelNahleduImportu(m_strany);
     m_prirazeni = new PanelPrirazeniImportu(m_strany);
     m_konverze = new PanelKonverzeImportu(m_strany);
     m_ramce = {buildTypeFrame(), buildFileFrame(), m_nahled, m_prirazeni, buildLoadFrame(), m_konverze, buildSaveFrame()};
     for (QFrame* f : m_ramce)
         m_strany->addWidget(f);
-    right->addWidget(m_strany, 1);
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    right->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addWidget(ObrazekNapovedy(this, QString::fromLatin1(kHelpPage), QStringLiteral("#")));
-    m_pozice = new QLineEdit(this);
-    m_pozice->setObjectName(QStringLiteral("FPozice"));
-    m_pozice->hide();
+    postavitTlacitka(right, QString::fromLatin1(kHelpPage), QStringLiteral("#"));
     m_typ = new QLineEdit(this);
     m_typ->setObjectName(QStringLiteral("FTTyp"));
     m_typ->hide();
-    buttons->addStretch(1);
-    m_zpet = tlacitko(this, "FBZpet", "91438", "_Zpět", nullptr);
-    m_dalsi = tlacitko(this, "FBDalsi", "91437", "_Další", nullptr);
-    m_close = tlacitko(this, "FBClose", "91412", kDesignClose, "Zavrit");
     m_dalsi->setDefault(true);
-    buttons->addWidget(m_zpet);
-    buttons->addWidget(m_dalsi);
-    buttons->addSpacing(12);
-    buttons->addWidget(m_close);
-    right->addLayout(buttons);
 
-    connect(m_zpet, &QAbstractButton::clicked, this, &FImport::Zpet);
-    connect(m_dalsi, &QAbstractButton::clicked, this, &FImport::Dalsi);
-    connect(m_close, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_nahled, &PanelNahleduImportu::zmena, this, [this] {
         const NahledImportu n = NahledDat(m_cesta->text(), m_nahled->oddelovac(), m_nahled->prvniZaznam());
         m_nahled->zobrazitNahled(n, m_cesta->text());
@@ -356,9 +216,6 @@ void FImport::build()
     connect(m_konverze, &PanelKonverzeImportu::stavDalsiho, m_dalsi, &QWidget::setEnabled);
     // Enter in the category list moves to the next row instead of pressing Next.
     connect(m_konverze, &PanelKonverzeImportu::fokusSeznamu, this, [this](bool in) { m_dalsi->setDefault(!in); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [] { ZobrazeniNapovedy(QString::fromLatin1(kHelpPage), QStringLiteral("#")); });
 }
 
 void FImport::nastaveni()
@@ -366,26 +223,15 @@ void FImport::nastaveni()
     if (UkonceniProgramu())
         return;
     LokalizaceFormulare(this);
-    QColor panel = kFieldColour.darker(150);
-    if (MainWindowServices* main = HlavniOkno())
-        panel = main->barvy().FCAplicationWorkspace;
-    setBack(m_panel, panel, QPalette::Window);
-    for (QLabel* label : m_kroky)
-        setBack(label, KontrastniText(panel), QPalette::WindowText);
+    const QColor text = obarvitPanel(barvaPole().darker(150));
     // The ticks in the labels' colour, so that they show on any panel colour.
-    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()),
-                                 KontrastniText(panel));
-    for (QLabel* fajfka : m_fajfky)
+    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()), text);
+    for (QLabel* fajfka : std::as_const(m_fajfky))
         fajfka->setPixmap(tick);
 
     // Room for the grids; the window may be made larger.
     setMinimumSize(minimumSizeHint().expandedTo(QSize(720, 480)));
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        resize(QSize(860, 580).boundedTo(area.size()).expandedTo(minimumSize()));
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    doStreduObrazovky(QSize(860, 580));
 }
 
 void FImport::showEvent(QShowEvent* e)
@@ -398,17 +244,9 @@ void FImport::showEvent(QShowEvent* e)
 
 void FImport::aktivace()
 {
-    if (m_close->Caption() == QString::fromUtf8(kDesignClose))
+    if (nenastaveno())
         nastaveni();
     ZobrazeniKrokuImportu(0);
-}
-
-void FImport::closeEvent(QCloseEvent* e)
-{
-    // Only the title bar's close box gets here: Close and Esc end the showing through done(),
-    // which hides. The window unloads once its modal showing ends.
-    setProperty("_unload", true);
-    QDialog::closeEvent(e);
 }
 
 void FImport::nastavitTyp(const QString& typ)
@@ -416,20 +254,9 @@ void FImport::nastavitTyp(const QString& typ)
     m_typ->setText(typ);
 }
 
-int FImport::krok() const
-{
-    return m_pozice->text().toInt();
-}
-
 void FImport::zobrazitRamec(QFrame* frame)
 {
     m_strany->setCurrentWidget(frame);
-}
-
-void FImport::ZobrazeniFajfekImportu(int k)
-{
-    for (int i = 0; i < kPocetKroku; ++i)
-        m_fajfky[i]->setVisible(i <= k);
 }
 
 void FImport::ZobrazeniKrokuImportu(int krok)
@@ -437,9 +264,8 @@ void FImport::ZobrazeniKrokuImportu(int krok)
     if (krok < 0 || krok >= kPocetKroku)
         return;
     VolbyImportu& volby = NastaveniImportu();
-    m_nadpis->setText(m_kroky[krok]->text());
+    oznacitKrok(krok);
     for (int i = 0; i < kPocetKroku; ++i) {
-        m_znacky[i]->setAutoFillBackground(i == krok);
         m_znacky[i]->setFrameShape(i == krok ? QFrame::NoFrame : QFrame::Box);
         m_znacky[i]->show();
     }
@@ -469,7 +295,7 @@ void FImport::ZobrazeniKrokuImportu(int krok)
             o->setChecked(true);
             o->setFocus(Qt::OtherFocusReason);
         }
-        ZobrazeniFajfekImportu(-1);
+        ZobrazeniFajfek(-1);
         break;
     }
     case 1:
@@ -480,7 +306,7 @@ void FImport::ZobrazeniKrokuImportu(int krok)
             m_dalsi->setFocus(Qt::OtherFocusReason);
         else
             m_tlacitkoCesty->setFocus(Qt::OtherFocusReason);
-        ZobrazeniFajfekImportu(0);
+        ZobrazeniFajfek(0);
         break;
     case 2: {
         if (!JeOddelovanyTyp(volby.typ())) {
@@ -492,7 +318,7 @@ void FImport::ZobrazeniKrokuImportu(int krok)
         m_nahled->obnoveni(volby);
         emit m_nahled->zmena();
         m_nahled->startovniRadek()->setFocus(Qt::OtherFocusReason);
-        ZobrazeniFajfekImportu(1);
+        ZobrazeniFajfek(1);
         break;
     }
     case 3:
@@ -505,23 +331,23 @@ void FImport::ZobrazeniKrokuImportu(int krok)
         m_prirazeni->zobrazeni(volby[SlotImportu::PoradiPoli]);
         zobrazitRamec(m_ramce[3]);
         m_prirazeni->grid()->setFocus(Qt::OtherFocusReason);
-        ZobrazeniFajfekImportu(2);
+        ZobrazeniFajfek(2);
         break;
     case 4:
         zobrazitRamec(m_ramce[4]);
-        ZobrazeniFajfekImportu(3);
+        ZobrazeniFajfek(3);
         break;
     case 5:
         if (volby.typ() == QLatin1String("MVF")) {
             // A package carries the program's own categories.
-            ZobrazeniFajfekImportu(4);
+            ZobrazeniFajfek(4);
             m_pozice->setText(QStringLiteral("5"));
             ZobrazeniKrokuImportu(kKrokUlozeni);
             return;
         }
         zobrazitRamec(m_ramce[5]);
         m_konverze->zobrazeni(volby, ZaznamyImportu().zaznamy);
-        ZobrazeniFajfekImportu(4);
+        ZobrazeniFajfek(4);
         break;
     case kKrokUlozeni:
         ulozeni();
@@ -620,7 +446,7 @@ void FImport::ulozeni()
 {
     zobrazitRamec(m_ramce[kKrokUlozeni]);
     m_dalsi->setEnabled(false);
-    ZobrazeniFajfekImportu(kKrokUlozeni - 1);
+    ZobrazeniFajfek(kKrokUlozeni - 1);
     repaint();
     VysledekUlozeni v;
     {
@@ -635,7 +461,7 @@ void FImport::ulozeni()
     m_pict->show();
     m_zpet->setEnabled(!v.uspech());
     if (v.uspech()) {
-        ZobrazeniFajfekImportu(kKrokUlozeni);
+        ZobrazeniFajfek(kKrokUlozeni);
         m_znacky[kKrokUlozeni]->hide();
         // The new recipes show in the main window's list.
         if (MainWindowServices* main = HlavniOkno())
@@ -646,8 +472,5 @@ void FImport::ulozeni()
 
 void FImport::ZmenaFokusu()
 {
-    const QWidget* focus = QApplication::focusWidget();
-    const QColor active = activeColour();
-    for (QLineEdit* t : findChildren<QLineEdit*>())
-        setBack(t, t == focus ? active : kFieldColour, QPalette::Base);
+    obarvitPoleSFokusem();
 }

@@ -1,6 +1,5 @@
 #include "online/FImportInternet.h"
 
-#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
@@ -15,54 +14,33 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/WizardFrame.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kDesignClose = QStringLiteral("_Zavřít");
 const QString kHelpPage = QStringLiteral("\\importinternet.htm");
 const QString kHelpAnchor = QStringLiteral("#ImportInternet");
 constexpr int kPocetKroku = 4;
 constexpr int kKrokKonec = 4; // the frame of the result, shown within step 3
-// The side of a step's marker square.
-constexpr int kZnacka = 9;
-constexpr int kFajfka = 16;
 constexpr int kObrazek = 32;
 const char* kObrazekProperty = "_obrazek";
-
-QPointer<FImportInternet>& theWindow()
-{
-    static QPointer<FImportInternet> w;
-    return w;
-}
 
 std::function<bool()>& onlineTest()
 {
     static std::function<bool()> test = JePripojeno;
     return test;
-}
-
-void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(role, colour);
-    w->setPalette(p);
 }
 
 QLabel* popisek(QWidget* parent, const char* name, const char* key = nullptr, const char* design = nullptr)
@@ -100,21 +78,6 @@ QFrame* ramecPruhu(QWidget* parent, const char* name, QProgressBar* bar)
     return f;
 }
 
-QuorixButton* tlacitko(QWidget* parent, const char* name, const char* key, const QString& design, const char* picture)
-{
-    auto* b = new QuorixButton(design, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    NastavTag(b, QString::fromLatin1(key));
-    b->setRaised(true);
-    b->setBorderEdged(true);
-    b->setPictureSize(QuorixButton::Small);
-    // Back and Next carry their arrows in the caption.
-    if (picture)
-        b->setPicture(Ikona(QString::fromLatin1(picture)));
-    b->setMinimumSize(112, 30);
-    return b;
-}
-
 void setText(QLabel* label, const QString& text)
 {
     label->setText(text);
@@ -149,32 +112,11 @@ private:
     FImportInternet* m_w;
 };
 
-FImportInternet* FImportInternet::instance()
-{
-    if (!theWindow() && !UkonceniProgramu())
-        theWindow() = new FImportInternet;
-    return theWindow();
-}
-
-bool FImportInternet::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FImportInternet::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
 void FImportInternet::otevrit()
 {
-    FImportInternet* w = instance();
-    if (!w)
-        return;
-    w->exec();
     // Close and the close box both unload: the next opening starts afresh.
-    destroy();
+    if (FImportInternet* w = instance())
+        spustit(w, true);
 }
 
 void FImportInternet::setOnlineTest(std::function<bool()> online)
@@ -182,7 +124,7 @@ void FImportInternet::setOnlineTest(std::function<bool()> online)
     onlineTest() = online ? std::move(online) : std::function<bool()>(JePripojeno);
 }
 
-FImportInternet::FImportInternet() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FImportInternet::FImportInternet() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FImportInternet"));
     NastavTag(this, QStringLiteral("II000"));
@@ -193,50 +135,6 @@ FImportInternet::FImportInternet() : QDialog(HlavniOkno() ? HlavniOkno()->ownerW
     build();
     PripojeniHorkychKlaves(this);
     initialise();
-}
-
-QFrame* FImportInternet::buildSidePanel()
-{
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("FFFG"));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(14, 56, 10, 24);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(16);
-    const char* keys[kPocetKroku] = {"II001", "II002", "II003", "II004"};
-    const char* designs[kPocetKroku] = {"_Úvod", "_Odeslání receptů", "_Nabídka receptů", "_Stažení receptů"};
-    const QPixmap tick = Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF());
-    for (int i = 0; i < kPocetKroku; ++i) {
-        auto* shape = new QFrame(panel);
-        shape->setObjectName(QStringLiteral("Shape%1").arg(i));
-        shape->setFixedSize(kZnacka, kZnacka);
-        shape->setFrameShape(QFrame::Box);
-        shape->setLineWidth(1);
-        grid->addWidget(shape, i, 0, Qt::AlignCenter);
-        auto* label = popisek(panel, "FL", keys[i], designs[i]);
-        label->setObjectName(QStringLiteral("FL%1").arg(i));
-        label->setWordWrap(true);
-        grid->addWidget(label, i, 1);
-        auto* fajfka = new QLabel(panel);
-        fajfka->setObjectName(QStringLiteral("Fajfka%1").arg(i));
-        fajfka->setFixedSize(kFajfka, kFajfka);
-        fajfka->setPixmap(tick);
-        QSizePolicy keep = fajfka->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        fajfka->setSizePolicy(keep);
-        fajfka->hide();
-        grid->addWidget(fajfka, i, 2, Qt::AlignCenter);
-        m_znacky[i] = shape;
-        m_kroky[i] = label;
-        m_fajfky[i] = fajfka;
-    }
-    grid->setColumnMinimumWidth(0, kZnacka);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(kPocetKroku, 1);
-    panel->setFixedWidth(190);
-    return panel;
 }
 
 QFrame* FImportInternet::buildIntro()
@@ -364,59 +262,24 @@ QFrame* FImportInternet::buildEnd()
 
 void FImportInternet::build()
 {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_panel = buildSidePanel();
-    outer->addWidget(m_panel);
+    PanelKroku panel;
+    panel.kroky = {{"II001", "_Úvod"},
+                   {"II002", "_Odeslání receptů"},
+                   {"II003", "_Nabídka receptů"},
+                   {"II004", "_Stažení receptů"}};
+    panel.okraje = QMargins(14, 56, 10, 24);
+    panel.mezeraRadku = 16;
+    panel.fajfkyZaPopisky = true;
+    QVBoxLayout* right = postavitPanel(panel, QMargins(18, 14, 14, 10));
+    for (QLabel* label : std::as_const(m_kroky))
+        label->setWordWrap(true);
+    m_panel->setFixedWidth(190);
 
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(18, 14, 14, 10);
-    right->setSpacing(10);
-    outer->addLayout(right, 1);
-
-    // Each step puts its own title here.
-    m_nadpis = popisek(this, "FNadpis");
-    QFont title(QStringLiteral("Arial"));
-    title.setPointSize(12);
-    title.setBold(true);
-    title.setItalic(true);
-    m_nadpis->setFont(title);
-    right->addWidget(m_nadpis);
-
-    m_strany = new QStackedWidget(this);
     m_ramce = {buildIntro(), buildSending(), buildList(), buildDownload(), buildEnd()};
     for (QFrame* f : m_ramce)
         m_strany->addWidget(f);
     m_strany->setMinimumSize(460, 300);
-    right->addWidget(m_strany, 1);
-
-    m_pozice = new QLineEdit(this);
-    m_pozice->setObjectName(QStringLiteral("FPozice"));
-    m_pozice->hide();
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    right->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addWidget(ObrazekNapovedy(this, kHelpPage, kHelpAnchor));
-    buttons->addStretch(1);
-    m_zpet = tlacitko(this, "FBZpet", "91438", QStringLiteral("_Zpět"), nullptr);
-    m_dalsi = tlacitko(this, "FBDalsi", "91437", QStringLiteral("_Další"), nullptr);
-    m_close = tlacitko(this, "FBClose", "91412", kDesignClose, "Zavrit");
-    buttons->addWidget(m_zpet);
-    buttons->addWidget(m_dalsi);
-    buttons->addSpacing(12);
-    buttons->addWidget(m_close);
-    right->addLayout(buttons);
-
-    connect(m_zpet, &QAbstractButton::clicked, this, &FImportInternet::Zpet);
-    connect(m_dalsi, &QAbstractButton::clicked, this, &FImportInternet::Dalsi);
-    connect(m_close, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ZobrazeniNapovedy(kHelpPage, kHelpAnchor); });
+    postavitTlacitka(right, kHelpPage, kHelpAnchor);
 }
 
 void FImportInternet::initialise()
@@ -426,25 +289,11 @@ void FImportInternet::initialise()
     LokalizaceFormulare(this);
     m_uvod->setPlainText(radky(UvodniTextNet()));
 
-    QColor panel(0x80, 0x80, 0x80);
-    if (MainWindowServices* main = HlavniOkno())
-        panel = main->barvy().FCAplicationWorkspace;
-    setColour(m_panel, QPalette::Window, panel);
-    const QColor text = KontrastniText(panel);
-    for (QLabel* label : m_kroky)
-        setColour(label, QPalette::WindowText, text);
-    for (QFrame* shape : m_znacky) {
-        setColour(shape, QPalette::WindowText, text);
-        setColour(shape, QPalette::Window, text);
-    }
+    obarvitPanel(QColor(0x80, 0x80, 0x80));
 
     // One size for every step: that of the largest.
     setFixedSize(sizeHint());
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    doStreduObrazovky();
 }
 
 void FImportInternet::showEvent(QShowEvent* event)
@@ -457,7 +306,7 @@ void FImportInternet::showEvent(QShowEvent* event)
 
 void FImportInternet::aktivace()
 {
-    if (m_close->Caption() == kDesignClose)
+    if (nenastaveno())
         initialise();
     m_pozice->setText(QStringLiteral("0"));
     ZobrazeniKrokuNet(0);
@@ -480,7 +329,7 @@ void FImportInternet::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    JedenPruvodce::closeEvent(event);
 }
 
 void FImportInternet::reject()
@@ -488,11 +337,6 @@ void FImportInternet::reject()
     // Esc does not leave a step half done either.
     if (!m_zaneprazdneno)
         QDialog::reject();
-}
-
-int FImportInternet::krok() const
-{
-    return m_pozice->text().toInt();
 }
 
 void FImportInternet::Dalsi()
@@ -519,9 +363,7 @@ void FImportInternet::ZobrazeniKrokuNet(int krok)
     if (krok < 0 || krok >= kPocetKroku)
         return;
     m_pozice->setText(QString::number(krok));
-    m_nadpis->setText(m_kroky[krok]->text());
-    for (int i = 0; i < kPocetKroku; ++i)
-        m_znacky[i]->setAutoFillBackground(i == krok);
+    oznacitKrok(krok);
     m_dalsi->setEnabled(true);
     m_zpet->setEnabled(true);
     m_ff1Info->clear();
@@ -532,15 +374,15 @@ void FImportInternet::ZobrazeniKrokuNet(int krok)
     switch (krok) {
     case 0:
         m_zpet->setEnabled(false);
-        ZobrazeniFajfekNet(-1);
+        ZobrazeniFajfek(-1);
         m_dalsi->setFocus(Qt::OtherFocusReason);
         break;
     case 1:
-        ZobrazeniFajfekNet(0);
+        ZobrazeniFajfek(0);
         odeslaniReceptu();
         break;
     case 2:
-        ZobrazeniFajfekNet(1);
+        ZobrazeniFajfek(1);
         m_zaneprazdneno = true;
         setButtons(false, false, false);
         m_ff2Ramec->show();
@@ -555,7 +397,7 @@ void FImportInternet::ZobrazeniKrokuNet(int krok)
             m_recepty->setFocus(Qt::OtherFocusReason);
         break;
     case 3:
-        ZobrazeniFajfekNet(2);
+        ZobrazeniFajfek(2);
         m_zaneprazdneno = true;
         setButtons(false, false, false);
         repaint();
@@ -567,12 +409,6 @@ void FImportInternet::ZobrazeniKrokuNet(int krok)
         m_close->setFocus(Qt::OtherFocusReason);
         break;
     }
-}
-
-void FImportInternet::ZobrazeniFajfekNet(int krok)
-{
-    for (int i = 0; i < kPocetKroku; ++i)
-        m_fajfky[i]->setVisible(i <= krok);
 }
 
 void FImportInternet::nastavObrazek(QLabel* label, bool uspech)
@@ -666,7 +502,7 @@ void FImportInternet::stazeniAUlozeni()
     m_endInfo->setText(radky(vysledek.text));
     nastavObrazek(m_pict, vysledek.uspech);
     if (vysledek.uspech) {
-        ZobrazeniFajfekNet(kPocetKroku - 1);
+        ZobrazeniFajfek(kPocetKroku - 1);
         for (QFrame* shape : m_znacky)
             shape->setAutoFillBackground(false);
     }

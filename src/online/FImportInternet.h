@@ -1,7 +1,8 @@
 #pragma once
 #include "online/NetPackageList.h"
 
-#include <QDialog>
+#include "toolkit/WizardFrame.h"
+
 #include <QVector>
 
 #include <array>
@@ -21,12 +22,9 @@ class QuorixButton;
 // then offers the recipe packages published on the program's web site that were not imported
 // yet, downloads the chosen ones and stores their recipes. Shown modally; closing unloads it, so
 // every opening starts at the introduction.
-class FImportInternet : public QDialog {
+class FImportInternet : public JedenPruvodce<FImportInternet> {
     Q_OBJECT
 public:
-    static FImportInternet* instance();
-    static bool exists();
-    static void destroy();
     // Shows the wizard modally and unloads it afterwards.
     static void otevrit();
     // Tests replace the online test (nullptr: the system's).
@@ -34,11 +32,9 @@ public:
 
     // Shows step 0-3 and runs its work.
     void ZobrazeniKrokuNet(int krok);
-    // The step shown (FPozice).
-    int krok() const;
     // Next and Back, as their buttons run them.
-    void Dalsi();
-    void Zpet();
+    void Dalsi() override;
+    void Zpet() override;
 
     // The packages offered in step 2, entry i belonging to item i of FF2Recepty.
     const QVector<BalicekNaWebu>& SeznamBalicku() const { return m_balicky; }
@@ -68,9 +64,9 @@ protected:
 private:
     class Prubeh;
 
+    friend class JedinyDialog<FImportInternet, RamPruvodce>;
     FImportInternet();
     void build();
-    QFrame* buildSidePanel();
     QFrame* buildIntro();
     QFrame* buildSending();
     QFrame* buildList();
@@ -78,7 +74,6 @@ private:
     QFrame* buildEnd();
     void initialise();
     void aktivace();
-    void ZobrazeniFajfekNet(int krok);
     void nastavObrazek(QLabel* label, bool uspech);
     void setButtons(bool dalsi, bool zpet, bool close);
 
@@ -87,13 +82,7 @@ private:
     void stazeniAUlozeni();
     void oznacitVse(bool oznacit);
 
-    QFrame* m_panel = nullptr;         // FFFG
-    std::array<QLabel*, 4> m_kroky{};  // FL0-FL3
-    std::array<QFrame*, 4> m_znacky{}; // Shape0-Shape3
-    std::array<QLabel*, 4> m_fajfky{}; // Fajfka0-Fajfka3
-    std::array<QFrame*, 5> m_ramce{};  // FF0-FF4
-    QLabel* m_nadpis = nullptr;        // FNadpis
-    QStackedWidget* m_strany = nullptr;
+    std::array<QFrame*, 5> m_ramce{}; // FF0-FF4
     QPlainTextEdit* m_uvod = nullptr; // FTUvodInfo
     QLabel* m_ff1Info = nullptr;
     QLabel* m_ff1Pict = nullptr;
@@ -110,10 +99,6 @@ private:
     QProgressBar* m_ff3Progres = nullptr;
     QLabel* m_endInfo = nullptr;
     QLabel* m_pict = nullptr;
-    QLineEdit* m_pozice = nullptr; // FPozice
-    QuorixButton* m_zpet = nullptr;
-    QuorixButton* m_dalsi = nullptr;
-    QuorixButton* m_close = nullptr;
     QVector<BalicekNaWebu> m_balicky;
     bool m_zaneprazdneno = false;
 };

@@ -47,7 +47,7 @@ void RegistraceOkenOnline()
     Okna::registrovatZavreni(QStringLiteral("FChybyNamety"), [] { FChybyNamety::destroy(); });
     Okna::registrovatZavreni(QStringLiteral("FAktualizace"), [] { FAktualizace::destroy(); });
     Okna::registrovatZavreni(QStringLiteral("FExportMail"), [] { FExportMail::destroy(); });
-    Okna::registrovatZavreni(QStringLiteral("FImportInternet"), [] { FImportInternet::destroy(); });
+    Okna::registrovatZavreni(QStringLiteral("FImportInternet"), [] { FImportInternet::unload(); });
     // Unloading stores the chosen format.
     Okna::registrovatZavreni(QStringLiteral("FSendRecept"), [] { FSendRecept::unload(); });
 }

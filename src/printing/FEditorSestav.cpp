@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolBar>
@@ -32,12 +31,6 @@
 
 namespace {
 const char* kDesignSave = "_Uložit";
-
-QPointer<FEditorSestav>& holder()
-{
-    static QPointer<FEditorSestav> window;
-    return window;
-}
 
 QToolButton* maleTlacitko(QWidget* parent, const char* name, const char* tooltip, const char* picture)
 {
@@ -82,39 +75,21 @@ int celaVelikost(double points)
 }
 }
 
-FEditorSestav* FEditorSestav::instance()
-{
-    QPointer<FEditorSestav>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FEditorSestav;
-    return w;
-}
-
-bool FEditorSestav::exists()
-{
-    return !holder().isNull();
-}
-
 void FEditorSestav::zobrazit()
 {
-    FEditorSestav* w = instance();
-    if (!w)
-        return;
-    w->m_unload = false;
-    w->exec();
-    if (holder() && w->m_unload)
-        unload();
+    if (FEditorSestav* w = instance())
+        spustit(w);
 }
 
 void FEditorSestav::unload()
 {
     FPolozky::unload();
-    delete holder().data();
+    delete ukazatel().data();
 }
 
 FEditorSestav::FEditorSestav()
-    : QDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                : (HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr))
+    : JedinyDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                     : (HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr))
 {
     setObjectName(QStringLiteral("FEditorSestav"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -488,7 +463,7 @@ void FEditorSestav::reject()
 void FEditorSestav::closeEvent(QCloseEvent* e)
 {
     // The title bar's close box unloads without asking and without writing.
-    m_unload = true;
+    m_uvolnit = true;
     done(QDialog::Rejected);
     e->accept();
 }

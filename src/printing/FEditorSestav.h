@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/SingleDialog.h"
 
 class FormatToolbar;
 class QListWidget;
@@ -10,11 +10,9 @@ class RichDocument;
 
 // The print layout editor: which recipe items print, in which order and format. It edits the
 // in-memory layout PoleSestavy and writes table Sestava only when the user saves.
-class FEditorSestav : public QDialog {
+class FEditorSestav : public JedinyDialog<FEditorSestav> {
     Q_OBJECT
 public:
-    static FEditorSestav* instance();
-    static bool exists();
     static void zobrazit();
     static void unload();
 
@@ -42,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class JedinyDialog<FEditorSestav>;
     FEditorSestav();
     ~FEditorSestav() override;
     void build();
@@ -63,5 +62,4 @@ private:
     QuorixButton* m_close = nullptr;
     QuorixButton* m_ulozit = nullptr;
     bool m_noSel = false;
-    bool m_unload = false;
 };

@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -35,12 +34,6 @@
 
 namespace {
 const char* kDesignPrint = "_Tisk";
-
-QPointer<FPrint>& holder()
-{
-    static QPointer<FPrint> window;
-    return window;
-}
 
 // The clipboard carries plain text with the desktop's line breaks.
 QString forClipboard(const QString& text)
@@ -57,41 +50,25 @@ QTextDocument* DokumentTisku()
     return main ? main->sharedDocument(MainWindowServices::SharedDocument::ReceptPrint) : nullptr;
 }
 
-FPrint* FPrint::instance()
-{
-    QPointer<FPrint>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FPrint;
-    return w;
-}
-
-bool FPrint::exists()
-{
-    return !holder().isNull();
-}
-
 void FPrint::zobrazit()
 {
     FPrint* w = instance();
     if (!w)
         return;
-    w->m_unload = false;
     w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    w->exec();
-    if (holder() && w->m_unload)
-        unload();
+    spustit(w);
 }
 
 void FPrint::unload()
 {
-    FPrint* w = holder().data();
+    FPrint* w = ukazatel().data();
     if (!w)
         return;
     w->zpetDoDokumentu();
     delete w;
 }
 
-FPrint::FPrint() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FPrint::FPrint() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FPrint"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
@@ -287,7 +264,7 @@ void FPrint::reject()
 void FPrint::closeEvent(QCloseEvent* e)
 {
     // The title bar's close box unloads the window once its modal showing has ended.
-    m_unload = true;
+    m_uvolnit = true;
     QDialog::closeEvent(e);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/SingleDialog.h"
+
 #include <QHash>
 
 class FormatToolbar;
@@ -14,12 +15,9 @@ class RichDocument;
 // toolbar, a menu, clearing, the preview and printing. The copy is taken each time the window
 // is shown (not when it becomes active again after its own preview or layout editor) and goes
 // back into the print document when the window closes.
-class FPrint : public QDialog {
+class FPrint : public JedinyDialog<FPrint> {
     Q_OBJECT
 public:
-    // The one window, created on first use (nullptr while the program closes).
-    static FPrint* instance();
-    static bool exists();
     // Shows the window maximised and modal.
     static void zobrazit();
     // Unloads the window: the copy goes back first.
@@ -54,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class JedinyDialog<FPrint>;
     FPrint();
     ~FPrint() override;
     void build();
@@ -74,7 +73,6 @@ private:
     QuorixButton* m_close = nullptr;
     QuorixButton* m_nahled = nullptr;
     QuorixButton* m_tisk = nullptr;
-    bool m_unload = false;
     bool m_cizi = false;
 };
 

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QToolButton>
@@ -31,12 +30,6 @@
 
 namespace {
 const char* kDesignClose = "_Zavřít";
-
-QPointer<FShopping>& holder()
-{
-    static QPointer<FShopping> window;
-    return window;
-}
 
 QTextDocument* kosik()
 {
@@ -65,40 +58,22 @@ QStringList lines(const QListWidget* list)
 }
 }
 
-FShopping* FShopping::instance()
-{
-    QPointer<FShopping>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FShopping;
-    return w;
-}
-
-bool FShopping::exists()
-{
-    return !holder().isNull();
-}
-
 void FShopping::zobrazit()
 {
-    FShopping* w = instance();
-    if (!w)
-        return;
-    w->m_unload = false;
-    w->exec();
-    if (holder() && w->m_unload)
-        unload();
+    if (FShopping* w = instance())
+        spustit(w);
 }
 
 void FShopping::unload()
 {
-    FShopping* w = holder().data();
+    FShopping* w = ukazatel().data();
     if (!w)
         return;
     w->zavreni();
     delete w;
 }
 
-FShopping::FShopping() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FShopping::FShopping() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FShopping"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -446,7 +421,7 @@ void FShopping::reject()
 
 void FShopping::closeEvent(QCloseEvent* e)
 {
-    m_unload = true;
+    m_uvolnit = true;
     zavreni();
     QDialog::closeEvent(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "toolkit/SingleDialog.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -10,11 +11,9 @@ class RichDocument;
 
 // The shopping list window: the basket's lines, scaled to the servings and merged, on the left;
 // the shopping list the user moves, orders, edits and prints on the right.
-class FShopping : public QDialog {
+class FShopping : public JedinyDialog<FShopping> {
     Q_OBJECT
 public:
-    static FShopping* instance();
-    static bool exists();
     static void zobrazit();
     static void unload();
 
@@ -45,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class JedinyDialog<FShopping>;
     FShopping();
     ~FShopping() override;
     void build();
@@ -71,5 +71,4 @@ private:
     QuorixButton* m_tisk = nullptr;
     RichDocument* m_text = nullptr;
     QString m_stav;
-    bool m_unload = false;
 };

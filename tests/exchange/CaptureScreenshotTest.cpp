@@ -1,6 +1,7 @@
 // Pictures of the capture window in its three modes for looking at them: run with
 // --gtest_also_run_disabled_tests and MORVELINA_SCREENSHOTS=<folder> under a real X server
 // (xvfb-run).
+#include "support/Screenshots.h"
 #include "CaptureWindowFixture.h"
 
 #include "core/Dialogs.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QMovie>
 #include <QScreen>
@@ -22,25 +22,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString folder()
-{
-    return qEnvironmentVariable("MORVELINA_SCREENSHOTS");
-}
-
 void shoot(QWidget* window, const QString& name)
 {
     QTest::qWait(600);
     // From the screen, so that the browser's own drawing is in the picture too.
     const QPixmap p = window->screen()->grabWindow(window->winId());
     ASSERT_FALSE(p.isNull());
-    EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
+    EXPECT_TRUE(p.save(ScreenshotPath(name)));
 }
 }
 
 TEST_F(CaptureWindowFixture, DISABLED_Screenshots)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     const QString fixtures = QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/");
     ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("recept-utf8.html")), [&](FWeb* w) {
         ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));

@@ -65,27 +65,6 @@ protected:
     DataImportu data;
     VysledekNacteni nacteni;
 };
-
-enum {
-    cID,
-    cNazev,
-    cKategorie,
-    cCas,
-    cNarocnost,
-    cAutor,
-    cPuvod,
-    cHodnoceni,
-    cPocetOsob,
-    cSuroviny,
-    cPostup,
-    cPoznamka,
-    cObrazek,
-    cVyzkouseno,
-    cOblibeny,
-    cNeprepocitavat,
-    cOdeslano,
-    cAktualNet
-};
 }
 
 TEST_F(EndToEnd, CsvFilesSavedByLibreOfficeCalc)

@@ -13,6 +13,27 @@ QByteArray Fixture(const QString& name);
 QString FixturePath(const QString& name);
 // One stored recipe as its columns (without Datum), "" for NULL; {} when there is none.
 QStringList StoredRecipe(const QString& id);
+// The columns of StoredRecipe.
+enum {
+    cID,
+    cNazev,
+    cKategorie,
+    cCas,
+    cNarocnost,
+    cAutor,
+    cPuvod,
+    cHodnoceni,
+    cPocetOsob,
+    cSuroviny,
+    cPostup,
+    cPoznamka,
+    cObrazek,
+    cVyzkouseno,
+    cOblibeny,
+    cNeprepocitavat,
+    cOdeslano,
+    cAktualNet
+};
 // The number of stored recipes.
 int RecipeCount();
 

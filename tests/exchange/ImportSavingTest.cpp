@@ -24,28 +24,6 @@ std::string s(const QString& q)
     return q.toStdString();
 }
 
-// Columns of StoredRecipe.
-enum {
-    cID,
-    cNazev,
-    cKategorie,
-    cCas,
-    cNarocnost,
-    cAutor,
-    cPuvod,
-    cHodnoceni,
-    cPocetOsob,
-    cSuroviny,
-    cPostup,
-    cPoznamka,
-    cObrazek,
-    cVyzkouseno,
-    cOblibeny,
-    cNeprepocitavat,
-    cOdeslano,
-    cAktualNet
-};
-
 class Saving : public ExchangeFixture {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
 // Pictures of the import wizard's steps and of an export's progress window, for looking at
 // them: run with --gtest_also_run_disabled_tests and MORVELINA_SCREENSHOTS=<folder> under a
 // real X server (xvfb-run, QT_QPA_PLATFORM=xcb).
+#include "support/Screenshots.h"
 #include "ExchangeWindowFixture.h"
 
 #include "core/Categories.h"
@@ -11,27 +12,17 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QTableWidget>
 #include <QTest>
 
 class ExchangeScreenshotTest : public ExchangeWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(250);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
 };
 
 TEST_F(ExchangeScreenshotTest, DISABLED_WizardSteps)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     const QString file = writeText("recepty.csv",
                                    QStringLiteral(
                                        "\"Název\";\"Suroviny\";\"Postup\";\"Kategorie\";\"Autor\"\r\n"

@@ -1,5 +1,6 @@
 // Pictures of the planner's steps for looking at them: run with --gtest_also_run_disabled_tests and
 // MORVELINA_SCREENSHOTS=<folder> under a real X server (xvfb-run).
+#include "support/Screenshots.h"
 #include "MenuWindowFixture.h"
 
 #include "core/WindowRegistry.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,22 +19,13 @@
 namespace {
 class MenuScreenshotTest : public MenuWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(250);
-        const QPixmap p = m->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(const QString& name) { SaveScreenshot(m, name); }
 };
 }
 
 TEST_F(MenuScreenshotTest, DISABLED_EverySteps)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     ExecOrFail("UPDATE Nastaveni SET ValueN = 'ořechy' WHERE NameN = 'ZakazaneSuroviny'");
     for (const char* name : {"TiskReceptu", "FPrint", "NakupniKosik", "FShopping", "ExportTXT", "ExportRTF", "ExportCSV",
                              "ExportMVF", "ExportTGX"})

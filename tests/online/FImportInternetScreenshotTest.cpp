@@ -1,6 +1,7 @@
 // Pictures of every step of the recipes-from-the-internet wizard, for looking at them: run with
 // --gtest_also_run_disabled_tests and MORVELINA_SCREENSHOTS=<folder> under a real X server
 // (xvfb-run, QT_QPA_PLATFORM=xcb).
+#include "support/Screenshots.h"
 #include "NetTestSupport.h"
 #include "OnlineWindowFixture.h"
 
@@ -9,7 +10,6 @@
 #include "online/FImportInternet.h"
 #include "toolkit/QuorixButton.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -21,21 +21,12 @@ namespace {
 
 class FImportInternetScreenshot : public OnlineWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(300);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
 };
 
 TEST_F(FImportInternetScreenshot, DISABLED_EveryStep)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     HttpServer web;
     ASSERT_TRUE(web.start());
     pointWebAt(web.baseUrl());
@@ -73,7 +64,7 @@ TEST_F(FImportInternetScreenshot, DISABLED_EveryStep)
             if (grabbed || value <= 0)
                 return;
             grabbed = true;
-            EXPECT_TRUE(f->grab().save(QDir(folder()).filePath(QStringLiteral("fimportinternet-3-stahovani.png"))));
+            EXPECT_TRUE(f->grab().save(ScreenshotPath(QStringLiteral("fimportinternet-3-stahovani.png"))));
         });
         f->FBDalsi()->click();
         EXPECT_TRUE(grabbed);

@@ -30,12 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString T(const char* key)
-{
-    return TextLokalizace(QLatin1String(key));
-}
-
-const QByteArray kObrazek = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(2000, 'q') + QByteArray("\xFF\xD9", 2);
+const QByteArray kObrazek = ObrazekJpeg(2000, 'q');
 
 class FImportInternetTest : public OnlineWindowFixture {
 protected:
@@ -46,8 +41,7 @@ protected:
         pointWebAt(m_web.baseUrl());
         // The test machine may have no default route.
         FImportInternet::setOnlineTest([] { return true; });
-        for (int slot = 7; slot <= 10; ++slot)
-            Konfigurace(slot) = QStringLiteral("False");
+        VypnoutVolbyUlozeni();
         ExecOrFail(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES ('20040101_stary.mvf','1.1.2004')"));
         // The recipe from the internet came with the download before.
         ExecOrFail(QStringLiteral("UPDATE Recepty SET AktualNet = 1 WHERE ID = 'R4'"));
@@ -68,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        FImportInternet::destroy();
+        FImportInternet::unload();
         FImportInternet::setOnlineTest(nullptr);
         OnlineWindowFixture::TearDown();
     }

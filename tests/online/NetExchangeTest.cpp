@@ -19,20 +19,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString T(const char* key)
-{
-    return TextLokalizace(QLatin1String(key));
-}
-
-const QByteArray kObrazek = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'p') + QByteArray("\xFF\xD9", 2);
+const QByteArray kObrazek = ObrazekJpeg(3000, 'p');
 
 class NetExchangeTest : public NetFixture {
 protected:
     void SetUp() override
     {
         NetFixture::SetUp();
-        for (int slot = 7; slot <= 10; ++slot)
-            Konfigurace(slot) = QStringLiteral("False");
+        VypnoutVolbyUlozeni();
         // A recipe of an earlier download still carries the mark.
         SeedRecipes({Recipe(QStringLiteral("STARY"), QStringLiteral("Z minula"), 2, 20, 1, 1, false, false, true, 38000)});
         ExecOrFail(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES ('20040101_stary.mvf','1.1.2004')"));

@@ -19,18 +19,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString T(const char* key)
-{
-    return TextLokalizace(QLatin1String(key));
-}
-
 class NetImportTest : public NetFixture {
 protected:
     void SetUp() override
     {
         NetFixture::SetUp();
-        for (int slot = 7; slot <= 10; ++slot)
-            Konfigurace(slot) = QStringLiteral("False");
+        VypnoutVolbyUlozeni();
         Dialogs::clear();
     }
     // Puts a package into TmpNetMVF as if it had been downloaded.

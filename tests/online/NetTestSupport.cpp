@@ -2,6 +2,8 @@
 
 #include "core/AppConfig.h"
 #include "core/Database.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "core/TextEncoding.h"
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/Packages.h"
@@ -11,6 +13,22 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+QString T(const char* key)
+{
+    return TextLokalizace(QLatin1String(key));
+}
+
+QByteArray ObrazekJpeg(int n, char vypln)
+{
+    return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(n, vypln) + QByteArray("\xFF\xD9", 2);
+}
+
+void VypnoutVolbyUlozeni()
+{
+    for (int slot = 7; slot <= 10; ++slot)
+        Konfigurace(slot) = QStringLiteral("False");
+}
 
 QStringList ZaznamBalicku(const QString& id, const QString& nazev, const QString& kategorie)
 {

@@ -11,6 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+// A language text by its key.
+QString T(const char* key);
+// The bytes of a small JPEG picture: its start and end marks around `n` bytes `vypln`.
+QByteArray ObrazekJpeg(int n, char vypln);
+// The import's saving options (settings 7 to 10) all off, so that recipes are stored as they come.
+void VypnoutVolbyUlozeni();
+
 // A recipe record of a data file: the 16 values in file order.
 QStringList ZaznamBalicku(const QString& id, const QString& nazev, const QString& kategorie = QStringLiteral("2"));
 

@@ -1,6 +1,7 @@
 // Pictures of the mail and update windows for looking at them: run with
 // --gtest_also_run_disabled_tests and MORVELINA_SCREENSHOTS=<folder> under a real X server
 // (xvfb-run, QT_QPA_PLATFORM=xcb).
+#include "support/Screenshots.h"
 #include "OnlineWindowFixture.h"
 
 #include "core/Language.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,21 +29,12 @@ namespace {
 
 class ScreenshotTest : public OnlineWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(300);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
 };
 
 TEST_F(ScreenshotTest, DISABLED_ReportAndUpdate)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     Konfigurace(16) = QStringLiteral("smtp.example.org");
     Konfigurace(17) = QStringLiteral("jana@kucharka.example");
     EXPECT_TRUE(runMenu(QStringLiteral("MChybyNamety"), QStringLiteral("FChybyNamety"), [&](QWidget* window) {
@@ -80,8 +71,7 @@ TEST_F(ScreenshotTest, DISABLED_ReportAndUpdate)
 
 TEST_F(ScreenshotTest, DISABLED_OwnRecipesAndSendRecipes)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     SmtpServer server;
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     SetMailSettings(server);
@@ -92,7 +82,7 @@ TEST_F(ScreenshotTest, DISABLED_OwnRecipesAndSendRecipes)
         if (grabbed || value <= 0 || !e->FInfo()->text().startsWith(TextLokalizace(QStringLiteral("SM002"))))
             return;
         grabbed = true;
-        EXPECT_TRUE(e->grab().save(QDir(folder()).filePath(QStringLiteral("fexportmail.png"))));
+        EXPECT_TRUE(e->grab().save(ScreenshotPath(QStringLiteral("fexportmail.png"))));
     });
     w->menuAction(QStringLiteral("MExport10"))->trigger();
     EXPECT_TRUE(grabbed);

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(FEditorSestavTest, ReorderFormatAndSaveThenThePrintDocumentFollows)
 {
-    auto editor = whenShown("FEditorSestav", [&](QWidget* window) {
+    auto editor = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         EXPECT_EQ(e->windowTitle(), TextLokalizace("11313"));
         QListWidget* list = e->FSeznam();
@@ -125,7 +125,7 @@ TEST_F(FEditorSestavTest, ReorderFormatAndSaveThenThePrintDocumentFollows)
         emit size->activated(size->findText("14"));
         click(e, "FBUlozit");
     });
-    auto print = whenShown("FPrint", [&](QWidget* window) {
+    auto print = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         ASSERT_TRUE(p->menuAction("MNastaveni")->isEnabled());
         p->menuAction("MNastaveni")->trigger();
@@ -165,7 +165,7 @@ TEST_F(FEditorSestavTest, ReorderFormatAndSaveThenThePrintDocumentFollows)
 TEST_F(FEditorSestavTest, ClosingWithoutSavingKeepsTheTableAndTheEditorRemembers)
 {
     const QString before = table();
-    auto shown = whenShown("FEditorSestav", [&](QWidget* window) {
+    auto shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         QListWidget* list = e->FSeznam();
         list->setCurrentRow(14);
@@ -190,7 +190,7 @@ TEST_F(FEditorSestavTest, ClosingWithoutSavingKeepsTheTableAndTheEditorRemembers
     EXPECT_EQ(s(table()), s(before));
 
     // Opened again in the same run: the edits are still there. The close box unloads.
-    shown = whenShown("FEditorSestav", [&](QWidget* window) {
+    shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         EXPECT_EQ(e->FSeznam()->count(), 13);
         e->close();
@@ -198,7 +198,7 @@ TEST_F(FEditorSestavTest, ClosingWithoutSavingKeepsTheTableAndTheEditorRemembers
     Okna::otevrit("FEditorSestav");
     ASSERT_TRUE(shown->ran);
     EXPECT_FALSE(FEditorSestav::exists());
-    shown = whenShown("FEditorSestav", [&](QWidget* window) {
+    shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         EXPECT_EQ(e->FSeznam()->count(), 15);
         e->close();
@@ -211,12 +211,12 @@ TEST_F(FEditorSestavTest, ClosingWithoutSavingKeepsTheTableAndTheEditorRemembers
 TEST_F(FEditorSestavTest, HiddenItemsComeBackThroughThePicker)
 {
     int offeredAgain = -1;
-    auto shown = whenShown("FEditorSestav", [&](QWidget* window) {
+    auto shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         QListWidget* list = e->FSeznam();
         list->setCurrentRow(1);
         const int sample = e->AktualI;
-        auto picker = whenShown("FPolozky", [&](QWidget* w2) {
+        auto picker = WhenModalShown("FPolozky", [&](QWidget* w2) {
             auto* p = static_cast<FPolozky*>(w2);
             EXPECT_EQ(p->windowTitle(), TextLokalizace("11314"));
             QListWidget* offered = p->FSeznam();
@@ -233,7 +233,7 @@ TEST_F(FEditorSestavTest, HiddenItemsComeBackThroughThePicker)
         EXPECT_EQ(keys(list).mid(0, 4), QStringList({"SS102", "SS207", "SS107", "SS201"}));
         EXPECT_EQ(e->AktualI, sample); // the sample stays where it was
         // Taken items are no longer offered; OK with nothing ticked only closes.
-        picker = whenShown("FPolozky", [&](QWidget* w2) {
+        picker = WhenModalShown("FPolozky", [&](QWidget* w2) {
             auto* p = static_cast<FPolozky*>(w2);
             offeredAgain = p->FSeznam()->count();
             click(p, "FBOK");
@@ -260,7 +260,7 @@ TEST_F(FEditorSestavTest, AFailedStatementLeavesTheOldLayoutWhole)
     // The database refuses to change one row: every row stays as it was.
     ASSERT_TRUE(Spojeni()->exec("CREATE TRIGGER odmitnuti BEFORE UPDATE ON Sestava WHEN NEW.Lng='SS109' "
                                 "BEGIN SELECT RAISE(ABORT, 'zamceno'); END"));
-    auto shown = whenShown("FEditorSestav", [&](QWidget* window) {
+    auto shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         e->FSeznam()->setCurrentRow(2);
         click(e, "FNahoru");

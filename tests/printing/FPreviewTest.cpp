@@ -124,7 +124,7 @@ TEST_F(FPreviewTest, PagesScalesAndKeysOfALongDocument)
     const QString pdf = pdfPath("z-nahledu.pdf");
     answerPrintDialog(pdf);
     int pages = 0;
-    auto preview = whenShown("FPreview", [&](QWidget* window) {
+    auto preview = WhenModalShown("FPreview", [&](QWidget* window) {
         auto* v = static_cast<FPreview*>(window);
         EXPECT_EQ(v->windowTitle(), TextLokalizace("11317"));
         pages = v->PocetStran();
@@ -196,7 +196,7 @@ TEST_F(FPreviewTest, PagesScalesAndKeysOfALongDocument)
         QTest::keyRelease(v->PicZ(), Qt::Key_P, Qt::AltModifier);
         EXPECT_TRUE(TiskPoNahledu());
     });
-    auto print = whenShown("FPrint", [&](QWidget* window) {
+    auto print = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         p->FText()->setText(longText(150));
         p->findChild<QuorixButton*>("FBNahled")->click();
@@ -217,7 +217,7 @@ TEST_F(FPreviewTest, PagesScalesAndKeysOfALongDocument)
 
 TEST_F(FPreviewTest, AnEmptyDocumentHasOnePageAndClosingPrintsNothing)
 {
-    auto preview = whenShown("FPreview", [&](QWidget* window) {
+    auto preview = WhenModalShown("FPreview", [&](QWidget* window) {
         auto* v = static_cast<FPreview*>(window);
         EXPECT_EQ(v->PocetStran(), 1);
         EXPECT_EQ(v->cboPageNo()->count(), 1);
@@ -230,7 +230,7 @@ TEST_F(FPreviewTest, AnEmptyDocumentHasOnePageAndClosingPrintsNothing)
         EXPECT_EQ(v->cboPageNo()->currentIndex(), 0);
         v->findChild<QuorixButton*>("FBClose")->click();
     });
-    auto print = whenShown("FPrint", [&](QWidget* window) {
+    auto print = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         p->FText()->setText(QString());
         p->menuAction("MNahled")->trigger();

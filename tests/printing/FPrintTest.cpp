@@ -64,7 +64,7 @@ TEST_F(FPrintTest, OpensOnTheMainDocumentAndClosingWritesTheEditsBack)
     ASSERT_TRUE(Okna::otevrit("TiskReceptu"));
     const QString before = w->FReceptPrint()->text();
     ASSERT_TRUE(w->menuAction("SmartButTisk")->isEnabled());
-    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         EXPECT_EQ(p->windowTitle(), TextLokalizace("11316"));
         EXPECT_EQ(button(p, "FBPrint")->Caption(), TextLokalizace("91425"));
@@ -99,7 +99,7 @@ TEST_F(FPrintTest, AnEmptyDocumentIsBuiltForTheSelectedRecipeAndDroppedOnClosing
 {
     w->selectRow(rowOf("B2"));
     VybraneID() = "B2"; // as the last command left the queue
-    auto outcome = whenShown("FPrint", [&](QWidget* window) {
+    auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         EXPECT_TRUE(p->FText()->text().startsWith("Cukrová poleva"));
         EXPECT_TRUE(p->DocasnyDokument);
@@ -115,7 +115,7 @@ TEST_F(FPrintTest, AnEmptyDocumentIsBuiltForTheSelectedRecipeAndDroppedOnClosing
     VybraneID() = "A1";
     Okna::otevrit("TiskReceptu");
     VybraneID() = "B2";
-    outcome = whenShown("FPrint", [&](QWidget* window) {
+    outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         EXPECT_TRUE(p->FText()->text().startsWith("Bramboráky"));
         EXPECT_FALSE(p->FText()->text().contains("Cukrová poleva"));
@@ -131,7 +131,7 @@ TEST_F(FPrintTest, ToolbarActsOnTheSelection)
 {
     VybraneID() = "A1";
     Okna::otevrit("TiskReceptu");
-    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         RichDocument* d = p->FText();
         FormatToolbar* f = p->format();
@@ -261,7 +261,7 @@ TEST_F(FPrintTest, ClearEmptiesTheCopyAndTheDocument)
 {
     VybraneID() = "A1,B2";
     Okna::otevrit("TiskReceptu");
-    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         button(p, "FBVymazat")->click();
         EXPECT_TRUE(p->FText()->isEmpty());
@@ -282,7 +282,7 @@ TEST_F(FPrintTest, WithoutAPrinterTheMessageShowsAndAPdfIsWritten)
     Okna::otevrit("TiskReceptu");
     const QString pdf = pdfPath("recepty.pdf");
     answerPrintDialog(pdf);
-    const auto outcome = whenShown("FPrint", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         // The menu's print command is the print button's.
         EXPECT_EQ(p->menuAction("MTisk")->text(), TextLokalizace("91425") + "...");

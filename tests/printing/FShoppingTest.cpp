@@ -65,7 +65,7 @@ TEST_F(FShoppingTest, AnEmptyBasketIsFilledFromTheSelectedRecipeScaledAndEmptied
     PocetPorci() = 4;
     w->selectRow(rowOf("A1"));
     w->setStatusText(4, "3 recepty");
-    const auto outcome = whenShown("FShopping", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FShopping", [&](QWidget* window) {
         auto* f = static_cast<FShopping*>(window);
         EXPECT_EQ(f->windowTitle(), TextLokalizace("NL002"));
         // Per serving in the basket (heading line left out), times four servings here.
@@ -91,7 +91,7 @@ TEST_F(FShoppingTest, LinesMergeMoveAndAreEdited)
 {
     Konfigurace(5) = "False";
     w->FNakupniListekPrint()->setText("1,5 kg mouka\r\n2 kg Mouka\r\n@3 vejce\r\n1 kg mouka\r\n500 g mouka\r\nsůl\r\n2 sůl");
-    const auto outcome = whenShown("FShopping", [&](QWidget* window) {
+    const auto outcome = WhenModalShown("FShopping", [&](QWidget* window) {
         auto* f = static_cast<FShopping*>(window);
         QListWidget* left = f->FSeznam1();
         QListWidget* right = f->FSeznam2();
@@ -178,7 +178,7 @@ TEST_F(FShoppingTest, ThePrintoutGoesToPdfWithAndWithoutTheLegend)
         const QString pdf = pdfPath(legend ? "s-eckami.pdf" : "bez-ecek.pdf");
         answerPrintDialog(pdf);
         Dialogs::clear();
-        const auto outcome = whenShown("FShopping", [&](QWidget* window) {
+        const auto outcome = WhenModalShown("FShopping", [&](QWidget* window) {
             auto* f = static_cast<FShopping*>(window);
             click(f, "FPridatVse");
             click(f, "FBTisk");
@@ -208,7 +208,7 @@ TEST_F(FShoppingTest, TheStatusBarIndicatorsOpenTheirWindows)
     for (const char* panel : {"StatusPanel2", "StatusPanel3"}) {
         SCOPED_TRACE(panel);
         const QString window = QLatin1String(panel) == "StatusPanel2" ? "FPrint" : "FShopping";
-        const auto outcome = whenShown(window, [&](QWidget* shown) { click(shown, "FBClose"); });
+        const auto outcome = WhenModalShown(window, [&](QWidget* shown) { click(shown, "FBClose"); });
         QWidget* indicator = w->findChild<QWidget*>(panel);
         ASSERT_TRUE(indicator);
         QTest::mouseClick(indicator, Qt::LeftButton);

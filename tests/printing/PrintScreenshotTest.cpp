@@ -1,5 +1,6 @@
 // Pictures of the printing windows for looking at them: run with --gtest_also_run_disabled_tests
 // and MORVELINA_SCREENSHOTS=<folder> under a real X server (xvfb-run).
+#include "support/Screenshots.h"
 #include "PrintWindowFixture.h"
 
 #include "core/PickedRecipes.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,25 +22,16 @@
 
 class PrintScreenshots : public PrintWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(300);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
 };
 
 TEST_F(PrintScreenshots, DISABLED_PrintQueueAndPreview)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     VybraneID() = "A1,B2";
     ASSERT_TRUE(Okna::otevrit("TiskReceptu"));
     shoot(w, "main-after-print.png");
-    whenShown("FPreview", [&](QWidget* window) {
+    WhenModalShown("FPreview", [&](QWidget* window) {
         auto* v = static_cast<FPreview*>(window);
         shoot(v, "fpreview-100.png");
         v->cboScale()->setCurrentIndex(3);
@@ -49,10 +40,10 @@ TEST_F(PrintScreenshots, DISABLED_PrintQueueAndPreview)
         shoot(v, "fpreview-50-page2.png");
         v->cboScale()->setCurrentIndex(0);
         v->PrvniStrana();
-        v->obraz(1)->pixmap().save(QDir(folder()).filePath("page1-150.png"));
+        v->obraz(1)->pixmap().save(ScreenshotPath("page1-150.png"));
         v->done(0);
     });
-    whenShown("FPrint", [&](QWidget* window) {
+    WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
         shoot(p, "fprint.png");
         // Enough text for a second page.
@@ -70,12 +61,11 @@ TEST_F(PrintScreenshots, DISABLED_PrintQueueAndPreview)
 
 TEST_F(PrintScreenshots, DISABLED_ShoppingListAndLayoutEditor)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     w->FNakupniListekPrint()->setText(QString::fromUtf8(
         "1,5 kg mouky\r\n2 kg Mouky\r\n3 vejce\r\n500 g cukru\r\n1 l mléka\r\n2 vejce\r\n1 balíček droždí\r\nsůl\r\n"
         "200 g másla\r\n1 citron\r\n100 g rozinek\r\n1 lžíce rumu"));
-    whenShown("FShopping", [&](QWidget* window) {
+    WhenModalShown("FShopping", [&](QWidget* window) {
         auto* f = static_cast<FShopping*>(window);
         shoot(f, "fshopping.png");
         f->FSeznam1()->setCurrentRow(0);
@@ -90,12 +80,12 @@ TEST_F(PrintScreenshots, DISABLED_ShoppingListAndLayoutEditor)
     });
     Okna::otevrit("FShopping");
 
-    whenShown("FEditorSestav", [&](QWidget* window) {
+    WhenModalShown("FEditorSestav", [&](QWidget* window) {
         auto* e = static_cast<FEditorSestav*>(window);
         shoot(e, "feditorsestav.png");
         e->FSeznam()->setCurrentRow(9);
         shoot(e, "feditorsestav-suroviny.png");
-        whenShown("FPolozky", [&](QWidget* w2) {
+        WhenModalShown("FPolozky", [&](QWidget* w2) {
             auto* p = static_cast<FPolozky*>(w2);
             p->FSeznam()->item(1)->setCheckState(Qt::Checked);
             shoot(p, "fpolozky.png");

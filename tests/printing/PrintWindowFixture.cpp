@@ -11,10 +11,8 @@
 #include "printing/PrintingWindowSetup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTimer>
 
 void PrintWindowFixture::SetUp()
 {
@@ -41,38 +39,6 @@ void PrintWindowFixture::TearDown()
     NastaveniTiskovehoDialogu({});
     NastaveniTestuTiskarny({});
     PrintFixture::TearDown();
-}
-
-std::shared_ptr<PrintWindowFixture::Outcome> PrintWindowFixture::whenShown(const QString& objectName,
-                                                                           std::function<void(QWidget*)> steps)
-{
-    auto outcome = std::make_shared<Outcome>();
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, steps, started, outcome] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != objectName || !modal->isVisible()) {
-            if (started->elapsed() > 10000)
-                timer->deleteLater();
-            return;
-        }
-        if (!modal->isActiveWindow() && started->elapsed() < 3000) {
-            QApplication::setActiveWindow(modal);
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        steps(modal);
-        outcome->ran = true;
-        if (modal->isVisible()) {
-            outcome->leftOpen = true;
-            modal->hide();
-        }
-    });
-    timer->start();
-    return outcome;
 }
 
 void PrintWindowFixture::answerPrintDialog(const QString& pdf, int from, int to, bool selection)

@@ -1,5 +1,6 @@
 #pragma once
 #include "PrintFixture.h"
+#include "support/ModalSteps.h"
 
 #include "mainwindow/FMain.h"
 
@@ -17,14 +18,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What became of steps waiting for a modal window.
-    struct Outcome {
-        bool ran = false;
-        bool leftOpen = false;
-    };
-    // Runs `steps` once the modal window `objectName` shows; hides it afterwards when the steps
-    // left it open, so that the caller's modal loop ends.
-    std::shared_ptr<Outcome> whenShown(const QString& objectName, std::function<void(QWidget*)> steps);
     // The print dialog answers by printing everything (or what `range` says) into `pdf`; an
     // empty name cancels.
     void answerPrintDialog(const QString& pdf, int from = 0, int to = 0, bool selection = false);
@@ -32,8 +25,8 @@ protected:
     QString pdfPath(const QString& name) const;
 
     FMain* w = nullptr;
-    int m_dialogs = 0;          // print dialogs shown
-    int m_offeredPages = 0;     // the last dialog's page count
+    int m_dialogs = 0;      // print dialogs shown
+    int m_offeredPages = 0; // the last dialog's page count
     bool m_offeredSelection = false;
 
 private:

@@ -1,5 +1,6 @@
 // Pictures of the windows for looking at them: run with --gtest_also_run_disabled_tests and
 // MORVELINA_SCREENSHOTS=<folder> under a real X server (xvfb-run).
+#include "support/Screenshots.h"
 #include "SearchFixture.h"
 
 #include "core/PickedRecipes.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -20,21 +20,12 @@
 
 class ScreenshotTest : public SearchWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(300);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
 };
 
 TEST_F(ScreenshotTest, DISABLED_Windows)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     FSearch* s = FSearch::instance();
     QTimer::singleShot(400, [&] {
         shoot(s, "fsearch.png");

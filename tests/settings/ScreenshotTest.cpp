@@ -1,6 +1,7 @@
 // Pictures of the settings dialog's pages and of the three tools, for looking at them: run with
 // --gtest_also_run_disabled_tests and MORVELINA_SCREENSHOTS=<folder> under a real X server
 // (xvfb-run).
+#include "support/Screenshots.h"
 #include "SettingsWindowFixture.h"
 
 #include "core/Database.h"
@@ -11,7 +12,6 @@
 #include "settings/FSetings.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -19,15 +19,7 @@
 
 class ScreenshotTest : public SettingsWindowFixture {
 protected:
-    QString folder() const { return qEnvironmentVariable("MORVELINA_SCREENSHOTS"); }
-    void shoot(QWidget* window, const QString& name)
-    {
-        QApplication::processEvents();
-        QTest::qWait(250);
-        const QPixmap p = window->grab();
-        ASSERT_FALSE(p.isNull());
-        EXPECT_TRUE(p.save(QDir(folder()).filePath(name)));
-    }
+    void shoot(QWidget* window, const QString& name) { SaveScreenshot(window, name); }
     static void enter(QLineEdit* box, const QString& text)
     {
         box->setFocus();
@@ -38,8 +30,7 @@ protected:
 
 TEST_F(ScreenshotTest, DISABLED_SettingsAndTools)
 {
-    ASSERT_FALSE(folder().isEmpty());
-    QDir().mkpath(folder());
+    ASSERT_TRUE(ScreenshotFolderReady());
     for (const char* name : {"polévky", "hlavní jídla - maso", "moučníky", "saláty", "nápoje", "přílohy"})
         ExecOrFail(
             QString("INSERT INTO Konverze (Nazev, Kategorie) VALUES (%1, 0)").arg(LiteralSQL(QString::fromUtf8(name))));
