@@ -77,6 +77,42 @@ QString numberText(qint64 v)
     return (v >= 0 && v < 1024) ? cache[static_cast<size_t>(v)] : QString::number(v);
 }
 
+}
+
+// A range on Datum outside any quoted text is written "+Datum": the same rows (the column holds
+// whole numbers only), but the planner stays off the date index. A search's date range mostly
+// spans the whole collection, and reading every row through that index (one table look-up for
+// each) costs three times a plain scan of the table.
+QString RecipeGridModel::withoutDateIndex(const QString& sql)
+{
+    static const QLatin1String range("Datum BETWEEN ");
+    QString out;
+    qsizetype copied = 0;
+    bool quoted = false, changed = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted; // a doubled quote inside a literal closes and opens again
+            continue;
+        }
+        if (quoted || c != QLatin1Char('D') || !QStringView(sql).sliced(i).startsWith(range))
+            continue;
+        const QChar before = i > 0 ? sql.at(i - 1) : QLatin1Char(' ');
+        if (before != QLatin1Char('(') && before != QLatin1Char(' '))
+            continue;
+        out += QStringView(sql).sliced(copied, i - copied);
+        out += QLatin1Char('+');
+        copied = i;
+        changed = true;
+    }
+    if (!changed)
+        return sql;
+    out += QStringView(sql).sliced(copied);
+    return out;
+}
+
+namespace {
+
 // Orders the rows by one column as the database would: names and texts the Czech way (letter
 // case ignored), numbers as numbers, empty values first; ties keep the order read.
 void sortRows(QVector<RecipeGridModel::Row>& rows, int column, bool descending)
@@ -141,7 +177,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     // Dates, authors and pictures repeat: each distinct text is kept once and shared by its rows.
     QHash<qint64, QString> numbers;
     QHash<QString, QString> texts;
-    SqlQuery q(*db, listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction));
+    SqlQuery q(*db, withoutDateIndex(listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction)));
     while (q.next()) {
         Row r;
         r[Id] = q.text(0);
