@@ -13,6 +13,9 @@
 #include <numeric>
 
 #include <QDate>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QTimer>
 
 const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
@@ -223,7 +226,15 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         sortRows(rows, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
     beginResetModel();
     // The old rows are freed once the new list is on the screen.
-    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable { old.clear(); });
+    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable {
+        const bool large = old.size() >= 10000;
+        old.clear();
+#ifdef __GLIBC__
+        // A long list leaves its many small blocks free inside the heap: hand them back.
+        if (large)
+            malloc_trim(0);
+#endif
+    });
     m_rows = std::move(rows);
     m_placeholders = 0;
     endResetModel();
