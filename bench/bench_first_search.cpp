@@ -69,7 +69,7 @@ void BM_FirstSearchAfterStart(benchmark::State& state)
         return;
     }
     SetProgramFolder(folder().path());
-    double later = 0, cached = 0, rss = 0;
+    double later = 0, cached = 0, rss = 0, idleRss = 0;
     int found = 0;
     for (auto _ : state) {
         cached += bench::EvictFromOsCache(folder().path() + QStringLiteral("/data.dnk"));
@@ -92,6 +92,8 @@ void BM_FirstSearchAfterStart(benchmark::State& state)
         found = FMain::instance()->grid()->rows();
         later += searchMs();
         rss = std::max(rss, bench::StatusKiB("VmRSS") / 1024.0);
+        waitMs(300); // the event loop runs: the list replaced is freed
+        idleRss = std::max(idleRss, bench::StatusKiB("VmRSS") / 1024.0);
         FSearch::unload();
         FMain::destroy();
         UzavreniDatabaze();
@@ -101,6 +103,7 @@ void BM_FirstSearchAfterStart(benchmark::State& state)
     state.counters["found"] = found;
     state.counters["cached_share_after_drop"] = cached / n;
     state.counters["process_MiB"] = rss;
+    state.counters["idle_MiB"] = idleRss;
     state.counters["recipes"] = bench::RecipeCount();
 }
 BENCHMARK(BM_FirstSearchAfterStart)

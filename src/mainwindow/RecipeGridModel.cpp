@@ -13,6 +13,9 @@
 #include <numeric>
 
 #include <QDate>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QTimer>
 
 const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
@@ -76,6 +79,42 @@ QString numberText(qint64 v)
     }();
     return (v >= 0 && v < 1024) ? cache[static_cast<size_t>(v)] : QString::number(v);
 }
+
+}
+
+// A range on Datum outside any quoted text is written "+Datum": the same rows (the column holds
+// whole numbers only), but the planner stays off the date index. A search's date range mostly
+// spans the whole collection, and reading every row through that index (one table look-up for
+// each) costs three times a plain scan of the table.
+QString RecipeGridModel::withoutDateIndex(const QString& sql)
+{
+    static const QLatin1String range("Datum BETWEEN ");
+    QString out;
+    qsizetype copied = 0;
+    bool quoted = false, changed = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted; // a doubled quote inside a literal closes and opens again
+            continue;
+        }
+        if (quoted || c != QLatin1Char('D') || !QStringView(sql).sliced(i).startsWith(range))
+            continue;
+        const QChar before = i > 0 ? sql.at(i - 1) : QLatin1Char(' ');
+        if (before != QLatin1Char('(') && before != QLatin1Char(' '))
+            continue;
+        out += QStringView(sql).sliced(copied, i - copied);
+        out += QLatin1Char('+');
+        copied = i;
+        changed = true;
+    }
+    if (!changed)
+        return sql;
+    out += QStringView(sql).sliced(copied);
+    return out;
+}
+
+namespace {
 
 // Orders the rows by one column as the database would: names and texts the Czech way (letter
 // case ignored), numbers as numbers, empty values first; ties keep the order read.
@@ -141,7 +180,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     // Dates, authors and pictures repeat: each distinct text is kept once and shared by its rows.
     QHash<qint64, QString> numbers;
     QHash<QString, QString> texts;
-    SqlQuery q(*db, listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction));
+    SqlQuery q(*db, withoutDateIndex(listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction)));
     while (q.next()) {
         Row r;
         r[Id] = q.text(0);
@@ -187,7 +226,15 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         sortRows(rows, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
     beginResetModel();
     // The old rows are freed once the new list is on the screen.
-    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable { old.clear(); });
+    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable {
+        const bool large = old.size() >= 10000;
+        old.clear();
+#ifdef __GLIBC__
+        // A long list leaves its many small blocks free inside the heap: hand them back.
+        if (large)
+            malloc_trim(0);
+#endif
+    });
     m_rows = std::move(rows);
     m_placeholders = 0;
     endResetModel();

@@ -29,6 +29,8 @@ public:
     // Returns false after the common error box when the query fails; the rows are then unchanged.
     bool fill(const QString& condition, const QString& sortColumn, const QString& direction);
     static QString listStatement(const QString& condition, const QString& sortColumn, const QString& direction);
+    // The list statement as it runs: the same rows, with a date range kept off the date index.
+    static QString withoutDateIndex(const QString& sql);
 
     // Grid-like access with 1-based rows and columns, as the other windows address the grid.
     int rows() const { return m_rows.size(); }

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
+#include "core/SqlConnection.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -25,9 +26,9 @@ TEST_F(MainWindowFixture, StartsListingAllRecipesSortedByName)
 {
     // VsechnyRecPoSpusteni is on in the shipped settings.
     EXPECT_EQ(w->grid()->rows(), 10);
-    EXPECT_EQ(listedIds().first(), "R01");           // Bramborová polévka
-    EXPECT_EQ(listedIds().at(1), "R07");             // Čaj s citronem: Č after B, before K
-    EXPECT_EQ(listedIds().last(), "R09");            // Zelný salát
+    EXPECT_EQ(listedIds().first(), "R01"); // Bramborová polévka
+    EXPECT_EQ(listedIds().at(1), "R07");   // Čaj s citronem: Č after B, before K
+    EXPECT_EQ(listedIds().last(), "R09");  // Zelný salát
     EXPECT_EQ(w->FNadpis()->text(), " " + TextLokalizace("01901"));
     EXPECT_EQ(w->statusText(4), TextLokalizace("11304") + " 10 " + TextLokalizace("11302"));
     EXPECT_TRUE(w->node(1)->isExpanded());
@@ -36,22 +37,25 @@ TEST_F(MainWindowFixture, StartsListingAllRecipesSortedByName)
 
 TEST_F(MainWindowFixture, EachKindOfNodeListsItsRecipes)
 {
-    struct Case { int node; Ids expected; } cases[] = {
-        {11, {"R01", "R02"}},                      // category 2
-        {12, {"R03", "R04", "R05"}},               // group 3: its sub-categories, not its own number
-        {28, {"R03"}},                             // sub-category 21
-        {63 + 2, {"R07"}},                         // sub-category 73
-        {68, {"R06", "R08"}},                      // one star
-        {70, {"R01", "R03"}},                      // three stars
-        {71, {"R07", "R09"}},                      // up to 10 minutes
-        {72, {"R02", "R05"}},                      // 30 minutes is "up to 30"
+    struct Case {
+        int node;
+        Ids expected;
+    } cases[] = {
+        {11, {"R01", "R02"}},        // category 2
+        {12, {"R03", "R04", "R05"}}, // group 3: its sub-categories, not its own number
+        {28, {"R03"}},               // sub-category 21
+        {63 + 2, {"R07"}},           // sub-category 73
+        {68, {"R06", "R08"}},        // one star
+        {70, {"R01", "R03"}},        // three stars
+        {71, {"R07", "R09"}},        // up to 10 minutes
+        {72, {"R02", "R05"}},        // 30 minutes is "up to 30"
         {73, {"R01", "R08"}},
         {74, {"R06", "R10"}},
-        {76, {"R03", "R04"}},                      // 121 minutes is "over 2 hours"
-        {78, {"R04", "R06", "R08", "R10"}},        // difficulty 2
-        {5, {"R01", "R03"}},                       // favourites
-        {6, {"R01", "R04", "R05", "R06", "R10"}},  // new: last 30 days, today included
-        {7, {"R05", "R06"}},                       // last imported
+        {76, {"R03", "R04"}},                     // 121 minutes is "over 2 hours"
+        {78, {"R04", "R06", "R08", "R10"}},       // difficulty 2
+        {5, {"R01", "R03"}},                      // favourites
+        {6, {"R01", "R04", "R05", "R06", "R10"}}, // new: last 30 days, today included
+        {7, {"R05", "R06"}},                      // last imported
     };
     for (const Case& c : cases) {
         w->KlikUzlu(c.node);
@@ -84,7 +88,8 @@ TEST_F(MainWindowFixture, LastSearchNode)
     w->KlikUzlu(80);
     EXPECT_EQ(listedSet(), Ids({"R02"}));
     // The stored form writes apostrophes as "|".
-    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev = |O||Brienův koláč|") + " WHERE NameN = 'PosledniHledani'");
+    ExecOrFail("UPDATE NastaveniRoz SET ValueN = " + HodnotaSQL("Nazev = |O||Brienův koláč|")
+               + " WHERE NameN = 'PosledniHledani'");
     w->KlikUzlu(80);
     EXPECT_EQ(listedSet(), Ids({"R10"}));
 }
@@ -100,14 +105,18 @@ TEST_F(MainWindowFixture, RootNodeWithoutTagKeepsTheList)
 
 TEST_F(MainWindowFixture, CountTexts)
 {
-    struct Case { int node; const char* a; int n; const char* b; } cases[] = {
-        {28, "11320", 1, "11318"}, {78, "11321", 4, "11319"}, {6, "11304", 5, "11302"}};
+    struct Case {
+        int node;
+        const char* a;
+        int n;
+        const char* b;
+    } cases[] = {{28, "11320", 1, "11318"}, {78, "11321", 4, "11319"}, {6, "11304", 5, "11302"}};
     for (const Case& c : cases) {
         w->KlikUzlu(c.node);
         EXPECT_EQ(w->statusText(4), TextLokalizace(c.a) + " " + QString::number(c.n) + " " + TextLokalizace(c.b));
     }
     w->KlikUzlu(69 + 100 - 100 + 0); // two stars
-    w->KlikUzlu(66); // sub-category 81: nothing
+    w->KlikUzlu(66);                 // sub-category 81: nothing
     EXPECT_EQ(w->grid()->rows(), 0);
     EXPECT_EQ(w->selectedRow(), 0);
     EXPECT_EQ(w->statusText(4), "");
@@ -134,8 +143,9 @@ TEST_F(MainWindowFixture, GridShowsCellsAsStored)
 
 TEST(ListStatement, Shapes)
 {
-    EXPECT_EQ(RecipeGridModel::listStatement("", "", "ASC"),
-              "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum FROM Recepty;");
+    EXPECT_EQ(
+        RecipeGridModel::listStatement("", "", "ASC"),
+        "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum FROM Recepty;");
     EXPECT_EQ(RecipeGridModel::listStatement("Oblibeny=1", "Nazev", "DESC"),
               "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum  FROM "
               "Recepty WHERE Oblibeny=1 ORDER BY Nazev COLLATE CZECH DESC;");
@@ -300,4 +310,55 @@ TEST_F(ProgramFolderFixture, StartsIntoTheMainWindowWithTheSplash)
     EXPECT_FALSE(FMain::exists());
     EXPECT_EQ(Spojeni(), nullptr);
     Okna::zapomenout();
+}
+
+TEST(ListStatement, DateRangesStayOffTheDateIndex)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"SELECT ID FROM Recepty WHERE (Datum BETWEEN 2 AND 45292);",
+         "SELECT ID FROM Recepty WHERE (+Datum BETWEEN 2 AND 45292);"},
+        {"SELECT ID FROM Recepty WHERE (Nazev LIKE '%x%') AND (Datum BETWEEN 2 AND 9) AND (Datum BETWEEN 3 AND 4);",
+         "SELECT ID FROM Recepty WHERE (Nazev LIKE '%x%') AND (+Datum BETWEEN 2 AND 9) AND (+Datum BETWEEN 3 AND 4);"},
+        // Quoted text and other columns stay as they are.
+        {"SELECT ID FROM Recepty WHERE (Nazev LIKE '%(Datum BETWEEN 1 AND 2)%');",
+         "SELECT ID FROM Recepty WHERE (Nazev LIKE '%(Datum BETWEEN 1 AND 2)%');"},
+        {"SELECT ID FROM Recepty WHERE (Nazev LIKE 'it''s (Datum BETWEEN 1 AND 2)') AND (Datum BETWEEN 1 AND 2);",
+         "SELECT ID FROM Recepty WHERE (Nazev LIKE 'it''s (Datum BETWEEN 1 AND 2)') AND (+Datum BETWEEN 1 AND 2);"},
+        {"SELECT ID FROM Recepty WHERE (MojeDatum BETWEEN 1 AND 2) AND (Datum>=5);",
+         "SELECT ID FROM Recepty WHERE (MojeDatum BETWEEN 1 AND 2) AND (Datum>=5);"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecipeGridModel::withoutDateIndex(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// The grid lists what the condition selects as the database itself reads it.
+TEST_F(MainWindowFixture, DateRangeListsTheRecipesInRange)
+{
+    auto selected = [](const QString& condition) {
+        Ids ids;
+        SqlQuery q(*Spojeni(), "SELECT ID FROM Recepty WHERE " + condition);
+        while (q.next())
+            ids.insert(q.text(0));
+        return ids;
+    };
+    auto listed = [this] {
+        const QStringList ids = listedIds();
+        return Ids(ids.cbegin(), ids.cend());
+    };
+    const QString day = w->grid()->text(1, 12);
+    ASSERT_FALSE(day.isEmpty());
+    const QString conditions[] = {
+        "(Datum BETWEEN 2 AND 2958465)",
+        "(Datum BETWEEN " + day + " AND " + day + ") AND (Nazev NOT LIKE '%(Datum BETWEEN 0 AND 1)%')",
+        "(Nazev LIKE '%(Datum BETWEEN 0 AND 1)%') OR (Datum BETWEEN 0 AND " + day + ")",
+    };
+    for (const QString& condition : conditions) {
+        ASSERT_TRUE(w->grid()->fill(condition, "Nazev", "ASC"));
+        EXPECT_FALSE(selected(condition).isEmpty()) << condition.toStdString();
+        EXPECT_EQ(listed(), selected(condition)) << condition.toStdString();
+        EXPECT_EQ(PosledniSQL(), RecipeGridModel::listStatement(condition, "Nazev", "ASC"));
+    }
 }
