@@ -22,8 +22,10 @@ QString unescape(const QString& field)
     for (int i = 0; i < field.size(); ++i) {
         if (field[i] == QLatin1Char('\\') && i + 1 < field.size()) {
             const QChar c = field[++i];
-            out += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n')
-                 : c == QLatin1Char('r') ? QChar('\r') : c;
+            out += c == QLatin1Char('t')   ? QChar('\t')
+                   : c == QLatin1Char('n') ? QChar('\n')
+                   : c == QLatin1Char('r') ? QChar('\r')
+                                           : c;
         } else {
             out += field[i];
         }
@@ -54,7 +56,11 @@ bool loadRows(SqlConnection& db, const QString& file)
             continue;
         const QStringList fields = lines[n].split(QLatin1Char('\t'));
         if (fields.size() != columns.size())
-            return fail(QStringLiteral("%1 line %2: %3 fields, %4 columns").arg(file).arg(n + 1).arg(fields.size()).arg(columns.size()));
+            return fail(QStringLiteral("%1 line %2: %3 fields, %4 columns")
+                            .arg(file)
+                            .arg(n + 1)
+                            .arg(fields.size())
+                            .arg(columns.size()));
         QStringList values;
         for (const QString& field : fields) {
             if (field == QLatin1String("\\N"))
@@ -89,7 +95,8 @@ bool build(bool full, const QString& dataDir, const QString& output)
     if (!db->exec(QStringLiteral("BEGIN;") + QString::fromUtf8(schema.readAll()), &failure))
         return fail(failure.message);
     if (full) {
-        const auto files = QDir(dataDir + QStringLiteral("/rows")).entryInfoList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+        const auto files = QDir(dataDir + QStringLiteral("/rows"))
+                               .entryInfoList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
         for (const QFileInfo& f : files)
             if (!loadRows(*db, f.absoluteFilePath()))
                 return false;

@@ -107,6 +107,6 @@ std::string Utf8FromUtf16(std::u16string_view text)
     return out;
 }
 
-BString::BString(std::u16string_view text) : m_s(AllocString(text)) {}
+BString::BString(std::u16string_view text) : m_s(AllocString(text)) { }
 
 }

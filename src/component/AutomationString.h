@@ -28,7 +28,7 @@ public:
     explicit BString(std::u16string_view text);
     BString(const BString&) = delete;
     BString& operator=(const BString&) = delete;
-    BString(BString&& o) noexcept : m_s(std::exchange(o.m_s, nullptr)) {}
+    BString(BString&& o) noexcept : m_s(std::exchange(o.m_s, nullptr)) { }
     BString& operator=(BString&& o) noexcept
     {
         if (this != &o) {

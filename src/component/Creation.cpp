@@ -121,7 +121,8 @@ Status RegisterServer(const std::string& libraryPath, bool unregister)
     const LibraryHandle handle = Open(libraryPath);
     if (!handle)
         return kLibraryNotFound;
-    const auto entry = EntryPoint<RegisterServerEntry>(handle.get(), unregister ? kUnregisterServerName : kRegisterServerName);
+    const auto entry = EntryPoint<RegisterServerEntry>(handle.get(),
+                                                       unregister ? kUnregisterServerName : kRegisterServerName);
     if (!entry)
         return kErrorInLibrary;
     return entry();

@@ -117,26 +117,35 @@ Status ShortArgument(const Variant* arg, std::int16_t& value)
         return kParamNotOptional;
     double number = 0;
     switch (arg->vt) {
-    case kVtI2: value = arg->iVal; return kOk;
+    case kVtI2:
+        value = arg->iVal;
+        return kOk;
     case kVtI2 | kVtByRef:
         if (!arg->piVal)
             return kInvalidPointer;
         value = *arg->piVal;
         return kOk;
-    case kVtBool: value = static_cast<std::int16_t>(arg->boolVal); return kOk;
-    case kVtI4: number = arg->lVal; break;
+    case kVtBool:
+        value = static_cast<std::int16_t>(arg->boolVal);
+        return kOk;
+    case kVtI4:
+        number = arg->lVal;
+        break;
     case kVtI4 | kVtByRef:
         if (!arg->plVal)
             return kInvalidPointer;
         number = *arg->plVal;
         break;
-    case kVtR8: number = arg->dblVal; break;
+    case kVtR8:
+        number = arg->dblVal;
+        break;
     case kVtR8 | kVtByRef:
         if (!arg->pdblVal)
             return kInvalidPointer;
         number = *arg->pdblVal;
         break;
-    default: return kTypeMismatch;
+    default:
+        return kTypeMismatch;
     }
     // Automation converts to whole numbers with halves going to the even number.
     number = std::nearbyint(number);

@@ -50,9 +50,11 @@ public:
     virtual Status GetTypeInfoCount(std::uint32_t* count) = 0;
     virtual Status GetTypeInfo(std::uint32_t index, std::uint32_t localeId, void** typeInfo) = 0;
     virtual Status GetIDsOfNames(const Guid& reserved, const char16_t* const* names, std::uint32_t nameCount,
-                                 std::uint32_t localeId, DispId* ids) = 0;
+                                 std::uint32_t localeId, DispId* ids)
+        = 0;
     virtual Status Invoke(DispId member, const Guid& reserved, std::uint32_t localeId, std::uint16_t flags,
-                          DispParams* params, Variant* result, ExceptionInfo* exception, std::uint32_t* argError) = 0;
+                          DispParams* params, Variant* result, ExceptionInfo* exception, std::uint32_t* argError)
+        = 0;
 
 protected:
     ~Dispatch() = default;
@@ -73,7 +75,7 @@ bool HasMember(std::span<const Member> members, DispId id);
 // The arguments of one Invoke call in the order the caller wrote them.
 class InvokeArguments {
 public:
-    explicit InvokeArguments(const DispParams* params) : m_params(params) {}
+    explicit InvokeArguments(const DispParams* params) : m_params(params) { }
     // kBadParamCount outside minimum..maximum; kNoNamedArgs when names are given.
     Status check(std::uint32_t minimum, std::uint32_t maximum) const;
     // The argument at `position` (0 is the first), a by-reference variant followed to its

@@ -121,8 +121,8 @@ std::optional<std::string> RegistryFile::value(std::string_view key) const
 bool RegistryFile::set(std::string_view key, std::string_view value)
 {
     key = Trimmed(key);
-    if (key.empty() || key.front() == ';' || key.find_first_of("=\r\n") != std::string_view::npos ||
-        value.find_first_of("\r\n") != std::string_view::npos)
+    if (key.empty() || key.front() == ';' || key.find_first_of("=\r\n") != std::string_view::npos
+        || value.find_first_of("\r\n") != std::string_view::npos)
         return false;
     m_values.insert_or_assign(std::string(key), std::string(value));
     return true;

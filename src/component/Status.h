@@ -9,8 +9,14 @@ namespace com {
 
 using Status = std::int32_t;
 
-constexpr bool Succeeded(Status s) { return s >= 0; }
-constexpr bool Failed(Status s) { return s < 0; }
+constexpr bool Succeeded(Status s)
+{
+    return s >= 0;
+}
+constexpr bool Failed(Status s)
+{
+    return s < 0;
+}
 
 inline constexpr Status kOk = 0;
 inline constexpr Status kFalse = 1;

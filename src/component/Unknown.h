@@ -39,7 +39,7 @@ public:
         if (m_p)
             m_p->AddRef();
     }
-    Ptr(Ptr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    Ptr(Ptr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) { }
     Ptr& operator=(Ptr o) noexcept
     {
         std::swap(m_p, o.m_p);

@@ -39,7 +39,8 @@ bool ZalohaDat(QString& folder, bool show)
             FProgress::instance().hideProgress();
         Dialogs::message(TextLokalizace(QStringLiteral("11420")) + QStringLiteral(" '") + kBackupName + QStringLiteral("' ")
                              + TextLokalizace(QStringLiteral("11421")) + QStringLiteral(".\n")
-                             + TextLokalizace(QStringLiteral("11422")) + QStringLiteral(".\n\n") + DatabaseFiles::Sentence(why),
+                             + TextLokalizace(QStringLiteral("11422")) + QStringLiteral(".\n\n")
+                             + DatabaseFiles::Sentence(why),
                          Msg::Critical, TextLokalizace(QStringLiteral("ZA000")));
         return false;
     };
@@ -84,8 +85,9 @@ bool ZalohaDat(QString& folder, bool show)
     if (progress.shown)
         FProgress::instance().hideProgress();
     if (show)
-        Dialogs::message(TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n") + TextLokalizace(QStringLiteral("ZA003"))
-                             + QStringLiteral(": '") + QDir::toNativeSeparators(target) + QStringLiteral("'."),
+        Dialogs::message(TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n")
+                             + TextLokalizace(QStringLiteral("ZA003")) + QStringLiteral(": '")
+                             + QDir::toNativeSeparators(target) + QStringLiteral("'."),
                          Msg::Information, TextLokalizace(QStringLiteral("ZA000")));
     return true;
 }

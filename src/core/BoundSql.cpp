@@ -107,8 +107,7 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
     else if (rc == SQLITE_DONE)
         result = isStatement(statement) ? QVariant(true) : QVariant(QStringLiteral(""));
     if (rc == SQLITE_ROW && isStatement(statement)) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
         if (rc != SQLITE_DONE)
             result = QVariant();
     }

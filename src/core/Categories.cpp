@@ -16,8 +16,8 @@ struct Range {
     int first, last, base;
     const char* prefix;
 };
-constexpr Range kRanges[] = {{1, 18, 0, "S10"}, {21, 44, 20, "S11"}, {51, 61, 50, "S12"},
-                             {71, 73, 70, "S13"}, {81, 82, 80, "S14"}};
+constexpr Range kRanges[] = {
+    {1, 18, 0, "S10"}, {21, 44, 20, "S11"}, {51, 61, 50, "S12"}, {71, 73, 70, "S13"}, {81, 82, 80, "S14"}};
 }
 
 QString KlicKategorie(int number)

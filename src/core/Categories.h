@@ -17,4 +17,7 @@ QString KlicKategorie(int number);
 // True for the numbers that are categories or sub-categories (not the groups).
 bool JeKategorie(int number);
 // True for the four group numbers.
-inline bool JeSkupina(int number) { return number == 3 || number == 7 || number == 8 || number == 9; }
+inline bool JeSkupina(int number)
+{
+    return number == 3 || number == 7 || number == 8 || number == 9;
+}

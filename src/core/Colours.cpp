@@ -19,36 +19,36 @@ bool systemColour(int index, QColor* colour)
         QPalette::ColorRole role;
     };
     static constexpr Role kRoles[] = {
-        {0, QPalette::Active, QPalette::Button},           // scroll bar
-        {1, QPalette::Active, QPalette::Dark},             // desktop
-        {2, QPalette::Active, QPalette::Highlight},        // active title bar
-        {3, QPalette::Inactive, QPalette::Mid},            // inactive title bar
-        {4, QPalette::Active, QPalette::Window},           // menu
-        {5, QPalette::Active, QPalette::Base},             // window background
-        {6, QPalette::Active, QPalette::Shadow},           // window frame
-        {7, QPalette::Active, QPalette::WindowText},       // menu text
-        {8, QPalette::Active, QPalette::Text},             // window text
-        {9, QPalette::Active, QPalette::WindowText},       // title-bar text
-        {10, QPalette::Active, QPalette::Mid},             // active border
-        {11, QPalette::Active, QPalette::Midlight},        // inactive border
-        {12, QPalette::Active, QPalette::Dark},            // application workspace
-        {13, QPalette::Active, QPalette::Highlight},        // highlight
-        {14, QPalette::Active, QPalette::HighlightedText}, // highlight text
-        {15, QPalette::Active, QPalette::Button},          // button face
-        {16, QPalette::Active, QPalette::Mid},             // button shadow
-        {17, QPalette::Disabled, QPalette::Text},          // grey text
-        {18, QPalette::Active, QPalette::ButtonText},      // button text
+        {0, QPalette::Active, QPalette::Button},             // scroll bar
+        {1, QPalette::Active, QPalette::Dark},               // desktop
+        {2, QPalette::Active, QPalette::Highlight},          // active title bar
+        {3, QPalette::Inactive, QPalette::Mid},              // inactive title bar
+        {4, QPalette::Active, QPalette::Window},             // menu
+        {5, QPalette::Active, QPalette::Base},               // window background
+        {6, QPalette::Active, QPalette::Shadow},             // window frame
+        {7, QPalette::Active, QPalette::WindowText},         // menu text
+        {8, QPalette::Active, QPalette::Text},               // window text
+        {9, QPalette::Active, QPalette::WindowText},         // title-bar text
+        {10, QPalette::Active, QPalette::Mid},               // active border
+        {11, QPalette::Active, QPalette::Midlight},          // inactive border
+        {12, QPalette::Active, QPalette::Dark},              // application workspace
+        {13, QPalette::Active, QPalette::Highlight},         // highlight
+        {14, QPalette::Active, QPalette::HighlightedText},   // highlight text
+        {15, QPalette::Active, QPalette::Button},            // button face
+        {16, QPalette::Active, QPalette::Mid},               // button shadow
+        {17, QPalette::Disabled, QPalette::Text},            // grey text
+        {18, QPalette::Active, QPalette::ButtonText},        // button text
         {19, QPalette::Inactive, QPalette::HighlightedText}, // inactive title-bar text
-        {20, QPalette::Active, QPalette::Light},           // button highlight
-        {21, QPalette::Active, QPalette::Shadow},          // dark 3D shadow
-        {22, QPalette::Active, QPalette::Midlight},        // light 3D
-        {23, QPalette::Active, QPalette::ToolTipText},     // info text
-        {24, QPalette::Active, QPalette::ToolTipBase},     // info background
-        {26, QPalette::Active, QPalette::Link},            // hot-tracked item
-        {27, QPalette::Active, QPalette::Highlight},       // active title-bar gradient
-        {28, QPalette::Inactive, QPalette::Mid},           // inactive title-bar gradient
-        {29, QPalette::Active, QPalette::Highlight},       // menu highlight
-        {30, QPalette::Active, QPalette::Window},          // menu bar
+        {20, QPalette::Active, QPalette::Light},             // button highlight
+        {21, QPalette::Active, QPalette::Shadow},            // dark 3D shadow
+        {22, QPalette::Active, QPalette::Midlight},          // light 3D
+        {23, QPalette::Active, QPalette::ToolTipText},       // info text
+        {24, QPalette::Active, QPalette::ToolTipBase},       // info background
+        {26, QPalette::Active, QPalette::Link},              // hot-tracked item
+        {27, QPalette::Active, QPalette::Highlight},         // active title-bar gradient
+        {28, QPalette::Inactive, QPalette::Mid},             // inactive title-bar gradient
+        {29, QPalette::Active, QPalette::Highlight},         // menu highlight
+        {30, QPalette::Active, QPalette::Window},            // menu bar
     };
     for (const Role& r : kRoles)
         if (r.index == index) {

@@ -17,8 +17,14 @@ QColor BarvaZCisla(qint32 value);
 // `fallback` when the text is no such number.
 qint32 CisloBarvy(const QString& stored, qint32 fallback);
 // The number of the system colour with index `index` (0x80000000 | index), and the test for one.
-constexpr qint32 SystemovaBarva(int index) { return static_cast<qint32>(0x80000000u | static_cast<quint32>(index)); }
-constexpr bool JeSystemovaBarva(qint32 value) { return (static_cast<quint32>(value) & 0xFFFFFF00u) == 0x80000000u; }
+constexpr qint32 SystemovaBarva(int index)
+{
+    return static_cast<qint32>(0x80000000u | static_cast<quint32>(index));
+}
+constexpr bool JeSystemovaBarva(qint32 value)
+{
+    return (static_cast<quint32>(value) & 0xFFFFFF00u) == 0x80000000u;
+}
 // The default colour for a missing or unreadable value (red 191, green 191, blue 255).
 inline constexpr qint32 kVychoziBarva = 16760767;
 

@@ -12,14 +12,14 @@
 // The result of a statement when the database refused it (syntax, constraint, type).
 inline constexpr int kSqlRefused = 40002;
 
-SqlConnection* Spojeni();                 // the main connection, or nullptr when closed
-SqlConnection* SpojeniZalohy();           // the second connection, or nullptr
+SqlConnection* Spojeni();       // the main connection, or nullptr when closed
+SqlConnection* SpojeniZalohy(); // the second connection, or nullptr
 void NastavSpojeniZalohy(std::unique_ptr<SqlConnection> connection);
 // Puts `connection` in place of the main connection (the upgrade reads the old database on it).
 void NastavSpojeni(std::unique_ptr<SqlConnection> connection);
-ResultSet& VysledekDotazu();              // the shared result set every query replaces
-QString& PosledniSQL();                   // the last statement
-bool& ChybaDatabaze();                    // opening the database failed
+ResultSet& VysledekDotazu(); // the shared result set every query replaces
+QString& PosledniSQL();      // the last statement
+bool& ChybaDatabaze();       // opening the database failed
 
 // Creates Pictures, installs a delivered Data/data.dnk, opens data.dnk. Sets ChybaDatabaze on failure.
 void OtevreniDatabaze();
@@ -47,5 +47,11 @@ void UzavreniZalohyDatabaze();
 bool OtevreniVysledku(const QString& statement);
 
 // Helpers on ProvedeniSQL's result.
-inline bool JeSelhani(const QVariant& r) { return r.typeId() == QMetaType::Bool && !r.toBool(); }
-inline bool JeOdmitnuto(const QVariant& r) { return r.typeId() == QMetaType::Int && r.toInt() == kSqlRefused; }
+inline bool JeSelhani(const QVariant& r)
+{
+    return r.typeId() == QMetaType::Bool && !r.toBool();
+}
+inline bool JeOdmitnuto(const QVariant& r)
+{
+    return r.typeId() == QMetaType::Int && r.toInt() == kSqlRefused;
+}

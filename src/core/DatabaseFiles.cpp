@@ -80,7 +80,7 @@ bool lockedByAnyone(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
@@ -94,7 +94,8 @@ void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems)
     QStringList alternatives;
     for (const QString& stem : stems)
         alternatives << QRegularExpression::escape(stem);
-    const QRegularExpression ours(QStringLiteral("^\\.(?:%1)\\.[A-Za-z0-9]{6}(?:-journal)?$").arg(alternatives.join(QLatin1Char('|'))));
+    const QRegularExpression ours(
+        QStringLiteral("^\\.(?:%1)\\.[A-Za-z0-9]{6}(?:-journal)?$").arg(alternatives.join(QLatin1Char('|'))));
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& f : files) {
         if (!ours.match(f.fileName()).hasMatch())
@@ -127,7 +128,8 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
         SystemError::note(SqlSystemError(destination->handle(), sqlite3_errcode(destination->handle())));
         if (error)
             *error = QStringLiteral("Kopii databáze nelze založit: %1")
-                         .arg(Describe(sqlite3_errcode(destination->handle()), QString::fromUtf8(sqlite3_errmsg(destination->handle()))));
+                         .arg(Describe(sqlite3_errcode(destination->handle()),
+                                       QString::fromUtf8(sqlite3_errmsg(destination->handle()))));
         return false;
     }
     const int step = sqlite3_backup_step(backup, -1);
@@ -146,7 +148,8 @@ bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* er
 bool UseAsWorkFile(SqlConnection& connection, QString* error)
 {
     SqlFailure failure;
-    if (connection.exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"), &failure))
+    if (connection.exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"),
+                        &failure))
         return true;
     if (error)
         *error = Describe(failure);
@@ -180,8 +183,7 @@ bool ReplaceKeepingPrevious(const QString& source, const QString& live, const QS
         if (name.open())
             link = name.fileName(); // removed again when `name` goes, so that link() can create it
     }
-    bool linked = !link.isEmpty()
-                  && ::link(QFile::encodeName(live).constData(), QFile::encodeName(link).constData()) == 0;
+    bool linked = !link.isEmpty() && ::link(QFile::encodeName(live).constData(), QFile::encodeName(link).constData()) == 0;
     if (linked && std::rename(QFile::encodeName(link).constData(), QFile::encodeName(previous).constData()) != 0) {
         QFile::remove(link);
         linked = false;
@@ -207,7 +209,8 @@ bool copyBytes(const QString& source, const QString& target, QString* error)
     auto failed = [&](Step step) {
         SystemError::noteErrno();
         if (error)
-            *error = step == Reading    ? QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString())
+            *error = step == Reading
+                         ? QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString())
                      : step == Creating ? QStringLiteral("do složky programu nelze zapisovat")
                                         : QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
         return false;

@@ -13,10 +13,11 @@ namespace DatabaseFiles {
 // The nine tables in the order every copy handles them.
 inline const QStringList& Tabulky()
 {
-    static const QStringList tables = {
-        QStringLiteral("Konverze"), QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"),
-        QStringLiteral("Recepty"),  QStringLiteral("Sestava"),   QStringLiteral("Web"),
-        QStringLiteral("NetRecept"), QStringLiteral("Ecka"),     QStringLiteral("Jednotky")};
+    static const QStringList tables = {QStringLiteral("Konverze"),     QStringLiteral("Nastaveni"),
+                                       QStringLiteral("NastaveniRoz"), QStringLiteral("Recepty"),
+                                       QStringLiteral("Sestava"),      QStringLiteral("Web"),
+                                       QStringLiteral("NetRecept"),    QStringLiteral("Ecka"),
+                                       QStringLiteral("Jednotky")};
     return tables;
 }
 

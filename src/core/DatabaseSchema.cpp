@@ -106,8 +106,7 @@ bool UpdateWholeNumberChecks(SqlConnection& connection, bool* changed, QString* 
         sqlite3_stmt* update = nullptr;
         const QByteArray sql = table.second.toUtf8();
         const QByteArray name = table.first.toUtf8();
-        ok = sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql=?1 WHERE type='table' AND name=?2", -1, &update,
-                                nullptr)
+        ok = sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql=?1 WHERE type='table' AND name=?2", -1, &update, nullptr)
                  == SQLITE_OK
              && sqlite3_bind_text(update, 1, sql.constData(), int(sql.size()), SQLITE_STATIC) == SQLITE_OK
              && sqlite3_bind_text(update, 2, name.constData(), int(name.size()), SQLITE_STATIC) == SQLITE_OK

@@ -61,8 +61,8 @@ void HelpIndex::load(const QString& folder)
     m_folder = folder;
     m_pages.clear();
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList files = dir.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")},
+                                            QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& file : files) {
         const QString html = readPage(dir.filePath(file));
         QTextDocument doc;
@@ -110,11 +110,11 @@ QList<HelpIndex::ContentsEntry> HelpIndex::contents(const QString& html)
 {
     // Nesting comes from the <ul>/<ol> tags around each link; a list item that holds only a
     // heading and a nested list becomes a group without a page.
-    static const QRegularExpression token(
-        QStringLiteral("<(/?)(ul|ol)\\b[^>]*>"
-                       "|<a\\b[^>]*\\bhref\\s*=\\s*\"([^\"]*)\"[^>]*>(.*?)</a>"
-                       "|<li\\b[^>]*>\\s*([^<\\s][^<]*?)\\s*(?=<(?:ul|ol)\\b)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression token(QStringLiteral("<(/?)(ul|ol)\\b[^>]*>"
+                                                         "|<a\\b[^>]*\\bhref\\s*=\\s*\"([^\"]*)\"[^>]*>(.*?)</a>"
+                                                         "|<li\\b[^>]*>\\s*([^<\\s][^<]*?)\\s*(?=<(?:ul|ol)\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
     QList<ContentsEntry> out;
     int depth = 0;
     auto it = token.globalMatch(html);

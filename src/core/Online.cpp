@@ -89,7 +89,7 @@ bool isLoopbackHost(const QString& host)
 struct Sink {
     QSaveFile* file;
     CURL* curl;
-    qint64 limit;       // stop once more than this arrived
+    qint64 limit; // stop once more than this arrived
     qint64 written = 0;
     bool failed = false;
     bool overLimit = false;

@@ -15,11 +15,26 @@ Queue& q()
 }
 }
 
-QString& VybraneID() { return q().picked; }
-QString& TiskFrontaID() { return q().print; }
-QString& KosikFrontaID() { return q().basket; }
-bool& VytvareniDokumentu() { return q().building; }
-bool& ZmenaReceptu() { return q().recipeChanged; }
+QString& VybraneID()
+{
+    return q().picked;
+}
+QString& TiskFrontaID()
+{
+    return q().print;
+}
+QString& KosikFrontaID()
+{
+    return q().basket;
+}
+bool& VytvareniDokumentu()
+{
+    return q().building;
+}
+bool& ZmenaReceptu()
+{
+    return q().recipeChanged;
+}
 
 bool JeVSeznamu(const QString& id, bool basket)
 {

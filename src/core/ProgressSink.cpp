@@ -8,5 +8,11 @@ ProgressSink*& display()
 }
 }
 
-ProgressSink* ProgressDisplay() { return display(); }
-void SetProgressDisplay(ProgressSink* sink) { display() = sink; }
+ProgressSink* ProgressDisplay()
+{
+    return display();
+}
+void SetProgressDisplay(ProgressSink* sink)
+{
+    display() = sink;
+}

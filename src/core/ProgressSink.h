@@ -19,8 +19,7 @@ void SetProgressDisplay(ProgressSink* sink);
 // Ends the display when the operation leaves, also early.
 class ProgressScope {
 public:
-    ProgressScope(ProgressSink* sink, int maximum, const QString& caption, const QString& info,
-                  const QString& iconKey)
+    ProgressScope(ProgressSink* sink, int maximum, const QString& caption, const QString& info, const QString& iconKey)
         : m_sink(sink)
     {
         if (m_sink)

@@ -88,9 +88,9 @@ QString& ZaznamReceptu::pole(int index)
 
 const QString& ZaznamReceptu::pole(int index) const
 {
-    const QString* fields[kPocetPoli] = {&Kategorie, &Nazev,     &Suroviny, &Postup,   &CasovaNarocnost,
-                                         &Narocnost, &Hodnoceni, &Puvod,    &Autor,    &PocetOsob,
-                                         &Vyzkouseno, &Obrazek,  &Odeslano, &Poznamka, &Neprepocitavat};
+    const QString* fields[kPocetPoli] = {&Kategorie,  &Nazev,     &Suroviny, &Postup,   &CasovaNarocnost,
+                                         &Narocnost,  &Hodnoceni, &Puvod,    &Autor,    &PocetOsob,
+                                         &Vyzkouseno, &Obrazek,   &Odeslano, &Poznamka, &Neprepocitavat};
     Q_ASSERT(index >= 0 && index < kPocetPoli);
     return *fields[qBound(0, index, kPocetPoli - 1)];
 }
@@ -105,7 +105,7 @@ std::optional<quint32> SerioveCisloSystemu(const QString& machineIdPath)
         if (ok)
             return v;
     }
-    struct statvfs info {};
+    struct statvfs info { };
     if (statvfs("/", &info) == 0)
         return static_cast<quint32>(info.f_fsid & 0xFFFFFFFFu);
     return std::nullopt;
@@ -260,8 +260,8 @@ bool VymazaniReceptu(const QString& vybraneID, ProgressSink* progress)
 
     QString question = TextLokalizace(QStringLiteral("11309")) + QLatin1Char(' ');
     if (ids.size() == 1) {
-        const QString name =
-            VariantText(ProvedeniSQL(QStringLiteral("SELECT Nazev FROM Recepty WHERE ID=") + HodnotaSQL(ids.first())));
+        const QString name = VariantText(
+            ProvedeniSQL(QStringLiteral("SELECT Nazev FROM Recepty WHERE ID=") + HodnotaSQL(ids.first())));
         question += TextLokalizace(QStringLiteral("11311")) + QLatin1Char('\n') + QLatin1Char('\'') + name
                     + QLatin1Char('\'');
     } else {
@@ -304,8 +304,7 @@ void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim)
     const bool raw = rezim != 0;
     auto text = [&](int column) { return rs.text(column); };
 
-    const QString puvod = text(0), kategorie = text(1), minuty = text(3), hodnoceni = text(4),
-                  narocnost = text(5);
+    const QString puvod = text(0), kategorie = text(1), minuty = text(3), hodnoceni = text(4), narocnost = text(5);
     if (raw) {
         zaznam.Kategorie = kategorie;
         zaznam.CasovaNarocnost = minuty;
@@ -314,8 +313,8 @@ void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim)
         zaznam.Puvod = puvod;
     } else {
         zaznam.Kategorie = kategorie.isEmpty() ? kategorie : VariantText(NazevKategorie(rs.field(1)));
-        zaznam.CasovaNarocnost =
-            minuty.isEmpty() ? minuty : minuty + QLatin1Char(' ') + TextLokalizace(QStringLiteral("91404"));
+        zaznam.CasovaNarocnost = minuty.isEmpty() ? minuty
+                                                  : minuty + QLatin1Char(' ') + TextLokalizace(QStringLiteral("91404"));
         zaznam.Narocnost = levelText(QStringLiteral("M35"), narocnost);
         zaznam.Hodnoceni = levelText(QStringLiteral("M33"), hodnoceni);
         zaznam.Puvod = puvod.isEmpty() ? puvod : VariantText(NazevPuvodu(rs.field(0)));

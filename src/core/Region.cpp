@@ -150,10 +150,10 @@ bool fromDayNumber(double day, QDateTime* dateTime)
 
 bool parseDate(const QString& text, QDateTime* dateTime)
 {
-    static const QRegularExpression czech(QStringLiteral(
-        R"(^\s*(\d{1,2})\s*([./])\s*(\d{1,2})\s*\2\s*(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    static const QRegularExpression czech(
+        QStringLiteral(R"(^\s*(\d{1,2})\s*([./])\s*(\d{1,2})\s*\2\s*(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     int day = 0, month = 0, year = 0, firstTime = 0;
     QRegularExpressionMatch m = czech.match(text);
     if (m.hasMatch()) {

@@ -34,7 +34,7 @@ QString formatDate(const QDate& date); // d.M.yyyy
 // Day numbers as the database stores dates: days since 30 December 1899 (day 0), the time of
 // day as the fraction. Before day 0 the fraction still counts forwards within its day
 // (-1.25 is 29 December 1899, 6:00), as OLE Automation dates do.
-inline constexpr double kFirstDayNumber = -657434.0; // 1 January 100
+inline constexpr double kFirstDayNumber = -657434.0;    // 1 January 100
 inline constexpr double kLastDayNumber = 2958465.99999; // 31 December 9999, end of day
 double dayNumber(const QDate& date);
 double dayNumber(const QDateTime& dateTime);

@@ -148,7 +148,8 @@ bool ObnovaDat(QString& folder, bool show)
                 return fail(why);
         }
     }
-    if (JeSelhani(ProvedeniSQLZalohy(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'"), &failure))
+    if (JeSelhani(
+            ProvedeniSQLZalohy(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'"), &failure))
         || !SpojeniZalohy()->exec(QStringLiteral("COMMIT"), &failure))
         return fail(DatabaseFiles::Describe(failure));
     UzavreniZalohyDatabaze();

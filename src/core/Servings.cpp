@@ -17,8 +17,7 @@ bool scalingOn()
 qsizetype amountLength(const QString& line)
 {
     qsizetype n = 0;
-    while (n < line.size()
-           && ((line[n] >= QLatin1Char('0') && line[n] <= QLatin1Char('9')) || line[n] == QLatin1Char(',')))
+    while (n < line.size() && ((line[n] >= QLatin1Char('0') && line[n] <= QLatin1Char('9')) || line[n] == QLatin1Char(',')))
         ++n;
     return n;
 }

@@ -39,12 +39,30 @@ QString& Konfigurace(int slot)
     return st().values[static_cast<size_t>(slot)];
 }
 
-Barvy& VlastniBarvy() { return st().colours; }
-QString& RazeniSloupec() { return st().sortColumn; }
-QString& RazeniSmer() { return st().sortDirection; }
-int& PocetPorci() { return st().servings; }
-bool& SmerInfoAktualizace() { return st().updateNoticeUp; }
-bool& PomocnikSkryty() { return st().assistantHidden; }
+Barvy& VlastniBarvy()
+{
+    return st().colours;
+}
+QString& RazeniSloupec()
+{
+    return st().sortColumn;
+}
+QString& RazeniSmer()
+{
+    return st().sortDirection;
+}
+int& PocetPorci()
+{
+    return st().servings;
+}
+bool& SmerInfoAktualizace()
+{
+    return st().updateNoticeUp;
+}
+bool& PomocnikSkryty()
+{
+    return st().assistantHidden;
+}
 
 QString NastaveniAnoNe(const QString& key)
 {

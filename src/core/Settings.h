@@ -31,6 +31,6 @@ QString NacteniHeslaSMTP();
 bool UlozeniHeslaSMTP(const QString& heslo);
 
 // The keys of the eight colours, in the order of VlastniBarvy.
-inline constexpr const char* kColourKeys[8] = {
-    "BarvaZahlaviSloupce", "BarvaAktivniRadek", "BarvaOznacenyRadek", "BarvaOddelovacRadku",
-    "BarvaGrafikaOken",    "BarvaAktivniPolozka", "BarvaAktualText",  "BarvaOznacText"};
+inline constexpr const char* kColourKeys[8] = {"BarvaZahlaviSloupce", "BarvaAktivniRadek", "BarvaOznacenyRadek",
+                                               "BarvaOddelovacRadku", "BarvaGrafikaOken",  "BarvaAktivniPolozka",
+                                               "BarvaAktualText",     "BarvaOznacText"};

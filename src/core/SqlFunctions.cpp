@@ -74,8 +74,8 @@ inline uint64_t lowerAscii8(uint64_t w)
 {
     constexpr uint64_t ones = 0x0101010101010101ull;
     constexpr uint64_t high = 0x8080808080808080ull;
-    const uint64_t aboveZ = w + ones * (0x7F - 'Z');   // high bit set where byte > 'Z'
-    const uint64_t fromA = w + ones * (0x80 - 'A');    // high bit set where byte >= 'A'
+    const uint64_t aboveZ = w + ones * (0x7F - 'Z'); // high bit set where byte > 'Z'
+    const uint64_t fromA = w + ones * (0x80 - 'A');  // high bit set where byte >= 'A'
     const uint64_t upper = fromA & ~aboveZ & high;
     return w | (upper >> 2);
 }
@@ -185,10 +185,7 @@ private:
     // Up to three first bytes repeated in every byte of a word; all zero when there are more.
     uint64_t spread[3] = {};
 
-    static uint64_t hasZeroByte(uint64_t v)
-    {
-        return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
-    }
+    static uint64_t hasZeroByte(uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; }
 
     void spreadFirstBytes()
     {
@@ -227,8 +224,14 @@ void mapCase(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool upper)
     sqlite3_result_text(ctx, r.constData(), r.size(), SQLITE_TRANSIENT);
 }
 
-void lowerFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { mapCase(ctx, argc, argv, false); }
-void upperFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { mapCase(ctx, argc, argv, true); }
+void lowerFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    mapCase(ctx, argc, argv, false);
+}
+void upperFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    mapCase(ctx, argc, argv, true);
+}
 
 struct CompiledPattern {
     std::string folded;
@@ -237,7 +240,10 @@ struct CompiledPattern {
     std::unique_ptr<SubstringMatcher> substring;
 };
 
-void freePattern(void* p) { delete static_cast<CompiledPattern*>(p); }
+void freePattern(void* p)
+{
+    delete static_cast<CompiledPattern*>(p);
+}
 
 void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -273,7 +279,8 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             std::string_view mid(f.data() + 1, f.size() - 2);
             bool plain = true;
             for (char c : mid)
-                if (c == '%' || c == '_' || (pat->escape && static_cast<char32_t>(static_cast<unsigned char>(c)) == pat->escape))
+                if (c == '%' || c == '_'
+                    || (pat->escape && static_cast<char32_t>(static_cast<unsigned char>(c)) == pat->escape))
                     plain = false;
             if (plain)
                 pat->substring = std::make_unique<SubstringMatcher>(mid);
@@ -317,8 +324,8 @@ int czechCompare(void*, int n1, const void* s1, int n2, const void* s2)
         return r != 0 ? r : n1 - n2;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcollUTF8(c, static_cast<const char*>(s1), n1,
-                                                static_cast<const char*>(s2), n2, &status);
+    const UCollationResult r = ucol_strcollUTF8(c, static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2,
+                                                &status);
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
@@ -401,7 +408,7 @@ bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t e
         if (p < pattern.size()) {
             size_t pn = p;
             const char32_t pc = decode(pattern, pn);
-            if (pc == '%' ) {
+            if (pc == '%') {
                 starP = pn;
                 starT = t;
                 p = pn;

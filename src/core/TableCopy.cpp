@@ -59,7 +59,8 @@ public:
     sqlite3_stmt* get() const { return m_stmt; }
     QString error() const
     {
-        return m_error.isEmpty() ? DatabaseFiles::Describe(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))) : m_error;
+        return m_error.isEmpty() ? DatabaseFiles::Describe(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)))
+                                 : m_error;
     }
     // Runs the bound statement once and makes it ready for the next values.
     bool run()
@@ -108,7 +109,8 @@ int BoolNaCislo(const Cell& c)
         return c.real != 0.0;
     case SQLITE_TEXT: {
         const QString t = QString::fromUtf8(c.bytes).trimmed();
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("Ano"), Qt::CaseInsensitive) == 0)
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Ano"), Qt::CaseInsensitive) == 0)
             return 1;
         bool ok = false;
         const double d = t.toDouble(&ok);
@@ -366,7 +368,8 @@ bool KopieTabulky(SqlConnection& source, const QString& table, const VolbyKopie&
                                            + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
     if (!insert.ok())
         return fail(insert.error());
-    const QString deleteHead = QStringLiteral("DELETE FROM ") + IdentifikatorSQL(table) + QStringLiteral(" WHERE ") + names.first();
+    const QString deleteHead = QStringLiteral("DELETE FROM ") + IdentifikatorSQL(table) + QStringLiteral(" WHERE ")
+                               + names.first();
     std::unique_ptr<Statement> deleteKey, deleteNull;
     if (volby.slucovat) {
         deleteKey = std::make_unique<Statement>(target->handle(), deleteHead + QStringLiteral(" = ?"));

@@ -202,7 +202,8 @@ QStringList decodeLines(const QByteArray& bytes)
             if (bytes[i] == '\0')
                 ++(i % 2 ? oddZeros : evenZeros);
         if (std::max(evenZeros, oddZeros) * 4 >= bytes.size())
-            return splitLines(fromUtf16(bytes, oddZeros >= evenZeros ? QStringConverter::Utf16LE : QStringConverter::Utf16BE));
+            return splitLines(
+                fromUtf16(bytes, oddZeros >= evenZeros ? QStringConverter::Utf16LE : QStringConverter::Utf16BE));
     }
 
     const bool marked = bytes.startsWith("\xEF\xBB\xBF");

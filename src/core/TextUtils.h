@@ -33,6 +33,12 @@ QString OdstraneniDiakritiky(const QString& text);
 QString PrevodData(const QVariant& value);
 
 // A Boolean as the bare number SQL carries.
-inline int BoolNaCislo(bool value) { return value ? 1 : 0; }
+inline int BoolNaCislo(bool value)
+{
+    return value ? 1 : 0;
+}
 // The opposite sense, for Neprepocitavat whose check box reads "recalculate".
-inline int BoolNaCisloOpacne(bool value) { return value ? 0 : 1; }
+inline int BoolNaCisloOpacne(bool value)
+{
+    return value ? 0 : 1;
+}

@@ -17,9 +17,18 @@ Registry& reg()
 }
 
 namespace Okna {
-void registrovat(const QString& name, Opener open) { reg().openers.insert(name, std::move(open)); }
-bool existuje(const QString& name) { return reg().openers.contains(name); }
-void odregistrovat(const QString& name) { reg().openers.remove(name); }
+void registrovat(const QString& name, Opener open)
+{
+    reg().openers.insert(name, std::move(open));
+}
+bool existuje(const QString& name)
+{
+    return reg().openers.contains(name);
+}
+void odregistrovat(const QString& name)
+{
+    reg().openers.remove(name);
+}
 
 bool otevrit(const QString& name, const QString& argument)
 {
@@ -53,5 +62,8 @@ void zavritVse(const QStringList& order)
             u.second();
 }
 
-void zapomenout() { reg() = Registry(); }
+void zapomenout()
+{
+    reg() = Registry();
+}
 }

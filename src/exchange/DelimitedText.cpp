@@ -1,7 +1,7 @@
 #include "exchange/DelimitedText.h"
 
-bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZaznamu, int& limitPoli,
-               PoleImportu& tabulka, bool pocitani)
+bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZaznamu, int& limitPoli, PoleImportu& tabulka,
+               bool pocitani)
 {
     const bool maOddelovac = oddelovac.size() == 1;
     const QChar oddelovacZnak = maOddelovac ? oddelovac.front() : QChar();
@@ -16,9 +16,8 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
     QString* bunka = nullptr; // the cell (f, r) while filling, null beyond the table
 
     auto vybratBunku = [&] {
-        bunka = !pocitani && f < tabulka.pocetPoli() && r < tabulka.pocetZaznamu()
-                    ? &tabulka(f, static_cast<int>(r))
-                    : nullptr;
+        bunka = !pocitani && f < tabulka.pocetPoli() && r < tabulka.pocetZaznamu() ? &tabulka(f, static_cast<int>(r))
+                                                                                   : nullptr;
     };
     vybratBunku();
 
@@ -94,8 +93,8 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
     return ok;
 }
 
-bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu,
-                PoleImportu& tabulka, int pocatecniRadek)
+bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu, PoleImportu& tabulka,
+                int pocatecniRadek)
 {
     posledniPole = 0;
     qint64 posledniZaznam = qMax<qint64>(0, limitZaznamu);

@@ -20,13 +20,13 @@ inline constexpr int kNejvyssiPole = 100;
 // `tabulka`, records `pocatecniRadek` - 1 (1-based start row) to `limitZaznamu` (0-based
 // index of the last record to read). `posledniPole` receives the last field index. False when
 // the text holds no record with a non-empty field; the table and the index are set anyway.
-bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu,
-                PoleImportu& tabulka, int pocatecniRadek);
+bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu, PoleImportu& tabulka,
+                int pocatecniRadek);
 
 // One scan of the reader. In counting mode (`pocitani`) it only finds the field limit and the
 // index of the last record reached (`limitZaznamu` in: the last index to read; out: the index
 // reached); otherwise it fills `tabulka`, which must start with the right number of fields and
 // one record, and drops a last record that is wholly empty. False when that would leave no
 // record.
-bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZaznamu, int& limitPoli,
-               PoleImportu& tabulka, bool pocitani);
+bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZaznamu, int& limitPoli, PoleImportu& tabulka,
+               bool pocitani);

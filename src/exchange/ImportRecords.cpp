@@ -1,8 +1,6 @@
 #include "exchange/ImportRecords.h"
 
-PoleImportu::PoleImportu(int pocetPoli, int pocetZaznamu)
-    : m_pocetPoli(qMax(0, pocetPoli))
-    , m_zaznamy(qMax(0, pocetZaznamu))
+PoleImportu::PoleImportu(int pocetPoli, int pocetZaznamu) : m_pocetPoli(qMax(0, pocetPoli)), m_zaznamy(qMax(0, pocetZaznamu))
 {
     m_bunky.resize(static_cast<qsizetype>(m_pocetPoli) * m_zaznamy);
 }

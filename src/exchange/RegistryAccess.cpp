@@ -35,18 +35,30 @@ QString dekodovat(const QString& nazev)
 
 // Within a key's group: "k" marks the key, "v_<name>" holds a value and "t_<name>" its type.
 const QString kZnacka = QStringLiteral("k");
-QString klicHodnoty(const QString& nazev) { return QStringLiteral("v_") + zakodovat(nazev); }
-QString klicTypu(const QString& nazev) { return QStringLiteral("t_") + zakodovat(nazev); }
+QString klicHodnoty(const QString& nazev)
+{
+    return QStringLiteral("v_") + zakodovat(nazev);
+}
+QString klicTypu(const QString& nazev)
+{
+    return QStringLiteral("t_") + zakodovat(nazev);
+}
 
 QString nazevKorene(quint32 koren)
 {
     switch (koren) {
-    case cRegistry::HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case cRegistry::HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
-    case cRegistry::HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case cRegistry::HKEY_USERS: return QStringLiteral("HKEY_USERS");
-    case cRegistry::HKEY_CURRENT_CONFIG: return QStringLiteral("HKEY_CURRENT_CONFIG");
-    default: return QString();
+    case cRegistry::HKEY_CLASSES_ROOT:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case cRegistry::HKEY_CURRENT_USER:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case cRegistry::HKEY_LOCAL_MACHINE:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case cRegistry::HKEY_USERS:
+        return QStringLiteral("HKEY_USERS");
+    case cRegistry::HKEY_CURRENT_CONFIG:
+        return QStringLiteral("HKEY_CURRENT_CONFIG");
+    default:
+        return QString();
     }
 }
 
@@ -176,8 +188,8 @@ bool cRegistry::DeleteKey()
 bool cRegistry::DeleteValue()
 {
     if (!KeyExists())
-        return chyba(26001, QStringLiteral("Failed to open key '") + QString::number(m_koren) + QStringLiteral("',Section: '")
-                                + m_sekce + QStringLiteral("' for delete access"));
+        return chyba(26001, QStringLiteral("Failed to open key '") + QString::number(m_koren)
+                                + QStringLiteral("',Section: '") + m_sekce + QStringLiteral("' for delete access"));
     QSettings ini(cestaSouboru(), QSettings::IniFormat);
     ini.beginGroup(skupina());
     const bool existuje = ini.contains(klicHodnoty(m_hodnota));
@@ -289,11 +301,10 @@ bool cRegistry::EnumerateSections(QStringList& sSect, int& iSectCount)
     return true;
 }
 
-bool cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sClassName,
-                                     const QString& sClassDescription, const QString& sAssociation,
-                                     const QString& sOpenMenuText, bool bSupportPrint, const QString& sPrintMenuText,
-                                     bool bSupportNew, const QString& sNewMenuText, bool bSupportInstall,
-                                     const QString& sInstallMenuText, qint32 lDefaultIconIndex)
+bool cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sClassName, const QString& sClassDescription,
+                                     const QString& sAssociation, const QString& sOpenMenuText, bool bSupportPrint,
+                                     const QString& sPrintMenuText, bool bSupportNew, const QString& sNewMenuText,
+                                     bool bSupportInstall, const QString& sInstallMenuText, qint32 lDefaultIconIndex)
 {
     QString program = sExePath.trimmed();
     if (!program.startsWith(QLatin1Char('"')))
@@ -326,7 +337,8 @@ bool cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sCl
         klice.append({sClassName + QStringLiteral("\\shell\\new\\command"), prikaz(QStringLiteral("/n"))});
     }
     if (lDefaultIconIndex >= 0)
-        klice.append({sClassName + QStringLiteral("\\DefaultIcon"), program + QLatin1Char(',') + QString::number(lDefaultIconIndex)});
+        klice.append(
+            {sClassName + QStringLiteral("\\DefaultIcon"), program + QLatin1Char(',') + QString::number(lDefaultIconIndex)});
 
     m_koren = HKEY_CLASSES_ROOT;
     m_typ = REG_SZ;

@@ -36,9 +36,8 @@ QString BlokTGX(const ZaznamReceptu& recept, const QString& slozkaZarizeni)
     pole("[TITLE]", recept.Nazev);
     pole("[CATEGORY]", recept.Kategorie);
     pole("[TIME]", recept.CasovaNarocnost);
-    pole("[RATING]", Region::isNumeric(recept.Hodnoceni)
-                         ? Region::formatNumber(Region::toNumber(recept.Hodnoceni) + 2)
-                         : QString());
+    pole("[RATING]",
+         Region::isNumeric(recept.Hodnoceni) ? Region::formatNumber(Region::toNumber(recept.Hodnoceni) + 2) : QString());
     pole("[HELPING]", recept.PocetOsob);
     pole("[INGREDIENTS]", suroviny(recept.Suroviny));
     pole("[PROCEDURE]", recept.Postup);
@@ -111,7 +110,7 @@ void NacteniTGX(const QString& text, PoleImportu& zaznamy)
             break;
         case 6: {
             const double hodnoceni = Region::isNumeric(cista) ? Region::toNumber(cista) : 0.0;
-            cista = hodnoceni == 3.0 ? QStringLiteral("1")
+            cista = hodnoceni == 3.0   ? QStringLiteral("1")
                     : hodnoceni == 4.0 ? QStringLiteral("2")
                     : hodnoceni == 5.0 ? QStringLiteral("3")
                                        : QStringLiteral("0");

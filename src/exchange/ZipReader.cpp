@@ -19,10 +19,10 @@
 #include <unistd.h>
 #include <zip.h>
 
-void cUnzipUdalosti::Cancel(const QString&, bool&) {}
-void cUnzipUdalosti::OverwritePrompt(const QString&, qint32&) {}
-void cUnzipUdalosti::PasswordRequest(QString&, bool&) {}
-void cUnzipUdalosti::Progress(qint32, const QString&) {}
+void cUnzipUdalosti::Cancel(const QString&, bool&) { }
+void cUnzipUdalosti::OverwritePrompt(const QString&, qint32&) { }
+void cUnzipUdalosti::PasswordRequest(QString&, bool&) { }
+void cUnzipUdalosti::Progress(qint32, const QString&) { }
 
 namespace {
 cUnzipUdalosti& bezObsluhy()
@@ -41,17 +41,28 @@ struct SouborZavrit {
 QString nazevMetody(zip_uint16_t metoda)
 {
     switch (metoda) {
-    case ZIP_CM_STORE: return QStringLiteral("Stored");
-    case ZIP_CM_SHRINK: return QStringLiteral("Shrunk");
-    case ZIP_CM_IMPLODE: return QStringLiteral("Imploded");
-    case ZIP_CM_DEFLATE: return QStringLiteral("Deflated");
-    case ZIP_CM_DEFLATE64: return QStringLiteral("Deflate64");
-    case ZIP_CM_BZIP2: return QStringLiteral("BZip2");
-    case ZIP_CM_LZMA: return QStringLiteral("LZMA");
-    case 93: return QStringLiteral("Zstandard");
-    case ZIP_CM_XZ: return QStringLiteral("XZ");
-    case ZIP_CM_PPMD: return QStringLiteral("PPMd");
-    default: return QStringLiteral("#%1").arg(metoda);
+    case ZIP_CM_STORE:
+        return QStringLiteral("Stored");
+    case ZIP_CM_SHRINK:
+        return QStringLiteral("Shrunk");
+    case ZIP_CM_IMPLODE:
+        return QStringLiteral("Imploded");
+    case ZIP_CM_DEFLATE:
+        return QStringLiteral("Deflated");
+    case ZIP_CM_DEFLATE64:
+        return QStringLiteral("Deflate64");
+    case ZIP_CM_BZIP2:
+        return QStringLiteral("BZip2");
+    case ZIP_CM_LZMA:
+        return QStringLiteral("LZMA");
+    case 93:
+        return QStringLiteral("Zstandard");
+    case ZIP_CM_XZ:
+        return QStringLiteral("XZ");
+    case ZIP_CM_PPMD:
+        return QStringLiteral("PPMd");
+    default:
+        return QStringLiteral("#%1").arg(metoda);
     }
 }
 
@@ -271,7 +282,9 @@ qint32 cUnzip::beh(bool seznam)
             p.slozka = cesta;
             p.velikost = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
             const qint64 zabaleno = (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : 0;
-            p.pomer = p.velikost > 0 ? static_cast<qint16>(qBound<qint64>(qint64(-32768), zabaleno * 100 / p.velikost, qint64(32767))) : 0;
+            p.pomer = p.velikost > 0
+                          ? static_cast<qint16>(qBound<qint64>(qint64(-32768), zabaleno * 100 / p.velikost, qint64(32767)))
+                          : 0;
             p.metoda = nazevMetody((st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0);
             if (st.valid & ZIP_STAT_MTIME) {
                 const QDateTime cas = QDateTime::fromSecsSinceEpoch(st.mtime);
@@ -289,8 +302,8 @@ qint32 cUnzip::beh(bool seznam)
         const QString soubor = casti.isEmpty() ? QString() : casti.takeLast();
         bool pouzitelny = !slozka && !jeOdkaz(system, atributy) && !sNulou.contains(index)
                           && !lomitka.startsWith(QLatin1String("__MACOSX/"), Qt::CaseInsensitive)
-                          && !casti.contains(QLatin1String("__MACOSX"), Qt::CaseInsensitive)
-                          && JeHolyNazevSouboru(soubor) && !soubor.startsWith(QLatin1String("._"));
+                          && !casti.contains(QLatin1String("__MACOSX"), Qt::CaseInsensitive) && JeHolyNazevSouboru(soubor)
+                          && !soubor.startsWith(QLatin1String("._"));
         QStringList slozky;
         if (pouzitelny && UseFolderNames())
             for (const QString& c : std::as_const(casti)) {
@@ -330,10 +343,17 @@ qint32 cUnzip::beh(bool seznam)
                 prepsat = true;
             } else if (PromptToOverwrite() && !nahraditZadny) {
                 switch (nahradit(relativni)) {
-                case NahraditVse: nahraditVse = true; [[fallthrough]];
-                case NahraditAno: prepsat = true; break;
-                case NahraditZadny: nahraditZadny = true; break;
-                default: break;
+                case NahraditVse:
+                    nahraditVse = true;
+                    [[fallthrough]];
+                case NahraditAno:
+                    prepsat = true;
+                    break;
+                case NahraditZadny:
+                    nahraditZadny = true;
+                    break;
+                default:
+                    break;
                 }
             }
             if (!prepsat)
@@ -356,7 +376,8 @@ qint32 cUnzip::beh(bool seznam)
             if (!vstup) {
                 zip_error_clear(archiv.get());
                 if (duvod == ZIP_ER_COMPNOTSUPP)
-                    chyba(UnzipNepodporovano, TextLokalizace(QStringLiteral("BA003")).arg(nazev, nazevMetody(st.comp_method)));
+                    chyba(UnzipNepodporovano,
+                          TextLokalizace(QStringLiteral("BA003")).arg(nazev, nazevMetody(st.comp_method)));
                 else if (duvod == ZIP_ER_ENCRNOTSUPP)
                     chyba(UnzipNepodporovano, TextLokalizace(QStringLiteral("BA005")).arg(nazev));
                 else if (duvod == ZIP_ER_NOPASSWD || duvod == ZIP_ER_WRONGPASSWD)
@@ -377,7 +398,8 @@ qint32 cUnzip::beh(bool seznam)
                 ::unlink(cestaBajty.constData());
             fd = ::open(cestaBajty.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (fd < 0) {
-                chyba(UnzipChybaZapisu, TextLokalizace(QStringLiteral("BA009")).arg(nazev, QDir::toNativeSeparators(m_slozka)));
+                chyba(UnzipChybaZapisu,
+                      TextLokalizace(QStringLiteral("BA009")).arg(nazev, QDir::toNativeSeparators(m_slozka)));
                 continue;
             }
         }

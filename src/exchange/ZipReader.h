@@ -33,8 +33,8 @@ public:
         UnzipChybaParametru = 10, // no archive named, too many names to include
         UnzipNicNenalezeno = 11,  // no entry to extract
         UnzipChybaZapisu = 50,
-        UnzipPrerusen = 80,       // cancelled through the Cancel event
-        UnzipNepodporovano = 81,  // compression or encryption that cannot be read here
+        UnzipPrerusen = 80,      // cancelled through the Cancel event
+        UnzipNepodporovano = 81, // compression or encryption that cannot be read here
         UnzipSpatneHeslo = 82,
         UnzipPrilisMnohoZaznamu = 90,
         UnzipPrilisVelky = 91,

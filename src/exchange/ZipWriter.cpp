@@ -14,10 +14,10 @@
 #include <memory>
 #include <zip.h>
 
-void cZipUdalosti::Cancel(const QString&, bool&) {}
-void cZipUdalosti::PasswordRequest(QString&, qint32, bool, bool&) {}
-void cZipUdalosti::CommentRequest(QString&, bool&) {}
-void cZipUdalosti::Progress(qint32, const QString&) {}
+void cZipUdalosti::Cancel(const QString&, bool&) { }
+void cZipUdalosti::PasswordRequest(QString&, qint32, bool, bool&) { }
+void cZipUdalosti::CommentRequest(QString&, bool&) { }
+void cZipUdalosti::Progress(qint32, const QString&) { }
 
 namespace {
 cZipUdalosti& bezObsluhy()
@@ -209,8 +209,8 @@ qint32 cZip::beh(bool mazani)
     const QDir::Filters skryteFiltr = skryte ? QDir::Hidden | QDir::System : QDir::Filters();
     std::function<void(const QString&, const QString&)> projit = [&](const QString& slozka, const QString& vzor) {
         const QDir dir(slozka);
-        for (const QFileInfo& f : dir.entryInfoList({vzor}, QDir::Files | QDir::NoSymLinks | QDir::CaseSensitive | skryteFiltr,
-                                                    QDir::Name))
+        for (const QFileInfo& f :
+             dir.entryInfoList({vzor}, QDir::Files | QDir::NoSymLinks | QDir::CaseSensitive | skryteFiltr, QDir::Name))
             pridat(f.absoluteFilePath(), false);
         if (!rekurze)
             return;
@@ -317,7 +317,7 @@ qint32 cZip::behMazani()
         spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QString vzor;
         for (const QChar c : spec)
-            vzor += c == QLatin1Char('*') ? QStringLiteral(".*")
+            vzor += c == QLatin1Char('*')   ? QStringLiteral(".*")
                     : c == QLatin1Char('?') ? QStringLiteral(".")
                                             : QRegularExpression::escape(QString(c));
         vzory.append(QRegularExpression(QRegularExpression::anchoredPattern(vzor)));

@@ -27,7 +27,7 @@ public:
         ZipNeniCoZabalit = 12, // no file matched the specs
         ZipChybiArchiv = 13,   // the archive to delete from does not exist
         ZipChybaZapisu = 14,
-        ZipNelzeVytvorit = 15, // the archive cannot be created
+        ZipNelzeVytvorit = 15,  // the archive cannot be created
         ZipChybaParametru = 16, // too many specs, or passwords that differ
         ZipChybaSouboru = 18,   // a file to pack cannot be read
         ZipNepodporovano = 19,  // encryption this system cannot write
@@ -114,6 +114,6 @@ private:
     std::array<quint8, kVelikostVoleb> m_volby{};
     qint32 m_vysledek = 0;
     cZipUdalosti* m_udalosti = nullptr;
-    bool m_prerusit = false;      // refused or cancelled: no further questions this run
-    bool m_hesloZadano = false;   // a password was given this run
+    bool m_prerusit = false;    // refused or cancelled: no further questions this run
+    bool m_hesloZadano = false; // a password was given this run
 };

@@ -52,7 +52,8 @@ void RegistraceHlavnihoOknaProgramu()
         const int hash = topic.indexOf(QLatin1Char('#'));
         ZobrazeniNapovedy(hash < 0 ? topic : topic.left(hash), hash < 0 ? QString() : topic.mid(hash));
     });
-    Okna::registrovat(QStringLiteral("Napoveda.zavrit"), [](const QString&) { ZavreniOkna(QStringLiteral("Nápověda Morvelina")); });
+    Okna::registrovat(QStringLiteral("Napoveda.zavrit"),
+                      [](const QString&) { ZavreniOkna(QStringLiteral("Nápověda Morvelina")); });
     RegistraceHlavnihoOkna(
         [] {
             PripravaMotivuIkon();

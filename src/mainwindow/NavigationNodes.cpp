@@ -63,7 +63,12 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
             add(nodes, top, key, caption, QStringLiteral("Pict") + QString::number(i), categoryCondition(i));
         }
     }
-    struct Group { const char* parent; const char* iconPrefix; int first; int count; };
+    struct Group {
+        const char* parent;
+        const char* iconPrefix;
+        int first;
+        int count;
+    };
     const Group groups[] = {{"Kategorie12", "PictH", 21, 24},
                             {"Kategorie16", "PictS", 51, 11},
                             {"Kategorie17", "PictS2", 71, 3},
@@ -78,7 +83,10 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
     for (int r = 1; r <= 3; ++r)
         add(nodes, QStringLiteral("Hodnoc"), QStringLiteral("Hodnoc") + QString::number(r), QString(r, QLatin1Char('*')),
             QStringLiteral("Hodnoc") + QString::number(r), QStringLiteral("Hodnoceni=") + QString::number(r));
-    struct Time { const char* caption; const char* condition; };
+    struct Time {
+        const char* caption;
+        const char* condition;
+    };
     const Time times[] = {{"do 10 min.", "CasovaNarocnost<=10"},
                           {"do 30 min.", "CasovaNarocnost>10 AND CasovaNarocnost<=30"},
                           {"do 1 hod.", "CasovaNarocnost>30 AND CasovaNarocnost<=60"},
@@ -107,8 +115,8 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
 QVector<WebLink> SeznamOdkazu()
 {
     QVector<WebLink> links;
-    if (!OtevreniVysledku(QStringLiteral(
-            "SELECT Nazev,Odkaz FROM Web WHERE (NOT Nazev='') AND (NOT Odkaz='')  ORDER BY ID ASC;")))
+    if (!OtevreniVysledku(
+            QStringLiteral("SELECT Nazev,Odkaz FROM Web WHERE (NOT Nazev='') AND (NOT Odkaz='')  ORDER BY ID ASC;")))
         return links;
     for (ResultSet& r = VysledekDotazu(); !r.eof(); r.moveNext())
         links.append({r.text(0), r.text(1)});

@@ -6,7 +6,7 @@
 // has not downloaded yet. Builds the notice text from the two downloaded files.
 struct UpdateNotice {
     QString text;
-    int parts = 0;       // 0, 1 or 2: newer version, package news
+    int parts = 0; // 0, 1 or 2: newer version, package news
     int newPackages = 0;
 };
 

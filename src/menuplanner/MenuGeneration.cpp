@@ -15,7 +15,7 @@ constexpr int kTikKazdych = 10;
 // Counts rows or draws and ticks the bar at every tenth.
 class Pocitadlo {
 public:
-    explicit Pocitadlo(const TikProgresu& tik) : m_tik(tik) {}
+    explicit Pocitadlo(const TikProgresu& tik) : m_tik(tik) { }
     void dalsi()
     {
         if (++m_pocet == kTikKazdych) {

@@ -23,11 +23,11 @@ enum class Omezeni {
     ZakazaneSuroviny, // search text for ingredients that must not appear
     CasOd,            // preparation time in minutes, as typed
     CasDo,
-    Narocnosti,       // difficulty digits 0-3
-    Hodnoceni,        // rating digits 0-3
-    Vyzkouseno,       // "1" tried, "0" not tried, "" either
-    Poznamka,         // search text for the note
-    DatumOd,          // date texts
+    Narocnosti, // difficulty digits 0-3
+    Hodnoceni,  // rating digits 0-3
+    Vyzkouseno, // "1" tried, "0" not tried, "" either
+    Poznamka,   // search text for the note
+    DatumOd,    // date texts
     DatumDo,
 };
 

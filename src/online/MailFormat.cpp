@@ -79,8 +79,7 @@ QByteArray foldedAscii(const QString& text, int nameLength)
 bool isAtext(char16_t c)
 {
     static const QString specials = QStringLiteral("!#$%&'*+-/=?^_`{|}~.");
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-           || specials.contains(QChar(c));
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || specials.contains(QChar(c));
 }
 
 bool isIpLiteral(const QString& text, int family)
@@ -101,8 +100,7 @@ bool isDomain(const QString& domain)
         return false;
     if (domain.startsWith(QLatin1Char('[')) && domain.endsWith(QLatin1Char(']'))) {
         const QString inner = domain.mid(1, domain.size() - 2);
-        return inner.startsWith(QLatin1String("IPv6:")) ? isIpLiteral(inner.mid(5), AF_INET6)
-                                                         : isIpLiteral(inner, AF_INET);
+        return inner.startsWith(QLatin1String("IPv6:")) ? isIpLiteral(inner.mid(5), AF_INET6) : isIpLiteral(inner, AF_INET);
     }
     const QStringList labels = domain.split(QLatin1Char('.'));
     for (const QString& label : labels)
@@ -267,8 +265,7 @@ bool hostUsable(const QString& host, Check level)
 QByteArray dateHeader(const QDateTime& when)
 {
     static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QDate d = when.date();
     const QTime t = when.time();
     const int offset = when.offsetFromUtc() / 60;
@@ -292,8 +289,8 @@ QByteArray messageId(const QString& senderAddress)
         domain = QStringLiteral("morvelina.invalid");
     quint64 random[2];
     QRandomGenerator::system()->fillRange(random);
-    return "<" + QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '.'
-           + QByteArray::number(random[0], 36) + QByteArray::number(random[1], 36) + '@' + domain.toLatin1() + '>';
+    return "<" + QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '.' + QByteArray::number(random[0], 36)
+           + QByteArray::number(random[1], 36) + '@' + domain.toLatin1() + '>';
 }
 
 QStringList attachmentHeaders(const QString& fileName)

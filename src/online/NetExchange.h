@@ -59,10 +59,10 @@ NacteniSeznamuNet NacteniSeznamuReceptuNet(const std::function<bool()>& pripojen
 // checked. A package whose download failed or whose size still differs is deleted: it is not
 // imported and the next list offers it again.
 struct StazeniNet {
-    bool ok = false;        // false only when offline (nothing downloaded)
-    QString info;           // the label text when offline (FF3Info)
-    QStringList stazene;    // file names downloaded whole
-    QStringList nestazene;  // file names that failed
+    bool ok = false;       // false only when offline (nothing downloaded)
+    QString info;          // the label text when offline (FF3Info)
+    QStringList stazene;   // file names downloaded whole
+    QStringList nestazene; // file names that failed
 };
 StazeniNet DownloadReceptuNet(const QVector<BalicekNaWebu>& vybrane, PrubehNet* prubeh = nullptr,
                               const std::function<bool()>& pripojeno = JePripojeno);

@@ -162,8 +162,8 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
                 if (konverzeZlomku)
                     t = PrevodZlomku(t);
                 v = textNeboNull(t);
-            } else if (klic == QLatin1String("nazev") || klic == QLatin1String("postup")
-                       || klic == QLatin1String("autor") || klic == QLatin1String("poznamka")) {
+            } else if (klic == QLatin1String("nazev") || klic == QLatin1String("postup") || klic == QLatin1String("autor")
+                       || klic == QLatin1String("poznamka")) {
                 QString t = upravaVolnehoTextu(hodnota);
                 if (klic == QLatin1String("postup")) {
                     if (konverzeZlomku)

@@ -14,19 +14,19 @@ class PrubehNet;
 // together. A package that cannot be unpacked or brings no data file is named in `poskozene`;
 // nothing of it is imported.
 struct RozbaleniNet {
-    bool nalezeno = false;  // at least one package brought a data file
-    QStringList balicky;    // the packages found in TmpNetMVF
+    bool nalezeno = false; // at least one package brought a data file
+    QStringList balicky;   // the packages found in TmpNetMVF
     QStringList poskozene;
 };
 RozbaleniNet UnzipRecepty(PrubehNet* prubeh = nullptr);
 
 // What one import run did.
 struct ImportNet {
-    int SI = 0; // recipes stored
-    int SO = 0; // left out as already stored (same name and procedure)
-    int SJ = 0; // refused otherwise (after the database's own message)
-    int SD = 0; // refused by the database (a constraint, a duplicate ID)
-    int SV = 0; // data files of a newer version, left out
+    int SI = 0;              // recipes stored
+    int SO = 0;              // left out as already stored (same name and procedure)
+    int SJ = 0;              // refused otherwise (after the database's own message)
+    int SD = 0;              // refused by the database (a constraint, a duplicate ID)
+    int SV = 0;              // data files of a newer version, left out
     QStringList zaznamenane; // the names written into NetRecept
 };
 
@@ -49,8 +49,7 @@ struct VysledekNet {
     QString text;
     bool uspech = false;
 };
-VysledekNet TextVysledkuNet(const ImportNet& import, const QStringList& nestazene = {},
-                            const QStringList& poskozene = {});
+VysledekNet TextVysledkuNet(const ImportNet& import, const QStringList& nestazene = {}, const QStringList& poskozene = {});
 
 // Step 3 after the downloads: unpacks, imports (when a package brought a data file) and gives
 // the result text.

@@ -76,7 +76,8 @@ SeznamBalicku RozborSeznamuBalicku(const QString& text, bool posledniRadekJeZazn
         b.popisek = pole[0].trimmed();
         b.velikost = pole[1].trimmed();
         b.soubor = pole[2].trimmed();
-        if (!JePlatnyNazevBalicku(b.soubor) || !jeVelikost(b.velikost) || b.velikost.toLongLong() > Online::kMaxDownloadBytes) {
+        if (!JePlatnyNazevBalicku(b.soubor) || !jeVelikost(b.velikost)
+            || b.velikost.toLongLong() > Online::kMaxDownloadBytes) {
             ++s.vynechano;
             continue;
         }

@@ -73,8 +73,7 @@ QString explanationFor(CURLcode rc, const QString& detail, const QString& host, 
         sentence = TextLokalizace(QStringLiteral("SM020")) + quotedName(host);
         break;
     case CURLE_COULDNT_CONNECT:
-        sentence = TextLokalizace(QStringLiteral("SM021"))
-                   + quotedName(host + QLatin1Char(':') + QString::number(port));
+        sentence = TextLokalizace(QStringLiteral("SM021")) + quotedName(host + QLatin1Char(':') + QString::number(port));
         break;
     case CURLE_OPERATION_TIMEDOUT:
         sentence = TextLokalizace(QStringLiteral("SM022"));
@@ -135,43 +134,100 @@ struct SmtpMailCallbacks {
     }
 };
 
-SmtpMail::SmtpMail(QObject* parent) : QObject(parent) {}
+SmtpMail::SmtpMail(QObject* parent) : QObject(parent) { }
 
 SmtpMail::~SmtpMail()
 {
     close();
 }
 
-void SmtpMail::setHostCheck(int level) { m_hostCheck = level; }
-void SmtpMail::setAddressCheck(int level) { m_addressCheck = level; }
+void SmtpMail::setHostCheck(int level)
+{
+    m_hostCheck = level;
+}
+void SmtpMail::setAddressCheck(int level)
+{
+    m_addressCheck = level;
+}
 void SmtpMail::setSeparator(const QString& separator)
 {
     if (!separator.isEmpty())
         m_separator = separator.front();
 }
-void SmtpMail::setSmtpHost(const QString& host) { m_host = host.trimmed(); }
-void SmtpMail::setFrom(const QString& address) { m_from = address.trimmed(); }
-void SmtpMail::setFromDisplayName(const QString& name) { m_fromName = name; }
-void SmtpMail::setRecipient(const QString& addresses) { m_to = addresses; }
-void SmtpMail::setRecipientDisplayName(const QString& name) { m_toName = name; }
-void SmtpMail::setCcRecipient(const QString& addresses) { m_cc = addresses; }
-void SmtpMail::setBccRecipient(const QString& addresses) { m_bcc = addresses; }
-void SmtpMail::setSmtpPort(qint32 port) { m_port = port; }
-void SmtpMail::setUseAuthentication(bool on) { m_useAuthentication = on; }
-void SmtpMail::setUsername(const QString& user) { m_user = user; }
+void SmtpMail::setSmtpHost(const QString& host)
+{
+    m_host = host.trimmed();
+}
+void SmtpMail::setFrom(const QString& address)
+{
+    m_from = address.trimmed();
+}
+void SmtpMail::setFromDisplayName(const QString& name)
+{
+    m_fromName = name;
+}
+void SmtpMail::setRecipient(const QString& addresses)
+{
+    m_to = addresses;
+}
+void SmtpMail::setRecipientDisplayName(const QString& name)
+{
+    m_toName = name;
+}
+void SmtpMail::setCcRecipient(const QString& addresses)
+{
+    m_cc = addresses;
+}
+void SmtpMail::setBccRecipient(const QString& addresses)
+{
+    m_bcc = addresses;
+}
+void SmtpMail::setSmtpPort(qint32 port)
+{
+    m_port = port;
+}
+void SmtpMail::setUseAuthentication(bool on)
+{
+    m_useAuthentication = on;
+}
+void SmtpMail::setUsername(const QString& user)
+{
+    m_user = user;
+}
 void SmtpMail::setPassword(const QString& password)
 {
     m_password.fill(QChar(0));
     m_password = password;
 }
-void SmtpMail::setSubject(const QString& subject) { m_subject = subject; }
-void SmtpMail::setAttachment(const QString& path) { m_attachment = path; }
-void SmtpMail::setMessage(const QString& body) { m_body = body; }
+void SmtpMail::setSubject(const QString& subject)
+{
+    m_subject = subject;
+}
+void SmtpMail::setAttachment(const QString& path)
+{
+    m_attachment = path;
+}
+void SmtpMail::setMessage(const QString& body)
+{
+    m_body = body;
+}
 
-void SmtpMail::setCaFile(const QString& path) { sharedCaFile() = path; }
-QString SmtpMail::caFile() { return sharedCaFile(); }
-void SmtpMail::setTimeout(int seconds) { sharedTimeout() = seconds > 0 ? seconds : 60; }
-int SmtpMail::timeout() { return sharedTimeout(); }
+void SmtpMail::setCaFile(const QString& path)
+{
+    sharedCaFile() = path;
+}
+QString SmtpMail::caFile()
+{
+    return sharedCaFile();
+}
+void SmtpMail::setTimeout(int seconds)
+{
+    sharedTimeout() = seconds > 0 ? seconds : 60;
+}
+int SmtpMail::timeout()
+{
+    return sharedTimeout();
+}
 
 QString SmtpMail::refusal(Envelope* envelope) const
 {

@@ -32,13 +32,20 @@ QString Text(const com::BString& s)
 QString OperatingSystemName(velbrin::OS_VERSION version)
 {
     switch (version) {
-    case velbrin::OS_WINDOWS_3X: return QStringLiteral("Windows 3.x with Win32s");
-    case velbrin::OS_WINDOWS_95: return QStringLiteral("Windows 95");
-    case velbrin::OS_WINDOWS_98: return QStringLiteral("Windows 98");
-    case velbrin::OS_WINDOWS_NT3X: return QStringLiteral("Windows NT 3.x");
-    case velbrin::OS_WINDOWS_NT40: return QStringLiteral("Windows 4.0");
-    case velbrin::OS_WINDOWS_2000: return QStringLiteral("Windows 2000");
-    default: return QStringLiteral("(Unknown)");
+    case velbrin::OS_WINDOWS_3X:
+        return QStringLiteral("Windows 3.x with Win32s");
+    case velbrin::OS_WINDOWS_95:
+        return QStringLiteral("Windows 95");
+    case velbrin::OS_WINDOWS_98:
+        return QStringLiteral("Windows 98");
+    case velbrin::OS_WINDOWS_NT3X:
+        return QStringLiteral("Windows NT 3.x");
+    case velbrin::OS_WINDOWS_NT40:
+        return QStringLiteral("Windows 4.0");
+    case velbrin::OS_WINDOWS_2000:
+        return QStringLiteral("Windows 2000");
+    default:
+        return QStringLiteral("(Unknown)");
     }
 }
 
@@ -80,13 +87,13 @@ bool SystemPart(const std::string& registry, Reader& r, QString& text)
     com::BString computer, user, resolution;
     double total = 0, available = 0, percent = 0, totalPhysical = 0, availablePhysical = 0, colours = 0;
     std::int32_t resolutionError = 0, coloursError = 0;
-    const bool read = r.ok(info->OSVersion(&os)) && r.ok(info->ComputerName(computer.put())) &&
-                      r.ok(info->CurrentUser(user.put())) && r.ok(info->TotalMemory(&total)) &&
-                      r.ok(info->AvailableMemory(&available)) && r.ok(info->PercentMemoryFree(&percent)) &&
-                      r.ok(info->TotalPhysicalMemory(&totalPhysical)) &&
-                      r.ok(info->AvailablePhysicalMemory(&availablePhysical)) &&
-                      r.ok(info->ScreenResolution(resolution.put())) && r.ok(info->SystemErrorCode(&resolutionError)) &&
-                      r.ok(info->MaxScreenColors(&colours)) && r.ok(info->SystemErrorCode(&coloursError));
+    const bool read = r.ok(info->OSVersion(&os)) && r.ok(info->ComputerName(computer.put()))
+                      && r.ok(info->CurrentUser(user.put())) && r.ok(info->TotalMemory(&total))
+                      && r.ok(info->AvailableMemory(&available)) && r.ok(info->PercentMemoryFree(&percent))
+                      && r.ok(info->TotalPhysicalMemory(&totalPhysical))
+                      && r.ok(info->AvailablePhysicalMemory(&availablePhysical))
+                      && r.ok(info->ScreenResolution(resolution.put())) && r.ok(info->SystemErrorCode(&resolutionError))
+                      && r.ok(info->MaxScreenColors(&colours)) && r.ok(info->SystemErrorCode(&coloursError));
     if (!read)
         return false;
 
@@ -97,8 +104,8 @@ bool SystemPart(const std::string& registry, Reader& r, QString& text)
     text += QStringLiteral("Available Memory Resources: ") + Region::formatNumber(available) + QStringLiteral(" MB") + kCrLf;
     text += QStringLiteral("Percent Free: ") + Region::formatNumber(percent) + QStringLiteral("%") + kCrLf + kCrLf;
     text += QStringLiteral("Total Physical Memory: ") + Region::formatNumber(totalPhysical) + QStringLiteral(" MB") + kCrLf;
-    text += QStringLiteral("Available Physical Memory: ") + Region::formatNumber(availablePhysical) + QStringLiteral(" MB") +
-            kCrLf + kCrLf + kCrLf;
+    text += QStringLiteral("Available Physical Memory: ") + Region::formatNumber(availablePhysical) + QStringLiteral(" MB")
+            + kCrLf + kCrLf + kCrLf;
     if (resolutionError == 0)
         text += QStringLiteral("Screen Resolution: ") + Text(resolution) + kCrLf;
     // This line has no line end of its own: the two below end it and leave one empty line.
@@ -117,11 +124,10 @@ bool LocalePart(const std::string& registry, Reader& r, QString& text)
 
     com::BString country, currency, date, time, language, nativeCountry, systemLanguage;
     std::int32_t languageId = 0;
-    const bool read = r.ok(locale->Country(country.put())) && r.ok(locale->CurrencySpecifier(currency.put())) &&
-                      r.ok(locale->DateFormat(date.put())) && r.ok(locale->TimeFormat(time.put())) &&
-                      r.ok(locale->LanguageName(language.put())) &&
-                      r.ok(locale->NativeCountryName(nativeCountry.put())) &&
-                      r.ok(locale->SysLanguageID(&languageId)) && r.ok(locale->SysLanguageName(systemLanguage.put()));
+    const bool read = r.ok(locale->Country(country.put())) && r.ok(locale->CurrencySpecifier(currency.put()))
+                      && r.ok(locale->DateFormat(date.put())) && r.ok(locale->TimeFormat(time.put()))
+                      && r.ok(locale->LanguageName(language.put())) && r.ok(locale->NativeCountryName(nativeCountry.put()))
+                      && r.ok(locale->SysLanguageID(&languageId)) && r.ok(locale->SysLanguageName(systemLanguage.put()));
     if (!read)
         return false;
 
@@ -132,8 +138,8 @@ bool LocalePart(const std::string& registry, Reader& r, QString& text)
     text += QStringLiteral("Date Time Format: ") + Text(date) + Text(time) + kCrLf;
     text += QStringLiteral("Language: ") + Text(language) + kCrLf;
     text += QStringLiteral("Native Country: ") + Text(nativeCountry) + kCrLf;
-    text += QStringLiteral("System Language: ") + QString::number(languageId) + QStringLiteral(" - ") +
-            Text(systemLanguage) + kCrLf + kCrLf;
+    text += QStringLiteral("System Language: ") + QString::number(languageId) + QStringLiteral(" - ") + Text(systemLanguage)
+            + kCrLf + kCrLf;
     return true;
 }
 

@@ -17,8 +17,8 @@ bool StazeniSouboruVerze();
 struct VerzeNaWebu {
     bool precteno = false; // false: the file could not be read or holds no version
     QString verze;
-    bool novejsi = false;  // newer than the running program
-    QString chyba;         // why it could not be read (for the unexpected-error box)
+    bool novejsi = false; // newer than the running program
+    QString chyba;        // why it could not be read (for the unexpected-error box)
 };
 VerzeNaWebu CteniSouboruVerze(const QString& path);
 

@@ -42,7 +42,10 @@ QString crLf(const QString& raw)
     return s;
 }
 
-bool isBold(const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; }
+bool isBold(const QTextCharFormat& f)
+{
+    return f.fontWeight() >= QFont::DemiBold;
+}
 
 int alignmentValue(Qt::Alignment alignment)
 {
@@ -71,11 +74,7 @@ QTextCharFormat formatAt(const QTextDocument& document, int position)
 // Counts our own edits, so that the change reports they cause leave the list of breaks alone.
 class OwnEdit {
 public:
-    explicit OwnEdit(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
+    explicit OwnEdit(int& depth) : m_depth(depth) { ++m_depth; }
     ~OwnEdit() { --m_depth; }
     OwnEdit(const OwnEdit&) = delete;
     OwnEdit& operator=(const OwnEdit&) = delete;
@@ -86,10 +85,7 @@ private:
 
 }
 
-RichDocument::RichDocument(QObject* parent)
-    : QObject(parent)
-    , m_document(new QTextDocument(this))
-    , m_cursor(m_document)
+RichDocument::RichDocument(QObject* parent) : QObject(parent), m_document(new QTextDocument(this)), m_cursor(m_document)
 {
     // Before textChanged, so that a listener reading positions finds them in order.
     connect(m_document, &QTextDocument::contentsChanged, this, &RichDocument::contentsChanged);
@@ -238,8 +234,8 @@ QString RichDocument::selText() const
 
 void RichDocument::setSelText(const QString& text)
 {
-    QTextCharFormat format =
-        m_cursor.hasSelection() ? formatAt(*m_document, m_cursor.selectionStart()) : m_cursor.charFormat();
+    QTextCharFormat format = m_cursor.hasSelection() ? formatAt(*m_document, m_cursor.selectionStart())
+                                                     : m_cursor.charFormat();
     format.clearProperty(QTextFormat::ObjectIndex);
     format.clearProperty(QTextFormat::ObjectType);
     const QString inserted = paragraphs(text);

@@ -18,11 +18,11 @@ bool asciiDigit(QChar c)
 // The lines as a list that PrepocetPorci rewrites item by item.
 class SeznamRadku : public ServingsListTarget {
 public:
-    explicit SeznamRadku(QStringList& lines) : m_lines(lines) {}
+    explicit SeznamRadku(QStringList& lines) : m_lines(lines) { }
     int servingsItemCount() const override { return static_cast<int>(m_lines.size()); }
     QString servingsItem(int index) const override { return m_lines.at(index); }
     void setServingsItem(int index, const QString& text) override { m_lines[index] = text; }
-    void servingsRepaint() override {}
+    void servingsRepaint() override { }
 
 private:
     QStringList& m_lines;
@@ -132,8 +132,7 @@ QStringList SlouceniRadku(const QStringList& lines, const std::function<void(int
 
 QString TextSlucovani(int index)
 {
-    return TextLokalizace(QStringLiteral("NL003")) + QStringLiteral(" (") + QString::number(index)
-           + QStringLiteral(") ...");
+    return TextLokalizace(QStringLiteral("NL003")) + QStringLiteral(" (") + QString::number(index) + QStringLiteral(") ...");
 }
 
 QStringList SestaveniNakupnihoSeznamu(const QString& basket, const std::function<void(int)>& progress)

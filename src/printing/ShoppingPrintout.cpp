@@ -20,9 +20,9 @@ QString VytiskNakupu::text() const
 VytiskNakupu SestaveniVytiskuNakupu(const QStringList& lines, const QDate& today, bool legend)
 {
     VytiskNakupu v;
-    v.useky.append({TextLokalizace(QStringLiteral("NL002")) + QStringLiteral(" (") + Region::formatDate(today)
-                        + QLatin1Char(')'),
-                    true, false});
+    v.useky.append(
+        {TextLokalizace(QStringLiteral("NL002")) + QStringLiteral(" (") + Region::formatDate(today) + QLatin1Char(')'), true,
+         false});
     if (!lines.isEmpty()) {
         QString list;
         for (const QString& line : lines)

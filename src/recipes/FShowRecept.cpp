@@ -55,7 +55,10 @@ std::function<std::unique_ptr<TickSource>()>& tickFactory()
     return f;
 }
 
-bool scalingOn() { return Konfigurace(5) == QLatin1String("True"); }
+bool scalingOn()
+{
+    return Konfigurace(5) == QLatin1String("True");
+}
 
 // The stored size, or 0 when the setting holds none that can be used.
 double storedFontSize()
@@ -133,7 +136,10 @@ FShowRecept* FShowRecept::instance()
     return w;
 }
 
-bool FShowRecept::exists() { return !holder().isNull(); }
+bool FShowRecept::exists()
+{
+    return !holder().isNull();
+}
 
 void FShowRecept::unload()
 {
@@ -446,7 +452,10 @@ void FShowRecept::setFontSize(double points)
     m_text->setFont(f);
 }
 
-double FShowRecept::velikostPisma() const { return m_text->font().pointSizeF(); }
+double FShowRecept::velikostPisma() const
+{
+    return m_text->font().pointSizeF();
+}
 
 void FShowRecept::Oddalit()
 {
@@ -493,8 +502,14 @@ void FShowRecept::syncTimerButton()
     m_stopky->setChecked(m_minutky->bezi());
 }
 
-QString FShowRecept::servingsText() const { return TextyReceptu()[0]; }
-void FShowRecept::setServingsText(const QString& text) { TextyReceptu()[0] = text; }
+QString FShowRecept::servingsText() const
+{
+    return TextyReceptu()[0];
+}
+void FShowRecept::setServingsText(const QString& text)
+{
+    TextyReceptu()[0] = text;
+}
 
 QString FShowRecept::timerText(int box) const
 {

@@ -143,9 +143,8 @@ bool ZruseniOdkazuNaObrazek(const QString& id)
 
 bool ZapisOblibeneho(const QString& id, bool oblibeny)
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Oblibeny = ")
-                                    + QString::number(BoolNaCislo(oblibeny)) + QStringLiteral(" WHERE ID = ")
-                                    + LiteralSQL(id));
+    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Oblibeny = ") + QString::number(BoolNaCislo(oblibeny))
+                                    + QStringLiteral(" WHERE ID = ") + LiteralSQL(id));
     return r.typeId() == QMetaType::Bool && r.toBool();
 }
 
@@ -153,9 +152,9 @@ bool ZapisOblibeneho(const QString& id, bool oblibeny)
 
 QStringList PoradiKontroly()
 {
-    return {QStringLiteral("FTDatum"),   QStringLiteral("FTPoznamka"),  QStringLiteral("FTPocetOsob"),
-            QStringLiteral("FTObrazek"), QStringLiteral("FTSuroviny"),  QStringLiteral("FTPostup"),
-            QStringLiteral("FTNarocnost"), QStringLiteral("FTPuvod"),   QStringLiteral("FTAutor"),
+    return {QStringLiteral("FTDatum"),     QStringLiteral("FTPoznamka"),        QStringLiteral("FTPocetOsob"),
+            QStringLiteral("FTObrazek"),   QStringLiteral("FTSuroviny"),        QStringLiteral("FTPostup"),
+            QStringLiteral("FTNarocnost"), QStringLiteral("FTPuvod"),           QStringLiteral("FTAutor"),
             QStringLiteral("FTKategorie"), QStringLiteral("FTCasovaNarocnost"), QStringLiteral("FTNazev")};
 }
 
@@ -272,21 +271,16 @@ QString PrikazUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const Q
 {
     const QString obrazek = textSQL(HodnotaObrazku(f, id));
     if (!novy) {
-        return QStringLiteral("UPDATE Recepty SET Nazev = ") + LiteralSQL(h.nazev)
-               + QStringLiteral(", Kategorie = ") + QString::number(h.kategorie)
-               + QStringLiteral(", CasovaNarocnost = ") + QString::number(h.casovaNarocnost)
-               + QStringLiteral(", Narocnost = ") + QString::number(h.narocnost)
-               + QStringLiteral(", Autor = ") + textSQL(h.autor)
-               + QStringLiteral(", Puvod = ") + QString::number(h.puvod)
-               + QStringLiteral(", Hodnoceni = ") + QString::number(h.hodnoceni)
-               + QStringLiteral(", Suroviny = ") + textSQL(h.suroviny)
-               + QStringLiteral(", Postup = ") + textSQL(h.postup)
-               + QStringLiteral(", Obrazek = ") + obrazek
-               + QStringLiteral(", PocetOsob = ") + QString::number(h.pocetOsob)
+        return QStringLiteral("UPDATE Recepty SET Nazev = ") + LiteralSQL(h.nazev) + QStringLiteral(", Kategorie = ")
+               + QString::number(h.kategorie) + QStringLiteral(", CasovaNarocnost = ") + QString::number(h.casovaNarocnost)
+               + QStringLiteral(", Narocnost = ") + QString::number(h.narocnost) + QStringLiteral(", Autor = ")
+               + textSQL(h.autor) + QStringLiteral(", Puvod = ") + QString::number(h.puvod)
+               + QStringLiteral(", Hodnoceni = ") + QString::number(h.hodnoceni) + QStringLiteral(", Suroviny = ")
+               + textSQL(h.suroviny) + QStringLiteral(", Postup = ") + textSQL(h.postup) + QStringLiteral(", Obrazek = ")
+               + obrazek + QStringLiteral(", PocetOsob = ") + QString::number(h.pocetOsob)
                + QStringLiteral(", Vyzkouseno = ") + QString::number(BoolNaCislo(f.vyzkouseno))
-               + QStringLiteral(", Poznamka = ") + textSQL(h.poznamka)
-               + QStringLiteral(", Neprepocitavat = ") + QString::number(BoolNaCisloOpacne(f.prepocitavat))
-               + QStringLiteral(", Datum = ") + QString::number(h.datum)
+               + QStringLiteral(", Poznamka = ") + textSQL(h.poznamka) + QStringLiteral(", Neprepocitavat = ")
+               + QString::number(BoolNaCisloOpacne(f.prepocitavat)) + QStringLiteral(", Datum = ") + QString::number(h.datum)
                + QStringLiteral(" WHERE ID = ") + LiteralSQL(id);
     }
     const QStringList values = {
@@ -342,8 +336,7 @@ VysledekUlozeni UlozeniReceptu(FormularReceptu& f, const QImage& obrazek, const 
         const QString question = TextLokalizace(QStringLiteral("11405")) + QStringLiteral(" '") + h.nazev
                                  + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11406")).toLower()
                                  + QStringLiteral(".\n") + TextLokalizace(QStringLiteral("11409")) + QLatin1Char('?');
-        if (Dialogs::message(question, Msg::Exclamation | Msg::YesNo, TextLokalizace(QStringLiteral("11407")))
-            != Msg::Yes) {
+        if (Dialogs::message(question, Msg::Exclamation | Msg::YesNo, TextLokalizace(QStringLiteral("11407"))) != Msg::Yes) {
             result.stav = StavUlozeni::Zruseno;
             return result;
         }

@@ -55,8 +55,8 @@ bool ZapisOblibeneho(const QString& id, bool oblibeny);
 // group header), "E" required while a picture is shown, "0" or "" none. The format code of a
 // text box: "0" whole number, "dd.MM.yyyy" date, "" none.
 struct KontrolaPole {
-    QString nazev;       // control name
-    QString klic;        // text key; its text names the field in messages
+    QString nazev; // control name
+    QString klic;  // text key; its text names the field in messages
     QString pravidlo;
     QString format;
     bool seznam = false; // a list: `text` is its selected item, `vybrano` whether there is one
@@ -106,8 +106,8 @@ struct FormularReceptu {
     QString poznamka;
     QString suroviny;
     QString postup;
-    QString obrazek;         // the picture name shown (FTObrazek)
-    QString ulozenyObrazek;  // Obrazek as it was loaded
+    QString obrazek;        // the picture name shown (FTObrazek)
+    QString ulozenyObrazek; // Obrazek as it was loaded
     bool zmenaObrazku = false;
 };
 
@@ -127,9 +127,9 @@ QString HodnotaObrazku(const FormularReceptu& f, const QString& id);
 QString PrikazUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const QString& id, bool novy);
 
 enum class StavUlozeni {
-    Ulozeno,     // row written (and the picture file, when one was chosen)
-    Zruseno,     // the user declined at the duplicate question: nothing written
-    Selhalo,     // the statement failed: reported, nothing written
+    Ulozeno, // row written (and the picture file, when one was chosen)
+    Zruseno, // the user declined at the duplicate question: nothing written
+    Selhalo, // the statement failed: reported, nothing written
 };
 struct VysledekUlozeni {
     StavUlozeni stav = StavUlozeni::Selhalo;

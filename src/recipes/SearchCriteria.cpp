@@ -63,7 +63,10 @@ qint64 CasovaMez(const QString& text, qint64 fallback)
     return t.toLongLong();
 }
 
-QString VychoziDatumOd() { return QStringLiteral("1.1.1900"); }
+QString VychoziDatumOd()
+{
+    return QStringLiteral("1.1.1900");
+}
 
 QString SestaveniPodminky(const KriteriaHledani& k)
 {
@@ -71,8 +74,8 @@ QString SestaveniPodminky(const KriteriaHledani& k)
     const struct {
         const QString& text;
         const char* column;
-    } texts[] = {{k.nazev, "Nazev"}, {k.suroviny, "Suroviny"}, {k.postup, "Postup"},
-                 {k.autor, "Autor"}, {k.poznamka, "Poznamka"}};
+    } texts[] = {
+        {k.nazev, "Nazev"}, {k.suroviny, "Suroviny"}, {k.postup, "Postup"}, {k.autor, "Autor"}, {k.poznamka, "Poznamka"}};
     for (const auto& t : texts)
         if (!t.text.isEmpty())
             terms << textTerm(t.text, QString::fromLatin1(t.column), false);
@@ -113,8 +116,7 @@ QString SestaveniPodminky(const KriteriaHledani& k)
 
     qint64 from = 0, to = 0;
     if (!k.datumOd.isEmpty() && !k.datumDo.isEmpty() && dayOf(k.datumOd, &from) && dayOf(k.datumDo, &to))
-        terms << QStringLiteral("Datum BETWEEN ") + QString::number(from) + QStringLiteral(" AND ")
-                     + QString::number(to);
+        terms << QStringLiteral("Datum BETWEEN ") + QString::number(from) + QStringLiteral(" AND ") + QString::number(to);
 
     QString condition;
     for (const QString& t : std::as_const(terms)) {
@@ -167,8 +169,14 @@ QStringList PolozkyPuvodu()
             TextLokalizace(QStringLiteral("L1002"))};
 }
 
-bool JeHlavickaVsech(const QString& item) { return item.startsWith(QLatin1String("== ")); }
-bool JeHlavickaSkupiny(const QString& item) { return item.startsWith(QLatin1String("===")); }
+bool JeHlavickaVsech(const QString& item)
+{
+    return item.startsWith(QLatin1String("== "));
+}
+bool JeHlavickaSkupiny(const QString& item)
+{
+    return item.startsWith(QLatin1String("==="));
+}
 
 void RozsahHlavicky(const QStringList& items, int index, int* first, int* last)
 {

@@ -45,10 +45,10 @@ QString VysledekPrevodu(const QString& mnozstvi, const QString& koeficient1, con
 // The word "půl" at the start stands for the amount 0,5; a full stop at the end of the unit word
 // is dropped ("2 čl." looks up "čl").
 struct RozborVstupu {
-    bool maMnozstvi = false; // the leading digits and commas form a number, or the text starts with "půl"
-    QString mnozstvi;        // that number as typed ("0,5" for "půl")
+    bool maMnozstvi = false;     // the leading digits and commas form a number, or the text starts with "půl"
+    QString mnozstvi;            // that number as typed ("0,5" for "půl")
     bool hledatJednotku = false; // there is more than the amount: look the word up
-    QString slovo;           // the rest after the amount, trimmed, without a final full stop
+    QString slovo;               // the rest after the amount, trimmed, without a final full stop
 };
 RozborVstupu RozborTextu(const QString& text);
 

@@ -69,10 +69,7 @@ struct Font {
 
 class Parser {
 public:
-    Parser(const char* data, qsizetype size, QTextDocument* document)
-        : m_p(data), m_end(data + size), m_cursor(document)
-    {
-    }
+    Parser(const char* data, qsizetype size, QTextDocument* document) : m_p(data), m_end(data + size), m_cursor(document) { }
 
     void run();
 
@@ -214,8 +211,14 @@ void Parser::controlSequence()
     controlSymbol(c);
 }
 
-static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+static bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+static bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void Parser::controlWord()
 {

@@ -38,8 +38,8 @@ constexpr double kGramsPerDlPercent = 0.8;
 constexpr double kBreakdown[3] = {0.1, 0.15, 0.2}; // per mille an hour, slow to fast
 }
 
-VysledekAlkoholu VypocetAlkoholu(const QString& mnozstvi, const QString& procento, const QString& hmotnost,
-                                 int metabolismus, bool muz)
+VysledekAlkoholu VypocetAlkoholu(const QString& mnozstvi, const QString& procento, const QString& hmotnost, int metabolismus,
+                                 bool muz)
 {
     VysledekAlkoholu r;
     double amount = 0;
@@ -108,7 +108,8 @@ VstupyAlkoholu NacteniVstupuAlkoholu()
 
 void UlozeniVstupuAlkoholu(bool muz, int metabolismus)
 {
-    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(muz ? QStringLiteral("M") : QStringLiteral("Z"))
+    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ")
+                 + LiteralSQL(muz ? QStringLiteral("M") : QStringLiteral("Z"))
                  + QStringLiteral(" WHERE NameN = 'AlkoholPohlavi'"));
     if (metabolismus >= 0 && metabolismus <= 2)
         ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(QString::number(metabolismus))

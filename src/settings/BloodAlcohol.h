@@ -15,8 +15,8 @@ struct VysledekAlkoholu {
 };
 // Amount in dl (decimal comma allowed), alcohol content in %, weight in kg as typed; the
 // metabolism as its list position 0-2 (-1: none chosen).
-VysledekAlkoholu VypocetAlkoholu(const QString& mnozstvi, const QString& procento, const QString& hmotnost,
-                                 int metabolismus, bool muz);
+VysledekAlkoholu VypocetAlkoholu(const QString& mnozstvi, const QString& procento, const QString& hmotnost, int metabolismus,
+                                 bool muz);
 
 // The amount box keeps only digits and its first decimal comma.
 QString FiltrMnozstviAlkoholu(const QString& text);

@@ -67,6 +67,7 @@ void UlozeniVstupuBMI(const QString& vyska, const QString& hmotnost, bool muz)
         return;
     ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(vyska)
                  + QStringLiteral(" WHERE NameN = 'BMIVyska'"));
-    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(muz ? QStringLiteral("M") : QStringLiteral("Z"))
+    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ")
+                 + LiteralSQL(muz ? QStringLiteral("M") : QStringLiteral("Z"))
                  + QStringLiteral(" WHERE NameN = 'BMIPohlavi'"));
 }

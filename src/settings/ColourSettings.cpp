@@ -3,12 +3,10 @@
 #include "core/Colours.h"
 #include "core/Settings.h"
 
-const std::array<qint32, 8> kBarvySystemu = {SystemovaBarva(16), SystemovaBarva(13), SystemovaBarva(16),
-                                             SystemovaBarva(24), SystemovaBarva(12), SystemovaBarva(24),
-                                             SystemovaBarva(14), SystemovaBarva(9)};
-const std::array<qint32, 8> kVychoziVlastniBarvy = {SystemovaBarva(12), SystemovaBarva(13), SystemovaBarva(10),
-                                                    15724527,           SystemovaBarva(12), SystemovaBarva(24),
-                                                    0xFFFFFF,           0xFFFFFF};
+const std::array<qint32, 8> kBarvySystemu = {SystemovaBarva(16), SystemovaBarva(13), SystemovaBarva(16), SystemovaBarva(24),
+                                             SystemovaBarva(12), SystemovaBarva(24), SystemovaBarva(14), SystemovaBarva(9)};
+const std::array<qint32, 8> kVychoziVlastniBarvy = {SystemovaBarva(12), SystemovaBarva(13), SystemovaBarva(10), 15724527,
+                                                    SystemovaBarva(12), SystemovaBarva(24), 0xFFFFFF,           0xFFFFFF};
 
 const std::array<PrenosBarvy, 9>& PoradiPrenosuBarev()
 {
@@ -65,12 +63,19 @@ void NastaveniBarev::vychozi()
 QStringList NastaveniBarev::tvaryNahledu(int vzorek)
 {
     switch (vzorek) {
-    case 0: return {QStringLiteral("FBGZahlavi")};
-    case 1: return {QStringLiteral("Shape2")};
-    case 2: return {QStringLiteral("Shape5")};
-    case 3: return {QStringLiteral("Shape4"), QStringLiteral("Shape3")};
-    case 4: return {QStringLiteral("Shape6")};
-    case 5: return {QStringLiteral("Shape8")};
-    default: return {};
+    case 0:
+        return {QStringLiteral("FBGZahlavi")};
+    case 1:
+        return {QStringLiteral("Shape2")};
+    case 2:
+        return {QStringLiteral("Shape5")};
+    case 3:
+        return {QStringLiteral("Shape4"), QStringLiteral("Shape3")};
+    case 4:
+        return {QStringLiteral("Shape6")};
+    case 5:
+        return {QStringLiteral("Shape8")};
+    default:
+        return {};
     }
 }

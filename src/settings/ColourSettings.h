@@ -18,14 +18,14 @@ extern const std::array<qint32, 8> kVychoziVlastniBarvy;
 
 // Where each colour goes in the main window, in the order they are pushed.
 enum class CilBarvy {
-    OddelovacRadku,     // the grid's row separator
-    OznacenyRadek,      // the grid's marked-row back colour
-    AktivniRadek,       // the grid's current-row back colour
+    OddelovacRadku,       // the grid's row separator
+    OznacenyRadek,        // the grid's marked-row back colour
+    AktivniRadek,         // the grid's current-row back colour
     DrzakOznacenehoRadku, // holder FCButtonShadow (marked rows)
-    DrzakGrafikyOken,   // holder FCAplicationWorkspace (strips of the other windows)
-    DrzakAktivniPolozky, // holder FCFToolTip (the focused field)
-    Nadpis,             // the title box FNadpis above the grid
-    AktualText,         // the grid's current-row text colour
+    DrzakGrafikyOken,     // holder FCAplicationWorkspace (strips of the other windows)
+    DrzakAktivniPolozky,  // holder FCFToolTip (the focused field)
+    Nadpis,               // the title box FNadpis above the grid
+    AktualText,           // the grid's current-row text colour
     DrzakOznacenehoTextu, // holder FCOznacText (marked-row text)
 };
 struct PrenosBarvy {

@@ -271,8 +271,8 @@ void FSetings::volbaBarvy(int vzorek)
     if (!m_hodnoty.barvy.lzeMenit())
         return;
     const QColor now = m_hodnoty.barvy.barva(vzorek);
-    const QColor chosen =
-        Dialogs::chooseColour(now, this, m_popiskyBarev[static_cast<size_t>(vzorek)]->text()).value_or(QColor());
+    const QColor chosen = Dialogs::chooseColour(now, this, m_popiskyBarev[static_cast<size_t>(vzorek)]->text())
+                              .value_or(QColor());
     // A cancel keeps the swatch as it was.
     if (!chosen.isValid())
         return;

@@ -152,13 +152,14 @@ QString ZpravaKontroly(KontrolaNastaveni k)
 {
     switch (k) {
     case KontrolaNastaveni::PrazdnyPocetPorci:
-        return TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + TextLokalizace(QStringLiteral("SE012")) + QStringLiteral("' ")
-               + TextLokalizace(QStringLiteral("11404")).toLower() + QLatin1Char('.');
+        return TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + TextLokalizace(QStringLiteral("SE012"))
+               + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11404")).toLower() + QLatin1Char('.');
     case KontrolaNastaveni::ChybiServer:
         return TextLokalizace(QStringLiteral("11404")) + QLatin1Char(' ') + TextLokalizace(QStringLiteral("11402")).toLower()
                + QStringLiteral(": '") + TextLokalizace(QStringLiteral("SE027")) + QStringLiteral("'.");
     case KontrolaNastaveni::NeplatnyEmail:
-        return TextLokalizace(QStringLiteral("11410")) + QStringLiteral(": '") + TextLokalizace(QStringLiteral("SE028")) + QStringLiteral("'.");
+        return TextLokalizace(QStringLiteral("11410")) + QStringLiteral(": '") + TextLokalizace(QStringLiteral("SE028"))
+               + QStringLiteral("'.");
     case KontrolaNastaveni::VPoradku:
         break;
     }
@@ -167,7 +168,8 @@ QString ZpravaKontroly(KontrolaNastaveni k)
 
 QString TitulekKontroly(KontrolaNastaveni k)
 {
-    return k == KontrolaNastaveni::PrazdnyPocetPorci ? TextLokalizace(QStringLiteral("11400")) : TextLokalizace(QStringLiteral("SE000"));
+    return k == KontrolaNastaveni::PrazdnyPocetPorci ? TextLokalizace(QStringLiteral("11400"))
+                                                     : TextLokalizace(QStringLiteral("SE000"));
 }
 
 int StrankaKontroly(KontrolaNastaveni k)
@@ -244,7 +246,8 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
     }
     NacteniKonfigurace();
     if (!passwordKept)
-        Dialogs::message(TextLokalizace(QStringLiteral("SE115")) + QLatin1Char('.'), Msg::Exclamation, TextLokalizace(QStringLiteral("SE000")));
+        Dialogs::message(TextLokalizace(QStringLiteral("SE115")) + QLatin1Char('.'), Msg::Exclamation,
+                         TextLokalizace(QStringLiteral("SE000")));
     return true;
 }
 
@@ -258,7 +261,8 @@ QString NazevStranky(int n)
 QString VolbaCestyTGX()
 {
     // The filter names the tagged text, the file kind of the export.
-    return Dialogs::saveFile(TextLokalizace(QStringLiteral("SE031")), TextLokalizace(QStringLiteral("M2216")) + QStringLiteral(" (*.tgx)"));
+    return Dialogs::saveFile(TextLokalizace(QStringLiteral("SE031")),
+                             TextLokalizace(QStringLiteral("M2216")) + QStringLiteral(" (*.tgx)"));
 }
 
 ZkusebniPosta SestaveniZkusebniPosty(HodnotyNastaveni& h)

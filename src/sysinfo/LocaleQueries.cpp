@@ -18,7 +18,7 @@ Locale Locale::user()
     return Locale(locale_t(nullptr));
 }
 
-Locale::Locale(Locale&& o) noexcept : m_locale(std::exchange(o.m_locale, locale_t(nullptr))) {}
+Locale::Locale(Locale&& o) noexcept : m_locale(std::exchange(o.m_locale, locale_t(nullptr))) { }
 
 Locale::~Locale()
 {
@@ -68,38 +68,62 @@ std::string Picture(const Locale& locale, std::string_view format, int depth);
 std::string Conversion(const Locale& locale, char code, bool padded, int depth)
 {
     switch (code) {
-    case 'd': return padded ? "dd" : "d";
-    case 'e': return "d";
-    case 'm': return padded ? "MM" : "M";
+    case 'd':
+        return padded ? "dd" : "d";
+    case 'e':
+        return "d";
+    case 'm':
+        return padded ? "MM" : "M";
     case 'b':
-    case 'h': return "MMM";
-    case 'B': return "MMMM";
-    case 'a': return "ddd";
-    case 'A': return "dddd";
+    case 'h':
+        return "MMM";
+    case 'B':
+        return "MMMM";
+    case 'a':
+        return "ddd";
+    case 'A':
+        return "dddd";
     case 'y':
-    case 'g': return "yy";
+    case 'g':
+        return "yy";
     case 'Y':
-    case 'G': return "yyyy";
-    case 'H': return padded ? "HH" : "H";
-    case 'k': return "H";
-    case 'I': return padded ? "hh" : "h";
-    case 'l': return "h";
-    case 'M': return padded ? "mm" : "m";
-    case 'S': return padded ? "ss" : "s";
+    case 'G':
+        return "yyyy";
+    case 'H':
+        return padded ? "HH" : "H";
+    case 'k':
+        return "H";
+    case 'I':
+        return padded ? "hh" : "h";
+    case 'l':
+        return "h";
+    case 'M':
+        return padded ? "mm" : "m";
+    case 'S':
+        return padded ? "ss" : "s";
     case 'p':
-    case 'P': return "tt";
-    case 'D': return "MM/dd/yy";
-    case 'F': return "yyyy-MM-dd";
-    case 'T': return "HH:mm:ss";
-    case 'R': return "HH:mm";
+    case 'P':
+        return "tt";
+    case 'D':
+        return "MM/dd/yy";
+    case 'F':
+        return "yyyy-MM-dd";
+    case 'T':
+        return "HH:mm:ss";
+    case 'R':
+        return "HH:mm";
     case 'r': {
         const std::string ampm = Item(locale, T_FMT_AMPM);
         return ampm.empty() || depth > 1 ? "hh:mm:ss tt" : Picture(locale, ampm, depth + 1);
     }
-    case 'x': return depth > 1 ? "" : Picture(locale, Item(locale, D_FMT), depth + 1);
-    case 'X': return depth > 1 ? "" : Picture(locale, Item(locale, T_FMT), depth + 1);
-    case 'c': return depth > 1 ? "" : Picture(locale, Item(locale, D_T_FMT), depth + 1);
-    default: return "";
+    case 'x':
+        return depth > 1 ? "" : Picture(locale, Item(locale, D_FMT), depth + 1);
+    case 'X':
+        return depth > 1 ? "" : Picture(locale, Item(locale, T_FMT), depth + 1);
+    case 'c':
+        return depth > 1 ? "" : Picture(locale, Item(locale, D_T_FMT), depth + 1);
+    default:
+        return "";
     }
 }
 
@@ -375,35 +399,57 @@ std::optional<std::string> LocaleText(const Locale& locale, std::int32_t type)
         return std::string(hex);
     }
     case 0x02: // language
-    case 0x1001: return text(_NL_IDENTIFICATION_LANGUAGE);
-    case 0x04: return text(_NL_ADDRESS_LANG_NAME);
-    case 0x05: return text(_NL_TELEPHONE_INT_PREFIX);
+    case 0x1001:
+        return text(_NL_IDENTIFICATION_LANGUAGE);
+    case 0x04:
+        return text(_NL_ADDRESS_LANG_NAME);
+    case 0x05:
+        return text(_NL_TELEPHONE_INT_PREFIX);
     case 0x06: // country
-    case 0x1002: return text(_NL_IDENTIFICATION_TERRITORY);
-    case 0x07: return text(_NL_ADDRESS_COUNTRY_AB3);
-    case 0x08: return text(_NL_ADDRESS_COUNTRY_NAME);
-    case 0x0E: return text(RADIXCHAR);
-    case 0x0F: return text(THOUSEP);
-    case 0x14: return text(CURRENCY_SYMBOL);
+    case 0x1002:
+        return text(_NL_IDENTIFICATION_TERRITORY);
+    case 0x07:
+        return text(_NL_ADDRESS_COUNTRY_AB3);
+    case 0x08:
+        return text(_NL_ADDRESS_COUNTRY_NAME);
+    case 0x0E:
+        return text(RADIXCHAR);
+    case 0x0F:
+        return text(THOUSEP);
+    case 0x14:
+        return text(CURRENCY_SYMBOL);
     case 0x15: {
         std::string symbol = text(INT_CURR_SYMBOL);
         while (!symbol.empty() && symbol.back() == ' ')
             symbol.pop_back();
         return symbol;
     }
-    case 0x16: return text(MON_DECIMAL_POINT);
-    case 0x17: return text(MON_THOUSANDS_SEP);
-    case 0x1D: return Separator(PictureFromFormat(locale, Item(locale, D_FMT)));
-    case 0x1E: return Separator(timeFormat());
-    case 0x1F: return AsUtf8(locale, PictureFromFormat(locale, Item(locale, D_FMT)));
-    case 0x28: return text(AM_STR);
-    case 0x29: return text(PM_STR);
-    case 0x50: return text(POSITIVE_SIGN);
-    case 0x51: return text(NEGATIVE_SIGN);
-    case 0x59: return text(_NL_ADDRESS_LANG_AB);
-    case 0x5A: return text(_NL_ADDRESS_COUNTRY_AB2);
-    case 0x1003: return timeFormat();
-    default: return std::nullopt;
+    case 0x16:
+        return text(MON_DECIMAL_POINT);
+    case 0x17:
+        return text(MON_THOUSANDS_SEP);
+    case 0x1D:
+        return Separator(PictureFromFormat(locale, Item(locale, D_FMT)));
+    case 0x1E:
+        return Separator(timeFormat());
+    case 0x1F:
+        return AsUtf8(locale, PictureFromFormat(locale, Item(locale, D_FMT)));
+    case 0x28:
+        return text(AM_STR);
+    case 0x29:
+        return text(PM_STR);
+    case 0x50:
+        return text(POSITIVE_SIGN);
+    case 0x51:
+        return text(NEGATIVE_SIGN);
+    case 0x59:
+        return text(_NL_ADDRESS_LANG_AB);
+    case 0x5A:
+        return text(_NL_ADDRESS_COUNTRY_AB2);
+    case 0x1003:
+        return timeFormat();
+    default:
+        return std::nullopt;
     }
 }
 

@@ -26,7 +26,7 @@ public:
     locale_t get() const { return m_locale; }
 
 private:
-    explicit Locale(locale_t locale) : m_locale(locale) {}
+    explicit Locale(locale_t locale) : m_locale(locale) { }
     locale_t m_locale;
 };
 

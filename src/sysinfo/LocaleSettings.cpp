@@ -118,8 +118,8 @@ com::Status LocaleSettings::Invoke(com::DispId member, const com::Guid&, std::ui
         return com::kMemberNotFound;
     return com::Guarded([&]() -> com::Status {
         const com::InvokeArguments args(params);
-        const bool takesNumber = member == dispid::ShortMonthName || member == dispid::MonthName ||
-                                 member == dispid::ShortDayName || member == dispid::DayName;
+        const bool takesNumber = member == dispid::ShortMonthName || member == dispid::MonthName
+                                 || member == dispid::ShortDayName || member == dispid::DayName;
         const std::uint32_t count = takesNumber ? 1 : 0;
         com::Status status = args.check(count, count);
         if (com::Failed(status))
@@ -136,24 +136,32 @@ com::Status LocaleSettings::Invoke(com::DispId member, const com::Guid&, std::ui
 
         const auto source = [](com::DispId id) -> std::u16string_view {
             switch (id) {
-            case dispid::DateFormat: return u"CGLocaleInfo GetDateFormat";
-            case dispid::NumberFormat: return u"CGLocaleInfo GetNumberFormat";
-            case dispid::SysLanguageName: return u"CGLocaleInfo GetSysLanguageName";
-            default: return kErrorSource;
+            case dispid::DateFormat:
+                return u"CGLocaleInfo GetDateFormat";
+            case dispid::NumberFormat:
+                return u"CGLocaleInfo GetNumberFormat";
+            case dispid::SysLanguageName:
+                return u"CGLocaleInfo GetSysLanguageName";
+            default:
+                return kErrorSource;
             }
         }(member);
 
         switch (member) {
-        case dispid::DateFormat: return Read(this, &LocaleSettings::DateFormat, result, exception, source);
-        case dispid::TimeFormat: return Read(this, &LocaleSettings::TimeFormat, result, exception, source);
-        case dispid::NumberFormat: return Read(this, &LocaleSettings::NumberFormat, result, exception, source);
+        case dispid::DateFormat:
+            return Read(this, &LocaleSettings::DateFormat, result, exception, source);
+        case dispid::TimeFormat:
+            return Read(this, &LocaleSettings::TimeFormat, result, exception, source);
+        case dispid::NumberFormat:
+            return Read(this, &LocaleSettings::NumberFormat, result, exception, source);
         case dispid::ThousandSpecifier:
             return Read(this, &LocaleSettings::ThousandSpecifier, result, exception, source);
         case dispid::DecimalSpecifier:
             return Read(this, &LocaleSettings::DecimalSpecifier, result, exception, source);
         case dispid::CurrencySpecifier:
             return Read(this, &LocaleSettings::CurrencySpecifier, result, exception, source);
-        case dispid::SysLanguageID: return Read(this, &LocaleSettings::SysLanguageID, result, exception, source);
+        case dispid::SysLanguageID:
+            return Read(this, &LocaleSettings::SysLanguageID, result, exception, source);
         case dispid::SysLanguageName:
             return Read(this, &LocaleSettings::SysLanguageName, result, exception, source);
         case dispid::ShortMonthName:
@@ -162,14 +170,20 @@ com::Status LocaleSettings::Invoke(com::DispId member, const com::Guid&, std::ui
             return ReadWith(this, &LocaleSettings::MonthName, number, result, exception, source);
         case dispid::ShortDayName:
             return ReadWith(this, &LocaleSettings::ShortDayName, number, result, exception, source);
-        case dispid::DayName: return ReadWith(this, &LocaleSettings::DayName, number, result, exception, source);
-        case dispid::Country: return Read(this, &LocaleSettings::Country, result, exception, source);
-        case dispid::LanguageName: return Read(this, &LocaleSettings::LanguageName, result, exception, source);
+        case dispid::DayName:
+            return ReadWith(this, &LocaleSettings::DayName, number, result, exception, source);
+        case dispid::Country:
+            return Read(this, &LocaleSettings::Country, result, exception, source);
+        case dispid::LanguageName:
+            return Read(this, &LocaleSettings::LanguageName, result, exception, source);
         case dispid::NativeCountryName:
             return Read(this, &LocaleSettings::NativeCountryName, result, exception, source);
-        case dispid::PositiveSign: return Read(this, &LocaleSettings::PositiveSign, result, exception, source);
-        case dispid::NegativeSign: return Read(this, &LocaleSettings::NegativeSign, result, exception, source);
-        default: return com::kMemberNotFound;
+        case dispid::PositiveSign:
+            return Read(this, &LocaleSettings::PositiveSign, result, exception, source);
+        case dispid::NegativeSign:
+            return Read(this, &LocaleSettings::NegativeSign, result, exception, source);
+        default:
+            return com::kMemberNotFound;
         }
     });
 }
@@ -233,9 +247,7 @@ com::Status LocaleSettings::SysLanguageName(BStr* result)
 {
     if (!result)
         return com::kInvalidPointer;
-    return com::Guarded([&] {
-        return ReturnText(locales::LanguageNameOfId(locales::SystemLanguageId()), result);
-    });
+    return com::Guarded([&] { return ReturnText(locales::LanguageNameOfId(locales::SystemLanguageId()), result); });
 }
 
 com::Status LocaleSettings::ShortMonthName(std::int16_t iMonthNum, BStr* result)

@@ -83,8 +83,8 @@ inline void Store(com::Variant* result, com::Variant value)
 }
 
 template <class Object, class Out>
-com::Status Read(Object* object, com::Status (Object::*member)(Out*), com::Variant* result,
-                 com::ExceptionInfo* exception, std::u16string_view source)
+com::Status Read(Object* object, com::Status (Object::*member)(Out*), com::Variant* result, com::ExceptionInfo* exception,
+                 std::u16string_view source)
 {
     Out value{};
     const com::Status status = (object->*member)(&value);

@@ -78,8 +78,8 @@ bool SystemInfo::Answers(const com::Guid& iid)
     return iid == kIidSystemInfo || iid == kIidSystemInfoFirst;
 }
 
-com::Status SystemInfo::GetIDsOfNames(const com::Guid&, const char16_t* const* names, std::uint32_t nameCount,
-                                      std::uint32_t, com::DispId* ids)
+com::Status SystemInfo::GetIDsOfNames(const com::Guid&, const char16_t* const* names, std::uint32_t nameCount, std::uint32_t,
+                                      com::DispId* ids)
 {
     return com::NamesToIds(kMembers, names, nameCount, ids);
 }
@@ -92,8 +92,8 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
         return com::kMemberNotFound;
     return com::Guarded([&]() -> com::Status {
         const com::InvokeArguments args(params);
-        const bool takesDrive = member == dispid::FreeMegaBytesOnDisk || member == dispid::TotalMegaBytesOnDisk ||
-                                member == dispid::VolumeName || member == dispid::DriveType;
+        const bool takesDrive = member == dispid::FreeMegaBytesOnDisk || member == dispid::TotalMegaBytesOnDisk
+                                || member == dispid::VolumeName || member == dispid::DriveType;
         const bool driveRequired = member == dispid::DriveType;
         com::Status status = args.check(0, takesDrive ? 1 : 0);
         if (com::Failed(status))
@@ -103,7 +103,7 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
         BStr* drive = nullptr;
         if (takesDrive) {
             status = driveRequired && !args.at(0) ? com::kParamNotOptional
-                                                   : com::TextArgumentSlot(args.at(0), kDefaultDrive, copy, drive);
+                                                  : com::TextArgumentSlot(args.at(0), kDefaultDrive, copy, drive);
             if (com::Failed(status)) {
                 if (argError)
                     *argError = 0;
@@ -116,12 +116,16 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
             return ReadWith(this, &SystemInfo::FreeMegaBytesOnDisk, drive, result, exception, kErrorSource);
         case dispid::TotalMegaBytesOnDisk:
             return ReadWith(this, &SystemInfo::TotalMegaBytesOnDisk, drive, result, exception, kErrorSource);
-        case dispid::HasSoundCard: return Read(this, &SystemInfo::HasSoundCard, result, exception, kErrorSource);
-        case dispid::ComputerName: return Read(this, &SystemInfo::ComputerName, result, exception, kErrorSource);
-        case dispid::CurrentUser: return Read(this, &SystemInfo::CurrentUser, result, exception, kErrorSource);
+        case dispid::HasSoundCard:
+            return Read(this, &SystemInfo::HasSoundCard, result, exception, kErrorSource);
+        case dispid::ComputerName:
+            return Read(this, &SystemInfo::ComputerName, result, exception, kErrorSource);
+        case dispid::CurrentUser:
+            return Read(this, &SystemInfo::CurrentUser, result, exception, kErrorSource);
         case dispid::VolumeName:
             return ReadWith(this, &SystemInfo::VolumeName, drive, result, exception, kErrorSource);
-        case dispid::OSVersion: return Read(this, &SystemInfo::OSVersion, result, exception, kErrorSource);
+        case dispid::OSVersion:
+            return Read(this, &SystemInfo::OSVersion, result, exception, kErrorSource);
         case dispid::DriveType:
             return ReadWith(this, &SystemInfo::DriveType, drive, result, exception, kErrorSource);
         case dispid::AvailablePhysicalMemory:
@@ -132,10 +136,12 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
             return Read(this, &SystemInfo::PercentMemoryFree, result, exception, kErrorSource);
         case dispid::AvailablePageFile:
             return Read(this, &SystemInfo::AvailablePageFile, result, exception, kErrorSource);
-        case dispid::PageFileSize: return Read(this, &SystemInfo::PageFileSize, result, exception, kErrorSource);
+        case dispid::PageFileSize:
+            return Read(this, &SystemInfo::PageFileSize, result, exception, kErrorSource);
         case dispid::AvailableMemory:
             return Read(this, &SystemInfo::AvailableMemory, result, exception, kErrorSource);
-        case dispid::TotalMemory: return Read(this, &SystemInfo::TotalMemory, result, exception, kErrorSource);
+        case dispid::TotalMemory:
+            return Read(this, &SystemInfo::TotalMemory, result, exception, kErrorSource);
         case dispid::MaxScreenColors:
             return Read(this, &SystemInfo::MaxScreenColors, result, exception, kErrorSource);
         case dispid::ScreenPixelWidth:
@@ -146,9 +152,12 @@ com::Status SystemInfo::Invoke(com::DispId member, const com::Guid&, std::uint32
             return Read(this, &SystemInfo::ScreenResolution, result, exception, kErrorSource);
         case dispid::SystemErrorCode:
             return Read(this, &SystemInfo::SystemErrorCode, result, exception, kErrorSource);
-        case dispid::WindowsDir: return Read(this, &SystemInfo::WindowsDir, result, exception, kErrorSource);
-        case dispid::SystemDir: return Read(this, &SystemInfo::SystemDir, result, exception, kErrorSource);
-        default: return com::kMemberNotFound;
+        case dispid::WindowsDir:
+            return Read(this, &SystemInfo::WindowsDir, result, exception, kErrorSource);
+        case dispid::SystemDir:
+            return Read(this, &SystemInfo::SystemDir, result, exception, kErrorSource);
+        default:
+            return com::kMemberNotFound;
         }
     });
 }
@@ -314,10 +323,18 @@ com::Status SystemInfo::MemoryMegaBytes(Memory which, double* result)
             m_lastError = SystemError();
         std::uint64_t bytes = 0;
         switch (which) {
-        case Memory::AvailablePhysical: bytes = m_memory.availablePhysical; break;
-        case Memory::TotalPhysical: bytes = m_memory.totalPhysical; break;
-        case Memory::AvailablePageFile: bytes = m_memory.availablePageFile; break;
-        case Memory::PageFile: bytes = m_memory.totalPageFile; break;
+        case Memory::AvailablePhysical:
+            bytes = m_memory.availablePhysical;
+            break;
+        case Memory::TotalPhysical:
+            bytes = m_memory.totalPhysical;
+            break;
+        case Memory::AvailablePageFile:
+            bytes = m_memory.availablePageFile;
+            break;
+        case Memory::PageFile:
+            bytes = m_memory.totalPageFile;
+            break;
         }
         *result = BytesToMegaBytes(static_cast<double>(bytes));
         return com::kOk;

@@ -53,9 +53,10 @@ std::string Unescaped(std::string_view field)
 {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' &&
-            field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
-            out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0'
+            && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+            out.push_back(
+                static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
             i += 3;
         } else {
             out.push_back(field[i]);
@@ -68,8 +69,8 @@ bool IsUnder(const std::string& path, const std::string& mountPoint)
 {
     if (mountPoint == "/")
         return true;
-    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+    return path.compare(0, mountPoint.size(), mountPoint) == 0
+           && (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
 struct Mount {
@@ -92,8 +93,7 @@ bool FindMount(const std::string& resolved, Mount& found)
         std::string id, parent, device, root, point;
         fields >> id >> parent >> device >> root >> point;
         std::string word;
-        while (fields >> word && word != "-") {
-        }
+        while (fields >> word && word != "-") { }
         Mount m;
         fields >> m.type >> m.source;
         m.point = Unescaped(point);
@@ -272,16 +272,16 @@ std::int32_t QueryDriveType(const std::string& path)
     if (!FindMount(resolved, mount))
         return 0;
     const std::string& t = mount.type;
-    if (OneOf(t, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs", "9p", "davfs",
-                  "fuse.sshfs", "fuse.rclone", "fuse.davfs2", "fuse.s3fs"}))
+    if (OneOf(t, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs", "9p", "davfs", "fuse.sshfs",
+                  "fuse.rclone", "fuse.davfs2", "fuse.s3fs"}))
         return 4;
     if (OneOf(t, {"iso9660", "udf"}))
         return 5;
     if (OneOf(t, {"tmpfs", "ramfs"}))
         return 6;
-    if (OneOf(t, {"proc", "sysfs", "devpts", "devtmpfs", "cgroup", "cgroup2", "debugfs", "tracefs", "securityfs",
-                  "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "autofs",
-                  "efivarfs", "nsfs", "rpc_pipefs"}))
+    if (OneOf(t, {"proc",    "sysfs",       "devpts", "devtmpfs", "cgroup", "cgroup2",   "debugfs",
+                  "tracefs", "securityfs",  "pstore", "bpf",      "mqueue", "hugetlbfs", "configfs",
+                  "fusectl", "binfmt_misc", "autofs", "efivarfs", "nsfs",   "rpc_pipefs"}))
         return 0;
     if (IsRemovableDevice(mount.source))
         return 2;
@@ -345,10 +345,10 @@ private:
     {
         if (!m_handle)
             return;
-        m_complete = bind(openDisplay, "XOpenDisplay") && bind(closeDisplay, "XCloseDisplay") &&
-                     bind(defaultScreen, "XDefaultScreen") && bind(displayWidth, "XDisplayWidth") &&
-                     bind(displayHeight, "XDisplayHeight") && bind(defaultDepth, "XDefaultDepth") &&
-                     bind(listPixmapFormats, "XListPixmapFormats") && bind(free, "XFree");
+        m_complete = bind(openDisplay, "XOpenDisplay") && bind(closeDisplay, "XCloseDisplay")
+                     && bind(defaultScreen, "XDefaultScreen") && bind(displayWidth, "XDisplayWidth")
+                     && bind(displayHeight, "XDisplayHeight") && bind(defaultDepth, "XDefaultDepth")
+                     && bind(listPixmapFormats, "XListPixmapFormats") && bind(free, "XFree");
     }
     template <class F>
     bool bind(F& function, const char* name)

@@ -46,9 +46,9 @@ VELBRIN_EXPORT com::Status DllUnregisterServer();
 namespace {
 
 // The version block of the library, readable with `strings`.
-[[gnu::used]] const char kVersionBlock[] =
-    "FileVersion=1.00.0006\0ProductVersion=1.00.0006\0Comments=System & Locale Information\0"
-    "InternalName=Velbrin\0OLESelfRegister\0";
+[[gnu::used]] const char kVersionBlock[]
+    = "FileVersion=1.00.0006\0ProductVersion=1.00.0006\0Comments=System & Locale Information\0"
+      "InternalName=Velbrin\0OLESelfRegister\0";
 
 com::Factory<velbrin::SystemInfo> g_systemInfoFactory;
 com::Factory<velbrin::LocaleSettings> g_localeSettingsFactory;
@@ -71,8 +71,7 @@ std::string LibraryKey()
     return "TypeLib\\" + com::GuidText(velbrin::kLibraryId);
 }
 
-const std::string kLibraryVersion =
-    std::to_string(velbrin::kLibraryMajor) + "." + std::to_string(velbrin::kLibraryMinor);
+const std::string kLibraryVersion = std::to_string(velbrin::kLibraryMajor) + "." + std::to_string(velbrin::kLibraryMinor);
 
 struct ClassEntry {
     const com::Guid& clsid;
@@ -131,13 +130,13 @@ com::Status DllRegisterServer()
         bool ok = true;
         for (const ClassEntry& c : kClasses) {
             const std::string key = com::ClassKey(c.clsid);
-            ok = ok && registry.set(key, c.name) && registry.set(key + "\\InprocServer32", path) &&
-                 registry.set(key + "\\InprocServer32\\ThreadingModel", "Apartment") &&
-                 registry.set(key + "\\TypeLib", libraryId) && registry.set(key + "\\Version", c.version);
+            ok = ok && registry.set(key, c.name) && registry.set(key + "\\InprocServer32", path)
+                 && registry.set(key + "\\InprocServer32\\ThreadingModel", "Apartment")
+                 && registry.set(key + "\\TypeLib", libraryId) && registry.set(key + "\\Version", c.version);
         }
         for (const InterfaceEntry& i : kInterfaces)
-            ok = ok && registry.set(InterfaceKey(i.iid), i.name) &&
-                 registry.set(InterfaceKey(i.iid) + "\\TypeLib", libraryId);
+            ok = ok && registry.set(InterfaceKey(i.iid), i.name)
+                 && registry.set(InterfaceKey(i.iid) + "\\TypeLib", libraryId);
         const std::string library = LibraryKey() + "\\" + kLibraryVersion;
         ok = ok && registry.set(library, "Velbrin") && registry.set(library + "\\0\\linux", path);
         return ok && registry.save() ? com::kOk : com::kRegistrationFailed;

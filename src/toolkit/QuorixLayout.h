@@ -20,13 +20,13 @@ struct QuorixRect {
 };
 
 struct QuorixLayoutInput {
-    int width = 0;            // client width W
-    int height = 0;           // client height H
+    int width = 0;  // client width W
+    int height = 0; // client height H
     bool hasPicture = false;
-    QSize picture{32, 32};    // PictureWidth x PictureHeight
+    QSize picture{32, 32}; // PictureWidth x PictureHeight
     bool hasCaption = false;
-    QSize caption;            // the caption as measured: wrapped to the inner width, margins included
-    int position = 1;         // PicturePosition: 0 above, 1 left, 2 right, 3 below
+    QSize caption;              // the caption as measured: wrapped to the inner width, margins included
+    int position = 1;           // PicturePosition: 0 above, 1 left, 2 right, 3 below
     QuorixRect previousPicture; // kept when there is no picture or the position is unknown
 };
 

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 }
 
 TEST(UpravaSurovin, SplitsIntoLines)
 {
     const QString a49 = QString(48, QLatin1Char('a'));
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral(""), QStringLiteral("")},
         // Already in lines: empty lines go, items are trimmed.
         {QStringLiteral("\r\n  200 g mouky  \r\n\r\n 2 vejce\r\n"), QStringLiteral("200 g mouky\r\n2 vejce")},
@@ -39,7 +44,9 @@ TEST(UpravaSurovin, SplitsIntoLines)
 
 TEST(DesetinnaCarka, PointsBeforeDigits)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("1.5"), QStringLiteral("1,5")},
         {QStringLiteral(".5"), QStringLiteral(".5")},
         {QStringLiteral("konec."), QStringLiteral("konec.")},
@@ -55,7 +62,9 @@ TEST(DesetinnaCarka, PointsBeforeDigits)
 
 TEST(PrevodZlomku, FractionsBecomeDecimals)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("1/2"), QStringLiteral("0,5")},
         {QStringLiteral("2 1/2 hrnku"), QStringLiteral("2,5 hrnku")},
         {QStringLiteral("3/4 kg"), QStringLiteral("0,75 kg")},
@@ -83,7 +92,9 @@ TEST(PrevodZlomku, FractionsBecomeDecimals)
 
 TEST(UpravaVelkychPismen, CapitalsToSentenceCase)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("SMAŽENÝ SÝR S HRANOLKAMI"), QStringLiteral("Smažený sýr s hranolkami")},
         {QStringLiteral("Koláč A Buchta"), QStringLiteral("Koláč a Buchta")},
         {QStringLiteral("Ab aB"), QStringLiteral("Ab aB")},

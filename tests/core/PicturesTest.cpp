@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 class Pictures : public ProgramFolderFixture {
 protected:
@@ -41,11 +44,13 @@ QImage sample(int w, int h, QImage::Format format = QImage::Format_RGB32)
 
 TEST_F(Pictures, UlozeniJPGReadsBackWithItsSize)
 {
-    const struct { int w, h; QImage::Format format; } cases[] = {
-        {37, 21, QImage::Format_RGB32},
-        {1, 1, QImage::Format_RGB32},  // a row of 3 bytes
-        {4, 3, QImage::Format_RGB32},  // rows of 12 bytes
-        {64, 48, QImage::Format_ARGB32}, // transparency goes onto white
+    const struct {
+        int w, h;
+        QImage::Format format;
+    } cases[] = {
+        {37, 21, QImage::Format_RGB32},    {1, 1, QImage::Format_RGB32}, // a row of 3 bytes
+        {4, 3, QImage::Format_RGB32},                                    // rows of 12 bytes
+        {64, 48, QImage::Format_ARGB32},                                 // transparency goes onto white
         {20, 30, QImage::Format_Indexed8},
     };
     for (const auto& c : cases) {
@@ -98,7 +103,10 @@ TEST_F(Pictures, UlozeniJPGFailures)
     EXPECT_FALSE(UlozeniJPG(QImage(), QString()));
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 
-    const struct { QImage picture; QString target; } cases[] = {
+    const struct {
+        QImage picture;
+        QString target;
+    } cases[] = {
         {QImage(), path(QStringLiteral("Pictures/prazdny.jpg"))},
         {sample(5, 5), path(QStringLiteral("Neni/slozka.jpg"))},
     };
@@ -110,7 +118,8 @@ TEST_F(Pictures, UlozeniJPGFailures)
         const QList<Dialogs::Shown> shown = Dialogs::messages();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_EQ(s(shown[0].text), "Failed to save to JPG");
-        EXPECT_EQ(s(shown[1].text), s(QStringLiteral("Failed to save the picture to the file: '") + c.target + QLatin1Char('\'')));
+        EXPECT_EQ(s(shown[1].text),
+                  s(QStringLiteral("Failed to save the picture to the file: '") + c.target + QLatin1Char('\'')));
         EXPECT_EQ(s(shown[1].title), "Morvelina");
         EXPECT_EQ(shown[1].style, Msg::Exclamation);
     }
@@ -119,7 +128,9 @@ TEST_F(Pictures, UlozeniJPGFailures)
 TEST_F(Pictures, UnikatniNazevObrazkuWithoutTheSwitch)
 {
     put(QStringLiteral("photo.jpg"));
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("C:\\Obrazky\\photo.jpg"), QStringLiteral("photo.jpg")},
         {QStringLiteral("/home/jana/Obrázky/photo.jpg"), QStringLiteral("photo.jpg")},
         {QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg")},
@@ -131,10 +142,12 @@ TEST_F(Pictures, UnikatniNazevObrazkuWithoutTheSwitch)
 
 TEST_F(Pictures, UnikatniNazevObrazkuCountsUp)
 {
-    for (const char* taken : {"photo.jpg", "photo1.jpg", "img_9.jpg", "123.jpg", "dort.jpeg", "bez", "img_099.jpg",
-                              "99999999999999999999.jpg"})
+    for (const char* taken :
+         {"photo.jpg", "photo1.jpg", "img_9.jpg", "123.jpg", "dort.jpeg", "bez", "img_099.jpg", "99999999999999999999.jpg"})
         put(QString::fromLatin1(taken));
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("/tmp/photo.jpg"), QStringLiteral("photo2.jpg")},
         {QStringLiteral("C:\\x\\img_9.jpg"), QStringLiteral("img_10.jpg")},
         {QStringLiteral("123.jpg"), QStringLiteral("124.jpg")},

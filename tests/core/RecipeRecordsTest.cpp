@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 class RecipeRecords : public ProgramFolderFixture {
 protected:
@@ -64,7 +67,10 @@ TEST_F(RecipeRecords, NacteniReceptuStoredAndDisplayForm)
         "INSERT INTO Recepty (ID,Nazev,Kategorie,CasovaNarocnost,Narocnost,Autor,Puvod,Hodnoceni,PocetOsob,Suroviny,"
         "Postup,Poznamka,Obrazek,Vyzkouseno,Oblibeny,Neprepocitavat,Datum,Odeslano) VALUES ('R1','Svíčková na smetaně',"
         "22,90,2,'Jana',1,0,4,'1 kg hovězího\r\n2 mrkve','Maso prošpikujte.',NULL,'svickova.jpg',1,1,1,39118,0)"));
-    const struct { const char* field; QString raw, display; } expected[] = {
+    const struct {
+        const char* field;
+        QString raw, display;
+    } expected[] = {
         {"Kategorie", QStringLiteral("22"), TextLokalizace(QStringLiteral("S1102"))},
         {"Nazev", QStringLiteral("Svíčková na smetaně"), QStringLiteral("Svíčková na smetaně")},
         {"Suroviny", QStringLiteral("1 kg hovězího\r\n2 mrkve"), QStringLiteral("1 kg hovězího\r\n2 mrkve")},
@@ -141,7 +147,10 @@ TEST_F(RecipeRecords, ExistujeReceptIgnoresCaseAndTheEditedRecipe)
     insert(QStringLiteral("C"), QStringLiteral("100% čokoládový_dort"), QStringLiteral("Upéct."));
     insert(QStringLiteral("D"), QStringLiteral("C:\\dort"));
     ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Postup) VALUES ('E','True','X')"));
-    const struct { QString name, procedure, leaveOut; bool exists; } cases[] = {
+    const struct {
+        QString name, procedure, leaveOut;
+        bool exists;
+    } cases[] = {
         {QStringLiteral("Svíčková na smetaně"), QStringLiteral("Maso osolte a opečte."), QString(), true},
         {QStringLiteral("SVÍČKOVÁ NA SMETANĚ"), QStringLiteral("MASO OSOLTE A OPEČTE."), QString(), true},
         {QStringLiteral("svíčková na smetaně"), QStringLiteral("maso osolte a opečte."), QString(), true},
@@ -188,13 +197,12 @@ TEST_F(RecipeRecords, PopisEckaASeznamEcek)
     ExecOrFail(QStringLiteral("INSERT INTO Ecka (E,Kategorie,Popis) VALUES (100,1,'E0100')"));
     ExecOrFail(QStringLiteral("INSERT INTO Ecka (E,Kategorie,Popis) VALUES (101,1,'E0101')"));
     ExecOrFail(QStringLiteral("INSERT INTO Ecka (E,Kategorie,Popis) VALUES (200,2,'E0200')"));
-    const struct { QString in, out; } cases[] = {
-        {QStringLiteral("100"), QStringLiteral("1|E0100")},
-        {QStringLiteral("0200"), QStringLiteral("2|E0200")},
-        {QStringLiteral("999"), QStringLiteral("|")},
-        {QStringLiteral("abc"), QStringLiteral("|")},
-        {QStringLiteral("1 00"), QStringLiteral("|")},
-        {QStringLiteral("100 OR 1=1"), QStringLiteral("|")},
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("100"), QStringLiteral("1|E0100")}, {QStringLiteral("0200"), QStringLiteral("2|E0200")},
+        {QStringLiteral("999"), QStringLiteral("|")},       {QStringLiteral("abc"), QStringLiteral("|")},
+        {QStringLiteral("1 00"), QStringLiteral("|")},      {QStringLiteral("100 OR 1=1"), QStringLiteral("|")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.in));
@@ -213,7 +221,11 @@ TEST_F(RecipeRecords, PopisEckaASeznamEcek)
 TEST_F(RecipeRecords, NoveIDFromInjectedClockSerialAndRandom)
 {
     const QDateTime when(QDate(2007, 2, 5), QTime(14, 3, 9));
-    const struct { std::optional<quint32> serial; double random; QString id; } cases[] = {
+    const struct {
+        std::optional<quint32> serial;
+        double random;
+        QString id;
+    } cases[] = {
         {0x12AB34CDu, 41.5 / 999999.0, QStringLiteral("12AB34CD522007143942")},
         {0x00F1ABCDu, 41.5 / 999999.0, QStringLiteral("00F1ABCD522007143942")},
         {0x0u, 0.0, QStringLiteral("0000000052200714391")},
@@ -291,7 +303,8 @@ TEST_F(RecipeRecords, VymazaniReceptuDeletesAfterYesWithProgress)
 
     ASSERT_EQ(Dialogs::messages().size(), 1);
     const Dialogs::Shown m = Dialogs::messages().first();
-    EXPECT_EQ(s(m.text), s(TextLokalizace(QStringLiteral("11309")) + QLatin1Char(' ') + TextLokalizace(QStringLiteral("11312"))));
+    EXPECT_EQ(s(m.text),
+              s(TextLokalizace(QStringLiteral("11309")) + QLatin1Char(' ') + TextLokalizace(QStringLiteral("11312"))));
     EXPECT_EQ(s(m.title), s(TextLokalizace(QStringLiteral("11310"))));
     EXPECT_EQ(m.style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
 

@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 }
 
 TEST(PodminkaHledani, Forms)
 {
-    const struct { QString typed; bool negate; QString condition; } cases[] = {
+    const struct {
+        QString typed;
+        bool negate;
+        QString condition;
+    } cases[] = {
         {QStringLiteral("mouka"), false, QStringLiteral("Suroviny LIKE '%mouka%'")},
         {QStringLiteral("+mouka"), false, QStringLiteral("Suroviny LIKE '%mouka%'")},
         {QStringLiteral("-vejce"), false, QStringLiteral("Suroviny NOT LIKE '%vejce%'")},

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 class Servings : public ::testing::Test {
 protected:
@@ -50,7 +53,12 @@ public:
 
 TEST_F(Servings, OneServingThenTheChosenNumber)
 {
-    const struct { QString line; double servings; int target; QString perServing, scaled; } cases[] = {
+    const struct {
+        QString line;
+        double servings;
+        int target;
+        QString perServing, scaled;
+    } cases[] = {
         {QStringLiteral("1 kg mouky"), 4, 2, QStringLiteral("0,25 kg mouky"), QStringLiteral("0,5 kg mouky")},
         {QStringLiteral("1 kg mouky"), 3, 4, QStringLiteral("0,33 kg mouky"), QStringLiteral("1,32 kg mouky")},
         {QStringLiteral("2 vejce"), 2, 6, QStringLiteral("1 vejce"), QStringLiteral("6 vejce")},
@@ -88,7 +96,8 @@ TEST_F(Servings, ZeroServingsCountAsFour)
 TEST_F(Servings, HeadingsStayInPrintAndLeaveTheBasket)
 {
     const QString text = QStringLiteral("Těsto:\r\n500 g mouky\r\n  Náplň:  \r\n2 jablka\r\nsůl");
-    EXPECT_EQ(s(PrepocetNaOsobu(text, 2.0, false)), s(QStringLiteral("Těsto:\r\n250 g mouky\r\n  Náplň:  \r\n1 jablka\r\nsůl")));
+    EXPECT_EQ(s(PrepocetNaOsobu(text, 2.0, false)),
+              s(QStringLiteral("Těsto:\r\n250 g mouky\r\n  Náplň:  \r\n1 jablka\r\nsůl")));
     EXPECT_EQ(s(PrepocetNaOsobu(text, 2.0, true)), s(QStringLiteral("250 g mouky\r\n1 jablka\r\nsůl")));
 }
 
@@ -112,9 +121,8 @@ TEST_F(Servings, ShoppingListItems)
     list.items = {QStringLiteral("@1 kg mouky"), QStringLiteral("0,33 kg cukru"), QStringLiteral("sůl"),
                   QStringLiteral("1,2,5 vajec"), QStringLiteral("99999999999999999 g mouky")};
     PrepocetPorci(static_cast<QObject*>(&list));
-    EXPECT_EQ(list.items, QStringList({QStringLiteral("1 kg mouky"), QStringLiteral("1,32 kg cukru"),
-                                       QStringLiteral("sůl"), QStringLiteral("? 1,2,5 vajec"),
-                                       QStringLiteral("? 99999999999999999 g mouky")}));
+    EXPECT_EQ(list.items, QStringList({QStringLiteral("1 kg mouky"), QStringLiteral("1,32 kg cukru"), QStringLiteral("sůl"),
+                                       QStringLiteral("? 1,2,5 vajec"), QStringLiteral("? 99999999999999999 g mouky")}));
     EXPECT_EQ(list.repaints, 1);
 
     // The mark comes off whatever the servings are.
@@ -126,7 +134,8 @@ TEST_F(Servings, ShoppingListItems)
 
 TEST_F(Servings, BasketMarksLinesThatMustNotScale)
 {
-    EXPECT_EQ(s(OznaceniNeprepocitat(QStringLiteral("1 kg mouky\r\n\r\nsůl"))), s(QStringLiteral("@1 kg mouky\r\n@\r\n@sůl")));
+    EXPECT_EQ(s(OznaceniNeprepocitat(QStringLiteral("1 kg mouky\r\n\r\nsůl"))),
+              s(QStringLiteral("@1 kg mouky\r\n@\r\n@sůl")));
     PocetPorci() = 3;
     ShoppingList list;
     list.items = OznaceniNeprepocitat(QStringLiteral("1 kg mouky\r\n2 vejce")).split(QStringLiteral("\r\n"));

@@ -48,18 +48,22 @@ protected:
 
 TEST_F(SqlLike, FoldsEveryLetter)
 {
-    const struct { const char* pattern; const char* text; int match; } cases[] = {
+    const struct {
+        const char* pattern;
+        const char* text;
+        int match;
+    } cases[] = {
         {"%ŘEDKVIČKY%", "2 ředkvičky", 1},
         {"%hladké mouky%", "250 g HLADKÉ MOUKY", 1},
         {"%hladké mouky%", "250 g hladke mouky", 0}, // accents count
-        {"%k%", "\u212A", 1},                         // the Kelvin sign folds to k
+        {"%k%", "\u212A", 1},                        // the Kelvin sign folds to k
         {"%ß%", "\u1E9E", 1},
         {"%ss%", "\u1E9E", 0},
         {"%σ%", "ς", 1},
-        {"%ⱥ%", "Ⱥ", 1},                              // the folded letter is one byte longer
-        {"%ã%", "\xC3", 1},                           // a lone byte stands for itself
+        {"%ⱥ%", "Ⱥ", 1},    // the folded letter is one byte longer
+        {"%ã%", "\xC3", 1}, // a lone byte stands for itself
         {"%μ%", "x\xB5y", 1},
-        {"%μ%", "ŵ", 0},                              // 0xB5 inside a letter is no µ
+        {"%μ%", "ŵ", 0}, // 0xB5 inside a letter is no µ
         {"%%", "cokoliv", 1},
         {"%'%", "it's", 1},
         {"mouk%", "Mouka", 1},
@@ -74,10 +78,45 @@ TEST_F(SqlLike, FoldsEveryLetter)
 
 TEST_F(SqlLike, SubstringSearchMatchesTheFoldedTexts)
 {
-    static const char* const pieces[] = {
-        "a", "A", "h", "H", "l", "k", "K", "é", "É", "ř", "Ř", "š", "Š", " ", "\r\n", "\u212A", "ſ", "s", "S",
-        "ß", "\u1E9E", "Ⱥ", "ⱥ", "µ", "μ", "Μ", "ς", "σ", "Σ", "\xC3", "\xB5", "\xE2\x84", "ŵ", "\xF0\x9F\x98\x80",
-        "\xED\xA0\x80", "0", "1,5", "ů", "Ů"};
+    static const char* const pieces[] = {"a",
+                                         "A",
+                                         "h",
+                                         "H",
+                                         "l",
+                                         "k",
+                                         "K",
+                                         "é",
+                                         "É",
+                                         "ř",
+                                         "Ř",
+                                         "š",
+                                         "Š",
+                                         " ",
+                                         "\r\n",
+                                         "\u212A",
+                                         "ſ",
+                                         "s",
+                                         "S",
+                                         "ß",
+                                         "\u1E9E",
+                                         "Ⱥ",
+                                         "ⱥ",
+                                         "µ",
+                                         "μ",
+                                         "Μ",
+                                         "ς",
+                                         "σ",
+                                         "Σ",
+                                         "\xC3",
+                                         "\xB5",
+                                         "\xE2\x84",
+                                         "ŵ",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xED\xA0\x80",
+                                         "0",
+                                         "1,5",
+                                         "ů",
+                                         "Ů"};
     std::mt19937 rng(7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const int count = static_cast<int>(std::size(pieces));

@@ -6,19 +6,23 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 }
 
 TEST(UpravaTextu, CleansEndsAndQuotes)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral(" \r\n  \n "), QStringLiteral("")},
         {QStringLiteral("   "), QStringLiteral("")},
         {QStringLiteral(""), QStringLiteral("")},
-        {QStringLiteral(" \r\nBabiččin 'koláč' a \"buchty\"\r\n "),
-         QStringLiteral("Babiččin ´koláč´ a ´´buchty´´")},
+        {QStringLiteral(" \r\nBabiččin 'koláč' a \"buchty\"\r\n "), QStringLiteral("Babiččin ´koláč´ a ´´buchty´´")},
         {QStringLiteral("\r\n 'x' \r\n"), QStringLiteral("´x´")},
-        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},    // inner line breaks stay
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},   // inner line breaks stay
         {QStringLiteral("\tsůl\t"), QStringLiteral("\tsůl\t")}, // tabs are not blanks
         {QStringLiteral("\"\""), QStringLiteral("´´´´")},
     };
@@ -30,7 +34,9 @@ TEST(UpravaTextu, CleansEndsAndQuotes)
 
 TEST(UpravaKoncuRadku, RepairsLoneLineFeeds)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("a\nb"), QStringLiteral("a\r\nb")},
         {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},
         {QStringLiteral("\n\nab"), QStringLiteral("ab")},
@@ -62,7 +68,10 @@ TEST(DoplneniZleva, PadsAndRewritesTheArgument)
 
 TEST(Slova, UpperAndLowerHalves)
 {
-    const struct { qint32 in; qint16 upper, lower; } cases[] = {
+    const struct {
+        qint32 in;
+        qint16 upper, lower;
+    } cases[] = {
         {-1, -1, -1},
         {65535, 0, -1},
         {0x12AB34CD, 0x12AB, 0x34CD},
@@ -79,7 +88,9 @@ TEST(Slova, UpperAndLowerHalves)
 
 TEST(Nahrazeni, ReplacesUntilNoneIsLeft)
 {
-    const struct { QString text, sought, replacement, out; } cases[] = {
+    const struct {
+        QString text, sought, replacement, out;
+    } cases[] = {
         {QStringLiteral("bez apostrofu"), QStringLiteral("'"), QStringLiteral("´"), QStringLiteral("bez apostrofu")},
         {QStringLiteral("a'b'c'd"), QStringLiteral("'"), QStringLiteral("´"), QStringLiteral("a´b´c´d")},
         {QStringLiteral("\"x\""), QStringLiteral("\""), QStringLiteral("´´"), QStringLiteral("´´x´´")},
@@ -101,7 +112,9 @@ TEST(Nahrazeni, ReplacesUntilNoneIsLeft)
 
 TEST(OdstraneniDiakritiky, KeepsCaseAndLength)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("Řízek"), QStringLiteral("Rizek")},
         {QStringLiteral("ř"), QStringLiteral("r")},
         {QStringLiteral("Ř"), QStringLiteral("R")},
@@ -121,7 +134,10 @@ TEST(OdstraneniDiakritiky, KeepsCaseAndLength)
 
 TEST(PrevodData, DatesGiveDayNumbers)
 {
-    const struct { QVariant in; QString out; } cases[] = {
+    const struct {
+        QVariant in;
+        QString out;
+    } cases[] = {
         {QDate(1900, 1, 1), QStringLiteral("2")},
         {QDate(2000, 1, 1), QStringLiteral("36526")},
         {QDate(2007, 2, 5), QStringLiteral("39118")},
@@ -148,7 +164,10 @@ TEST(PrevodData, DatesGiveDayNumbers)
 
 TEST(PrevodData, NumbersGiveDates)
 {
-    const struct { QVariant in; QString out; } cases[] = {
+    const struct {
+        QVariant in;
+        QString out;
+    } cases[] = {
         {39118, QStringLiteral("5.2.2007")},
         {QStringLiteral("39118"), QStringLiteral("5.2.2007")},
         {qint64(36526), QStringLiteral("1.1.2000")},
@@ -172,12 +191,13 @@ TEST(PrevodData, AnythingElseGivesItsText)
     EXPECT_EQ(s(PrevodData(QStringLiteral("zítra"))), "zítra");
     EXPECT_EQ(s(PrevodData(QStringLiteral("31.2.2007"))), "31.2.2007"); // no such day
     EXPECT_EQ(s(PrevodData(QStringLiteral("39118.5"))), "39118.5");     // not a Czech number
-    EXPECT_EQ(s(PrevodData(3000000)), "3000000");                        // after the year 9999
+    EXPECT_EQ(s(PrevodData(3000000)), "3000000");                       // after the year 9999
 }
 
 TEST(PrevodData, RoundTrip)
 {
-    for (const QDate d : {QDate(100, 1, 1), QDate(1899, 12, 31), QDate(1970, 6, 15), QDate(2024, 2, 29), QDate(9999, 12, 31)}) {
+    for (const QDate d :
+         {QDate(100, 1, 1), QDate(1899, 12, 31), QDate(1970, 6, 15), QDate(2024, 2, 29), QDate(9999, 12, 31)}) {
         SCOPED_TRACE(s(d.toString()));
         EXPECT_EQ(s(PrevodData(PrevodData(d))), s(Region::formatDate(d)));
     }
@@ -193,7 +213,11 @@ TEST(BoolNaCislo, OneAndZero)
 
 TEST(RegionCurrency, ReadsExactlyAndRoundsHalfToEven)
 {
-    const struct { QString in; bool ok; qint64 scaled; } cases[] = {
+    const struct {
+        QString in;
+        bool ok;
+        qint64 scaled;
+    } cases[] = {
         {QStringLiteral("0,33"), true, 3300},
         {QStringLiteral("250"), true, 2500000},
         {QStringLiteral("1,33335"), true, 13334},  // half, 3 is odd: up
@@ -235,10 +259,22 @@ TEST(Region, RoundingToWholeNumbersStaysInRange)
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
-    const struct { double in; qint64 whole; int bounded; } cases[] = {
+    const struct {
+        double in;
+        qint64 whole;
+        int bounded;
+    } cases[] = {
         // bounded: held within [0, 5000], NaN -> 77
-        {2.5, 2, 2},       {3.5, 4, 4},     {-2.5, -2, 0},   {0.49, 0, 0},  {4999.5, 5000, 5000},
-        {1e30, max, 5000}, {-1e30, min, 0}, {inf, max, 5000}, {-inf, min, 0}, {nan, 0, 77},
+        {2.5, 2, 2},
+        {3.5, 4, 4},
+        {-2.5, -2, 0},
+        {0.49, 0, 0},
+        {4999.5, 5000, 5000},
+        {1e30, max, 5000},
+        {-1e30, min, 0},
+        {inf, max, 5000},
+        {-inf, min, 0},
+        {nan, 0, 77},
         {9223372036854775807.0, max, 5000}, // rounds to 2^63, one beyond the range
         {-9223372036854775808.0, min, 0},   // -2^63 itself fits
         {1e18, 1000000000000000000, 5000},

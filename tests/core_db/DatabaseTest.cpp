@@ -6,7 +6,10 @@
 #include <QFile>
 
 namespace {
-QString text(const QVariant& v) { return VariantText(v); }
+QString text(const QVariant& v)
+{
+    return VariantText(v);
+}
 }
 
 class DatabaseTest : public ProgramFolderFixture {
@@ -66,7 +69,10 @@ TEST_F(DatabaseTest, YesNoReadsBackAsBoolean)
 
 TEST_F(DatabaseTest, CzechLikeAndCase)
 {
-    struct Case { const char* sql; const char* expected; } cases[] = {
+    struct Case {
+        const char* sql;
+        const char* expected;
+    } cases[] = {
         {"SELECT 'Ř' LIKE 'ř'", "1"},
         {"SELECT 'ŽLUŤOUČKÝ KŮŇ' LIKE '%žluťoučký%'", "1"},
         {"SELECT 'Šťovík' LIKE 'š_ovík'", "1"},
@@ -223,7 +229,8 @@ TEST_F(DatabaseTest, WholeNumberWrittenAsTextIsTakenAndOtherTextRefused)
             << "UPDATE whole " << c.literal;
 
         r = ProvedeniSQL("UPDATE Recepty SET Vyzkouseno = " + v + " WHERE ID = 'A1'");
-        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("Vyzkouseno", "Recepty", "ID = 'A1'"), QString::fromUtf8(c.yesNo))
+        EXPECT_EQ(JeOdmitnuto(r) ? QString("refused") : stored("Vyzkouseno", "Recepty", "ID = 'A1'"),
+                  QString::fromUtf8(c.yesNo))
             << "Yes/No " << c.literal;
 
         r = ProvedeniSQL("UPDATE Web SET Nazev = " + v + " WHERE Odkaz = 'x'");

@@ -29,12 +29,15 @@ TEST_F(LanguageTest, LookupRules)
 {
     load("[N1]=Jmeno\r\n[A1]=Prvni\r\n[A1]=Druhy\r\n[B2]=\r\nbez klice\r\n[C3] mezera\r\n[Z9]=Posledni");
     EXPECT_TRUE(Dialogs::messages().isEmpty());
-    struct Case { const char* key; const char* text; } cases[] = {
-        {"A1", "Prvni"}, {"[A1", "Prvni"}, {"[A1]", "Prvni"}, // brackets optional
-        {"a1", ""},                                          // letter case counts
-        {"B2", ""},                                          // empty text
-        {"C3", "mezera"},                                    // any separator
-        {"Z9", "Posledni"},                                  // last line without a line end
+    struct Case {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"A1", "Prvni"},    {"[A1", "Prvni"}, {"[A1]", "Prvni"}, // brackets optional
+        {"a1", ""},                                              // letter case counts
+        {"B2", ""},                                              // empty text
+        {"C3", "mezera"},                                        // any separator
+        {"Z9", "Posledni"},                                      // last line without a line end
         {"neni", ""},
     };
     for (const Case& c : cases)
@@ -102,7 +105,11 @@ TEST_F(ProgramFolderFixture, CategoryNames)
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 
     // Numbers out of range, however large, give the out-of-range message and no name.
-    const QVariant outOfRange[] = {83, -1, QString("99999999999999999999"), QString("-99999999999999999999"), 1e30,
+    const QVariant outOfRange[] = {83,
+                                   -1,
+                                   QString("99999999999999999999"),
+                                   QString("-99999999999999999999"),
+                                   1e30,
                                    std::numeric_limits<double>::infinity()};
     for (const QVariant& v : outOfRange) {
         Dialogs::clear();
@@ -118,8 +125,11 @@ TEST_F(ProgramFolderFixture, CategoryNames)
 
 TEST(PrevodKategorie, OldNumbering)
 {
-    struct Case { int version, number; const char* expected; } cases[] = {
-        {0, 16, "17"}, {0, 33, "41"}, {0, 41, "51"}, {0, 72, "82"}, {0, 5, "5"}, {0, 40, "40"},
+    struct Case {
+        int version, number;
+        const char* expected;
+    } cases[] = {
+        {0, 16, "17"}, {0, 33, "41"}, {0, 41, "51"}, {0, 72, "82"}, {0, 5, "5"},   {0, 40, "40"},
         {0, 17, "18"}, {0, 63, "73"}, {0, 73, "73"}, {1, 16, "16"}, {1, 72, "72"},
     };
     for (const Case& c : cases)
@@ -148,7 +158,11 @@ QByteArray czechLines(QStringConverter::Encoding encoding)
 TEST_F(LanguageTest, OneStrayLineGarblesOnlyItself)
 {
     const QByteArray utf8 = czechLines(QStringConverter::Utf8);
-    const QByteArray cp1250 = "\xC8""e\x9Atina\r\n[A1]=\xF8""epa\r\n[B2]=\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1""belsk\xE9 \xF3""dy\r\n"
+    const QByteArray cp1250 = "\xC8"
+                              "e\x9Atina\r\n[A1]=\xF8"
+                              "epa\r\n[B2]=\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                              "belsk\xE9 \xF3"
+                              "dy\r\n"
                               "[C3]=P\xF8\xEDli\x9A\r\n";
     struct Case {
         const char* name;
@@ -159,7 +173,11 @@ TEST_F(LanguageTest, OneStrayLineGarblesOnlyItself)
         {"binary line in UTF-8", utf8 + "[X9]=\x80\xFE\x01\xC0 konec\r\n", "X9", QString()},
         {"binary line with a zero byte in UTF-8", utf8 + QByteArray("[X9]=\x00\x81\x00", 8) + "\r\n", "X9", QString()},
         {"binary line in UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8 + "[X9]=\xFF\xFF\r\n", "X9", QString()},
-        {"Windows-1250 line in UTF-8", "[X9]=\xE8""esk\xFD\r\n" + utf8, "X9", QStringLiteral("český")},
+        {"Windows-1250 line in UTF-8",
+         "[X9]=\xE8"
+         "esk\xFD\r\n"
+             + utf8,
+         "X9", QStringLiteral("český")},
         {"line valid as UTF-8 by chance in Windows-1250", cp1250 + "[X9]=\xC3\xA1\r\n", "X9", QStringLiteral("Ăˇ")},
     };
     for (const Case& c : cases) {
@@ -172,7 +190,8 @@ TEST_F(LanguageTest, OneStrayLineGarblesOnlyItself)
             EXPECT_EQ(TextLokalizace(c.strayKey), c.strayText) << c.name;
         }
         const QString name = NazevJazyka(path("Language/Test.lng"));
-        EXPECT_TRUE(name == QStringLiteral("Čeština") || c.content.startsWith("[X9]")) << c.name << ": " << name.toStdString();
+        EXPECT_TRUE(name == QStringLiteral("Čeština") || c.content.startsWith("[X9]"))
+            << c.name << ": " << name.toStdString();
         EXPECT_TRUE(Dialogs::messages().isEmpty()) << c.name;
     }
 }

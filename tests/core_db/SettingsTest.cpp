@@ -23,7 +23,11 @@ protected:
 
 TEST_F(SettingsTest, FlagsLoadAsTrueOnlyFromOne)
 {
-    struct Case { QString stored; bool null; const char* expected; } cases[] = {
+    struct Case {
+        QString stored;
+        bool null;
+        const char* expected;
+    } cases[] = {
         {"1", false, "True"}, {"0", false, "False"}, {"", false, "False"}, {"True", false, "False"}, {"", true, "False"},
     };
     for (const Case& c : cases) {
@@ -77,11 +81,23 @@ TEST_F(SettingsTest, DefaultsAfterLoading)
 
 TEST_F(SettingsTest, ServingsRoundHalfToEven)
 {
-    struct Case { const char* stored; int expected; } cases[] = {
-        {"abc", 4}, {"2,5", 2}, {"3,5", 4}, {"6", 6}, {"", 4}, {"0", 4}, {"-3", 4},
+    struct Case {
+        const char* stored;
+        int expected;
+    } cases[] = {
+        {"abc", 4},
+        {"2,5", 2},
+        {"3,5", 4},
+        {"6", 6},
+        {"", 4},
+        {"0", 4},
+        {"-3", 4},
         // Beyond any whole number the program keeps: the default, reached without an overflow.
-        {"99999999999999999999", 4}, {"-99999999999999999999", 4}, {"9223372036854775807", 4},
-        {"999", 999}, {"1000", 4},
+        {"99999999999999999999", 4},
+        {"-99999999999999999999", 4},
+        {"9223372036854775807", 4},
+        {"999", 999},
+        {"1000", 4},
     };
     for (const Case& c : cases) {
         set("VychoziPocetPorci", c.stored);

@@ -28,7 +28,13 @@ class StartupTest : public ProgramFolderFixture {
 protected:
     StartResult start(bool* shown = nullptr)
     {
-        return Main(path("morvelina"), [shown] { if (shown) *shown = true; }, &m_lock);
+        return Main(
+            path("morvelina"),
+            [shown] {
+                if (shown)
+                    *shown = true;
+            },
+            &m_lock);
     }
     std::unique_ptr<QLockFile> m_lock;
 };
@@ -98,7 +104,11 @@ TEST_F(StartupTest, LanguageFileWithOnlyItsName)
 TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
 {
     enum Kind { Garbage, Truncated, WrongKey, Empty, NoTables, TableMissing };
-    struct Case { const char* name; Kind kind; const char* says; } cases[] = {
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* says;
+    } cases[] = {
         {"garbage", Garbage, "poškozen"},
         {"truncated", Truncated, "poškozen"},
         {"wrong key", WrongKey, "heslo databáze nesouhlasí"},
@@ -228,7 +238,11 @@ TEST_F(StartupTest, WorkFilesOfAKilledBackupRestoreOrInstallAreRemoved)
     ExecOrFail("UPDATE Nastaveni SET ValueN = " + HodnotaSQL(backups) + " WHERE NameN = 'AdresarZalohyDat'");
     UzavreniDatabaze();
 
-    struct Case { const char* folder; const char* name; bool removed; } cases[] = {
+    struct Case {
+        const char* folder;
+        const char* name;
+        bool removed;
+    } cases[] = {
         {"", ".databackup.dnk.AbCdEf", true},
         {"", ".obnova.dnk.qWeRtY", true},
         {"", ".data.dnk.ZxCvBn", true},
@@ -282,7 +296,7 @@ TEST_F(StartupTest, AWorkFileAnotherProcessHoldsLockedStays)
     ASSERT_GE(child, 0);
     if (child == 0) {
         const int fd = ::open(QFile::encodeName(work).constData(), O_RDWR);
-        struct flock lock {};
+        struct flock lock { };
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         lock.l_start = 0x40000000; // where the engine takes its locks

@@ -37,7 +37,8 @@ QVector<QStringList> Rows(const QString& sql)
 QString ListOfCategory(int category)
 {
     QStringList out;
-    for (const QStringList& row : Rows(QStringLiteral("SELECT E FROM Ecka WHERE Kategorie=%1 ORDER BY E ASC;").arg(category)))
+    for (const QStringList& row :
+         Rows(QStringLiteral("SELECT E FROM Ecka WHERE Kategorie=%1 ORDER BY E ASC;").arg(category)))
         out << QStringLiteral("E") + row[0];
     return out.join(QLatin1Char(','));
 }
@@ -55,7 +56,8 @@ protected:
 TEST_F(ShippedRows, EckaNumbersAreUniqueWholeNumbersOfTheEuRangeWithCategoriesAndTexts)
 {
     const auto rows = Rows(QStringLiteral("SELECT E,Kategorie,Popis FROM Ecka ORDER BY E ASC;"));
-    ASSERT_GT(rows.size(), 300) << "the staged data.dnk predates the shipped rows: delete build/Morvelina/data.dnk and rebuild";
+    ASSERT_GT(rows.size(), 300)
+        << "the staged data.dnk predates the shipped rows: delete build/Morvelina/data.dnk and rebuild";
     const QRegularExpression keyForm(QStringLiteral("^[A-Z0-9]+$"));
     QSet<int> numbers;
     QSet<QString> keys;
@@ -81,8 +83,8 @@ TEST_F(ShippedRows, EckaNumbersAreUniqueWholeNumbersOfTheEuRangeWithCategoriesAn
         EXPECT_FALSE(key.startsWith(QLatin1String("EC0"))) << key.toStdString();
     }
     // Category k is explained by the text of "EC00" & (k + 2); the window and the legend need the rest.
-    for (const char* k : {"EC000", "EC001", "EC002", "EC003", "EC004", "EC005", "EC006", "EC007", "EC008", "EC010",
-                          "EC011", "EC012", "EC013"})
+    for (const char* k : {"EC000", "EC001", "EC002", "EC003", "EC004", "EC005", "EC006", "EC007", "EC008", "EC010", "EC011",
+                          "EC012", "EC013"})
         EXPECT_FALSE(TextLokalizace(QString::fromLatin1(k)).isEmpty()) << k;
 }
 
@@ -93,20 +95,62 @@ TEST_F(ShippedRows, EckaRegulatoryCategoriesAreExact)
         int category;
     };
     const Case cases[] = {
-        {100, 0}, {300, 0}, {330, 0}, {621, 0}, {950, 0}, {955, 0}, {1521, 0},
-        {102, 1}, {104, 1}, {110, 1}, {122, 1}, {124, 1}, {129, 1},
-        {220, 2}, {221, 2}, {222, 2}, {223, 2}, {224, 2}, {226, 2}, {227, 2}, {228, 2},
-        {951, 2}, {962, 2}, {420, 2}, {421, 2}, {953, 2}, {965, 2}, {966, 2}, {967, 2}, {968, 2},
+        {100, 0},
+        {300, 0},
+        {330, 0},
+        {621, 0},
+        {950, 0},
+        {955, 0},
+        {1521, 0},
+        {102, 1},
+        {104, 1},
+        {110, 1},
+        {122, 1},
+        {124, 1},
+        {129, 1},
+        {220, 2},
+        {221, 2},
+        {222, 2},
+        {223, 2},
+        {224, 2},
+        {226, 2},
+        {227, 2},
+        {228, 2},
+        {951, 2},
+        {962, 2},
+        {420, 2},
+        {421, 2},
+        {953, 2},
+        {965, 2},
+        {966, 2},
+        {967, 2},
+        {968, 2},
         {1105, 2}, // lysozyme comes from egg and is labelled as an allergen
-        {249, 3}, {250, 3}, {251, 3}, {252, 3},
+        {249, 3},
+        {250, 3},
+        {251, 3},
+        {252, 3},
         // Allowed only in a few named foods.
-        {123, 3}, {127, 3}, {180, 3}, {239, 3}, {284, 3}, {285, 3}, {512, 3},
+        {123, 3},
+        {127, 3},
+        {180, 3},
+        {239, 3},
+        {284, 3},
+        {285, 3},
+        {512, 3},
         // Lutein (E161b), the common one of the row, is an ordinary colour; kanthaxanthin shares its row.
         {161, 0},
-        {128, 4}, {171, 4}, {216, 4}, {217, 4}, {203, 4}, {311, 4}, {312, 4},
+        {128, 4},
+        {171, 4},
+        {216, 4},
+        {217, 4},
+        {203, 4},
+        {311, 4},
+        {312, 4},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Sql(ProvedeniSQL(QStringLiteral("SELECT Kategorie FROM Ecka WHERE E=%1").arg(c.e))), QString::number(c.category))
+        EXPECT_EQ(Sql(ProvedeniSQL(QStringLiteral("SELECT Kategorie FROM Ecka WHERE E=%1").arg(c.e))),
+                  QString::number(c.category))
             << "E" << c.e;
     // The warning groups hold exactly the additives the rules name.
     EXPECT_EQ(ListOfCategory(1), QStringLiteral("E102,E104,E110,E122,E124,E129"));
@@ -121,8 +165,8 @@ TEST_F(ShippedRows, EckaRegulatoryCategoriesAreExact)
 TEST_F(ShippedRows, EckaNamesAreThoseOfCzechLabels)
 {
     const std::map<int, const char*> names = {
-        {100, "Kurkumin"}, {102, "Tartrazin"}, {330, "Kyselina citronová"}, {621, "Glutaman sodný"},
-        {250, "Dusitan sodný"}, {951, "Aspartam"},
+        {100, "Kurkumin"},       {102, "Tartrazin"},     {330, "Kyselina citronová"},
+        {621, "Glutaman sodný"}, {250, "Dusitan sodný"}, {951, "Aspartam"},
     };
     for (const auto& [e, name] : names) {
         const QString key = Sql(ProvedeniSQL(QStringLiteral("SELECT Popis FROM Ecka WHERE E=%1").arg(e)));
@@ -175,14 +219,16 @@ QString Display(const Unit& u)
 int UnitOfWord(const QString& word)
 {
     const QString found = Sql(ProvedeniSQL(QStringLiteral("SELECT Cislo FROM Jednotky WHERE HledText LIKE ")
-                                           + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%")) + QStringLiteral(";")));
+                                           + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))
+                                           + QStringLiteral(";")));
     return found.isEmpty() ? 0 : found.toInt();
 }
 
 int CountOfWord(const QString& word)
 {
     return Sql(ProvedeniSQL(QStringLiteral("SELECT count(*) FROM Jednotky WHERE HledText LIKE ")
-                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%")))).toInt();
+                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))))
+        .toInt();
 }
 }
 
@@ -207,10 +253,12 @@ TEST_F(ShippedRows, JednotkyAreReadByPositionAsTheConverterReadsThem)
         const Unit& u = units[i];
         EXPECT_EQ(u.number, static_cast<int>(i) + 1) << "Cislo runs 1..n without gaps";
         EXPECT_FALSE(u.name.isEmpty()) << "unit " << u.number << " has no name text";
-        EXPECT_TRUE(factorForm.match(u.factorText).hasMatch()) << "unit " << u.number << " factor '" << u.factorText.toStdString() << "'";
+        EXPECT_TRUE(factorForm.match(u.factorText).hasMatch())
+            << "unit " << u.number << " factor '" << u.factorText.toStdString() << "'";
         EXPECT_GT(u.factor, 0.0) << "unit " << u.number;
         EXPECT_GT(u.group, 0) << "unit " << u.number;
-        EXPECT_TRUE(wordsForm.match(u.words).hasMatch()) << "unit " << u.number << " words '" << u.words.toStdString() << "'";
+        EXPECT_TRUE(wordsForm.match(u.words).hasMatch())
+            << "unit " << u.number << " words '" << u.words.toStdString() << "'";
         EXPECT_FALSE(displays.contains(Display(u))) << "lists match units by their display text";
         displays.insert(Display(u));
         if (u.factorText == QLatin1String("1"))
@@ -288,9 +336,9 @@ TEST_F(ShippedRows, ConverterExamplesGiveTheirResults)
     ASSERT_FALSE(units.empty());
     struct Case {
         const char* handed;
-        const char* target;   // "" = first unit of the group
+        const char* target; // "" = first unit of the group
         const char* amount;
-        const char* unit;     // display text of the preselected unit, "" = none
+        const char* unit; // display text of the preselected unit, "" = none
         const char* shownTarget;
         const char* result;
     };
@@ -325,9 +373,9 @@ TEST_F(ShippedRows, ConverterExamplesGiveTheirResults)
 
 TEST_F(ShippedRows, SestavaHoldsEveryItemTheBuildersAndTheEditorRead)
 {
-    const QStringList fields = {QStringLiteral("Kategorie"), QStringLiteral("Nazev"), QStringLiteral("Suroviny"),
-                                QStringLiteral("Postup"), QStringLiteral("CasovaNarocnost"), QStringLiteral("Narocnost"),
-                                QStringLiteral("Hodnoceni"), QStringLiteral("Puvod"), QStringLiteral("Autor"),
+    const QStringList fields = {QStringLiteral("Kategorie"), QStringLiteral("Nazev"),           QStringLiteral("Suroviny"),
+                                QStringLiteral("Postup"),    QStringLiteral("CasovaNarocnost"), QStringLiteral("Narocnost"),
+                                QStringLiteral("Hodnoceni"), QStringLiteral("Puvod"),           QStringLiteral("Autor"),
                                 QStringLiteral("PocetOsob"), QStringLiteral("Vyzkouseno")};
     QSet<QString> expected;
     for (const QString& f : fields)
@@ -352,7 +400,8 @@ TEST_F(ShippedRows, SestavaHoldsEveryItemTheBuildersAndTheEditorRead)
             EXPECT_TRUE(yesNo.contains(r[c])) << "column " << c << " = " << r[c].toStdString();
         EXPECT_FALSE(orders.contains(r[3]));
         orders << r[3];
-        EXPECT_TRUE(r[7] == QLatin1String("0") || r[7] == QLatin1String("1") || r[7] == QLatin1String("2")) << r[7].toStdString();
+        EXPECT_TRUE(r[7] == QLatin1String("0") || r[7] == QLatin1String("1") || r[7] == QLatin1String("2"))
+            << r[7].toStdString();
         bool ok = false;
         const qint64 colour = r[8].toLongLong(&ok);
         EXPECT_TRUE(ok && colour >= 0 && colour <= 0xFFFFFF) << r[8].toStdString();

@@ -78,11 +78,13 @@ TEST_F(CaptureImport, EveryValueAndThePictureAreStored)
     ASSERT_EQ(v.stav, VysledekZachyceni::Ulozeno) << ShownMessages().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(v.id.isEmpty());
     const QString den = QString::number(qint64(Region::dayNumber(m_dnes)));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ID,Datum,Nazev,Kategorie,CasovaNarocnost,Narocnost,Autor,Puvod,Hodnoceni,"
-                                  "Suroviny,Postup,Obrazek,PocetOsob,Poznamka,Neprepocitavat,Vyzkouseno,AktualNet FROM Recepty")),
-              QStringList{v.id + QStringLiteral("|%1|Česnečka ´od babičky´|2|25|1|www.recepty.example|0|3|5 stroužků česneku\r\n"
-                                                "1 l vody|Uvaříme ´´do měkka´´.|%2.jpg|4|Nejlepší s krutony|1|0|0")
-                                     .arg(den, v.id)});
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT ID,Datum,Nazev,Kategorie,CasovaNarocnost,Narocnost,Autor,Puvod,Hodnoceni,"
+                  "Suroviny,Postup,Obrazek,PocetOsob,Poznamka,Neprepocitavat,Vyzkouseno,AktualNet FROM Recepty")),
+              QStringList{v.id
+                          + QStringLiteral("|%1|Česnečka ´od babičky´|2|25|1|www.recepty.example|0|3|5 stroužků česneku\r\n"
+                                           "1 l vody|Uvaříme ´´do měkka´´.|%2.jpg|4|Nejlepší s krutony|1|0|0")
+                                .arg(den, v.id)});
     QImageReader reader(path(QStringLiteral("Pictures/") + v.id + QStringLiteral(".jpg")));
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(640, 480)); // its own size, not the size shown
@@ -101,8 +103,11 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
         int tab;
         const char* key; // caption key of the faulty tab
     };
-    const Case cases[] = {{"4 porce", "25", 4, "91428"}, {"", "25", 4, "91428"}, {"4", "45 minut", 5, "91403"},
-                          {"4", "-5", 5, "91403"},       {"2,5", "", 4, "91428"}};
+    const Case cases[] = {{"4 porce", "25", 4, "91428"},
+                          {"", "25", 4, "91428"},
+                          {"4", "45 minut", 5, "91403"},
+                          {"4", "-5", 5, "91403"},
+                          {"2,5", "", 4, "91428"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.porce) + " / " + c.cas);
         Dialogs::clear();
@@ -132,7 +137,8 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
 
 TEST_F(CaptureImport, ADuplicateIsStoredOnlyWhenTheUserSaysYes)
 {
-    SeedRecipes({Recipe(QStringLiteral("R1"), QStringLiteral("Česnečka ´od babičky´"), 2, 20, 1, 1, false, false, false, 0)});
+    SeedRecipes(
+        {Recipe(QStringLiteral("R1"), QStringLiteral("Česnečka ´od babičky´"), 2, 20, 1, 1, false, false, false, 0)});
     ExecOrFail(QStringLiteral("UPDATE Recepty SET Postup = 'UVAŘÍME ´´DO MĚKKA´´.'"));
     PoleReceptu p = filled();
     Dialogs::setNextAnswer(Msg::No);
@@ -150,13 +156,17 @@ TEST_F(CaptureImport, ADuplicateIsStoredOnlyWhenTheUserSaysYes)
 
 TEST_F(CaptureImport, ValuesThatAreNoCategoryRatingOrDifficultyStoreNothing)
 {
-    const QString heading = QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper() + QStringLiteral("===");
+    const QString heading = QStringLiteral("===") + TextLokalizace(QStringLiteral("S1003")).toUpper()
+                            + QStringLiteral("===");
     struct Case {
         int value;
         QString text;
     };
-    const Case cases[] = {{Kategorie, heading}, {Kategorie, QStringLiteral("Neznámá")}, {Hodnoceni, QStringLiteral("x")},
-                          {Hodnoceni, QStringLiteral("7")}, {Narocnost, QStringLiteral("Těžké")}};
+    const Case cases[] = {{Kategorie, heading},
+                          {Kategorie, QStringLiteral("Neznámá")},
+                          {Hodnoceni, QStringLiteral("x")},
+                          {Hodnoceni, QStringLiteral("7")},
+                          {Narocnost, QStringLiteral("Těžké")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         Dialogs::clear();
@@ -209,9 +219,9 @@ TEST_F(CaptureImport, SourceFilesOfTheRtfAndTxtModes)
         ASSERT_TRUE(f.resize(64LL * 1024 * 1024 + 1));
     }
     const QString before = doc.toPlainText();
-    for (const auto& [file, mode] : {std::pair{velky, RezimZachyceni::TXT}, std::pair{velky, RezimZachyceni::RTF},
-                                     std::pair{utf8, RezimZachyceni::RTF},
-                                     std::pair{path(QStringLiteral("neni.txt")), RezimZachyceni::TXT}}) {
+    for (const auto& [file, mode] :
+         {std::pair{velky, RezimZachyceni::TXT}, std::pair{velky, RezimZachyceni::RTF}, std::pair{utf8, RezimZachyceni::RTF},
+          std::pair{path(QStringLiteral("neni.txt")), RezimZachyceni::TXT}}) {
         Dialogs::clear();
         EXPECT_FALSE(NacteniZdrojeZachyceni(file, mode, &doc)) << file.toStdString();
         EXPECT_EQ(Dialogs::messages().size(), 1) << file.toStdString();

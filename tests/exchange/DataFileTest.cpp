@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 // Values of one record in file order.
 QStringList values(const DatovySoubor& file, int record)
@@ -27,8 +30,8 @@ class DataFile : public ExchangeFixture {
 protected:
     void seed()
     {
-        SeedRecipe a = Recipe("ID1", QStringLiteral("Guláš"), 21, 90, 2, 3, false, true, false, 0,
-                              QStringLiteral("Máma"), "gulas.jpg", 1);
+        SeedRecipe a = Recipe("ID1", QStringLiteral("Guláš"), 21, 90, 2, 3, false, true, false, 0, QStringLiteral("Máma"),
+                              "gulas.jpg", 1);
         a.suroviny = QStringLiteral("500 g masa\r\n2 cibule | velké");
         a.postup = QStringLiteral("Dusíme.\r\nPodáváme.");
         SeedRecipe b = Recipe("ID2", QStringLiteral("Čaj"), 8, 5, 0, 0, false, false, false, 0, QString(), "smazany.jpg");
@@ -49,10 +52,11 @@ TEST_F(DataFile, WrittenBytesFollowTheLayout)
     EXPECT_FALSE(writer.zapsatRecept(QStringLiteral("ID9"))); // no such recipe: nothing written
     EXPECT_EQ(writer.pocetZaznamu(), 2);
 
-    const QByteArray expected =
-        "\"ID1;1\"|\"21\"|\"Gul\xE1\x9A\"|\"500 g masa\r\n2 cibule | velk\xE9\"|\"Dus\xEDme.\r\nPod\xE1v\xE1me.\"|\"4\"|"
-        "\"90\"|\"3\"|\"2\"|\"M\xE1ma\"|\"1\"|\"gulas.jpg\"|\"1\"|\"1\"|\"Pozor, p\xE1l\xED\r\nhodn\xEC\"|\"1\"\r\n"
-        "\"ID2\"|\"8\"|\"\xC8" "aj\"|\"\"|\"\"|\"4\"|\"5\"|\"0\"|\"0\"|\"\"|\"0\"|\"\"|\"0\"|\"0\"|\"\"|\"0\"\r\n";
+    const QByteArray expected
+        = "\"ID1;1\"|\"21\"|\"Gul\xE1\x9A\"|\"500 g masa\r\n2 cibule | velk\xE9\"|\"Dus\xEDme.\r\nPod\xE1v\xE1me.\"|\"4\"|"
+          "\"90\"|\"3\"|\"2\"|\"M\xE1ma\"|\"1\"|\"gulas.jpg\"|\"1\"|\"1\"|\"Pozor, p\xE1l\xED\r\nhodn\xEC\"|\"1\"\r\n"
+          "\"ID2\"|\"8\"|\"\xC8"
+          "aj\"|\"\"|\"\"|\"4\"|\"5\"|\"0\"|\"0\"|\"\"|\"0\"|\"\"|\"0\"|\"0\"|\"\"|\"0\"\r\n";
     EXPECT_EQ(writer.data().toStdString(), expected.toStdString());
     // The picture found ignoring letter case is copied under the stored name; the missing one is not.
     EXPECT_EQ(tmpZipFiles(), QStringList{"gulas.jpg"});
@@ -86,9 +90,10 @@ TEST_F(DataFile, PackageRoundTripIsByteForByte)
     EXPECT_EQ(file.verze, 1);
     EXPECT_EQ(file.posledniPole, 15);
     ASSERT_EQ(file.pocetZaznamu(), 2);
-    EXPECT_EQ(values(file, 0), (QStringList{"ID1", "21", QStringLiteral("Guláš"), QStringLiteral("500 g masa\r\n2 cibule | velké"),
-                                            QStringLiteral("Dusíme.\r\nPodáváme."), "4", "90", "3", "2", QStringLiteral("Máma"),
-                                            "1", "gulas.jpg", "1", "1", QStringLiteral("Pozor, pálí\r\nhodně"), "1"}));
+    EXPECT_EQ(values(file, 0),
+              (QStringList{"ID1", "21", QStringLiteral("Guláš"), QStringLiteral("500 g masa\r\n2 cibule | velké"),
+                           QStringLiteral("Dusíme.\r\nPodáváme."), "4", "90", "3", "2", QStringLiteral("Máma"), "1",
+                           "gulas.jpg", "1", "1", QStringLiteral("Pozor, pálí\r\nhodně"), "1"}));
     EXPECT_EQ(s(file.hodnota(1, "ID")), "ID2"); // the mark is on the first record only
 
     // Written again from what was read, the file is the same.
@@ -106,7 +111,8 @@ TEST_F(DataFile, QuotesAreDoubledAndReadBack)
     v[2] = QStringLiteral("Řekl \"ano\"");
     v[4] = QStringLiteral("a|b\"|\"c");
     writer.zapsatHodnoty(v);
-    EXPECT_TRUE(writer.data().contains("\"\xD8" "ekl \"\"ano\"\"\""));
+    EXPECT_TRUE(writer.data().contains("\"\xD8"
+                                       "ekl \"\"ano\"\"\""));
     const DatovySoubor file = RozborMVD(TextEncoding::decode(writer.data()));
     ASSERT_EQ(file.pocetZaznamu(), 1);
     EXPECT_EQ(s(file.hodnota(0, "Nazev")), s(v[2]));
@@ -130,10 +136,10 @@ TEST_F(DataFile, VersionsAndLayouts)
          1, 13, 2, "23", ""},
         {"version 0 renumbers categories", line(QStringList(sixteen).replaceInStrings("A;1", "A")), DatovySoubor::Nacten, 0,
          15, 1, "26", "note"},
-        {"explicit version 0", line(QStringList(sixteen).replaceInStrings("A;1", "A;0")), DatovySoubor::Nacten, 0, 15, 1, "26",
-         "note"},
-        {"version 2 refused", line(QStringList(sixteen).replaceInStrings("A;1", "A;2")), DatovySoubor::Odmitnut, 2, 15, 1, "",
-         ""},
+        {"explicit version 0", line(QStringList(sixteen).replaceInStrings("A;1", "A;0")), DatovySoubor::Nacten, 0, 15, 1,
+         "26", "note"},
+        {"version 2 refused", line(QStringList(sixteen).replaceInStrings("A;1", "A;2")), DatovySoubor::Odmitnut, 2, 15, 1,
+         "", ""},
         {"unreadable version refused", line(QStringList(sixteen).replaceInStrings("A;1", "A;x")), DatovySoubor::Odmitnut, -1,
          15, 1, "", ""},
         {"empty file", "", DatovySoubor::Nacten, 0, 100, 0, "", ""},
@@ -161,8 +167,14 @@ TEST_F(DataFile, PictureNamesFromAFileMustBeBareNames)
     const struct {
         QString name, kept;
     } cases[] = {
-        {"gulas.jpg", "gulas.jpg"}, {"../x.jpg", ""},  {"sub/p.jpg", ""}, {"a\\..\\b.jpg", ""},
-        {"C:x.jpg", ""},            {"..", ""},        {".", ""},        {"dva..body.jpg", "dva..body.jpg"},
+        {"gulas.jpg", "gulas.jpg"},
+        {"../x.jpg", ""},
+        {"sub/p.jpg", ""},
+        {"a\\..\\b.jpg", ""},
+        {"C:x.jpg", ""},
+        {"..", ""},
+        {".", ""},
+        {"dva..body.jpg", "dva..body.jpg"},
     };
     for (const auto& c : cases) {
         QStringList v(kPocetPoliMVD);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 struct Case {
     const char* name;
@@ -48,18 +51,49 @@ TEST(DelimitedText, ReadsTheCasesOfItsCallers)
     const QString sc = QStringLiteral(";");
     const Case cases[] = {
         {"final line break adds no record", "a;b\r\nc;d\r\n", sc, kLimitNacteni, 1, true, 1, {{"a", "b"}, {"c", "d"}}},
-        {"empty line is an empty record", "a;b\r\n\r\nc;d", sc, kLimitNacteni, 1, true, 1, {{"a", "b"}, {"", ""}, {"c", "d"}}},
+        {"empty line is an empty record",
+         "a;b\r\n\r\nc;d",
+         sc,
+         kLimitNacteni,
+         1,
+         true,
+         1,
+         {{"a", "b"}, {"", ""}, {"c", "d"}}},
         {"quoted delimiter", "\"x;y\";z\r\n", sc, kLimitNacteni, 1, true, 1, {{"x;y", "z"}}},
         {"doubled quote inside quotes", "\"say \"\"hi\"\"\";2\r\n", sc, kLimitNacteni, 1, true, 1, {{"say \"hi\"", "2"}}},
         {"empty quoted stretch adds nothing", "a\"\"b;c\r\n", sc, kLimitNacteni, 1, true, 1, {{"ab", "c"}}},
         {"quote inside an unquoted value", "ab\"c;d\"e\r\n", sc, kLimitNacteni, 1, true, 0, {{"abc;de"}}},
-        {"quoted CR LF stays in the value", "\"l1\r\nl2\";x\r\ny;z\r\n", sc, kLimitNacteni, 1, true, 1,
+        {"quoted CR LF stays in the value",
+         "\"l1\r\nl2\";x\r\ny;z\r\n",
+         sc,
+         kLimitNacteni,
+         1,
+         true,
+         1,
          {{"l1\r\nl2", "x"}, {"y", "z"}}},
-        {"more fields than the first record", "a;b;c\r\n1;2;3;4\r\n", sc, kLimitNacteni, 1, true, 2,
+        {"more fields than the first record",
+         "a;b;c\r\n1;2;3;4\r\n",
+         sc,
+         kLimitNacteni,
+         1,
+         true,
+         2,
          {{"a", "b", "c"}, {"1", "2", "3"}}},
-        {"fewer fields than the first record", "a;b;c;d\r\n1;2\r\n", sc, kLimitNacteni, 1, true, 3,
+        {"fewer fields than the first record",
+         "a;b;c;d\r\n1;2\r\n",
+         sc,
+         kLimitNacteni,
+         1,
+         true,
+         3,
          {{"a", "b", "c", "d"}, {"1", "2", "", ""}}},
-        {"103 fields keep 101", numbered("f", 103, ";") + "\r\n", sc, kLimitNacteni, 1, true, 100,
+        {"103 fields keep 101",
+         numbered("f", 103, ";") + "\r\n",
+         sc,
+         kLimitNacteni,
+         1,
+         true,
+         100,
          {numbered("f", 101, ";").split(';')}},
         {"no line end at all", "x", sc, kLimitNacteni, 1, true, 100, {{"x"}}},
         {"empty text", "", sc, kLimitNacteni, 1, false, 100, {{""}}},
@@ -77,7 +111,13 @@ TEST(DelimitedText, ReadsTheCasesOfItsCallers)
         {"preview limit from row 5", thirtyRecords(), sc, kLimitNahledu, 5, true, 1, records(4, 23)},
         {"start row beyond the records", thirtyRecords(), sc, kLimitNahledu, 25, true, 0, {}},
         {"start row 2", "h1;h2\r\na;b\r\n", sc, kLimitNacteni, 2, true, 1, {{"a", "b"}}},
-        {"fourteen fields with |", numbered("v", 14, "|") + "\r\n", "|", kLimitNacteni, 1, true, 13,
+        {"fourteen fields with |",
+         numbered("v", 14, "|") + "\r\n",
+         "|",
+         kLimitNacteni,
+         1,
+         true,
+         13,
          {numbered("v", 14, "|").split('|')}},
     };
     for (const Case& c : cases) {

@@ -57,7 +57,8 @@ int RunProgram(const QString& program, const QStringList& arguments, QByteArray*
 int Python(const QString& script, const QStringList& arguments)
 {
     QByteArray output;
-    const int code = RunProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments, &output);
+    const int code = RunProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments,
+                                &output);
     if (code != 0)
         ADD_FAILURE() << "python: " << output.toStdString();
     return code;

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 const QByteArray kData = "\"ID1;1\"|\"21\"|\"Gul\xE1\x9A\"\r\n";
 const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(5000, 'j') + QByteArray("\xFF\xD9", 2);
@@ -151,8 +154,11 @@ TEST_F(Packages, PackagesOfOtherArchiversUnpack)
         peers.append({mode, pythonZip(QStringLiteral("python-%1.mvf").arg(mode), mode)});
     // Debian's zip: deflated, stored, and written to a pipe (sizes in data descriptors).
     const QString files = path("src/Recepty.mvd") + " " + path("src/gulas.jpg");
-    ASSERT_EQ(RunProgram("/usr/bin/zip", {"-j", "-q", path("user/zip.mvf"), path("src/Recepty.mvd"), path("src/gulas.jpg")}), 0);
-    ASSERT_EQ(RunProgram("/usr/bin/zip", {"-j", "-q", "-0", path("user/zip0.mvf"), path("src/Recepty.mvd"), path("src/gulas.jpg")}), 0);
+    ASSERT_EQ(RunProgram("/usr/bin/zip", {"-j", "-q", path("user/zip.mvf"), path("src/Recepty.mvd"), path("src/gulas.jpg")}),
+              0);
+    ASSERT_EQ(RunProgram("/usr/bin/zip",
+                         {"-j", "-q", "-0", path("user/zip0.mvf"), path("src/Recepty.mvd"), path("src/gulas.jpg")}),
+              0);
     ASSERT_EQ(RunProgram("/bin/sh", {"-c", "/usr/bin/zip -j -q - " + files + " | cat > " + path("user/zip-pipe.mvf")}), 0);
     peers.append({"zip", path("user/zip.mvf")});
     peers.append({"zip -0", path("user/zip0.mvf")});

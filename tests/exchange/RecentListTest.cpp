@@ -108,10 +108,12 @@ TEST_F(Registry, ValuesKeysAndErrors)
         {"text", cRegistry::REG_SZ, QStringLiteral("ahoj"), QStringLiteral("ahoj"), cRegistry::REG_SZ},
         {"references expand", cRegistry::REG_SZ, QStringLiteral("%MORVELINA_TEST_DIR%\\x"), QStringLiteral("/tmp/mv\\x"),
          cRegistry::REG_EXPAND_SZ},
-        {"one percent stays text", cRegistry::REG_EXPAND_SZ, QStringLiteral("50 %"), QStringLiteral("50 %"), cRegistry::REG_SZ},
+        {"one percent stays text", cRegistry::REG_EXPAND_SZ, QStringLiteral("50 %"), QStringLiteral("50 %"),
+         cRegistry::REG_SZ},
         {"number", cRegistry::REG_DWORD, 123456, 123456, cRegistry::REG_DWORD},
         {"big-endian type writes a number", cRegistry::REG_DWORD_BIG_ENDIAN, -2, -2, cRegistry::REG_DWORD},
-        {"bytes", cRegistry::REG_BINARY, QByteArray("\x00\x01\xFF", 3), QByteArray("\x00\x01\xFF", 3), cRegistry::REG_BINARY},
+        {"bytes", cRegistry::REG_BINARY, QByteArray("\x00\x01\xFF", 3), QByteArray("\x00\x01\xFF", 3),
+         cRegistry::REG_BINARY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +178,8 @@ TEST_F(Registry, FileAssociations)
     r.EnumerateSections(names, count);
     EXPECT_TRUE(names.isEmpty()); // nothing was written
 
-    ASSERT_TRUE(r.CreateEXEAssociation("/opt/morvelina/morvelina", "Morvelina.Balicek", QStringLiteral("Balíček receptů"), "mvf",
-                                       QString(), true, QString(), false, QString(), false, QString(), 0));
+    ASSERT_TRUE(r.CreateEXEAssociation("/opt/morvelina/morvelina", "Morvelina.Balicek", QStringLiteral("Balíček receptů"),
+                                       "mvf", QString(), true, QString(), false, QString(), false, QString(), 0));
     const struct {
         QString section, value;
     } expected[] = {

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 ZaznamReceptu recipe()
 {
@@ -78,8 +81,9 @@ TEST(TaggedText, ReadsWrittenBlocksBack)
     ASSERT_EQ(records.pocetPoli(), kPocetPoliTGX);
     for (int rating = 0; rating <= 3; ++rating)
         EXPECT_EQ(record(records, rating),
-                  (QStringList{QStringLiteral("Recept %1").arg(rating), "21", "90", QStringLiteral("500 g hovězího\r\n2 cibule"),
-                               QStringLiteral("Osmahneme.\r\nDusíme."), "4", QString::number(rating)}));
+                  (QStringList{QStringLiteral("Recept %1").arg(rating), "21", "90",
+                               QStringLiteral("500 g hovězího\r\n2 cibule"), QStringLiteral("Osmahneme.\r\nDusíme."), "4",
+                               QString::number(rating)}));
 }
 
 TEST(TaggedText, ReaderEdgeCases)
@@ -89,24 +93,38 @@ TEST(TaggedText, ReaderEdgeCases)
         QString text;
         QList<QStringList> records;
     } cases[] = {
-        {"tags in any letter case, text before the first tag", "úvod]x\r\n[begin]\r\n[Title]\r\nA\r\n\r\n[rating]\r\n5\r\n[END]",
+        {"tags in any letter case, text before the first tag",
+         "úvod]x\r\n[begin]\r\n[Title]\r\nA\r\n\r\n[rating]\r\n5\r\n[END]",
          {{"A", "", "", "", "", "", "3"}}},
-        {"rating mapping", "[BEGIN][RATING]1[BEGIN][RATING]2[BEGIN][RATING]3[BEGIN][RATING]4[BEGIN][RATING]6[BEGIN][RATING]x",
-         {{"", "", "", "", "", "", "0"}, {"", "", "", "", "", "", "0"}, {"", "", "", "", "", "", "1"},
-          {"", "", "", "", "", "", "2"}, {"", "", "", "", "", "", "0"}, {"", "", "", "", "", "", "0"}}},
-        {"a [ inside a value ends it", "[BEGIN][TITLE]Knedlík [velký] s vejcem[TIME]5", {{"Knedlík", "", "5", "", "", "", ""}}},
+        {"rating mapping",
+         "[BEGIN][RATING]1[BEGIN][RATING]2[BEGIN][RATING]3[BEGIN][RATING]4[BEGIN][RATING]6[BEGIN][RATING]x",
+         {{"", "", "", "", "", "", "0"},
+          {"", "", "", "", "", "", "0"},
+          {"", "", "", "", "", "", "1"},
+          {"", "", "", "", "", "", "2"},
+          {"", "", "", "", "", "", "0"},
+          {"", "", "", "", "", "", "0"}}},
+        {"a [ inside a value ends it",
+         "[BEGIN][TITLE]Knedlík [velký] s vejcem[TIME]5",
+         {{"Knedlík", "", "5", "", "", "", ""}}},
         {"a [ starting a known tag takes over", "[BEGIN][TITLE]A [TIME]7", {{"A", "", "7", "", "", "", ""}}},
-        {"ingredient marks and blanks", "[BEGIN][INGREDIENTS]\r\n  ;  sůl\r\n;pepř;mletý\r\n\r\n",
+        {"ingredient marks and blanks",
+         "[BEGIN][INGREDIENTS]\r\n  ;  sůl\r\n;pepř;mletý\r\n\r\n",
          {{"", "", "", "sůl\r\npepř mletý", "", "", ""}}},
-        {"servings that are no number, time as written", "[BEGIN][HELPING]pár[TIME]hodina",
+        {"servings that are no number, time as written",
+         "[BEGIN][HELPING]pár[TIME]hodina",
          {{"", "", "hodina", "", "", "0", ""}}},
-        {"quotes and apostrophes cleaned", "[BEGIN][TITLE] Mamin \"koláč\" 'a' ", {{"Mamin ´´koláč´´ ´a´", "", "", "", "", "", ""}}},
+        {"quotes and apostrophes cleaned",
+         "[BEGIN][TITLE] Mamin \"koláč\" 'a' ",
+         {{"Mamin ´´koláč´´ ´a´", "", "", "", "", "", ""}}},
         {"image is not read", "[BEGIN][IMAGE]\\a.jpg[END]", {{"", "", "", "", "", "", ""}}},
         {"no BEGIN and no field", "jen text", {{"", "", "", "", "", "", ""}}},
         {"field before BEGIN stops the reading", "[TITLE]A[BEGIN][TITLE]B", {{"", "", "", "", "", "", ""}}},
-        {"several BEGIN without fields", "[BEGIN][BEGIN][BEGIN]", {{"", "", "", "", "", "", ""}, {"", "", "", "", "", "", ""},
-                                                                 {"", "", "", "", "", "", ""}}},
-        {"fields after END go into the block", "[BEGIN][END][TITLE]A[BEGIN][TITLE]B",
+        {"several BEGIN without fields",
+         "[BEGIN][BEGIN][BEGIN]",
+         {{"", "", "", "", "", "", ""}, {"", "", "", "", "", "", ""}, {"", "", "", "", "", "", ""}}},
+        {"fields after END go into the block",
+         "[BEGIN][END][TITLE]A[BEGIN][TITLE]B",
          {{"A", "", "", "", "", "", ""}, {"B", "", "", "", "", "", ""}}},
         {"a part without ] is skipped", "[BEGIN][TITLE]A[neni tag[TIME]3", {{"A", "", "3", "", "", "", ""}}},
     };
@@ -133,7 +151,7 @@ TEST(TaggedText, OdstraneniStredniku)
         EXPECT_EQ(s(OdstraneniStredniku(c.in)), s(c.out));
 }
 
-class TaggedTextExport : public ExchangeFixture {};
+class TaggedTextExport : public ExchangeFixture { };
 
 TEST_F(TaggedTextExport, CopiesThePictureOnlyIntoAFullPathAndOnlyWhenItExists)
 {

@@ -11,7 +11,10 @@
 #include <zip.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 // The offsets of the option record's non-zero 32-bit fields.
 QList<int> setFields(const std::array<quint8, cZip::kVelikostVoleb>& record)
@@ -45,7 +48,10 @@ struct Recorder : cZipUdalosti, cUnzipUdalosti {
         events << "Comment";
         c = comment;
     }
-    void Progress(qint32 count, const QString& msg) override { events << QStringLiteral("Progress %1 %2").arg(count).arg(msg); }
+    void Progress(qint32 count, const QString& msg) override
+    {
+        events << QStringLiteral("Progress %1 %2").arg(count).arg(msg);
+    }
     void OverwritePrompt(const QString& file, qint32& response) override
     {
         events << "Overwrite " + file;
@@ -84,7 +90,9 @@ TEST(ZipPaths, SlashesSplitAndJoin)
     }
     const struct {
         QString in, folder, name;
-    } splits[] = {{"docs/a/b.txt", "docs\\a", "b.txt"}, {"b.txt", "", "b.txt"}, {"docs/", "docs", ""},
+    } splits[] = {{"docs/a/b.txt", "docs\\a", "b.txt"},
+                  {"b.txt", "", "b.txt"},
+                  {"docs/", "docs", ""},
                   {QStringLiteral("x/y.txt") + QChar(0) + "z", "x", "y.txt"}};
     for (const auto& c : splits) {
         QString name = c.in, folder = "old";
@@ -253,8 +261,9 @@ TEST_F(ZipClasses, EventsOfARun)
     ASSERT_TRUE(zip.Success());
     EXPECT_EQ(events.events, (QStringList{"Cancel top.txt", "Progress 1   adding: top.txt", "Comment"}));
     QByteArray out;
-    RunProgram("/usr/bin/python3", {"-c", "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).comment)", path("e.zip")},
-        &out);
+    RunProgram("/usr/bin/python3",
+               {"-c", "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).comment)", path("e.zip")},
+               &out);
     EXPECT_EQ(out, QStringLiteral("Recepty od babičky").toUtf8());
 
     // A cancel stops the run; the comment question of that run is refused without an event.
@@ -386,7 +395,9 @@ TEST_F(ZipClasses, NamesOfOtherSystems)
     zip.AddFileSpec(path("cz/*"));
     zip.Zip();
     ASSERT_TRUE(zip.Success());
-    EXPECT_TRUE(ReadAll(path("cz.zip")).contains("\xA7lu\x9C" "ou\x9Fk\xEC k\x85\xE5.jpg"));
+    EXPECT_TRUE(ReadAll(path("cz.zip"))
+                    .contains("\xA7lu\x9C"
+                              "ou\x9Fk\xEC k\x85\xE5.jpg"));
     Python(R"(
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:

@@ -49,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NacteniTGX(BlokTGX(recipe, QStringLiteral("\\Karta\\")), back);
     if (back.pocetZaznamu() != 1)
         fail("one block reads back as another number of records");
-    const QStringList expected{UpravaTextu(recipe.Nazev), UpravaTextu(recipe.Kategorie), UpravaTextu(recipe.CasovaNarocnost),
-                               QString(), UpravaTextu(recipe.Postup), recipe.PocetOsob, recipe.Hodnoceni};
+    const QStringList expected{UpravaTextu(recipe.Nazev),
+                               UpravaTextu(recipe.Kategorie),
+                               UpravaTextu(recipe.CasovaNarocnost),
+                               QString(),
+                               UpravaTextu(recipe.Postup),
+                               recipe.PocetOsob,
+                               recipe.Hodnoceni};
     for (int f = 0; f < kPocetPoliTGX; ++f)
         if (f != 3 && back(f, 0) != expected[f])
             fail("a written value reads back differently");

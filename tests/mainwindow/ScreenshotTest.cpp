@@ -19,7 +19,9 @@ QString shotPath(const QString& suffix)
     const QString base = qEnvironmentVariable("MORVELINA_SCREENSHOT");
     if (base.isEmpty())
         return QString();
-    return suffix.isEmpty() ? base : QString(base).replace(QStringLiteral(".png"), QLatin1Char('-') + suffix + QStringLiteral(".png"));
+    return suffix.isEmpty()
+               ? base
+               : QString(base).replace(QStringLiteral(".png"), QLatin1Char('-') + suffix + QStringLiteral(".png"));
 }
 
 // The main window with an open popup drawn over it where it stands on the screen.
@@ -43,8 +45,10 @@ TEST_F(MainWindowFixture, MenusOpenOverTheWindow)
     if (!shotPath("").isEmpty())
         w->grab().save(shotPath("window"));
 
-    struct Shot { const char* menu; const char* name; } shots[] = {{"MRecepty", "recepty"}, {"MEdit", "upravy"},
-                                                                  {"MHledat", "hledani"}, {"MNastroje", "nastroje"}};
+    struct Shot {
+        const char* menu;
+        const char* name;
+    } shots[] = {{"MRecepty", "recepty"}, {"MEdit", "upravy"}, {"MHledat", "hledani"}, {"MNastroje", "nastroje"}};
     for (const Shot& s : shots) {
         QMenu* menu = w->menuBar()->findChild<QMenu*>(QLatin1String(s.menu));
         ASSERT_TRUE(menu) << s.menu;

@@ -23,7 +23,7 @@ UlozisteOmezeni allModes(RezimChodu rezim)
     return o;
 }
 
-class MenuGeneration : public MenuDataFixture {};
+class MenuGeneration : public MenuDataFixture { };
 }
 
 TEST(MenuRandom, IndexRuleOnATableOfDraws)
@@ -33,11 +33,12 @@ TEST(MenuRandom, IndexRuleOnATableOfDraws)
         double r;
         int k;
     } cases[] = {
-        {1, 0.0, 0},     {1, 0.9999, 0},  {2, 0.0, 0},    {2, 0.49, 0},   {2, 0.5, 1},  // 1,5 goes to 2
-        {2, 0.9999, 1},  {3, 0.24, 0},    {3, 0.25, 1},   {3, 0.75, 1},                // 2,5 goes to 2
-        {3, 0.76, 2},    {3, 0.9999, 2},  {5, 0.125, 1},  {5, 0.375, 1},               // 2,5 to 2
-        {5, 0.625, 3},   {5, 0.875, 3},   {5, 0.88, 4},   {1000, 0.7055475115776062, 705},
-        {1000, 0.0, 0},  {1000, 0.99999, 999},
+        {1, 0.0, 0},    {1, 0.9999, 0},       {2, 0.0, 0},   {2, 0.49, 0},
+        {2, 0.5, 1},                                                        // 1,5 goes to 2
+        {2, 0.9999, 1}, {3, 0.24, 0},         {3, 0.25, 1},  {3, 0.75, 1},  // 2,5 goes to 2
+        {3, 0.76, 2},   {3, 0.9999, 2},       {5, 0.125, 1}, {5, 0.375, 1}, // 2,5 to 2
+        {5, 0.625, 3},  {5, 0.875, 3},        {5, 0.88, 4},  {1000, 0.7055475115776062, 705},
+        {1000, 0.0, 0}, {1000, 0.99999, 999},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IndexNahodnehoReceptu(c.n, c.r), c.k) << "n=" << c.n << " r=" << c.r;
@@ -81,8 +82,8 @@ TEST_F(MenuGeneration, AllMatchesInNameOrderWithoutEmptyOrRepeatedIds)
     // 16 rows read: one tick; the two rows without an ID are left out.
     EXPECT_EQ(ticks, 1);
     // Czech order: C before Č, Ch after H, ř after r.
-    EXPECT_EQ(ids(list), QStringList({"M04", "M20", "M03", "M11", "M23", "M22", "M02", "M21", "M09", "M07", "M10",
-                                      "M06", "M05", "M01"}));
+    EXPECT_EQ(ids(list), QStringList({"M04", "M20", "M03", "M11", "M23", "M22", "M02", "M21", "M09", "M07", "M10", "M06",
+                                      "M05", "M01"}));
     EXPECT_EQ(list[0].nazev, "Bramboračka");
     // Appending again adds nothing already listed.
     ASSERT_TRUE(SeznamReceptuMenu(QStringLiteral("Kategorie=2"), QStringLiteral("Nazev"), list, {}));
@@ -97,8 +98,8 @@ TEST_F(MenuGeneration, RandomDrawsInDrawOrderWithoutDuplicates)
     // Soups in name order: Bramboračka, Cibulačka, Česnečka, Hrachová, Chřestová.
     SeznamKandidatu list;
     int ticks = 0;
-    ASSERT_TRUE(NahodneRecepty(PodminkaKategoriiChodu(Polevka), QStringLiteral("Nazev"), list, [&] { ++ticks; },
-                               cycle({0.0, 0.99, 0.5, 0.0})));
+    ASSERT_TRUE(NahodneRecepty(
+        PodminkaKategoriiChodu(Polevka), QStringLiteral("Nazev"), list, [&] { ++ticks; }, cycle({0.0, 0.99, 0.5, 0.0})));
     EXPECT_EQ(ids(list), QStringList({"M04", "M21", "M03"}));
     EXPECT_EQ(ticks, 2); // twenty draws
 
@@ -111,8 +112,8 @@ TEST_F(MenuGeneration, RandomDrawsInDrawOrderWithoutDuplicates)
     // One recipe: every draw hits it, it is listed once.
     ExecOrFail(QStringLiteral("DELETE FROM Recepty WHERE ID='M02'"));
     list.clear();
-    ASSERT_TRUE(NahodneRecepty(PodminkaKategoriiChodu(Predkrm), QStringLiteral("Nazev"), list, {},
-                               NahodnaRadaMenu().zdroj()));
+    ASSERT_TRUE(
+        NahodneRecepty(PodminkaKategoriiChodu(Predkrm), QStringLiteral("Nazev"), list, {}, NahodnaRadaMenu().zdroj()));
     EXPECT_EQ(ids(list), QStringList({"M01"}));
 
     // None: the list stays empty and shows one empty entry.
@@ -127,8 +128,8 @@ TEST_F(MenuGeneration, DrawsLandingOnRowsWithoutIdAddNothing)
 {
     // Main courses in name order: Bez ID, Bez ID také, Guláš, Kuře na paprice, řízek, Svíčková.
     SeznamKandidatu list;
-    ASSERT_TRUE(NahodneRecepty(PodminkaKategoriiChodu(HlavniJidlo), QStringLiteral("Nazev"), list, {},
-                               cycle({0.0, 0.2, 0.4})));
+    ASSERT_TRUE(
+        NahodneRecepty(PodminkaKategoriiChodu(HlavniJidlo), QStringLiteral("Nazev"), list, {}, cycle({0.0, 0.2, 0.4})));
     EXPECT_EQ(ids(list), QStringList({"M23"}));
 }
 
@@ -183,12 +184,11 @@ protected:
         ProgramFolderFixture::SetUp();
         startCore();
         ExecOrFail(QStringLiteral("DELETE FROM Recepty"));
-        ExecOrFail(QStringLiteral(
-            "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Hodnoceni, Datum) "
-            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<1000) "
-            "SELECT 'R' || x, 'Recept ' || ((x * 7919) % 1000), "
-            "CASE x % 6 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 21 + x % 24 WHEN 3 THEN 51 + x % 11 "
-            "WHEN 4 THEN 71 + x % 3 ELSE 13 END, x % 120, x % 4, x % 4, 40000 + x FROM n"));
+        ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Hodnoceni, Datum) "
+                                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<1000) "
+                                  "SELECT 'R' || x, 'Recept ' || ((x * 7919) % 1000), "
+                                  "CASE x % 6 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 21 + x % 24 WHEN 3 THEN 51 + x % 11 "
+                                  "WHEN 4 THEN 71 + x % 3 ELSE 13 END, x % 120, x % 4, x % 4, 40000 + x FROM n"));
     }
 };
 

@@ -22,12 +22,10 @@ TEST(MenuStore, FieldsLieAtTheirPlaces)
         Omezeni pole;
         int index;
     } cases[] = {
-        {Predkrm, Omezeni::Rezim, 0},         {Predkrm, Omezeni::Vyzkouseno, 8},
-        {Polevka, Omezeni::Kategorie, 10},    {HlavniJidlo, Omezeni::CasOd, 22},
-        {Dezert, Omezeni::Vyzkouseno, 35},    {Predkrm, Omezeni::Poznamka, 36},
-        {Dezert, Omezeni::Poznamka, 39},      {Predkrm, Omezeni::DatumOd, 52},
-        {Predkrm, Omezeni::DatumDo, 53},      {Dezert, Omezeni::DatumOd, 58},
-        {Dezert, Omezeni::DatumDo, 59},
+        {Predkrm, Omezeni::Rezim, 0},      {Predkrm, Omezeni::Vyzkouseno, 8}, {Polevka, Omezeni::Kategorie, 10},
+        {HlavniJidlo, Omezeni::CasOd, 22}, {Dezert, Omezeni::Vyzkouseno, 35}, {Predkrm, Omezeni::Poznamka, 36},
+        {Dezert, Omezeni::Poznamka, 39},   {Predkrm, Omezeni::DatumOd, 52},   {Predkrm, Omezeni::DatumDo, 53},
+        {Dezert, Omezeni::DatumOd, 58},    {Dezert, Omezeni::DatumDo, 59},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UlozisteOmezeni::index(c.chod, c.pole), c.index) << c.chod << " " << static_cast<int>(c.pole);
@@ -94,9 +92,8 @@ TEST(MenuInputs, TimeIsAWholeNumber)
         bool ok;
         qint64 value;
     } cases[] = {
-        {"0", true, 0},       {" 45 ", true, 45},   {"99999", true, 99999}, {"0000000000012", true, 12},
-        {"", false, 0},       {"-5", false, 0},     {"4,5", false, 0},      {"1e3", false, 0},
-        {"12 min", false, 0}, {"1234567890", false, 0},
+        {"0", true, 0},   {" 45 ", true, 45}, {"99999", true, 99999}, {"0000000000012", true, 12}, {"", false, 0},
+        {"-5", false, 0}, {"4,5", false, 0},  {"1e3", false, 0},      {"12 min", false, 0},        {"1234567890", false, 0},
     };
     for (const auto& c : cases) {
         qint64 v = -1;
@@ -116,9 +113,9 @@ TEST(MenuInputs, LeavingATimeBox)
         const char* od2;
         const char* do2;
     } cases[] = {
-        {"50", "30", true, "50", "50"},  {"50", "20", false, "20", "20"}, {"", "30", true, "0", "30"},
-        {"10", "", false, "10", "99999"}, {"abc", "5", true, "abc", "5"}, {"5", "", true, "5", ""},
-        {"10", "60", true, "10", "60"},  {"", "", false, "", "99999"},
+        {"50", "30", true, "50", "50"},   {"50", "20", false, "20", "20"}, {"", "30", true, "0", "30"},
+        {"10", "", false, "10", "99999"}, {"abc", "5", true, "abc", "5"},  {"5", "", true, "5", ""},
+        {"10", "60", true, "10", "60"},   {"", "", false, "", "99999"},
     };
     for (const auto& c : cases) {
         QString od = QString::fromUtf8(c.od), doo = QString::fromUtf8(c.doo);
@@ -135,9 +132,15 @@ TEST(MenuInputs, DatesKeepFourDigitYears)
         bool ok;
         const char* rewritten;
     } cases[] = {
-        {"1.1.1900", true, "1.1.1900"}, {"05.02.2007", true, "5.2.2007"}, {"5. 2. 2007", true, "5.2.2007"},
-        {"2007-02-05", true, "5.2.2007"}, {"31.12.9999", true, "31.12.9999"}, {"31.2.2020", false, "31.2.2020"},
-        {"", false, ""},                 {"zítra", false, "zítra"},        {"40000", false, "40000"},
+        {"1.1.1900", true, "1.1.1900"},
+        {"05.02.2007", true, "5.2.2007"},
+        {"5. 2. 2007", true, "5.2.2007"},
+        {"2007-02-05", true, "5.2.2007"},
+        {"31.12.9999", true, "31.12.9999"},
+        {"31.2.2020", false, "31.2.2020"},
+        {"", false, ""},
+        {"zítra", false, "zítra"},
+        {"40000", false, "40000"},
     };
     for (const auto& c : cases) {
         QString text = QString::fromUtf8(c.text);

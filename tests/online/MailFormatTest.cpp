@@ -49,8 +49,7 @@ TEST(MailFormat, HeaderTextsStayOnTheirHeaderAndComeBackWhole)
         }
     }
     EXPECT_EQ(MailFormat::headerText(QStringLiteral("Zaslany recept MVF"), 9), QByteArray("Zaslany recept MVF"));
-    EXPECT_EQ(MailFormat::headerText(QStringLiteral("Ahoj\r\nBcc: x@example.com"), 9),
-              QByteArray("AhojBcc: x@example.com"));
+    EXPECT_EQ(MailFormat::headerText(QStringLiteral("Ahoj\r\nBcc: x@example.com"), 9), QByteArray("AhojBcc: x@example.com"));
     EXPECT_EQ(Decoded(MailFormat::headerText(QStringLiteral("Řádek\nBcc: x@example.com"), 9)),
               QStringLiteral("ŘádekBcc: x@example.com"));
 }
@@ -82,7 +81,8 @@ TEST(MailFormat, RecipientTextsSplitAtTheSeparator)
     const Case cases[] = {
         {"eva@example.org", {QStringLiteral("eva@example.org")}},
         {" eva@example.org ;petr@example.net; ", {QStringLiteral("eva@example.org"), QStringLiteral("petr@example.net")}},
-        {"Eva Nová <eva@example.org>;<petr@example.net>", {QStringLiteral("eva@example.org"), QStringLiteral("petr@example.net")}},
+        {"Eva Nová <eva@example.org>;<petr@example.net>",
+         {QStringLiteral("eva@example.org"), QStringLiteral("petr@example.net")}},
         {";;", {}},
         {"a@example.org\r\nRCPT TO:<x@example.com>", {QStringLiteral("a@example.org\r\nRCPT TO:<x@example.com>")}},
         {"a@b <c@d>", {QStringLiteral("a@b <c@d>")}},
@@ -130,11 +130,18 @@ TEST(MailFormat, ServerNamesAndAddresses)
         bool syntax;
     };
     const Case cases[] = {
-        {"smtp.example.org", true, true},   {"127.0.0.1", true, true},   {"[::1]", true, true},
-        {"::1", true, true},                {"", false, false},          {"smtp example.org", false, false},
-        {"smtp.example.org/x", false, false}, {"user@smtp.example.org", false, false},
-        {"smtp.example.org?a", false, false}, {"smtp.example.org\r\n", false, false},
-        {"smtp_server", true, false},       {"[nonsense]", true, false},
+        {"smtp.example.org", true, true},
+        {"127.0.0.1", true, true},
+        {"[::1]", true, true},
+        {"::1", true, true},
+        {"", false, false},
+        {"smtp example.org", false, false},
+        {"smtp.example.org/x", false, false},
+        {"user@smtp.example.org", false, false},
+        {"smtp.example.org?a", false, false},
+        {"smtp.example.org\r\n", false, false},
+        {"smtp_server", true, false},
+        {"[nonsense]", true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MailFormat::hostUsable(QString::fromUtf8(c.host), Check::Safety), c.safety) << c.host;
@@ -156,7 +163,8 @@ TEST(MailFormat, DateAndMessageId)
     const QByteArray a = MailFormat::messageId(QStringLiteral("jana@kucharka.example"));
     const QByteArray b = MailFormat::messageId(QStringLiteral("jana@kucharka.example"));
     EXPECT_NE(a, b);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[0-9a-z.]+@kucharka\\.example>$")).match(QString::fromLatin1(a)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^<[0-9a-z.]+@kucharka\\.example>$")).match(QString::fromLatin1(a)).hasMatch())
         << a.constData();
     EXPECT_TRUE(MailFormat::messageId(QStringLiteral("bez zavinace")).endsWith("@morvelina.invalid>"));
 }

@@ -44,8 +44,7 @@ TEST_F(MailSendersTest, SettingsFillTheMailAndTheLoginFlagDecides)
     for (const bool login : {true, false}) {
         SCOPED_TRACE(login ? "login" : "no login");
         SmtpServer server;
-        ASSERT_TRUE(server.start({SmtpServer::Tls::StartTls,
-                                  login ? SmtpServer::Login::Required : SmtpServer::Login::None}))
+        ASSERT_TRUE(server.start({SmtpServer::Tls::StartTls, login ? SmtpServer::Login::Required : SmtpServer::Login::None}))
             << server.error().toStdString();
         SetMailSettings(server, login);
         SmtpMail mail;
@@ -121,9 +120,9 @@ TEST_F(MailSendersTest, MissingMailSettingsAreTold)
     EXPECT_TRUE(ChybiNastaveniPosty());
     EXPECT_EQ(TextChybejicihoNastaveni(), TextLokalizace(QStringLiteral("11411")) + QStringLiteral(".\r\n")
                                               + TextLokalizace(QStringLiteral("11412")) + QStringLiteral("."));
-    EXPECT_EQ(TextSelhaniOdeslani(QStringLiteral("Proč")), TextLokalizace(QStringLiteral("11413"))
-                                                               + QStringLiteral(":\r\nProč\r\n")
-                                                               + TextLokalizace(QStringLiteral("11415")) + QStringLiteral("."));
+    EXPECT_EQ(TextSelhaniOdeslani(QStringLiteral("Proč")),
+              TextLokalizace(QStringLiteral("11413")) + QStringLiteral(":\r\nProč\r\n")
+                  + TextLokalizace(QStringLiteral("11415")) + QStringLiteral("."));
     EXPECT_EQ(VerzeProgramu(), QStringLiteral("1.7.0"));
 
     struct Port {
@@ -203,7 +202,8 @@ TEST_F(MailSendersTest, ReportGoesToTheMakerWithSysinfoAndLeavesNoFileBehind)
     EXPECT_EQ(m.body, TextZpravyChybyNamety(ZastupnyText(false), kFifthOfMarch));
     ASSERT_EQ(m.attachments.size(), 1);
     EXPECT_EQ(m.attachments.first().fileName, QStringLiteral("sysinfo.txt"));
-    EXPECT_TRUE(m.attachments.first().data.startsWith("Operating System: ")) << m.attachments.first().data.left(80).constData();
+    EXPECT_TRUE(m.attachments.first().data.startsWith("Operating System: "))
+        << m.attachments.first().data.left(80).constData();
     EXPECT_TRUE(m.attachments.first().data.endsWith("\r\n"));
     EXPECT_FALSE(m.attachments.first().data.contains("Tajne-Heslo-42"));
 }
@@ -244,7 +244,8 @@ protected:
     {
         QStringList ids;
         for (const char* id : {"R1", "R2", "R3", "R4"})
-            if (VariantText(ProvedeniSQL(QStringLiteral("SELECT Odeslano FROM Recepty WHERE ID = '%1'").arg(QLatin1String(id))))
+            if (VariantText(
+                    ProvedeniSQL(QStringLiteral("SELECT Odeslano FROM Recepty WHERE ID = '%1'").arg(QLatin1String(id))))
                 == QLatin1String("True"))
                 ids << QLatin1String(id);
         return ids;
@@ -336,9 +337,8 @@ TEST_F(MailSendersTest, RecipeInputsAreCheckedInOrder)
         const VstupReceptu v{QString::fromUtf8(c.komu), QString::fromUtf8(c.kopie), QString::fromUtf8(c.skryta), c.format};
         EXPECT_EQ(KontrolaAdresy(v), c.expected) << c.komu << "|" << c.kopie << "|" << c.skryta << "|" << c.format;
     }
-    EXPECT_EQ(TextChybyAdresy(PoleReceptu::Kopie),
-              TextLokalizace(QStringLiteral("11410")) + QStringLiteral(" '") + TextLokalizace(QStringLiteral("OR002"))
-                  + QStringLiteral("'."));
+    EXPECT_EQ(TextChybyAdresy(PoleReceptu::Kopie), TextLokalizace(QStringLiteral("11410")) + QStringLiteral(" '")
+                                                       + TextLokalizace(QStringLiteral("OR002")) + QStringLiteral("'."));
     for (const PoleReceptu p : {PoleReceptu::Komu, PoleReceptu::Kopie, PoleReceptu::Skryta, PoleReceptu::Format})
         EXPECT_FALSE(TextChybyAdresy(p).contains(QLatin1String("''"))) << "every input has its name";
     EXPECT_EQ(TitulekChybyAdresy(), TextLokalizace(QStringLiteral("OR001")));
@@ -350,8 +350,8 @@ TEST_F(MailSendersTest, TheFormatIsRemembered)
         const char* stored;
         int format;
     };
-    for (const Case& c : {Case{"0", 0}, Case{"1", 1}, Case{"1,4", 1}, Case{"0,5", 0}, Case{"1,6", -1},
-                          Case{"2", -1}, Case{"-1", -1}, Case{"RTF", -1}, Case{"", -1}}) {
+    for (const Case& c : {Case{"0", 0}, Case{"1", 1}, Case{"1,4", 1}, Case{"0,5", 0}, Case{"1,6", -1}, Case{"2", -1},
+                          Case{"-1", -1}, Case{"RTF", -1}, Case{"", -1}}) {
         ExecOrFail(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + LiteralSQL(QString::fromUtf8(c.stored))
                    + QStringLiteral(" WHERE NameN = 'FormatSendRec'"));
         EXPECT_EQ(NacteniFormatu(), c.format) << c.stored;
@@ -367,9 +367,11 @@ TEST_F(MailSendersTest, TheFormatIsRemembered)
 
 TEST_F(MailSendersTest, RecipesGoToEveryRecipientAndTheAttachmentIsDeleted)
 {
-    EXPECT_EQ(NazevPrilohyReceptu(kFormatBalicek, kFifthOfMarch), TextLokalizace(QStringLiteral("OR011")) + QStringLiteral("_5.3.2004.mvf"));
+    EXPECT_EQ(NazevPrilohyReceptu(kFormatBalicek, kFifthOfMarch),
+              TextLokalizace(QStringLiteral("OR011")) + QStringLiteral("_5.3.2004.mvf"));
     const QString rtfPath = CestaPrilohyReceptu(kFormatRtf, kFifthOfMarch);
-    EXPECT_EQ(rtfPath, path(QStringLiteral("TmpSend/")) + TextLokalizace(QStringLiteral("OR011")) + QStringLiteral("_5.3.2004.rtf"));
+    EXPECT_EQ(rtfPath,
+              path(QStringLiteral("TmpSend/")) + TextLokalizace(QStringLiteral("OR011")) + QStringLiteral("_5.3.2004.rtf"));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("TmpSend"))).isDir());
     const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250 {\\b Gul\\'e1\\'9a}\\par}\r\n";
     ASSERT_TRUE(WriteBytes(rtfPath, rtf));

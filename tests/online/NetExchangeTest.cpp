@@ -38,7 +38,8 @@ protected:
                                {{QStringLiteral("P1.jpg"), kObrazek}});
         m_moucniky = BalicekMVF(QStringLiteral("20040320_moucniky"),
                                 {ZaznamBalicku(QStringLiteral("M1"), QStringLiteral("Bábovka"), QStringLiteral("51"))});
-        m_stary = BalicekMVF(QStringLiteral("20040101_stary"), {ZaznamBalicku(QStringLiteral("S1"), QStringLiteral("Starý"))});
+        m_stary = BalicekMVF(QStringLiteral("20040101_stary"),
+                             {ZaznamBalicku(QStringLiteral("S1"), QStringLiteral("Starý"))});
         ASSERT_FALSE(m_polevky.isEmpty());
         ASSERT_FALSE(m_moucniky.isEmpty());
         Dialogs::clear();
@@ -68,8 +69,16 @@ protected:
 class Popisky : public PrubehNet {
 public:
     void titulek(const QString& text) override { log << QStringLiteral("titulek:") + text; }
-    void stahovani(const QString& soubor) override { if (!soubor.isEmpty()) log << QStringLiteral("stahuji:") + soubor; }
-    void soubor(const QString& nazev) override { if (!nazev.isEmpty()) log << QStringLiteral("soubor:") + nazev; }
+    void stahovani(const QString& soubor) override
+    {
+        if (!soubor.isEmpty())
+            log << QStringLiteral("stahuji:") + soubor;
+    }
+    void soubor(const QString& nazev) override
+    {
+        if (!nazev.isEmpty())
+            log << QStringLiteral("soubor:") + nazev;
+    }
     void celkem(int hodnota, int maximum) override { bars << QStringLiteral("%1/%2").arg(hodnota).arg(maximum); }
     QStringList log;
     QStringList bars;
@@ -97,23 +106,26 @@ TEST_F(NetExchangeTest, TwoChosenPackagesAreDownloadedImportedAndNotOfferedAgain
     Popisky popisky;
     const StazeniNet stazeni = DownloadReceptuNet(seznam.balicky, &popisky, Pripojeno);
     EXPECT_TRUE(stazeni.ok);
-    EXPECT_EQ(stazeni.stazene, (QStringList{QStringLiteral("20040315_polevky.mvf"), QStringLiteral("20040320_moucniky.mvf")}));
+    EXPECT_EQ(stazeni.stazene,
+              (QStringList{QStringLiteral("20040315_polevky.mvf"), QStringLiteral("20040320_moucniky.mvf")}));
     EXPECT_TRUE(stazeni.nestazene.isEmpty());
     EXPECT_EQ(ReadBytes(path(QStringLiteral("TmpNetMVF/20040315_polevky.mvf"))), m_polevky);
 
     const VysledekNet vysledek = ImportStazenychBalicku(m_dnes, stazeni.nestazene, &popisky);
-    EXPECT_EQ(popisky.log, (QStringList{QStringLiteral("stahuji:20040315_polevky.mvf"), QStringLiteral("stahuji:20040320_moucniky.mvf"),
-                                        QStringLiteral("titulek:") + T("II018") + QStringLiteral("..."),
-                                        QStringLiteral("soubor:20040315_polevky.mvf"), QStringLiteral("soubor:20040320_moucniky.mvf"),
-                                        QStringLiteral("titulek:") + T("IM023") + QStringLiteral("..."),
-                                        QStringLiteral("soubor:20040315_polevky.mvd"), QStringLiteral("soubor:20040320_moucniky.mvd")}));
+    EXPECT_EQ(popisky.log,
+              (QStringList{QStringLiteral("stahuji:20040315_polevky.mvf"), QStringLiteral("stahuji:20040320_moucniky.mvf"),
+                           QStringLiteral("titulek:") + T("II018") + QStringLiteral("..."),
+                           QStringLiteral("soubor:20040315_polevky.mvf"), QStringLiteral("soubor:20040320_moucniky.mvf"),
+                           QStringLiteral("titulek:") + T("IM023") + QStringLiteral("..."),
+                           QStringLiteral("soubor:20040315_polevky.mvd"), QStringLiteral("soubor:20040320_moucniky.mvd")}));
     EXPECT_TRUE(popisky.bars.contains(QStringLiteral("2/2")));
     EXPECT_TRUE(vysledek.uspech);
     EXPECT_EQ(vysledek.text, T("IM025") + QStringLiteral(".\r\n") + T("IM026") + QStringLiteral(": 3."));
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 
     const QString den = QString::number(static_cast<qint64>(Region::dayNumber(m_dnes)));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ID,Nazev,Kategorie,Puvod,Odeslano,AktualNet,Datum,Obrazek FROM Recepty ORDER BY ID")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT ID,Nazev,Kategorie,Puvod,Odeslano,AktualNet,Datum,Obrazek FROM Recepty ORDER BY ID")),
               (QStringList{QStringLiteral("M1|Bábovka|51|1|1|1|%1|NULL").arg(den),
                            QStringLiteral("P1|Česnečka|2|1|1|1|%1|P1.jpg").arg(den),
                            QStringLiteral("P2|Kulajda|2|1|1|1|%1|NULL").arg(den),
@@ -158,7 +170,8 @@ TEST_F(NetExchangeTest, TheListCannotBeHadOrIsAWebPage)
     v = NacteniSeznamuReceptuNet(Pripojeno);
     EXPECT_FALSE(v.ok);
     ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_TRUE(Dialogs::messages().first().text.contains(T("NX001").arg(2))) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Dialogs::messages().first().text.contains(T("NX001").arg(2)))
+        << messages().join(QLatin1Char('\n')).toStdString();
 
     Dialogs::clear();
     ASSERT_TRUE(m_server.put(QStringLiteral("aktrecepty/recepty.dat"), QByteArray()));
@@ -243,7 +256,8 @@ TEST_F(NetExchangeTest, BadPackagesStoreNothingAndAreOfferedAgain)
 
 TEST_F(NetExchangeTest, OfflineNothingIsDownloaded)
 {
-    const StazeniNet v = DownloadReceptuNet({BalicekNaWebu{QString(), QStringLiteral("1"), QStringLiteral("20040101_a.mvf")}},
+    const StazeniNet v = DownloadReceptuNet({BalicekNaWebu{QString(), QStringLiteral("1"),
+                                                           QStringLiteral("20040101_a.mvf")}},
                                             nullptr, Odpojeno);
     EXPECT_FALSE(v.ok);
     EXPECT_EQ(v.info, T("AK001") + QLatin1Char('!'));

@@ -46,12 +46,12 @@ TEST_F(NetImportTest, FieldsAreCleanedCheckedAndBound)
 {
     QStringList a = ZaznamBalicku(QStringLiteral("A1"), QStringLiteral("Babiččin 'guláš' \"speciál\""),
                                   TextLokalizace(QStringLiteral("S1002")).toLower());
-    a[5] = QStringLiteral("hodně");  // PocetOsob
-    a[6] = QStringLiteral("45");     // CasovaNarocnost
-    a[7] = QStringLiteral("5");      // Hodnoceni
-    a[8] = QStringLiteral("-1");     // Narocnost
-    a[10] = QStringLiteral("2");     // Vyzkouseno
-    a[15] = QStringLiteral("1");     // Neprepocitavat: not imported
+    a[5] = QStringLiteral("hodně"); // PocetOsob
+    a[6] = QStringLiteral("45");    // CasovaNarocnost
+    a[7] = QStringLiteral("5");     // Hodnoceni
+    a[8] = QStringLiteral("-1");    // Narocnost
+    a[10] = QStringLiteral("2");    // Vyzkouseno
+    a[15] = QStringLiteral("1");    // Neprepocitavat: not imported
     QStringList b = ZaznamBalicku(QStringLiteral("A2"), QStringLiteral("x'); DELETE FROM Recepty; --"),
                                   QStringLiteral("Neznámá kategorie"));
     b[3] = QStringLiteral("  2 vejce\n1 hrnek mouky  ");
@@ -67,7 +67,8 @@ TEST_F(NetImportTest, FieldsAreCleanedCheckedAndBound)
     EXPECT_EQ(row(QStringLiteral("A1"), QStringLiteral("Nazev,Kategorie,PocetOsob,CasovaNarocnost,Hodnoceni,Narocnost,"
                                                        "Vyzkouseno,Neprepocitavat,Puvod,Odeslano,AktualNet,Poznamka")),
               QStringLiteral("Babiččin ´guláš´ ´´speciál´´|2|0|45|0|0|0|0|1|1|1|Poznámka"));
-    EXPECT_EQ(row(QStringLiteral("A2"), QStringLiteral("Nazev,Kategorie,Suroviny,Hodnoceni,Narocnost,Puvod,Odeslano,Poznamka")),
+    EXPECT_EQ(row(QStringLiteral("A2"),
+                  QStringLiteral("Nazev,Kategorie,Suroviny,Hodnoceni,Narocnost,Puvod,Odeslano,Poznamka")),
               QStringLiteral("x´); DELETE FROM Recepty; --|17|2 vejce\n1 hrnek mouky|3|2|1|1|NULL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Recepty")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(Dialogs::messages().isEmpty());
@@ -82,7 +83,8 @@ TEST_F(NetImportTest, OlderLayoutsAndVersionsAreReadAsTheyWereWritten)
     kratky = kratky.mid(0, 14);
     downloaded(QStringLiteral("20030102_kratky"), BalicekMVF(QStringLiteral("20030102_kratky"), {kratky}));
     downloaded(QStringLiteral("20030103_novy"),
-               BalicekMVF(QStringLiteral("20030103_novy"), {ZaznamBalicku(QStringLiteral("N1"), QStringLiteral("Nový"))}, {}, 2));
+               BalicekMVF(QStringLiteral("20030103_novy"), {ZaznamBalicku(QStringLiteral("N1"), QStringLiteral("Nový"))}, {},
+                          2));
 
     const VysledekNet v = ImportStazenychBalicku(m_dnes);
     EXPECT_EQ(v.text, T("IM025") + QStringLiteral(".\r\n") + T("IM026") + QStringLiteral(": 2.\r\n") + T("IM035")
@@ -136,10 +138,10 @@ TEST_F(NetImportTest, PicturesComeForStoredRecipesAndNeverReplaceOnes)
     b2[11] = QStringLiteral("B2.jpg");
     QStringList b3 = ZaznamBalicku(QString(), QStringLiteral("Bez klíče")); // refused: no picture either
     b3[11] = QStringLiteral("B3.jpg");
-    downloaded(QStringLiteral("20040315_obrazky"),
-               BalicekMVF(QStringLiteral("20040315_obrazky"), {b1, b2, b3},
-                          {{QStringLiteral("B1.jpg"), "novy 1"}, {QStringLiteral("B2.jpg"), "novy 2"},
-                           {QStringLiteral("B3.jpg"), "novy 3"}}));
+    downloaded(QStringLiteral("20040315_obrazky"), BalicekMVF(QStringLiteral("20040315_obrazky"), {b1, b2, b3},
+                                                              {{QStringLiteral("B1.jpg"), "novy 1"},
+                                                               {QStringLiteral("B2.jpg"), "novy 2"},
+                                                               {QStringLiteral("B3.jpg"), "novy 3"}}));
     const VysledekNet v = ImportStazenychBalicku(m_dnes);
     EXPECT_EQ(v.text, T("IM025") + QStringLiteral(".\r\n") + T("IM026") + QStringLiteral(": 2.\r\n") + T("IM030")
                           + QStringLiteral(": 1."));

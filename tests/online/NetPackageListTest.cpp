@@ -55,8 +55,7 @@ TEST(PackageList, AWebPageIsRefusedAsAWhole)
 
 TEST(PackageList, ALineWithoutThreeFieldsSpoilsTheList)
 {
-    const SeznamBalicku s =
-        RozborSeznamuBalicku(QStringLiteral("A;1;20040101_a.mvf\r\nB;2\r\n[END]\r\n"), false);
+    const SeznamBalicku s = RozborSeznamuBalicku(QStringLiteral("A;1;20040101_a.mvf\r\nB;2\r\n[END]\r\n"), false);
     EXPECT_EQ(s.stav, SeznamBalicku::ChybnyRadek);
     EXPECT_EQ(s.chybnyRadek, 2);
     EXPECT_TRUE(s.balicky.isEmpty());
@@ -72,22 +71,14 @@ TEST(PackageList, LinesWithAHostileNameOrABadSizeAreSkipped)
         bool taken;
     };
     const Case cases[] = {
-        {"A;10;20040101_a.mvf", true},
-        {"A;0010;20040101-b.v2.mvf", true}, // leading zeros: still a number
-        {"A;10;../20040101_a.mvf", false},
-        {"A;10;..\\20040101_a.mvf", false},
-        {"A;10;/etc/20040101.mvf", false},
-        {"A;10;sub/20040101_a.mvf", false},
-        {"A;10;20040101..mvf", false},
-        {"A;10;20040101_a.exe", false},
-        {"A;10;20040101_a.MVF", false},
-        {"A;10;20040101 a.mvf", false},
-        {"A;10;polévky.mvf", false},
-        {"A;10;.mvf", false},
-        {"A;-10;20040101_a.mvf", false},
-        {"A;1e3;20040101_a.mvf", false},
-        {"A;;20040101_a.mvf", false},
-        {"A;52428801;20040101_a.mvf", false}, // above the download limit
+        {"A;10;20040101_a.mvf", true},     {"A;0010;20040101-b.v2.mvf", true}, // leading zeros: still a number
+        {"A;10;../20040101_a.mvf", false}, {"A;10;..\\20040101_a.mvf", false},
+        {"A;10;/etc/20040101.mvf", false}, {"A;10;sub/20040101_a.mvf", false},
+        {"A;10;20040101..mvf", false},     {"A;10;20040101_a.exe", false},
+        {"A;10;20040101_a.MVF", false},    {"A;10;20040101 a.mvf", false},
+        {"A;10;polévky.mvf", false},       {"A;10;.mvf", false},
+        {"A;-10;20040101_a.mvf", false},   {"A;1e3;20040101_a.mvf", false},
+        {"A;;20040101_a.mvf", false},      {"A;52428801;20040101_a.mvf", false}, // above the download limit
     };
     for (const Case& c : cases) {
         const SeznamBalicku s = RozborSeznamuBalicku(QString::fromUtf8(c.line) + QStringLiteral("\r\n[END]\r\n"), false);
@@ -103,8 +94,8 @@ TEST(PackageList, KnownPackagesAreLeftOut)
 {
     const SeznamBalicku s = RozborSeznamuBalicku(
         QStringLiteral("A;1;20040101_a.mvf\r\nB;1;20040102_b.mvf\r\nC;1;20040103_c.mvf\r\n[END]\r\n"), false);
-    const QVector<BalicekNaWebu> nove =
-        NoveBalicky(s.balicky, {QStringLiteral("20040102_b.mvf"), QStringLiteral("20040103_C.mvf")});
+    const QVector<BalicekNaWebu> nove = NoveBalicky(s.balicky,
+                                                    {QStringLiteral("20040102_b.mvf"), QStringLiteral("20040103_C.mvf")});
     ASSERT_EQ(nove.size(), 2);
     EXPECT_EQ(nove[0].soubor, QStringLiteral("20040101_a.mvf"));
     EXPECT_EQ(nove[1].soubor, QStringLiteral("20040103_c.mvf")); // names compare exactly, as in the table

@@ -32,9 +32,22 @@ void VypnoutVolbyUlozeni()
 
 QStringList ZaznamBalicku(const QString& id, const QString& nazev, const QString& kategorie)
 {
-    return {id, kategorie, nazev, QStringLiteral("1 l vody\r\n2 mrkve"), QStringLiteral("Uvaříme."), QStringLiteral("4"),
-            QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Jana"), QStringLiteral("1"),
-            QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Poznámka"), QStringLiteral("0")};
+    return {id,
+            kategorie,
+            nazev,
+            QStringLiteral("1 l vody\r\n2 mrkve"),
+            QStringLiteral("Uvaříme."),
+            QStringLiteral("4"),
+            QStringLiteral("30"),
+            QStringLiteral("2"),
+            QStringLiteral("1"),
+            QStringLiteral("Jana"),
+            QStringLiteral("1"),
+            QString(),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("Poznámka"),
+            QStringLiteral("0")};
 }
 
 QByteArray BalicekMVF(const QString& nazev, const QList<QStringList>& zaznamy, const QMap<QString, QByteArray>& obrazky,
@@ -74,7 +87,7 @@ QByteArray BalicekMVF(const QString& nazev, const QList<QStringList>& zaznamy, c
 QByteArray RadekSeznamu(const QString& popisek, const QByteArray& bajty, const QString& soubor)
 {
     return TextEncoding::encodeCp1250Exact(popisek + QLatin1Char(';') + QString::number(bajty.size()) + QLatin1Char(';')
-                                          + soubor + QStringLiteral("\r\n"));
+                                           + soubor + QStringLiteral("\r\n"));
 }
 
 QByteArray TextSeznamu(const QList<QByteArray>& radky)

@@ -23,8 +23,8 @@ QStringList ZaznamBalicku(const QString& id, const QString& nazev, const QString
 
 // A package as the program writes it (marked "MV"): a data file `<nazev>.mvd` with `zaznamy`
 // (the first carries the version mark `verze`, none when it is -1) and the pictures.
-QByteArray BalicekMVF(const QString& nazev, const QList<QStringList>& zaznamy,
-                      const QMap<QString, QByteArray>& obrazky = {}, int verze = 1);
+QByteArray BalicekMVF(const QString& nazev, const QList<QStringList>& zaznamy, const QMap<QString, QByteArray>& obrazky = {},
+                      int verze = 1);
 
 // One line of recepty.dat (CR LF) for a package of `bajty`.
 QByteArray RadekSeznamu(const QString& popisek, const QByteArray& bajty, const QString& soubor);
@@ -48,5 +48,11 @@ protected:
 };
 
 // Always online: the test machine may have no default route.
-inline bool Pripojeno() { return true; }
-inline bool Odpojeno() { return false; }
+inline bool Pripojeno()
+{
+    return true;
+}
+inline bool Odpojeno()
+{
+    return false;
+}

@@ -20,7 +20,7 @@
 
 namespace {
 
-class SmtpMailTest : public OnlineFixture {};
+class SmtpMailTest : public OnlineFixture { };
 
 TEST_F(SmtpMailTest, DeliversTheWholeMessageOverStartTlsWithLogin)
 {
@@ -69,7 +69,8 @@ TEST_F(SmtpMailTest, DeliversTheWholeMessageOverStartTlsWithLogin)
     ASSERT_EQ(events.outcomes(), 1) << events.log.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(events.log.last(), QStringLiteral("success"));
     EXPECT_TRUE(events.log.first().startsWith(QStringLiteral("status:") + TextLokalizace(QStringLiteral("SM001"))));
-    EXPECT_TRUE(events.log.contains(QStringLiteral("status:") + TextLokalizace(QStringLiteral("SM002")) + QStringLiteral("...")));
+    EXPECT_TRUE(
+        events.log.contains(QStringLiteral("status:") + TextLokalizace(QStringLiteral("SM002")) + QStringLiteral("...")));
     const QList<int> progress = events.progress();
     ASSERT_GE(progress.size(), 2);
     EXPECT_EQ(progress.first(), 0);
@@ -90,8 +91,7 @@ TEST_F(SmtpMailTest, DeliversTheWholeMessageOverStartTlsWithLogin)
 
     EXPECT_EQ(m.headers.value(QStringLiteral("subject")), QStringList{subject});
     EXPECT_EQ(m.headers.value(QStringLiteral("from")), QStringList{QStringLiteral("Jana Nováková <jana@kucharka.example>")});
-    EXPECT_EQ(m.headers.value(QStringLiteral("to")),
-              QStringList{QStringLiteral("eva@example.org, petr@example.net")});
+    EXPECT_EQ(m.headers.value(QStringLiteral("to")), QStringList{QStringLiteral("eva@example.org, petr@example.net")});
     EXPECT_EQ(m.headers.value(QStringLiteral("cc")), QStringList{QStringLiteral("teta@example.com")});
     EXPECT_FALSE(m.headers.contains(QStringLiteral("bcc")));
     EXPECT_FALSE(m.raw.contains("skryty@example.com")) << "a blind copy shows in the message";
@@ -109,7 +109,7 @@ TEST_F(SmtpMailTest, DeliversTheWholeMessageOverStartTlsWithLogin)
     for (const QByteArray& line : m.raw.split('\n'))
         EXPECT_LE(line.size(), 998) << line.constData();
     for (const QByteArray& line : head.split('\n')) {
-        if (!line.startsWith("Content-Type:")) { // the multipart boundary is libcurl's
+        if (!line.startsWith("Content-Type:")) {            // the multipart boundary is libcurl's
             EXPECT_LE(line.size(), 79) << line.constData(); // 78 and the CR
         }
     }
@@ -214,7 +214,7 @@ TEST_F(SmtpMailTest, FailuresExplainThemselves)
 {
     const QString password = QStringLiteral("Tajne-Heslo-42");
 
-    {   // Nothing listens on the port.
+    { // Nothing listens on the port.
         SmtpMail mail;
         Events events(mail);
         Fill(mail, FreeLocalPort(), password);
@@ -222,7 +222,7 @@ TEST_F(SmtpMailTest, FailuresExplainThemselves)
         mail.send();
         events.expectFailure(TextLokalizace(QStringLiteral("SM021")), password);
     }
-    {   // A wrong password.
+    { // A wrong password.
         SmtpServer server;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         SmtpMail::setCaFile(server.caFile());
@@ -233,7 +233,7 @@ TEST_F(SmtpMailTest, FailuresExplainThemselves)
         events.expectFailure(TextLokalizace(QStringLiteral("SM023")), QStringLiteral("Spatne-Heslo-7"));
         EXPECT_EQ(server.messageCount(), 0);
     }
-    {   // The certificate is not one we trust: verification stays on.
+    { // The certificate is not one we trust: verification stays on.
         SmtpServer server;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         SmtpMail::setCaFile(QString());
@@ -245,7 +245,7 @@ TEST_F(SmtpMailTest, FailuresExplainThemselves)
         EXPECT_TRUE(server.loginAttempts().isEmpty());
         EXPECT_EQ(server.messageCount(), 0);
     }
-    {   // A server that offers no STARTTLS but would take the login in the clear.
+    { // A server that offers no STARTTLS but would take the login in the clear.
         SmtpServer server;
         ASSERT_TRUE(server.start({SmtpServer::Tls::None, SmtpServer::Login::Required})) << server.error().toStdString();
         SmtpMail mail;
@@ -262,7 +262,7 @@ TEST_F(SmtpMailTest, FailuresExplainThemselves)
         EXPECT_TRUE(server.loginAttempts().isEmpty());
         EXPECT_EQ(server.messageCount(), 0);
     }
-    {   // A server that takes the connection and never answers.
+    { // A server that takes the connection and never answers.
         SilentServer silent;
         ASSERT_TRUE(silent.start());
         SmtpMail::setTimeout(2);

@@ -10,7 +10,10 @@
 #include <memory>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 
 const QString kText = QStringLiteral("ab\r\ncd\r\n\r\nef");
 
@@ -125,29 +128,29 @@ TEST(RichDocument, PositionsAgreeWithTheTextOnAnEditedDocument)
 {
     // Paragraphs, line separators and edits in between: every position maps both ways.
     for (auto make : {paragraphsDocument, lineBreakDocument}) {
-    auto d = make();
-    QRandomGenerator random(21);
-    const QStringList pieces{QStringLiteral("x"), QStringLiteral("\r\n"), QStringLiteral("yz\r\n\r\n"),
-                             QStringLiteral("čaj"), QString()};
-    for (int round = 0; round < 60; ++round) {
-        const int start = random.bounded(d->length() + 1);
-        d->select(start, random.bounded(4));
-        d->setSelText(pieces.at(random.bounded(pieces.size())));
-        if (round % 20 == 10) {
-            // An edit from outside, as a window's editor makes it: a line separator inside a paragraph.
-            QTextCursor c(d->document());
-            c.setPosition(random.bounded(d->document()->characterCount()));
-            c.insertText(QString(QChar::LineSeparator));
+        auto d = make();
+        QRandomGenerator random(21);
+        const QStringList pieces{QStringLiteral("x"), QStringLiteral("\r\n"), QStringLiteral("yz\r\n\r\n"),
+                                 QStringLiteral("čaj"), QString()};
+        for (int round = 0; round < 60; ++round) {
+            const int start = random.bounded(d->length() + 1);
+            d->select(start, random.bounded(4));
+            d->setSelText(pieces.at(random.bounded(pieces.size())));
+            if (round % 20 == 10) {
+                // An edit from outside, as a window's editor makes it: a line separator inside a paragraph.
+                QTextCursor c(d->document());
+                c.setPosition(random.bounded(d->document()->characterCount()));
+                c.insertText(QString(QChar::LineSeparator));
+            }
+            const QTextDocument& doc = *d->document();
+            const QString text = d->text();
+            ASSERT_EQ(d->length(), text.size()) << "round " << round;
+            for (int q = 0; q < doc.characterCount(); ++q) {
+                const int p = d->toTextPosition(q);
+                ASSERT_EQ(p, naiveTextPosition(doc, q)) << "round " << round << ", position " << q;
+                ASSERT_EQ(d->toDocumentPosition(p), q);
+            }
         }
-        const QTextDocument& doc = *d->document();
-        const QString text = d->text();
-        ASSERT_EQ(d->length(), text.size()) << "round " << round;
-        for (int q = 0; q < doc.characterCount(); ++q) {
-            const int p = d->toTextPosition(q);
-            ASSERT_EQ(p, naiveTextPosition(doc, q)) << "round " << round << ", position " << q;
-            ASSERT_EQ(d->toDocumentPosition(p), q);
-        }
-    }
     }
 }
 

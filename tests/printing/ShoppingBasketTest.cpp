@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
 }
 
 using ShoppingBasket = PrintFixture;
@@ -29,8 +32,8 @@ TEST_F(ShoppingBasket, IngredientLinesPerServing)
         {"True", "A1,B2,C3,A1", "0,5 kg brambor\r\n1 vejce\r\n0,5 dl oleje\r\n@200 g cukru\r\n@´trocha´ vody\r\n",
          "A1,B2,C3", "1|2|3"},
         // Recalculation off: the stored lines, trimmed, headings kept, no marks.
-        {"False", "A1,B2", "1 kg brambor\r\n2 vejce\r\nNa smažení:\r\n1 dl oleje\r\n200 g cukru\r\n´trocha´ vody",
-         "A1,B2", "1|2"},
+        {"False", "A1,B2", "1 kg brambor\r\n2 vejce\r\nNa smažení:\r\n1 dl oleje\r\n200 g cukru\r\n´trocha´ vody", "A1,B2",
+         "1|2"},
         // No break while the basket is still empty; empty and unknown IDs add nothing.
         {"True", "C3,,ZZ9,B2", "@200 g cukru\r\n@´trocha´ vody", "C3,B2", "1|3|4"},
     };

@@ -48,20 +48,20 @@ TEST(ShoppingMerge, AmountLengthIsTheNumberTestOnEachLeadingPart)
         const char* line;
         int length;
     } cases[] = {
-        {"1,5 kg mouka", 4},   // trailing blank belongs to the amount
-        {"250g cukru", 3},     // unit right after the digits
-        {"2  vejce", 3},       // several blanks
-        {"mouka", 0},          // starts with a letter
-        {" 2 vejce", 0},       // a leading blank alone is no number
-        {"-1 kg", 0},          // a sign alone is no number
-        {",5 l mléka", 0},     // a comma alone is no number
-        {"1,2,5 kg", 3},       // the second comma ends it
-        {"5 5 vajec", 2},      // a digit after a blank ends it
-        {"12", 2},             // the whole line is a number
-        {"3,", 2},             // "3," reads as a number
-        {"@2 vejce", 0},       // marked lines have none
+        {"1,5 kg mouka", 4}, // trailing blank belongs to the amount
+        {"250g cukru", 3},   // unit right after the digits
+        {"2  vejce", 3},     // several blanks
+        {"mouka", 0},        // starts with a letter
+        {" 2 vejce", 0},     // a leading blank alone is no number
+        {"-1 kg", 0},        // a sign alone is no number
+        {",5 l mléka", 0},   // a comma alone is no number
+        {"1,2,5 kg", 3},     // the second comma ends it
+        {"5 5 vajec", 2},    // a digit after a blank ends it
+        {"12", 2},           // the whole line is a number
+        {"3,", 2},           // "3," reads as a number
+        {"@2 vejce", 0},     // marked lines have none
         {"", 0},
-        {"１ kg", 0},          // only ASCII digits count
+        {"１ kg", 0}, // only ASCII digits count
     };
     for (const auto& c : cases) {
         const QString line = QString::fromUtf8(c.line);
@@ -125,8 +125,7 @@ TEST(ShoppingMerge, TableOfCases)
          {"3,5 kg mouky"}},
         {"blank inside the rest is part of the key", {"1 kg  mouky", "1 kg mouky"}, {"1 kg  mouky", "1 kg mouky"}},
         {"unit written onto the number", {"250g cukru", "250 g cukru", "100g cukru"}, {"600 g cukru"}},
-        {"amount 1,2,5 is no number", {"1,2,5 kg mouka", "1,2,5 kg mouka", "1 kg mouka"},
-         {"1,2,5 kg mouka", "1 kg mouka"}},
+        {"amount 1,2,5 is no number", {"1,2,5 kg mouka", "1,2,5 kg mouka", "1 kg mouka"}, {"1,2,5 kg mouka", "1 kg mouka"}},
         {"@-marked lines merge only when equal, without sums",
          {"@2 vejce", "@2 vejce", "@3 vejce", "2 vejce"},
          {"@2 vejce", "@3 vejce", "2 vejce"}},
@@ -153,8 +152,7 @@ TEST(ShoppingMerge, ProgressNamesEachMergedLine)
 
 TEST(ShoppingMerge, BasketLinesDropTabsAndKeepEmptyLines)
 {
-    EXPECT_EQ(RadkyKosiku(QStringLiteral("1 kg\tmouky\r\n\r\n2 vejce\r\n")),
-              QStringList({"1 kgmouky", "", "2 vejce", ""}));
+    EXPECT_EQ(RadkyKosiku(QStringLiteral("1 kg\tmouky\r\n\r\n2 vejce\r\n")), QStringList({"1 kgmouky", "", "2 vejce", ""}));
 }
 
 TEST(ShoppingMerge, ScaledThenMerged)
@@ -164,8 +162,7 @@ TEST(ShoppingMerge, ScaledThenMerged)
         ScaledServings on(4);
         // 0,5 and 0,25 are per person, times 4; "@1" only loses its mark and then merges as it
         // stands; "1,2,5" is marked "? "; the trailing CR LF gives one empty line.
-        EXPECT_EQ(SestaveniNakupnihoSeznamu(basket),
-                  QStringList({"4 kg mouky", "? 1,2,5 kg mouky", "sůl", ""}));
+        EXPECT_EQ(SestaveniNakupnihoSeznamu(basket), QStringList({"4 kg mouky", "? 1,2,5 kg mouky", "sůl", ""}));
     }
     {
         ScaledServings off(0); // no servings chosen: nothing is scaled and "@" stays

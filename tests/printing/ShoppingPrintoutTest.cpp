@@ -53,13 +53,12 @@ TEST_F(ShoppingPrintout, LegendFollowsInSmallPrint)
     for (int k = 1; k <= 4; ++k)
         ASSERT_FALSE(numbersOf(k).isEmpty()) << "category " << k << " has E-numbers in the shipped table";
     const VytiskNakupu v = SestaveniVytiskuNakupu({"1 l mléka"}, kDay, true);
-    const QString legend = QStringLiteral("\r\n\r\n") + TextLokalizace(QStringLiteral("EC008"))
-                           + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("EC010")) + QStringLiteral(": ")
-                           + numbersOf(1) + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("EC011"))
-                           + QStringLiteral(": ") + numbersOf(2) + QStringLiteral("\r\n")
-                           + TextLokalizace(QStringLiteral("EC012")) + QStringLiteral(": ") + numbersOf(3)
-                           + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("EC013")) + QStringLiteral(": ")
-                           + numbersOf(4);
+    const QString legend = QStringLiteral("\r\n\r\n") + TextLokalizace(QStringLiteral("EC008")) + QStringLiteral("\r\n")
+                           + TextLokalizace(QStringLiteral("EC010")) + QStringLiteral(": ") + numbersOf(1)
+                           + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("EC011")) + QStringLiteral(": ")
+                           + numbersOf(2) + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("EC012"))
+                           + QStringLiteral(": ") + numbersOf(3) + QStringLiteral("\r\n")
+                           + TextLokalizace(QStringLiteral("EC013")) + QStringLiteral(": ") + numbersOf(4);
     EXPECT_EQ(v.text(), QStringLiteral("Nákupní seznam (5.3.2025)\r\n---1 l mléka") + legend);
     ASSERT_EQ(v.useky.size(), 4);
     // The legend's heading is bold, the category lines are not; both are small.

@@ -73,12 +73,12 @@ TEST_F(FJednotkyTest, LaterShowingsApplyOnlyWhatTheTextBrings)
         const char* unit2;
         const char* result;
     } steps[] = {
-        {"", "1,5", "kilogram (kg)", "dekagram (dkg)", "150"},        // nothing handed: all stays
-        {"300", "300", "kilogram (kg)", "dekagram (dkg)", "30000"},   // only the amount
-        {"g", "300", "gram (g)", "dekagram (dkg)", "30"},             // only the unit, same group
-        {"200 g mouky", "200", "gram (g)", "dekagram (dkg)", "20"},   // no unit has "g mouky"
-        {" 50 kg", "200", "gram (g)", "dekagram (dkg)", "20"},        // leading blank: no amount
-        {"2 hrnky", "2", "hrnek", "mililitr (ml)", "500"},            // another group: list refilled
+        {"", "1,5", "kilogram (kg)", "dekagram (dkg)", "150"},      // nothing handed: all stays
+        {"300", "300", "kilogram (kg)", "dekagram (dkg)", "30000"}, // only the amount
+        {"g", "300", "gram (g)", "dekagram (dkg)", "30"},           // only the unit, same group
+        {"200 g mouky", "200", "gram (g)", "dekagram (dkg)", "20"}, // no unit has "g mouky"
+        {" 50 kg", "200", "gram (g)", "dekagram (dkg)", "20"},      // leading blank: no amount
+        {"2 hrnky", "2", "hrnek", "mililitr (ml)", "500"},          // another group: list refilled
     };
     for (const auto& s : steps) {
         hand(QString::fromUtf8(s.text));
@@ -99,8 +99,8 @@ TEST_F(FJednotkyTest, TypedAmountIsFilteredAndRecomputed)
         const char* kept;
         const char* result;
     } cases[] = {
-        {"1a2", "12", "120"}, {"1,2,3", "1,23", "12,3"}, {"0", "0", ""}, {"00", "00", "0"},
-        {"0,0", "0,0", "0"},  {",", ",", ""},           {"2,5", "2,5", "25"},
+        {"1a2", "12", "120"}, {"1,2,3", "1,23", "12,3"}, {"0", "0", ""}, {"00", "00", "0"}, {"0,0", "0,0", "0"},
+        {",", ",", ""},       {"2,5", "2,5", "25"},
     };
     for (const auto& k : cases) {
         amount->clear();

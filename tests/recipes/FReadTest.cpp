@@ -41,9 +41,18 @@ T* child(QWidget* window, const char* name)
     return c;
 }
 
-QLineEdit* line(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
-QPlainTextEdit* box(QWidget* w, const char* name) { return child<QPlainTextEdit>(w, name); }
-QuorixButton* button(QWidget* w, const char* name) { return child<QuorixButton>(w, name); }
+QLineEdit* line(QWidget* w, const char* name)
+{
+    return child<QLineEdit>(w, name);
+}
+QPlainTextEdit* box(QWidget* w, const char* name)
+{
+    return child<QPlainTextEdit>(w, name);
+}
+QuorixButton* button(QWidget* w, const char* name)
+{
+    return child<QuorixButton>(w, name);
+}
 
 void click(QWidget* w, const char* name)
 {
@@ -66,7 +75,10 @@ QString lastMessage()
     return m.isEmpty() ? QString() : m.last().text;
 }
 
-QString today() { return Region::formatDate(QDate::currentDate()); }
+QString today()
+{
+    return Region::formatDate(QDate::currentDate());
+}
 
 // Screenshots for looking at the window: only when MORVELINA_SCREENSHOTS names a folder.
 void shoot(QWidget* window, const QString& name)
@@ -80,7 +92,7 @@ void shoot(QWidget* window, const QString& name)
 }
 }
 
-class FReadTest : public RecipeWindowFixture {};
+class FReadTest : public RecipeWindowFixture { };
 
 TEST_F(FReadTest, ViewModeShowsEveryFieldAsStored)
 {
@@ -286,7 +298,7 @@ TEST_F(FReadTest, OpenedForEditingKeepsTheStoredOrigin)
         EXPECT_TRUE(static_cast<FRead*>(f)->RezimEdit());
         EXPECT_EQ(QApplication::focusWidget(), line(f, "FTNazev"));
         EXPECT_FALSE(line(f, "FTObrazek")->isEnabled()); // no picture: its name is greyed
-        line(f, "FTDatum")->setText("24.12.2023"); // R03 had no date
+        line(f, "FTDatum")->setText("24.12.2023");       // R03 had no date
         click(f, "FBSave");
     });
     w->OpravaReceptu();

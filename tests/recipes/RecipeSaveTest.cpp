@@ -104,8 +104,8 @@ TEST_F(RecipeSaveTest, ValidationReportsTheFirstFailingFieldInTheWindowOrder)
         QString message;
     } cases[] = {
         {11, "", true, 11, required("91401")},
-        {11, "   ", true, 11, required("91401")},        // blanks alone are no name
-        {5, "", true, 5, required("91407")},             // procedure before name
+        {11, "   ", true, 11, required("91401")}, // blanks alone are no name
+        {5, "", true, 5, required("91407")},      // procedure before name
         {2, "", true, 2, required("91428")},
         {2, "abc", true, 2, wrongFormat("91428", true)},
         {2, "2,5", true, 2, wrongFormat("91428", true)}, // whole numbers only
@@ -206,11 +206,10 @@ TEST_F(RecipeSaveTest, StatementsWriteEveryColumnAsStored)
     f.zmenaObrazku = true;
     const HodnotyReceptu h = UpravaHodnot(f, NastaveniEditace{});
     const QString insert = PrikazUlozeni(h, f, "NEW1", true);
-    EXPECT_EQ(insert,
-              "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, Hodnoceni, "
-              "Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, Oblibeny, Datum) VALUES "
-              "('NEW1','Guláš',21,90,2,'Jan ´´Honza´´ O´Neill',1,2,'1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce "
-              "papriky','Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.','NEW1.jpg',4,1,NULL,1,1,45323)");
+    EXPECT_EQ(insert, "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, Hodnoceni, "
+                      "Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, Oblibeny, Datum) VALUES "
+                      "('NEW1','Guláš',21,90,2,'Jan ´´Honza´´ O´Neill',1,2,'1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce "
+                      "papriky','Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.','NEW1.jpg',4,1,NULL,1,1,45323)");
     ExecOrFail(insert);
     EXPECT_EQ(column("NEW1", "Oblibeny"), QVariant(true));
     EXPECT_EQ(column("NEW1", "Neprepocitavat"), QVariant(true));

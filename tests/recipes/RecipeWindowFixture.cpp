@@ -63,8 +63,8 @@ void RecipeWindowFixture::openRecipe(const QString& entry, const QString& id, st
 {
     if (!id.isEmpty())
         VybraneID() = id;
-    const auto outcome =
-        whenShown(QStringLiteral("FRead"), [steps](QWidget* window) { steps(static_cast<FRead*>(window)); });
+    const auto outcome = whenShown(QStringLiteral("FRead"),
+                                   [steps](QWidget* window) { steps(static_cast<FRead*>(window)); });
     ASSERT_TRUE(Okna::otevrit(entry));
     EXPECT_TRUE(outcome->ran);
 }

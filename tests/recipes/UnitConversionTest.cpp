@@ -11,9 +11,9 @@ TEST(UnitConversion, AmountFilterKeepsDigitsAndOneComma)
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"1a2", "12"},     {"1,2,3", "1,23"}, {"", ""},         {",5", ",5"},   {"12,,", "12,"},
-        {"abc", ""},       {"1.5", "15"},     {"2 ", "2"},      {"-3", "3"},    {"0,0", "0,0"},
-        {"1,5kg", "1,5"},  {"١٢", ""},        {"12,3,4,5", "12,345"},
+        {"1a2", "12"},          {"1,2,3", "1,23"}, {"", ""},    {",5", ",5"},   {"12,,", "12,"},  {"abc", ""},
+        {"1.5", "15"},          {"2 ", "2"},       {"-3", "3"}, {"0,0", "0,0"}, {"1,5kg", "1,5"}, {"١٢", ""},
+        {"12,3,4,5", "12,345"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FiltrMnozstvi(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
@@ -27,20 +27,20 @@ TEST(UnitConversion, ResultRoundsToTwoPlacesHalfToEven)
         const char* f2;
         const char* result;
     } cases[] = {
-        {"", "1", "1", ""},                 // no amount
-        {"0", "1", "1", ""},                // exactly "0" shows nothing
-        {"00", "1", "1", "0"},              // but 00 and 0,0 are numbers
+        {"", "1", "1", ""},    // no amount
+        {"0", "1", "1", ""},   // exactly "0" shows nothing
+        {"00", "1", "1", "0"}, // but 00 and 0,0 are numbers
         {"0,0", "1", "1", "0"},
-        {"1", "5", "15", "0,33"},           // one teaspoon in tablespoons: a third
-        {"250", "1", "100", "2,5"},         // 250 ml in decilitres
-        {"1,5", "1000", "1", "1500"},       // kilograms in grams
+        {"1", "5", "15", "0,33"},            // one teaspoon in tablespoons: a third
+        {"250", "1", "100", "2,5"},          // 250 ml in decilitres
+        {"1,5", "1000", "1", "1500"},        // kilograms in grams
         {"2", "250", "236.5882365", "2,11"}, // cups: the table writes a decimal point
         {"1", "28,349523125", "1", "28,35"}, // a decimal comma works as well
-        {"0,125", "1", "1", "0,12"},        // a tie goes to the even digit
+        {"0,125", "1", "1", "0,12"},         // a tie goes to the even digit
         {"0,135", "1", "1", "0,14"},
         {"999999", "1000", "1", "999999000"},
-        {",", "1", "1", ""},                // a lone comma is no number
-        {"1", "0", "1", ""},                // unusable factors give no result
+        {",", "1", "1", ""}, // a lone comma is no number
+        {"1", "0", "1", ""}, // unusable factors give no result
         {"1", "1", "0", ""},
         {"1", "abc", "1", ""},
         {"1", "", "1", ""},
@@ -67,11 +67,11 @@ TEST(UnitConversion, HandedTextGivesAmountAndUnitWord)
         {"300", true, "300", false, ""},
         {"g", false, "", true, "g"},
         {"200 g mouky", true, "200", true, "g mouky"},
-        {" 250 g", false, "", true, "250 g"},   // a leading blank: no amount
-        {"1,5,", false, "", false, ""},         // digits and commas only, but no number
+        {" 250 g", false, "", true, "250 g"}, // a leading blank: no amount
+        {"1,5,", false, "", false, ""},       // digits and commas only, but no number
         {",", false, "", false, ""},
         {"2 lžíce\r\n", true, "2", true, "lžíce"},
-        {"2 čl.", true, "2", true, "čl"},         // an abbreviation's full stop is dropped
+        {"2 čl.", true, "2", true, "čl"},            // an abbreviation's full stop is dropped
         {"1 čl. soli", true, "1", true, "čl. soli"}, // only at the end
         {"250 g .", true, "250", true, "g"},
         {".", false, "", true, ""},
@@ -139,13 +139,23 @@ TEST_F(UnitTable, FindsAUnitByOneOfItsWords)
         const char* word;
         int cislo;
     } cases[] = {
-        {"g", 1},   {"kg", 3},   {"dkg", 2},  {"ČL", 10}, {"čl", 10},  {"Lžíce", 11},
-        {"polévková lžíce", 11}, {"hrnky", 12}, {"l", 9},   {"mouky", 0}, {"g mouky", 0},
-        {"g|kg", 0},              // the separator inside a word matches nothing
-        {"gr_m", 0},              // "_" is a plain character, not any character
-        {"%", 0},                 // "%" is a plain character, not any text
+        {"g", 1},
+        {"kg", 3},
+        {"dkg", 2},
+        {"ČL", 10},
+        {"čl", 10},
+        {"Lžíce", 11},
+        {"polévková lžíce", 11},
+        {"hrnky", 12},
+        {"l", 9},
+        {"mouky", 0},
+        {"g mouky", 0},
+        {"g|kg", 0}, // the separator inside a word matches
+                     // nothing
+        {"gr_m", 0}, // "_" is a plain character, not any character
+        {"%", 0},    // "%" is a plain character, not any text
         {"k%", 0},
-        {"o'clock", 0},           // an apostrophe is quoted, not SQL
+        {"o'clock", 0}, // an apostrophe is quoted, not SQL
     };
     for (const auto& c : cases)
         EXPECT_EQ(HledaniJednotky(QString::fromUtf8(c.word)), c.cislo) << c.word;
@@ -171,8 +181,8 @@ TEST_F(UnitTable, FindsTheUnitOfAnAmountAsCooksWriteIt)
         {"půl šálku", "0,5", 13},
         {"2 šálky", "2", 13},
         {"1,5 l.", "1,5", 9},
-        {"1 čl. soli", "1", 0},    // more than a unit: nothing to select
-        {"2 lž.", "2", 0},         // spoon or teaspoon? neither is guessed
+        {"1 čl. soli", "1", 0}, // more than a unit: nothing to select
+        {"2 lž.", "2", 0},      // spoon or teaspoon? neither is guessed
     };
     for (const auto& c : cases) {
         const RozborVstupu r = RozborTextu(QString::fromUtf8(c.text));

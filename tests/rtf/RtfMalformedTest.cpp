@@ -53,30 +53,23 @@ TEST(RtfMalformed, GivesADocumentOrAClearError)
         {"100000 nested skipped destinations",
          [&] { return "{\\rtf1 a" + repeat("{\\*\\x ", deep) + "skryté" + repeat("}", deep) + "b}"; }, true, u"ab"_s},
         {"100000 nested font tables",
-         [&] { return "{\\rtf1 " + repeat("{\\fonttbl{\\f0 A;}", deep) + repeat("}", deep) + "text}"; }, true,
+         [&] { return "{\\rtf1 " + repeat("{\\fonttbl{\\f0 A;}", deep) + repeat("}", deep) + "text}"; }, true, u"text"_s},
+        {"control word of a megabyte", [] { return "{\\rtf1 \\" + QByteArray(1 << 20, 'b') + " text}"; }, true, u"text"_s},
+        {"parameter of a megabyte", [] { return "{\\rtf1 \\fs" + QByteArray(1 << 20, '9') + " text}"; }, true, u"text"_s},
+        {"negative parameter of a megabyte", [] { return "{\\rtf1 \\u-" + QByteArray(1 << 20, '9') + " ?text}"; }, true,
          u"text"_s},
-        {"control word of a megabyte", [] { return "{\\rtf1 \\" + QByteArray(1 << 20, 'b') + " text}"; }, true,
-         u"text"_s},
-        {"parameter of a megabyte", [] { return "{\\rtf1 \\fs" + QByteArray(1 << 20, '9') + " text}"; }, true,
-         u"text"_s},
-        {"negative parameter of a megabyte", [] { return "{\\rtf1 \\u-" + QByteArray(1 << 20, '9') + " ?text}"; },
-         true, u"text"_s},
-        {"binary data longer than the file", [] { return QByteArray("{\\rtf1 a\\bin99999999999999 xyz}"); }, true,
-         u"a"_s},
+        {"binary data longer than the file", [] { return QByteArray("{\\rtf1 a\\bin99999999999999 xyz}"); }, true, u"a"_s},
         {"cut off in \\'", [] { return QByteArray("{\\rtf1 ab\\'"); }, true, u"ab"_s},
         {"cut off in \\'h", [] { return QByteArray("{\\rtf1 ab\\'e"); }, true, u"ab"_s},
         {"cut off after a backslash", [] { return QByteArray("{\\rtf1 ab\\"); }, true, u"ab"_s},
         {"cut off in \\u", [] { return QByteArray("{\\rtf1 ab\\u26"); }, true, u"ab"_s},
-        {"cut off in the font table", [] { return QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Ari"); }, true,
-         u""_s},
-        {"cut off in a picture", [] { return QByteArray("{\\rtf1 ab{\\pict\\wmetafile8 0100090000"); }, true,
-         u"ab"_s},
+        {"cut off in the font table", [] { return QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Ari"); }, true, u""_s},
+        {"cut off in a picture", [] { return QByteArray("{\\rtf1 ab{\\pict\\wmetafile8 0100090000"); }, true, u"ab"_s},
         {"only the header", [] { return QByteArray("{\\rtf"); }, true, u""_s},
-        {"lone surrogate halves", [] { return QByteArray("{\\rtf1 a\\u-10179?b\\u-8704?c\\u-10179?\\par d}"); },
-         true, u"a\uFFFDb\uFFFDc\uFFFD\nd"_s},
+        {"lone surrogate halves", [] { return QByteArray("{\\rtf1 a\\u-10179?b\\u-8704?c\\u-10179?\\par d}"); }, true,
+         u"a\uFFFDb\uFFFDc\uFFFD\nd"_s},
         {"NUL bytes in the text", [] { return QByteArray("{\\rtf1 a\0b\0}", 12); }, true, u"ab"_s},
-        {"font table never closed", [] { return "{\\rtf1{\\fonttbl{\\f0 Arial;" + QByteArray(1 << 20, 'x'); },
-         true, u""_s},
+        {"font table never closed", [] { return "{\\rtf1{\\fonttbl{\\f0 Arial;" + QByteArray(1 << 20, 'x'); }, true, u""_s},
         {"100000 fonts and colours",
          [&] {
              QByteArray fonts = "{\\rtf1{\\fonttbl";
@@ -87,8 +80,8 @@ TEST(RtfMalformed, GivesADocumentOrAClearError)
          true, u"text"_s},
         {"huge \\uc", [] { return QByteArray("{\\rtf1 {\\uc2147483647 \\u269 abc}x}"); }, true, u"čx"_s},
         {"garbage after the header", [] { return "{\\rtf1 " + randomBytes(7, 1 << 20); }, true, u"*"_s},
-        {"garbage without closing braces",
-         [] { return "{\\rtf1 " + randomBytes(8, 1 << 20).replace('}', ' '); }, true, u"*"_s},
+        {"garbage without closing braces", [] { return "{\\rtf1 " + randomBytes(8, 1 << 20).replace('}', ' '); }, true,
+         u"*"_s},
         {"binary garbage", [] { return randomBytes(11, 1 << 20); }, false, QString()},
         {"50000 paragraph marks", [] { return "{\\rtf1 " + repeat("a\\par ", 50000) + "}"; }, true, u"a\n*"_s},
     };
@@ -125,8 +118,8 @@ TEST(RtfMalformed, GivesADocumentOrAClearError)
 TEST(RtfMalformed, DeepGroupsRestoreTheFormatOutside)
 {
     const int deep = 100000;
-    const QByteArray input = "{\\rtf1 {\\i " + QByteArray("{\\b ").repeated(deep) + "x" + QByteArray("}").repeated(deep) +
-                             "kurz\\'edva} rovn\\'e9}";
+    const QByteArray input = "{\\rtf1 {\\i " + QByteArray("{\\b ").repeated(deep) + "x" + QByteArray("}").repeated(deep)
+                             + "kurz\\'edva} rovn\\'e9}";
     QTextDocument d;
     ASSERT_TRUE(RtfReader::read(input, &d));
     EXPECT_EQ(d.toPlainText(), u"xkurzíva rovné"_s);

@@ -115,14 +115,14 @@ TEST(RtfReaderFixtures, WordProcessorFileWithEverythingAround)
     expectFormats(d, {
                          {u"Česneková"_s, true, false, false, false, u"Arial"_s, 18, QColor(0, 0, 255), Qt::AlignHCenter},
                          {u"Recept"_s, false, false, false, false, u"Times New Roman"_s, 12, none, Qt::AlignLeft},
-                         {u"našem webu"_s, false, false, true, false, u"Times New Roman"_s, 12, QColor(0, 128, 0), Qt::AlignLeft},
+                         {u"našem webu"_s, false, false, true, false, u"Times New Roman"_s, 12, QColor(0, 128, 0),
+                          Qt::AlignLeft},
                          {u"Courier"_s, false, true, false, false, u"Courier New"_s, 12, none, Qt::AlignRight},
                      });
     // Header, footer, document information, style sheet, link target, footnote, pictures
     // and the object stay out of the text.
-    expectAbsent(d, {u"HLAVIČKA"_s, u"PATIČKA"_s, u"Tajný"_s, u"Kuchař"_s, u"Firma"_s, u"Normal"_s,
-                     u"Nadpis"_s, u"Helvetica"_s, u"HYPERLINK"_s, u"Poznámka"_s, u"89504e"_s, u"Excel"_s,
-                     u"0105"_s, u"wordml"_s});
+    expectAbsent(d, {u"HLAVIČKA"_s, u"PATIČKA"_s, u"Tajný"_s, u"Kuchař"_s, u"Firma"_s, u"Normal"_s, u"Nadpis"_s,
+                     u"Helvetica"_s, u"HYPERLINK"_s, u"Poznámka"_s, u"89504e"_s, u"Excel"_s, u"0105"_s, u"wordml"_s});
 }
 
 TEST(RtfReaderFixtures, UnicodeWithFallbackBytes)
@@ -135,7 +135,8 @@ TEST(RtfReaderFixtures, UnicodeWithFallbackBytes)
                              }));
     expectFormats(d, {
                          {u"kachna"_s, false, false, false, false, u"Liberation Serif"_s, 12, QColor(), Qt::AlignLeft},
-                         {u"emoji"_s, true, true, false, false, u"Liberation Serif"_s, 12, QColor(128, 128, 128), Qt::AlignLeft},
+                         {u"emoji"_s, true, true, false, false, u"Liberation Serif"_s, 12, QColor(128, 128, 128),
+                          Qt::AlignLeft},
                      });
     expectAbsent(d, {u"Polévky"_s, u"Výchozí"_s, u"LibreOffice"_s});
 }

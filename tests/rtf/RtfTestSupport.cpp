@@ -9,10 +9,9 @@
 
 void PrintTo(const TextRun& run, std::ostream* os)
 {
-    *os << "{\"" << run.text.toStdString() << "\" block " << run.block << (run.bold ? " b" : "")
-        << (run.italic ? " i" : "") << (run.underline ? " u" : "") << (run.strike ? " s" : "") << " "
-        << run.family.toStdString() << " " << run.points << "pt "
-        << (run.colour.isValid() ? run.colour.name().toStdString() : std::string("auto")) << " align "
+    *os << "{\"" << run.text.toStdString() << "\" block " << run.block << (run.bold ? " b" : "") << (run.italic ? " i" : "")
+        << (run.underline ? " u" : "") << (run.strike ? " s" : "") << " " << run.family.toStdString() << " " << run.points
+        << "pt " << (run.colour.isValid() ? run.colour.name().toStdString() : std::string("auto")) << " align "
         << int(run.alignment) << "}";
 }
 

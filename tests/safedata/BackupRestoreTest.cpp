@@ -32,11 +32,17 @@ protected:
     {
         Exec(live(), QStringLiteral("UPDATE Nastaveni SET ValueN = 'Jana O''Nováková' WHERE NameN = 'NazevUzivatele'"));
         Exec(live(), QStringLiteral("UPDATE Nastaveni SET ValueN = '123' WHERE NameN = 'width1'"));
-        Exec(live(), QStringLiteral("UPDATE NastaveniRoz SET ValueN = 'Nazev LIKE |%řízek%|' WHERE NameN = 'PosledniHledani'"));
-        Exec(live(), QStringLiteral("INSERT INTO NetRecept (NameR, DatumR) VALUES ('balíček 1', '1.2.2024'), ('Jarní ''menu''', '3.4.2024')"));
-        Exec(live(), QStringLiteral("INSERT INTO Konverze (Nazev, Kategorie) VALUES ('polévky', 2), ('moučníky', 7), ('neznámé', 0)"));
+        Exec(live(),
+             QStringLiteral("UPDATE NastaveniRoz SET ValueN = 'Nazev LIKE |%řízek%|' WHERE NameN = 'PosledniHledani'"));
+        Exec(live(),
+             QStringLiteral(
+                 "INSERT INTO NetRecept (NameR, DatumR) VALUES ('balíček 1', '1.2.2024'), ('Jarní ''menu''', '3.4.2024')"));
+        Exec(live(), QStringLiteral(
+                         "INSERT INTO Konverze (Nazev, Kategorie) VALUES ('polévky', 2), ('moučníky', 7), ('neznámé', 0)"));
         Exec(live(), QStringLiteral("INSERT INTO Konverze (Nazev, Kategorie) VALUES (NULL, 5)"));
-        Exec(live(), QStringLiteral("UPDATE Web SET Nazev = 'Moje ''oblíbené''', Odkaz = 'https://example.org/?a=1&b=''2''' WHERE ID = 3"));
+        Exec(live(),
+             QStringLiteral(
+                 "UPDATE Web SET Nazev = 'Moje ''oblíbené''', Odkaz = 'https://example.org/?a=1&b=''2''' WHERE ID = 3"));
     }
 
     QString backupFolder;
@@ -54,7 +60,9 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
     InsertRecipes(live(), {.count = 10000, .seed = 7, .longTextEvery = 997});
     fillUserData();
     ASSERT_GT(Value(live(), QStringLiteral("SELECT max(length(Postup)) FROM Recepty")).toInt(), 100000);
-    ASSERT_GT(Value(live(), QStringLiteral("SELECT count(*) FROM Recepty WHERE Autor LIKE '%''%' OR Nazev LIKE '%''%'")).toInt(), 0);
+    ASSERT_GT(
+        Value(live(), QStringLiteral("SELECT count(*) FROM Recepty WHERE Autor LIKE '%''%' OR Nazev LIKE '%''%'")).toInt(),
+        0);
     const Snapshot before = Take(live());
 
     QString folder = backupFolder; // without the trailing separator
@@ -92,9 +100,10 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
 
     const Snapshot after = Take(live());
     // Replaced tables and merged tables whose keys were all in the backup: exactly as backed up.
-    expectTablesEqual(before, after, {QStringLiteral("Recepty"), QStringLiteral("NetRecept"), QStringLiteral("Konverze"),
-                                      QStringLiteral("NastaveniRoz"), QStringLiteral("Sestava"), QStringLiteral("Web"),
-                                      QStringLiteral("Ecka"), QStringLiteral("Jednotky")});
+    expectTablesEqual(before, after,
+                      {QStringLiteral("Recepty"), QStringLiteral("NetRecept"), QStringLiteral("Konverze"),
+                       QStringLiteral("NastaveniRoz"), QStringLiteral("Sestava"), QStringLiteral("Web"),
+                       QStringLiteral("Ecka"), QStringLiteral("Jednotky")});
     // Settings: the backup's values, plus the row added after the backup.
     Table expectedSettings = before[QStringLiteral("Nastaveni")];
     expectedSettings.rows << Row{QStringLiteral("PozdejsiKlic"), QStringLiteral("zůstane")};
@@ -137,9 +146,9 @@ TEST_F(BackupRestore, BackupWithoutProgressShowsNothingAndFillsTheProgressWindow
     EXPECT_EQ(p.value(), 9);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace(QStringLiteral("ZA000")));
-    EXPECT_EQ(Dialogs::messages()[0].text,
-              TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n") + TextLokalizace(QStringLiteral("ZA003"))
-                  + QStringLiteral(": '") + backupFile() + QStringLiteral("'."));
+    EXPECT_EQ(Dialogs::messages()[0].text, TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n")
+                                               + TextLokalizace(QStringLiteral("ZA003")) + QStringLiteral(": '")
+                                               + backupFile() + QStringLiteral("'."));
 }
 
 TEST_F(BackupRestore, BackupIntoTheProgramFolderStaysThere)
@@ -149,7 +158,8 @@ TEST_F(BackupRestore, BackupIntoTheProgramFolderStaysThere)
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("databackup.dnk"))).isFile());
     auto backup = Open(path(QStringLiteral("databackup.dnk")));
     ASSERT_TRUE(backup);
-    EXPECT_EQ(Difference(TakeTable(live(), QStringLiteral("Nastaveni")), TakeTable(*backup, QStringLiteral("Nastaveni"))), QString());
+    EXPECT_EQ(Difference(TakeTable(live(), QStringLiteral("Nastaveni")), TakeTable(*backup, QStringLiteral("Nastaveni"))),
+              QString());
 }
 
 TEST_F(BackupRestore, CancellingTheFileDialogChangesNothing)
@@ -178,13 +188,14 @@ void PrintTo(const VersionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RestoreVersion : public BackupRestore, public ::testing::WithParamInterface<VersionCase> {};
+class RestoreVersion : public BackupRestore, public ::testing::WithParamInterface<VersionCase> { };
 
 TEST_P(RestoreVersion, RenumbersCategoriesOfTheOlderNumberingOnly)
 {
     const VersionCase& c = GetParam();
-    Exec(live(), QStringLiteral("INSERT INTO Recepty (ID, Nazev, Kategorie) VALUES ('a', 'A', 16), ('b', 'B', 23), ('c', 'C', 61), "
-                                "('d', 'D', 5), ('e', 'E', 72), ('f', 'F', NULL)"));
+    Exec(live(),
+         QStringLiteral("INSERT INTO Recepty (ID, Nazev, Kategorie) VALUES ('a', 'A', 16), ('b', 'B', 23), ('c', 'C', 61), "
+                        "('d', 'D', 5), ('e', 'E', 72), ('f', 'F', NULL)"));
     Exec(live(), QString::fromUtf8(c.setup));
     QString folder = backupFolder;
     ASSERT_TRUE(ZalohaDat(folder, false));

@@ -101,7 +101,8 @@ TEST_F(DownloadRules, APlainHttpAddressOutsideIsNeverContacted)
 TEST_F(DownloadRules, SizesAreComparedAsNumbers)
 {
     ASSERT_TRUE(m_server.put(QStringLiteral("a.mvf"), QByteArray(5000, 'a')));
-    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("a.mvf")), m_target, QStringLiteral(" 05000 ")), QStringLiteral("True"));
+    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("a.mvf")), m_target, QStringLiteral(" 05000 ")),
+              QStringLiteral("True"));
     EXPECT_EQ(read(m_target), QByteArray(5000, 'a'));
     // A size that is no number (or beyond the limit) can never match: nothing is fetched.
     for (const char* size : {"5e3", "abc", "-5000", "52428801"})
@@ -143,8 +144,8 @@ TEST_F(DownloadRules, ARedirectionKeepsToTheSameRule)
     QElapsedTimer t;
     t.start();
     QString answer;
-    while (t.elapsed() < 10000 && (answer = StazeniSouboru(base + QStringLiteral("/dovnitr"), m_target, QString()))
-                                      != QLatin1String("True"))
+    while (t.elapsed() < 10000
+           && (answer = StazeniSouboru(base + QStringLiteral("/dovnitr"), m_target, QString())) != QLatin1String("True"))
         QThread::msleep(50);
     EXPECT_EQ(answer, QStringLiteral("True"));
     EXPECT_EQ(read(m_target), QByteArray("obsah po presmerovani"));

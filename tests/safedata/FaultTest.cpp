@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, RestoreFault,
     ::testing::Values(RestoreCase{"BackupLacksATable", Fault::MissingTable, "chybí v něm tabulka Web", 0},
                       RestoreCase{"KeyedWithAnotherPassword", Fault::OtherPassword, "heslo databáze nesouhlasí", 0},
-                      RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen", 0},
+                      RestoreCase{"NotADatabase", Fault::NotADatabase, "heslo databáze nesouhlasí nebo je soubor poškozen",
+                                  0},
                       RestoreCase{"FileGone", Fault::MissingFile, "nebyl nalezen", ENOENT},
                       RestoreCase{"DiskFullAtStart", Fault::DiskFullAtStart, "zápis na disk se nezdařil", EFBIG},
                       RestoreCase{"DiskFullWhileWriting", Fault::DiskFullWhileWriting, "zápis na disk se nezdařil", EFBIG},
@@ -249,7 +250,8 @@ TEST_P(BackupFailure, KeepsTheEarlierBackupAndTellsTheUser)
 
 INSTANTIATE_TEST_SUITE_P(Faults, BackupFailure,
                          ::testing::Values(BackupCase{"TemplateMissing", BackupFault::MissingTemplate},
-                                           BackupCase{"TemplateKeyedWithAnotherPassword", BackupFault::TemplateOtherPassword},
+                                           BackupCase{"TemplateKeyedWithAnotherPassword",
+                                                      BackupFault::TemplateOtherPassword},
                                            BackupCase{"DiskFull", BackupFault::DiskFull},
                                            BackupCase{"FolderMissing", BackupFault::MissingFolder}),
                          [](const auto& info) { return std::string(info.param.name); });

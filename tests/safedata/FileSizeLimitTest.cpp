@@ -25,21 +25,23 @@ TEST_F(ProgramFolderFixture, BackupBeyondAFileSizeLimitFailsWithItsMessage)
             std::signal(SIGXFSZ, SIG_DFL);
             int outcome = 10;
             std::unique_ptr<QLockFile> lock;
-            Main(path(QStringLiteral("morvelina")),
-                 [&] {
-                     InsertRecipes(*Spojeni(), {.count = 2000, .seed = 61});
-                     QString folder = path(QStringLiteral("zaloha"));
-                     QDir().mkpath(folder);
-                     rlimit limit{};
-                     getrlimit(RLIMIT_FSIZE, &limit);
-                     limit.rlim_cur = static_cast<rlim_t>(QFileInfo(path(QStringLiteral("bdf.ctf"))).size() + 64 * 1024);
-                     setrlimit(RLIMIT_FSIZE, &limit);
-                     const bool made = ZalohaDat(folder, false);
-                     const bool told = Dialogs::messages().size() == 1
-                                       && Dialogs::messages().first().text.startsWith(TextLokalizace(QStringLiteral("11420")));
-                     outcome = made ? 2 : told ? 0 : 3;
-                 },
-                 &lock);
+            Main(
+                path(QStringLiteral("morvelina")),
+                [&] {
+                    InsertRecipes(*Spojeni(), {.count = 2000, .seed = 61});
+                    QString folder = path(QStringLiteral("zaloha"));
+                    QDir().mkpath(folder);
+                    rlimit limit{};
+                    getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = static_cast<rlim_t>(QFileInfo(path(QStringLiteral("bdf.ctf"))).size() + 64 * 1024);
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                    const bool made = ZalohaDat(folder, false);
+                    const bool told = Dialogs::messages().size() == 1
+                                      && Dialogs::messages().first().text.startsWith(
+                                          TextLokalizace(QStringLiteral("11420")));
+                    outcome = made ? 2 : told ? 0 : 3;
+                },
+                &lock);
             UzavreniDatabaze();
             m_dir.remove();
             _exit(outcome);

@@ -59,7 +59,8 @@ protected:
 
 TEST_F(Download, CompleteFileOfTheExpectedSizeArrivesInOneAttempt)
 {
-    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_target, QStringLiteral("5000")), QStringLiteral("True"));
+    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_target, QStringLiteral("5000")),
+              QStringLiteral("True"));
     EXPECT_EQ(read(m_target), content(5000));
     EXPECT_EQ(m_server.requests(QStringLiteral("recepty.mvf"), 1), 1);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
@@ -74,7 +75,8 @@ TEST_F(Download, WithoutAnExpectedSizeAnyLengthIsComplete)
 
 TEST_F(Download, WrongSizeIsTriedThreeTimesAndKeepsTheEarlierFile)
 {
-    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_target, QStringLiteral("4999")), QStringLiteral("False"));
+    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_target, QStringLiteral("4999")),
+              QStringLiteral("False"));
     EXPECT_EQ(read(m_target), QByteArray("dřívější balíček"));
     EXPECT_EQ(m_server.requests(QStringLiteral("recepty.mvf"), Online::kAttempts), Online::kAttempts);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
@@ -102,7 +104,8 @@ TEST_F(Download, ServerGoneFailsQuicklyAndKeepsTheEarlierFile)
 
 TEST_F(Download, UnwritableTargetOrOtherSchemeFails)
 {
-    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_local.filePath(QStringLiteral("není/x.mvf")), QString()),
+    EXPECT_EQ(StazeniSouboru(m_server.url(QStringLiteral("recepty.mvf")), m_local.filePath(QStringLiteral("není/x.mvf")),
+                             QString()),
               QStringLiteral("False"));
     const QString source = m_local.filePath(QStringLiteral("zdroj.txt"));
     QFile f(source);
@@ -139,9 +142,9 @@ TEST(Version, ComparesMajorAndMinorAsNumbers)
         bool newer;
         bool valid;
     };
-    const Case cases[] = {{"1.8", true, true},  {"2.0", true, true},   {"1.10", true, true}, {"1.7", false, true},
-                          {"1.6", false, true}, {"0.9", false, true},  {"0.8", false, true}, {" 1.8\r\n", true, true},
-                          {"2.0.1", true, true}, {"abc", false, false}, {"1", false, false}, {"1.x", false, false},
+    const Case cases[] = {{"1.8", true, true},   {"2.0", true, true},   {"1.10", true, true}, {"1.7", false, true},
+                          {"1.6", false, true},  {"0.9", false, true},  {"0.8", false, true}, {" 1.8\r\n", true, true},
+                          {"2.0.1", true, true}, {"abc", false, false}, {"1", false, false},  {"1.x", false, false},
                           {"", false, false}};
     for (const Case& c : cases) {
         bool ok = !c.valid;
@@ -152,9 +155,11 @@ TEST(Version, ComparesMajorAndMinorAsNumbers)
 
 TEST(Connected, NeedsADefaultRouteOutsideLoopback)
 {
-    const QString head = QStringLiteral("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
-    const QString v4Default = head + QStringLiteral("eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
-                                                    "eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n");
+    const QString head = QStringLiteral(
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
+    const QString v4Default = head
+                              + QStringLiteral("eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                               "eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n");
     const QString v4Lan = head + QStringLiteral("eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n");
     const QString v4Down = head + QStringLiteral("eth0\t00000000\t0100A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n");
     const QString v6Default = QStringLiteral(
@@ -169,12 +174,9 @@ TEST(Connected, NeedsADefaultRouteOutsideLoopback)
         bool connected;
     };
     const Case cases[] = {
-        {"ipv4 default route", v4Default, QString(), true},
-        {"only the local network", v4Lan, QString(), false},
-        {"default route not up", v4Down, QString(), false},
-        {"ipv6 default route", v4Lan, v6Default, true},
-        {"loopback reject route", head, v6LoReject, false},
-        {"nothing at all", QString(), QString(), false},
+        {"ipv4 default route", v4Default, QString(), true}, {"only the local network", v4Lan, QString(), false},
+        {"default route not up", v4Down, QString(), false}, {"ipv6 default route", v4Lan, v6Default, true},
+        {"loopback reject route", head, v6LoReject, false}, {"nothing at all", QString(), QString(), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MaVychoziTrasu(c.v4, c.v6), c.connected) << c.name;

@@ -15,12 +15,15 @@ namespace SafeData {
 
 QStringList RecipeColumns()
 {
-    return {QStringLiteral("ID"),        QStringLiteral("Nazev"),    QStringLiteral("Kategorie"),
-            QStringLiteral("CasovaNarocnost"), QStringLiteral("Narocnost"), QStringLiteral("Autor"),
-            QStringLiteral("Puvod"),     QStringLiteral("Hodnoceni"), QStringLiteral("PocetOsob"),
-            QStringLiteral("Suroviny"),  QStringLiteral("Postup"),   QStringLiteral("Poznamka"),
-            QStringLiteral("Obrazek"),   QStringLiteral("Vyzkouseno"), QStringLiteral("Oblibeny"),
-            QStringLiteral("Neprepocitavat"), QStringLiteral("Datum"), QStringLiteral("Odeslano"),
+    return {QStringLiteral("ID"),        QStringLiteral("Nazev"),
+            QStringLiteral("Kategorie"), QStringLiteral("CasovaNarocnost"),
+            QStringLiteral("Narocnost"), QStringLiteral("Autor"),
+            QStringLiteral("Puvod"),     QStringLiteral("Hodnoceni"),
+            QStringLiteral("PocetOsob"), QStringLiteral("Suroviny"),
+            QStringLiteral("Postup"),    QStringLiteral("Poznamka"),
+            QStringLiteral("Obrazek"),   QStringLiteral("Vyzkouseno"),
+            QStringLiteral("Oblibeny"),  QStringLiteral("Neprepocitavat"),
+            QStringLiteral("Datum"),     QStringLiteral("Odeslano"),
             QStringLiteral("AktualNet")};
 }
 
@@ -67,13 +70,15 @@ static QString show(const QVariant& v)
     if (!v.isValid() || v.isNull())
         return QStringLiteral("NULL");
     const QString t = v.toString();
-    return QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName()), t.size() > 60 ? t.left(60) + QStringLiteral("…") : t);
+    return QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName()),
+                                       t.size() > 60 ? t.left(60) + QStringLiteral("…") : t);
 }
 
 QString Difference(const Table& expected, const Table& actual)
 {
     if (expected.columns != actual.columns)
-        return QStringLiteral("columns %1 / %2").arg(expected.columns.join(QLatin1Char(',')), actual.columns.join(QLatin1Char(',')));
+        return QStringLiteral("columns %1 / %2")
+            .arg(expected.columns.join(QLatin1Char(',')), actual.columns.join(QLatin1Char(',')));
     if (expected.rows.size() != actual.rows.size())
         return QStringLiteral("%1 rows expected, %2 found").arg(expected.rows.size()).arg(actual.rows.size());
     for (int r = 0; r < expected.rows.size(); ++r)
@@ -87,18 +92,25 @@ QString Difference(const Table& expected, const Table& actual)
 
 namespace {
 const QStringList kWords = {
-    QStringLiteral("kuře"),   QStringLiteral("švestky"),   QStringLiteral("žloutek"), QStringLiteral("řízek"),
-    QStringLiteral("čočka"),  QStringLiteral("ďáblova"),   QStringLiteral("ťukaná"),  QStringLiteral("ňoky"),
-    QStringLiteral("úhoř"),   QStringLiteral("kůrka"),     QStringLiteral("pečeně"),  QStringLiteral("Ó'Brienův"),
-    QStringLiteral("babiččin"), QStringLiteral("koláč"),   QStringLiteral("mák"),     QStringLiteral("dršťková"),
-    QStringLiteral("Příliš"), QStringLiteral("žluťoučký"), QStringLiteral("kůň"),     QStringLiteral("úpěl"),
-    QStringLiteral("ďábelské"), QStringLiteral("ódy"),     QStringLiteral("it's"),    QStringLiteral("\"uvozovky\""),
+    QStringLiteral("kuře"),     QStringLiteral("švestky"),   QStringLiteral("žloutek"), QStringLiteral("řízek"),
+    QStringLiteral("čočka"),    QStringLiteral("ďáblova"),   QStringLiteral("ťukaná"),  QStringLiteral("ňoky"),
+    QStringLiteral("úhoř"),     QStringLiteral("kůrka"),     QStringLiteral("pečeně"),  QStringLiteral("Ó'Brienův"),
+    QStringLiteral("babiččin"), QStringLiteral("koláč"),     QStringLiteral("mák"),     QStringLiteral("dršťková"),
+    QStringLiteral("Příliš"),   QStringLiteral("žluťoučký"), QStringLiteral("kůň"),     QStringLiteral("úpěl"),
+    QStringLiteral("ďábelské"), QStringLiteral("ódy"),       QStringLiteral("it's"),    QStringLiteral("\"uvozovky\""),
 };
 // Texts that a careless copy would turn into something else.
 const QStringList kTricky = {
-    QStringLiteral("NULL"), QStringLiteral("True"), QStringLiteral("False"), QStringLiteral(""),
-    QStringLiteral("'; DROP TABLE Recepty; --"), QStringLiteral("''"), QStringLiteral("00123"),
-    QStringLiteral("řádek 1\r\nřádek 2\tsloupec"), QStringLiteral("🍰 dort ´´ ´"), QStringLiteral("\\N"),
+    QStringLiteral("NULL"),
+    QStringLiteral("True"),
+    QStringLiteral("False"),
+    QStringLiteral(""),
+    QStringLiteral("'; DROP TABLE Recepty; --"),
+    QStringLiteral("''"),
+    QStringLiteral("00123"),
+    QStringLiteral("řádek 1\r\nřádek 2\tsloupec"),
+    QStringLiteral("🍰 dort ´´ ´"),
+    QStringLiteral("\\N"),
 };
 const int kCategories[] = {1, 2, 4, 5, 6, 10, 16, 17, 18, 21, 23, 30, 44, 51, 55, 61, 71, 73, 81, 82};
 

@@ -43,25 +43,26 @@ protected:
 
 TEST_F(TableCopy, ValuesKeepTheirKindAndYesNoBecomesOneOrZero)
 {
-    const QString create = QStringLiteral("CREATE TABLE Hodnoty (N INTEGER PRIMARY KEY, T TEXT, B BIT, I INTEGER, R REAL, X)");
+    const QString create = QStringLiteral(
+        "CREATE TABLE Hodnoty (N INTEGER PRIMARY KEY, T TEXT, B BIT, I INTEGER, R REAL, X)");
     Exec(*m_source, create);
     Exec(target(), create);
     // Each row: a text, a Yes/No as some file may hold it, a whole number, a real, anything.
-    Exec(*m_source, QStringLiteral(
-        "INSERT INTO Hodnoty VALUES "
-        "(1, 'NULL', 1, 16760767, 2.5, X'01FF'),"
-        "(2, '', 0, -5, 3.0, 'text'),"
-        "(3, 'True', 'True', '42', NULL, 7),"
-        "(4, 'Babiččin ''koláč'' \"x\"', -1, '1); DROP TABLE Hodnoty; --', 1e300, 0.1),"
-        "(5, NULL, NULL, NULL, NULL, NULL),"
-        "(6, '00123', 'ne', 0, -0.5, '00123'),"
-        "(7, 'řádek 1' || char(13, 10) || 'řádek 2', 5, 9223372036854775807, 1.5, '')"));
+    Exec(*m_source, QStringLiteral("INSERT INTO Hodnoty VALUES "
+                                   "(1, 'NULL', 1, 16760767, 2.5, X'01FF'),"
+                                   "(2, '', 0, -5, 3.0, 'text'),"
+                                   "(3, 'True', 'True', '42', NULL, 7),"
+                                   "(4, 'Babiččin ''koláč'' \"x\"', -1, '1); DROP TABLE Hodnoty; --', 1e300, 0.1),"
+                                   "(5, NULL, NULL, NULL, NULL, NULL),"
+                                   "(6, '00123', 'ne', 0, -0.5, '00123'),"
+                                   "(7, 'řádek 1' || char(13, 10) || 'řádek 2', 5, 9223372036854775807, 1.5, '')"));
     QString error;
     ASSERT_TRUE(KopieTabulky(*m_source, QStringLiteral("Hodnoty"), VolbyKopie{}, &error)) << error.toStdString();
 
-    const QString all = QStringLiteral("SELECT group_concat(typeof(T) || ':' || ifnull(T, '-') || '|' || typeof(B) || ':' || "
-                                       "ifnull(B, '-') || '|' || typeof(I) || ':' || ifnull(I, '-') || '|' || typeof(R) || "
-                                       "'|' || typeof(X) || ':' || quote(X), ' ## ') FROM (SELECT * FROM Hodnoty ORDER BY N)");
+    const QString all = QStringLiteral(
+        "SELECT group_concat(typeof(T) || ':' || ifnull(T, '-') || '|' || typeof(B) || ':' || "
+        "ifnull(B, '-') || '|' || typeof(I) || ':' || ifnull(I, '-') || '|' || typeof(R) || "
+        "'|' || typeof(X) || ':' || quote(X), ' ## ') FROM (SELECT * FROM Hodnoty ORDER BY N)");
     const QStringList rows = Value(target(), all).split(QStringLiteral(" ## "));
     const QStringList expected = {
         QStringLiteral("text:NULL|integer:1|integer:16760767|real|blob:X'01FF'"),
@@ -92,20 +93,25 @@ TEST_F(TableCopy, CopiesAnyNumberOfColumnsAndLongTextsWhole)
 
     QString error;
     ASSERT_TRUE(KopieTabulky(*m_source, QStringLiteral("Siroka"), VolbyKopie{}, &error)) << error.toStdString();
-    EXPECT_EQ(Difference(TakeTable(*m_source, QStringLiteral("Siroka")), TakeTable(target(), QStringLiteral("Siroka"))), QString());
+    EXPECT_EQ(Difference(TakeTable(*m_source, QStringLiteral("Siroka")), TakeTable(target(), QStringLiteral("Siroka"))),
+              QString());
     EXPECT_EQ(Value(target(), QStringLiteral("SELECT S29 FROM Siroka")), longText);
 }
 
 TEST_F(TableCopy, TakesOnlyColumnsTheTargetHasAndQuotesForeignNames)
 {
-    Exec(*m_source, QStringLiteral("CREATE TABLE Web (ID INTEGER, Nazev TEXT, \"Stará \"\"poznámka\"\"\" TEXT, Odkaz TEXT)"));
+    Exec(*m_source,
+         QStringLiteral("CREATE TABLE Web (ID INTEGER, Nazev TEXT, \"Stará \"\"poznámka\"\"\" TEXT, Odkaz TEXT)"));
     Exec(*m_source, QStringLiteral("INSERT INTO Web VALUES (1, 'A', 'x', 'https://a'), (2, 'B''s', 'y', NULL)"));
     Exec(target(), QStringLiteral("CREATE TABLE Web (ID INTEGER, Nazev TEXT, Odkaz TEXT, Nove TEXT DEFAULT 'výchozí')"));
 
     QString error;
     ASSERT_TRUE(KopieTabulky(*m_source, QStringLiteral("Web"), VolbyKopie{}, &error)) << error.toStdString();
-    EXPECT_EQ(Value(target(), QStringLiteral("SELECT group_concat(ID || '|' || Nazev || '|' || ifnull(Odkaz, '-') || '|' || Nove, ';') FROM Web")),
-              QStringLiteral("1|A|https://a|výchozí;2|B's|-|výchozí"));
+    EXPECT_EQ(
+        Value(target(),
+              QStringLiteral(
+                  "SELECT group_concat(ID || '|' || Nazev || '|' || ifnull(Odkaz, '-') || '|' || Nove, ';') FROM Web")),
+        QStringLiteral("1|A|https://a|výchozí;2|B's|-|výchozí"));
 }
 
 TEST_F(TableCopy, MergeReplacesRowsWithTheSameKeyANullKeyIncluded)
@@ -114,7 +120,8 @@ TEST_F(TableCopy, MergeReplacesRowsWithTheSameKeyANullKeyIncluded)
     Exec(*m_source, create);
     Exec(target(), create);
     Exec(*m_source, QStringLiteral("INSERT INTO Konverze VALUES ('polévky', 2), (NULL, 9), ('o''hara', 4)"));
-    Exec(target(), QStringLiteral("INSERT INTO Konverze VALUES ('polévky', 1), (NULL, 8), (NULL, 7), ('jiné', 3), ('o''hara', 5)"));
+    Exec(target(),
+         QStringLiteral("INSERT INTO Konverze VALUES ('polévky', 1), (NULL, 8), (NULL, 7), ('jiné', 3), ('o''hara', 5)"));
 
     VolbyKopie merge;
     merge.slucovat = true;

@@ -126,9 +126,12 @@ TEST_F(Upgrade, CurrentDatabaseMovesIntoTheDeliveredOne)
     EXPECT_EQ(Difference(old[QStringLiteral("NetRecept")], TakeTable(now, QStringLiteral("NetRecept"))), QString());
 
     // Settings: the user's values win, the delivered new key stays, the widths start afresh.
-    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NazevUzivatele'")), QStringLiteral("Jana O'Nováková"));
-    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'StaryKlic'")), QStringLiteral("jen u uživatele"));
-    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NovaFunkce'")), QStringLiteral("zapnuto"));
+    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NazevUzivatele'")),
+              QStringLiteral("Jana O'Nováková"));
+    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'StaryKlic'")),
+              QStringLiteral("jen u uživatele"));
+    EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NovaFunkce'")),
+              QStringLiteral("zapnuto"));
     EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'DatoveCislo'")), QStringLiteral("1"));
     EXPECT_EQ(widthsOf(now), kResetWidths);
     EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'WidthStrom'")), QStringLiteral("3375"));
@@ -170,7 +173,7 @@ void PrintTo(const WidthCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UpgradeWidths : public Upgrade, public ::testing::WithParamInterface<WidthCase> {};
+class UpgradeWidths : public Upgrade, public ::testing::WithParamInterface<WidthCase> { };
 
 TEST_P(UpgradeWidths, ResetsOnlyWhenTheWidthsAddUpToMoreThan5000)
 {
@@ -185,28 +188,48 @@ TEST_P(UpgradeWidths, ResetsOnlyWhenTheWidthsAddUpToMoreThan5000)
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, UpgradeWidths,
-    ::testing::Values(
-        WidthCase{"TenTimes2000", QStringList(10, QStringLiteral("2000")), "3375", true},
-        WidthCase{"ResetValuesWithTree", kResetWidths, "3375", false}, // 4178 in all
-        WidthCase{"Exactly5000", QStringList(10, QStringLiteral("500")), "0", false},
-        WidthCase{"Just5001", QStringList(10, QStringLiteral("500")), "1", true},
-        // Each sum is rounded, halves to even: 5000,5 -> 5000 stays, 5001,5 -> 5002 resets.
-        WidthCase{"HalfRoundsToEvenBelow", {QStringLiteral("5000,5"), QString(), QString(), QString(), QString(),
-                                            QString(), QString(), QString(), QString(), QString()}, "", false},
-        WidthCase{"HalfRoundsToEvenAbove", {QStringLiteral("5001,5"), QString(), QString(), QString(), QString(),
-                                            QString(), QString(), QString(), QString(), QString()}, "", true},
-        WidthCase{"TextIsNoWidth", {QStringLiteral("široký"), QStringLiteral("4000"), QString(), QString(), QString(),
-                                    QString(), QString(), QString(), QString(), QString()}, "1000", false},
-        // Absurd numbers from a damaged or foreign file: a huge width resets, what is no finite
-        // number counts as nothing, like any other text.
-        WidthCase{"HugeWidth", {QStringLiteral("1e30"), QString(), QString(), QString(), QString(), QString(),
-                                QString(), QString(), QString(), QString()}, "", true},
-        WidthCase{"TwentyDigits", {QStringLiteral("99999999999999999999"), QString(), QString(), QString(), QString(),
-                                   QString(), QString(), QString(), QString(), QString()}, "", true},
-        WidthCase{"NotANumberBesideRealWidths", {QStringLiteral("nan"), QStringLiteral("6000"), QString(), QString(),
-                                                 QString(), QString(), QString(), QString(), QString(), QString()}, "", true},
-        WidthCase{"InfiniteIsNoNumber", {QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral("1000"), QString(),
-                                         QString(), QString(), QString(), QString(), QString(), QString()}, "", false}),
+    ::testing::Values(WidthCase{"TenTimes2000", QStringList(10, QStringLiteral("2000")), "3375", true},
+                      WidthCase{"ResetValuesWithTree", kResetWidths, "3375", false}, // 4178 in all
+                      WidthCase{"Exactly5000", QStringList(10, QStringLiteral("500")), "0", false},
+                      WidthCase{"Just5001", QStringList(10, QStringLiteral("500")), "1", true},
+                      // Each sum is rounded, halves to even: 5000,5 -> 5000 stays, 5001,5 -> 5002 resets.
+                      WidthCase{"HalfRoundsToEvenBelow",
+                                {QStringLiteral("5000,5"), QString(), QString(), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString()},
+                                "",
+                                false},
+                      WidthCase{"HalfRoundsToEvenAbove",
+                                {QStringLiteral("5001,5"), QString(), QString(), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString()},
+                                "",
+                                true},
+                      WidthCase{"TextIsNoWidth",
+                                {QStringLiteral("široký"), QStringLiteral("4000"), QString(), QString(), QString(),
+                                 QString(), QString(), QString(), QString(), QString()},
+                                "1000",
+                                false},
+                      // Absurd numbers from a damaged or foreign file: a huge width resets, what is no finite
+                      // number counts as nothing, like any other text.
+                      WidthCase{"HugeWidth",
+                                {QStringLiteral("1e30"), QString(), QString(), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString()},
+                                "",
+                                true},
+                      WidthCase{"TwentyDigits",
+                                {QStringLiteral("99999999999999999999"), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString(), QString(), QString()},
+                                "",
+                                true},
+                      WidthCase{"NotANumberBesideRealWidths",
+                                {QStringLiteral("nan"), QStringLiteral("6000"), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString(), QString()},
+                                "",
+                                true},
+                      WidthCase{"InfiniteIsNoNumber",
+                                {QStringLiteral("inf"), QStringLiteral("-inf"), QStringLiteral("1000"), QString(), QString(),
+                                 QString(), QString(), QString(), QString(), QString()},
+                                "",
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Upgrade, OlderNumberingIsRenumberedAndAMissingTableKeepsTheDeliveredRows)
@@ -215,14 +238,17 @@ TEST_F(Upgrade, OlderNumberingIsRenumberedAndAMissingTableKeepsTheDeliveredRows)
         auto u = Open(live());
         ASSERT_TRUE(u);
         Exec(*u, QStringLiteral("UPDATE Nastaveni SET ValueN = '0' WHERE NameN = 'DatoveCislo'"));
-        Exec(*u, QStringLiteral("INSERT INTO Recepty (ID, Nazev, Kategorie, Datum) VALUES ('a', 'A', 16, 40000), ('b', 'B', 45, 0)"));
+        Exec(*u, QStringLiteral(
+                     "INSERT INTO Recepty (ID, Nazev, Kategorie, Datum) VALUES ('a', 'A', 16, 40000), ('b', 'B', 45, 0)"));
         Exec(*u, QStringLiteral("DROP TABLE Web"));
     }
     OtevreniDatabaze();
     ASSERT_FALSE(ChybaDatabaze());
     EXPECT_TRUE(Dialogs::messages().isEmpty());
     SqlConnection& now = *Spojeni();
-    EXPECT_EQ(Value(now, QStringLiteral("SELECT group_concat(Kategorie || '/' || Datum, ',') FROM (SELECT * FROM Recepty ORDER BY ID)")),
+    EXPECT_EQ(Value(now,
+                    QStringLiteral(
+                        "SELECT group_concat(Kategorie || '/' || Datum, ',') FROM (SELECT * FROM Recepty ORDER BY ID)")),
               QStringLiteral("17/40000,55/%1").arg(today()));
     EXPECT_EQ(Value(now, QStringLiteral("SELECT Nazev FROM Web WHERE ID = 17")), QStringLiteral("Nový odkaz"));
     EXPECT_EQ(Value(now, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'DatoveCislo'")), QStringLiteral("1"));
@@ -254,7 +280,7 @@ void PrintTo(const UpgradeFaultCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UpgradeFailure : public Upgrade, public ::testing::WithParamInterface<UpgradeFaultCase> {};
+class UpgradeFailure : public Upgrade, public ::testing::WithParamInterface<UpgradeFaultCase> { };
 }
 
 TEST_P(UpgradeFailure, KeepsTheOldDatabaseLiveAndDataForAnotherTry)
@@ -323,9 +349,12 @@ TEST_P(UpgradeFailure, KeepsTheOldDatabaseLiveAndDataForAnotherTry)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UpgradeFailure,
-    ::testing::Values(UpgradeFaultCase{"DeliveredKeyedWithAnotherPassword", UpgradeFault::DeliveredOtherPassword, "Databázi „Data/data.dnk“ nelze otevřít: heslo databáze nesouhlasí"},
-                      UpgradeFaultCase{"DeliveredNotADatabase", UpgradeFault::DeliveredNotADatabase, "Databázi „Data/data.dnk“ nelze otevřít"},
-                      UpgradeFaultCase{"RefusedRowInTheMiddle", UpgradeFault::RefusedRowMidCopy, "Tabulku Recepty nelze zkopírovat"},
+    ::testing::Values(UpgradeFaultCase{"DeliveredKeyedWithAnotherPassword", UpgradeFault::DeliveredOtherPassword,
+                                       "Databázi „Data/data.dnk“ nelze otevřít: heslo databáze nesouhlasí"},
+                      UpgradeFaultCase{"DeliveredNotADatabase", UpgradeFault::DeliveredNotADatabase,
+                                       "Databázi „Data/data.dnk“ nelze otevřít"},
+                      UpgradeFaultCase{"RefusedRowInTheMiddle", UpgradeFault::RefusedRowMidCopy,
+                                       "Tabulku Recepty nelze zkopírovat"},
                       UpgradeFaultCase{"DiskFull", UpgradeFault::DiskFull, "zápis na disk se nezdařil"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -344,6 +373,7 @@ TEST_F(Upgrade, AFailedUpgradeSucceedsAtTheNextStart)
     ASSERT_FALSE(ChybaDatabaze());
     EXPECT_TRUE(Dialogs::messages().isEmpty());
     EXPECT_EQ(Value(*Spojeni(), QStringLiteral("SELECT count(*) FROM Recepty")), QStringLiteral("300"));
-    EXPECT_EQ(Value(*Spojeni(), QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NovaFunkce'")), QStringLiteral("zapnuto"));
+    EXPECT_EQ(Value(*Spojeni(), QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'NovaFunkce'")),
+              QStringLiteral("zapnuto"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Data"))));
 }

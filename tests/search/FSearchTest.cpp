@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(s));
         QApplication::processEvents();
     }
-    template <class T> T* c(const char* name) const
+    template <class T>
+    T* c(const char* name) const
     {
         T* control = s->findChild<T*>(name);
         EXPECT_NE(control, nullptr) << name;
@@ -231,8 +232,8 @@ TEST_F(FSearchTest, DateBoxes)
     QApplication::processEvents();
     ASSERT_EQ(Dialogs::messages().size(), 1);
     const Dialogs::Shown m = Dialogs::messages().first();
-    EXPECT_EQ(m.text, TextLokalizace("11402") + " '" + TextLokalizace("91449") + "' "
-                          + TextLokalizace("11423").toLower() + "!");
+    EXPECT_EQ(m.text,
+              TextLokalizace("11402") + " '" + TextLokalizace("91449") + "' " + TextLokalizace("11423").toLower() + "!");
     EXPECT_EQ(m.title, TextLokalizace("11410"));
     EXPECT_EQ(m.style, Msg::OkOnly | Msg::Critical);
     EXPECT_EQ(s->focusWidget(), from);

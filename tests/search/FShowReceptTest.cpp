@@ -369,7 +369,9 @@ TEST_F(FShowReceptTest, StagedAlarmIsAShortWave)
     // It loads as a sound.
     QSoundEffect sound;
     sound.setSource(QUrl::fromLocalFile(ProgramPath("minutky.wav")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sound.status() != QSoundEffect::Loading && sound.status() != QSoundEffect::Null; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return sound.status() != QSoundEffect::Loading && sound.status() != QSoundEffect::Null; },
+                        5000));
     EXPECT_EQ(sound.status(), QSoundEffect::Ready);
 }
 

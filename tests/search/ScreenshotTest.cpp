@@ -45,8 +45,11 @@ TEST_F(ScreenshotTest, DISABLED_Windows)
 
     Konfigurace(5) = "True";
     PocetPorci() = 6;
-    ExecOrFail("UPDATE Recepty SET Postup = " + HodnotaSQL("Brambory oloupeme, nakrájíme na kostky a dáme vařit do osolené vody.\r\n"
-               "Na másle osmahneme cibuli, přidáme česnek a majoránku.\r\nVše spojíme a povaříme ještě deset minut.") + " WHERE ID='S01'");
+    ExecOrFail(
+        "UPDATE Recepty SET Postup = "
+        + HodnotaSQL("Brambory oloupeme, nakrájíme na kostky a dáme vařit do osolené vody.\r\n"
+                     "Na másle osmahneme cibuli, přidáme česnek a majoránku.\r\nVše spojíme a povaříme ještě deset minut.")
+        + " WHERE ID='S01'");
     VybraneID() = "S01";
     QTimer::singleShot(600, [&] {
         FShowRecept* v = FShowRecept::instance();

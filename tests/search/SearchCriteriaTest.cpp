@@ -26,7 +26,7 @@ KriteriaHledani nic()
 const Ids kVse = {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08", "S09", "S10"};
 }
 
-class SearchCriteriaTest : public SearchDataFixture {};
+class SearchCriteriaTest : public SearchDataFixture { };
 
 TEST_F(SearchCriteriaTest, NothingSetGivesNoCondition)
 {
@@ -64,21 +64,65 @@ TEST_F(SearchCriteriaTest, EachCriterionAloneFindsItsRecipes)
         {"author with apostrophe", [](auto& k) { k.autor = "Pat O'Brien"; }, {"S06"}},
         {"note with a backslash", [](auto& k) { k.poznamka = "c:\\recepty"; }, {"S08"}},
         {"forbidden ingredients", [](auto& k) { k.zakazaneSuroviny = "cibule mouka"; }, {"S02", "S04", "S07", "S10"}},
-        {"time 0 to 30", [](auto& k) { k.casOd = "0"; k.casDo = "30"; }, {"S02", "S04", "S07", "S10"}},
-        {"time at the defaults", [](auto& k) { k.casOd = "0"; k.casDo = "99999"; },
+        {"time 0 to 30",
+         [](auto& k) {
+             k.casOd = "0";
+             k.casDo = "30";
+         },
+         {"S02", "S04", "S07", "S10"}},
+        {"time at the defaults",
+         [](auto& k) {
+             k.casOd = "0";
+             k.casDo = "99999";
+         },
          {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S10"}},
-        {"origin", [](auto& k) { k.puvodZapnuto = true; k.puvod = {TextLokalizace("L1001")}; }, {"S03", "S05"}},
-        {"origin, two", [](auto& k) { k.puvodZapnuto = true; k.puvod = {TextLokalizace("L1001"), TextLokalizace("L1002")}; },
+        {"origin",
+         [](auto& k) {
+             k.puvodZapnuto = true;
+             k.puvod = {TextLokalizace("L1001")};
+         },
+         {"S03", "S05"}},
+        {"origin, two",
+         [](auto& k) {
+             k.puvodZapnuto = true;
+             k.puvod = {TextLokalizace("L1001"), TextLokalizace("L1002")};
+         },
          {"S03", "S04", "S05"}},
-        {"rating 0 and 3", [](auto& k) { k.hodnoceniZapnuto = true; k.hodnoceni = {TextLokalizace("L0000"), TextLokalizace("M3330")}; },
+        {"rating 0 and 3",
+         [](auto& k) {
+             k.hodnoceniZapnuto = true;
+             k.hodnoceni = {TextLokalizace("L0000"), TextLokalizace("M3330")};
+         },
          {"S01", "S03", "S04", "S07", "S10"}},
-        {"difficulty 2", [](auto& k) { k.narocnostZapnuto = true; k.narocnost = {PolozkyNarocnosti().at(2)}; },
+        {"difficulty 2",
+         [](auto& k) {
+             k.narocnostZapnuto = true;
+             k.narocnost = {PolozkyNarocnosti().at(2)};
+         },
          {"S05", "S06", "S08", "S09"}},
-        {"category 2", [kat](auto& k) { k.kategorieZapnuto = true; k.kategorie = {NazvyKategorii(2)}; }, {"S01", "S02"}},
-        {"categories, every item", [kat](auto& k) { k.kategorieZapnuto = true; k.kategorie = kat; },
+        {"category 2",
+         [kat](auto& k) {
+             k.kategorieZapnuto = true;
+             k.kategorie = {NazvyKategorii(2)};
+         },
+         {"S01", "S02"}},
+        {"categories, every item",
+         [kat](auto& k) {
+             k.kategorieZapnuto = true;
+             k.kategorie = kat;
+         },
          {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08", "S09"}},
-        {"tried", [](auto& k) { k.vyzkousenoZapnuto = true; k.vyzkouseno = true; }, {"S01", "S02", "S03"}},
-        {"not tried", [](auto& k) { k.vyzkousenoZapnuto = true; k.vyzkouseno = false; },
+        {"tried",
+         [](auto& k) {
+             k.vyzkousenoZapnuto = true;
+             k.vyzkouseno = true;
+         },
+         {"S01", "S02", "S03"}},
+        {"not tried",
+         [](auto& k) {
+             k.vyzkousenoZapnuto = true;
+             k.vyzkouseno = false;
+         },
          {"S04", "S05", "S06", "S08", "S09", "S10"}},
         {"date added, last three days",
          [](auto& k) {
@@ -243,8 +287,8 @@ TEST_F(SearchCriteriaTest, DefaultWindowFindsDatedRecipesWithATimeUpTo99999)
     KriteriaHledani k;
     k.datumOd = VychoziDatumOd();
     k.datumDo = Region::formatDate(QDate::currentDate());
-    EXPECT_EQ(SestaveniPodminky(k), "(CasovaNarocnost BETWEEN 0 AND 99999) AND (Datum BETWEEN 2 AND "
-                                        + QString::number(today()) + ")");
+    EXPECT_EQ(SestaveniPodminky(k),
+              "(CasovaNarocnost BETWEEN 0 AND 99999) AND (Datum BETWEEN 2 AND " + QString::number(today()) + ")");
     // No time (S08), more than 99999 minutes (S09), no date (S07).
     EXPECT_EQ(found(SestaveniPodminky(k)), Ids({"S01", "S02", "S03", "S04", "S05", "S06", "S10"}));
 }
@@ -319,7 +363,11 @@ TEST_F(SearchCriteriaTest, StoredSearchListsTheSameRecipesAfterReopening)
     } cases[] = {
         {[](auto& k) { k.nazev = "50|50"; }, {"S08"}},
         {[](auto& k) { k.poznamka = "C:\\recepty\\"; }, {"S08"}},
-        {[](auto& k) { k.autor = "o'brien"; k.nazev = "koláč"; }, {"S06"}},
+        {[](auto& k) {
+             k.autor = "o'brien";
+             k.nazev = "koláč";
+         },
+         {"S06"}},
         {[](auto& k) { k.suroviny = "-cibule ?vejce ?kakao"; }, {"S04", "S06", "S08"}},
         {[](auto&) {}, {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08", "S09", "S10"}},
     };
@@ -331,8 +379,7 @@ TEST_F(SearchCriteriaTest, StoredSearchListsTheSameRecipesAfterReopening)
         UlozeniPoslednihoHledani(condition);
         UzavreniDatabaze();
         startCore();
-        const QString stored = VariantText(
-            ProvedeniSQL("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'"));
+        const QString stored = VariantText(ProvedeniSQL("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'"));
         EXPECT_FALSE(stored.contains('\''));
         EXPECT_EQ(PodminkaZUlozenehoHledani(stored), condition);
         EXPECT_EQ(found(PodminkaZUlozenehoHledani(stored)), c.expected) << stored.toStdString();

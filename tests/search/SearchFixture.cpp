@@ -38,8 +38,8 @@ void VlozitRecepty(const QList<Zaznam>& recipes)
                        .arg(r.hodnoceni)
                        .arg(HodnotaSQL(r.autor))
                        .arg(r.puvod)
-                       .arg(HodnotaSQL(r.suroviny), HodnotaSQL(r.postup), HodnotaSQL(r.poznamka),
-                            nullable(r.vyzkouseno), nullable(r.datum), nullable(r.pocetOsob))
+                       .arg(HodnotaSQL(r.suroviny), HodnotaSQL(r.postup), HodnotaSQL(r.poznamka), nullable(r.vyzkouseno),
+                            nullable(r.datum), nullable(r.pocetOsob))
                        .arg(r.neprepocitavat ? 1 : 0));
     }
 }
@@ -62,17 +62,17 @@ void SearchDataFixture::SetUp()
         {"S02", "Česnečka", 2, "15", 1, 2, "", 0, "6 stroužků česneku" + crlf + "3 brambory" + crlf + "sýr",
          "Česnek utřeme se solí.", "", "1", QString::number(today() - 40)},
         {"S03", "Svíčková na smetaně", 21, "180", 3, 3, "Jana Nováková", 1,
-         "1 kg hovězí svíčkové" + crlf + "200 ml smetany" + crlf + "mrkev" + crlf + "cibule",
-         "Maso prošpikujeme.", "Podle babičky", "1", QString::number(today() - 100)},
+         "1 kg hovězí svíčkové" + crlf + "200 ml smetany" + crlf + "mrkev" + crlf + "cibule", "Maso prošpikujeme.",
+         "Podle babičky", "1", QString::number(today() - 100)},
         {"S04", "KUŘECÍ ŘÍZEK", 26, "30", 1, 0, "", 2, "4 kuřecí prsa" + crlf + "strouhanka" + crlf + "vejce",
          "Maso naklepeme.", "", "0", t},
         {"S05", "Krůtí na smetaně", 27, "50", 2, 1, "Jana", 1, "krůtí maso" + crlf + "smetana" + crlf + "cibule",
          "Krůtí maso opečeme.", "", "0", QString::number(today() - 5)},
-        {"S06", "O'Brienův koláč", 52, "61", 2, 2, "Pat O'Brien", 0, "mouka" + crlf + "vejce" + crlf + "jablka",
-         "Upečeme.", "", "0", QString::number(today() - 1)},
+        {"S06", "O'Brienův koláč", 52, "61", 2, 2, "Pat O'Brien", 0, "mouka" + crlf + "vejce" + crlf + "jablka", "Upečeme.",
+         "", "0", QString::number(today() - 1)},
         {"S07", "Čaj s citronem", 73, "5", 0, 0, "", 0, "voda" + crlf + "citron", "Zalijeme.", "", "", ""},
-        {"S08", "Dort 50|50", 51, "", 2, 1, "", 0, "mouka" + crlf + "kakao", "Upečeme.",
-         "C:\\recepty\\dorty", "0", QString::number(today() - 3)},
+        {"S08", "Dort 50|50", 51, "", 2, 1, "", 0, "mouka" + crlf + "kakao", "Upečeme.", "C:\\recepty\\dorty", "0",
+         QString::number(today() - 3)},
         {"S09", "Dort 50-50", 51, "100000", 2, 1, "", 0, "mouka" + crlf + "vanilka", "Upečeme.", "", "0",
          QString::number(today() - 3)},
         {"S10", "Neznámý recept", 20, "10", 1, 0, "", 0, "sůl", "", "", "0", QString::number(today() - 3)},

@@ -22,8 +22,8 @@ struct Zaznam {
     QString postup;
     QString poznamka;
     QString vyzkouseno = QStringLiteral("0"); // "" for NULL
-    QString datum;                             // day number, "" for NULL
-    QString pocetOsob = QStringLiteral("4");   // "" for NULL
+    QString datum;                            // day number, "" for NULL
+    QString pocetOsob = QStringLiteral("4");  // "" for NULL
     bool neprepocitavat = false;
 };
 

@@ -90,8 +90,8 @@ TEST_F(CategoryConversionTest, LoadsEditsAndSaves)
     EXPECT_EQ(VariantText(ProvedeniSQL("SELECT COUNT(*) FROM Konverze WHERE Nazev = 'nezname' AND Kategorie = 23")), "2");
     EXPECT_EQ(category("Nazev = 'babiččin''s'"), "71");
     EXPECT_EQ(category("Nazev = ''"), "2");
-    EXPECT_EQ(category("Nazev IS NULL"), "0"); // the empty name is not the missing one
-    EXPECT_EQ(category("Nazev = 'skupina'"), "3");  // rows without a category stay as stored
+    EXPECT_EQ(category("Nazev IS NULL"), "0");     // the empty name is not the missing one
+    EXPECT_EQ(category("Nazev = 'skupina'"), "3"); // rows without a category stay as stored
     EXPECT_EQ(category("Nazev = 'mimo'"), "99");
     EXPECT_EQ(category("Nazev = 'bez cisla'"), "");
 }

@@ -13,7 +13,8 @@
 namespace {
 QString stored(const char* key)
 {
-    return VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = ") + LiteralSQL(QLatin1String(key))));
+    return VariantText(
+        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = ") + LiteralSQL(QLatin1String(key))));
 }
 
 QStringList texts(const NastaveniBarev& b)
@@ -37,7 +38,10 @@ protected:
 TEST(ColourConverter, SystemColoursComeFromThePalette)
 {
     const QPalette p = QGuiApplication::palette();
-    const struct { QString stored; QColor expected; } cases[] = {
+    const struct {
+        QString stored;
+        QColor expected;
+    } cases[] = {
         {"-2147483636", p.color(QPalette::Dark)},            // application workspace 0x8000000C
         {"2147483660", p.color(QPalette::Dark)},             // the same written unsigned
         {"-2147483635", p.color(QPalette::Highlight)},       // 0x8000000D
@@ -75,8 +79,8 @@ TEST_F(ColourSettingsTest, DefaultsAndTheSystemMode)
 
     b.zmenaRezimu(true);
     EXPECT_FALSE(b.lzeMenit());
-    EXPECT_EQ(texts(b), QStringList({"-2147483632", "-2147483635", "-2147483632", "-2147483624", "-2147483636", "-2147483624",
-                                     "-2147483634", "-2147483639"}));
+    EXPECT_EQ(texts(b), QStringList({"-2147483632", "-2147483635", "-2147483632", "-2147483624", "-2147483636",
+                                     "-2147483624", "-2147483634", "-2147483639"}));
     const QStringList system = texts(b);
     b.nastavit(0, QColor(1, 1, 1)); // pickers and the default button do nothing here
     b.vychozi();
@@ -94,8 +98,8 @@ TEST_F(ColourSettingsTest, OwnColoursComeFromTheSettingsAndAreStored)
     EXPECT_EQ(h.barvy.text(3), "16760767"); // an empty key
     EXPECT_EQ(h.barvy.barva(3), QColor(191, 191, 255));
 
-    const QColor picked[8] = {QColor(250, 240, 230), QColor(0, 0, 128), QColor(255, 236, 179), QColor(238, 238, 238),
-                              QColor(70, 110, 150), QColor(255, 255, 200), QColor(255, 255, 255), QColor(0, 0, 0)};
+    const QColor picked[8] = {QColor(250, 240, 230), QColor(0, 0, 128),     QColor(255, 236, 179), QColor(238, 238, 238),
+                              QColor(70, 110, 150),  QColor(255, 255, 200), QColor(255, 255, 255), QColor(0, 0, 0)};
     for (int i = 0; i < 8; ++i)
         h.barvy.nastavit(i, picked[i]);
     ASSERT_TRUE(UlozeniHodnotNastaveni(h, nullptr));
@@ -124,15 +128,22 @@ TEST_F(ColourSettingsTest, OwnColoursComeFromTheSettingsAndAreStored)
 
 TEST(ColourSettings, PreviewAndPushOrder)
 {
-    const QStringList expected[8] = {{"FBGZahlavi"}, {"Shape2"}, {"Shape5"}, {"Shape4", "Shape3"}, {"Shape6"}, {"Shape8"}, {}, {}};
+    const QStringList expected[8] = {{"FBGZahlavi"}, {"Shape2"}, {"Shape5"}, {"Shape4", "Shape3"},
+                                     {"Shape6"},     {"Shape8"}, {},         {}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(NastaveniBarev::tvaryNahledu(i), expected[i]) << i;
         EXPECT_EQ(NastaveniBarev::maNahled(i), i < 6) << i;
     }
     const std::pair<CilBarvy, int> order[9] = {
-        {CilBarvy::OddelovacRadku, 3},       {CilBarvy::OznacenyRadek, 2},     {CilBarvy::AktivniRadek, 1},
-        {CilBarvy::DrzakOznacenehoRadku, 2}, {CilBarvy::DrzakGrafikyOken, 4},  {CilBarvy::DrzakAktivniPolozky, 5},
-        {CilBarvy::Nadpis, 0},               {CilBarvy::AktualText, 6},        {CilBarvy::DrzakOznacenehoTextu, 7},
+        {CilBarvy::OddelovacRadku, 3},
+        {CilBarvy::OznacenyRadek, 2},
+        {CilBarvy::AktivniRadek, 1},
+        {CilBarvy::DrzakOznacenehoRadku, 2},
+        {CilBarvy::DrzakGrafikyOken, 4},
+        {CilBarvy::DrzakAktivniPolozky, 5},
+        {CilBarvy::Nadpis, 0},
+        {CilBarvy::AktualText, 6},
+        {CilBarvy::DrzakOznacenehoTextu, 7},
     };
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(PoradiPrenosuBarev()[static_cast<size_t>(i)].cil, order[i].first) << i;

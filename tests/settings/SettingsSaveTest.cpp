@@ -46,24 +46,57 @@ TEST_F(SettingsSaveTest, ChecksRefuseWithTheirMessageAndWriteNothing)
     };
     const QString settings = QStringLiteral("Nastavení");
     const Case cases[] = {
-        {"empty servings", [](HodnotyNastaveni& h) { h.vychoziPocetPorci.clear(); },
-         KontrolaNastaveni::PrazdnyPocetPorci, "Pole 'Výchozí počet porcí' musí být vyplněno.", "Kontrola údajů"},
+        {"empty servings", [](HodnotyNastaveni& h) { h.vychoziPocetPorci.clear(); }, KontrolaNastaveni::PrazdnyPocetPorci,
+         "Pole 'Výchozí počet porcí' musí být vyplněno.", "Kontrola údajů"},
         {"empty servings while recalculation is off",
-         [](HodnotyNastaveni& h) { h.prepocetPorci = false; h.vychoziPocetPorci.clear(); h.email = "bez serveru@x.cz"; },
+         [](HodnotyNastaveni& h) {
+             h.prepocetPorci = false;
+             h.vychoziPocetPorci.clear();
+             h.email = "bez serveru@x.cz";
+         },
          KontrolaNastaveni::PrazdnyPocetPorci, "Pole 'Výchozí počet porcí' musí být vyplněno.", "Kontrola údajů"},
         {"e-mail without server (before the address is tested)",
-         [](HodnotyNastaveni& h) { h.email = "neplatna"; h.smtp.clear(); },
+         [](HodnotyNastaveni& h) {
+             h.email = "neplatna";
+             h.smtp.clear();
+         },
          KontrolaNastaveni::ChybiServer, "Musí být vyplněno pole: 'Odchozí poštovní server (SMTP)'.", settings},
-        {"e-mail without a dot", [](HodnotyNastaveni& h) { h.email = "jana@seznamcz"; h.smtp = "smtp.seznam.cz"; },
+        {"e-mail without a dot",
+         [](HodnotyNastaveni& h) {
+             h.email = "jana@seznamcz";
+             h.smtp = "smtp.seznam.cz";
+         },
          KontrolaNastaveni::NeplatnyEmail, "Neplatný údaj: 'Vaše e-mailová adresa'.", settings},
-        {"e-mail without an at sign", [](HodnotyNastaveni& h) { h.email = "jana.seznam.cz"; h.smtp = "smtp.seznam.cz"; },
+        {"e-mail without an at sign",
+         [](HodnotyNastaveni& h) {
+             h.email = "jana.seznam.cz";
+             h.smtp = "smtp.seznam.cz";
+         },
          KontrolaNastaveni::NeplatnyEmail, "Neplatný údaj: 'Vaše e-mailová adresa'.", settings},
-        {"server without e-mail passes", [](HodnotyNastaveni& h) { h.email.clear(); h.smtp = "smtp.seznam.cz"; },
-         KontrolaNastaveni::VPoradku, {}, {}},
-        {"dot and at sign in any order pass", [](HodnotyNastaveni& h) { h.email = "jana.novakova@seznam"; h.smtp = "s"; },
-         KontrolaNastaveni::VPoradku, {}, {}},
-        {"login without a user name passes", [](HodnotyNastaveni& h) { h.smtpPrihlaseni = true; h.smtpJmeno.clear(); },
-         KontrolaNastaveni::VPoradku, {}, {}},
+        {"server without e-mail passes",
+         [](HodnotyNastaveni& h) {
+             h.email.clear();
+             h.smtp = "smtp.seznam.cz";
+         },
+         KontrolaNastaveni::VPoradku,
+         {},
+         {}},
+        {"dot and at sign in any order pass",
+         [](HodnotyNastaveni& h) {
+             h.email = "jana.novakova@seznam";
+             h.smtp = "s";
+         },
+         KontrolaNastaveni::VPoradku,
+         {},
+         {}},
+        {"login without a user name passes",
+         [](HodnotyNastaveni& h) {
+             h.smtpPrihlaseni = true;
+             h.smtpJmeno.clear();
+         },
+         KontrolaNastaveni::VPoradku,
+         {},
+         {}},
         {"empty port passes", [](HodnotyNastaveni& h) { h.smtpPort.clear(); }, KontrolaNastaveni::VPoradku, {}, {}},
     };
     for (const Case& c : cases) {
@@ -154,17 +187,41 @@ TEST_F(SettingsSaveTest, FullSaveIsReadBackRowByRow)
     ASSERT_TRUE(UlozeniHodnotNastaveni(h, &konverze));
     EXPECT_TRUE(Dialogs::messages().isEmpty());
 
-    const struct { const char* key; const char* value; } rows[] = {
-        {"Langue", "Slovencina"}, {"VelkeIkonky", "0"}, {"BarvaZahlaviSloupce", "197121"},
-        {"BarvaAktivniRadek", "12024371"}, {"BarvaZeSystemu", "0"}, {"ZobrazovatPruvodce", "0"},
-        {"ZobrazovatPomocnika", "1"}, {"ZakazaneSuroviny", "houby, 'kmín'"}, {"PouzivatPrepocitaniReceptu", "0"},
-        {"PouzivatPrepocitaniReceptuPostup", "0"}, {"VychoziPocetPorci", "6"}, {"NovyRecept", "14"},
-        {"AutomatKontrolaAktualizace", "0"}, {"EditaceUpravaFormatuSurovin", "0"}, {"EditaceKonverzeZlomku", "0"},
-        {"EditacePrevodNaMale", "1"}, {"EditaceDuplicitniRecepty", "0"}, {"AutomatVyzkouseno", "0"},
-        {"ImportUpravaFormatuSurovin", "0"}, {"ImportKonverzeZlomku", "1"}, {"ImportPrevodNaMale", "0"},
-        {"ImportDuplicitniRecepty", "0"}, {"VsechnyRecPoSpusteni", "0"}, {"ExportUmisteniTGX", "/home/jana/recepty.tgx"},
-        {"ExportPictureTGX", "/home/jana/obrazky"}, {"ExportPicturePPCTGX", "\\Obrazky"}, {"Email", "jana@example.cz"},
-        {"SMTP", "smtp.example.cz"}, {"SMTPPort", "587"}, {"SMTPUserName", "jana"}, {"SMTPAutentification", "1"},
+    const struct {
+        const char* key;
+        const char* value;
+    } rows[] = {
+        {"Langue", "Slovencina"},
+        {"VelkeIkonky", "0"},
+        {"BarvaZahlaviSloupce", "197121"},
+        {"BarvaAktivniRadek", "12024371"},
+        {"BarvaZeSystemu", "0"},
+        {"ZobrazovatPruvodce", "0"},
+        {"ZobrazovatPomocnika", "1"},
+        {"ZakazaneSuroviny", "houby, 'kmín'"},
+        {"PouzivatPrepocitaniReceptu", "0"},
+        {"PouzivatPrepocitaniReceptuPostup", "0"},
+        {"VychoziPocetPorci", "6"},
+        {"NovyRecept", "14"},
+        {"AutomatKontrolaAktualizace", "0"},
+        {"EditaceUpravaFormatuSurovin", "0"},
+        {"EditaceKonverzeZlomku", "0"},
+        {"EditacePrevodNaMale", "1"},
+        {"EditaceDuplicitniRecepty", "0"},
+        {"AutomatVyzkouseno", "0"},
+        {"ImportUpravaFormatuSurovin", "0"},
+        {"ImportKonverzeZlomku", "1"},
+        {"ImportPrevodNaMale", "0"},
+        {"ImportDuplicitniRecepty", "0"},
+        {"VsechnyRecPoSpusteni", "0"},
+        {"ExportUmisteniTGX", "/home/jana/recepty.tgx"},
+        {"ExportPictureTGX", "/home/jana/obrazky"},
+        {"ExportPicturePPCTGX", "\\Obrazky"},
+        {"Email", "jana@example.cz"},
+        {"SMTP", "smtp.example.cz"},
+        {"SMTPPort", "587"},
+        {"SMTPUserName", "jana"},
+        {"SMTPAutentification", "1"},
         {"TiskEcek", "0"},
     };
     for (const auto& r : rows)
@@ -220,9 +277,12 @@ TEST_F(SettingsSaveTest, StatementsRunInTheirFixedOrder)
     SqlConnection* db = Spojeni();
     ASSERT_NE(db, nullptr);
     ASSERT_TRUE(db->exec("CREATE TABLE Zapisy (n INTEGER PRIMARY KEY, co TEXT)"));
-    ASSERT_TRUE(db->exec("CREATE TRIGGER zn AFTER UPDATE ON Nastaveni BEGIN INSERT INTO Zapisy (co) VALUES (NEW.NameN); END"));
-    ASSERT_TRUE(db->exec("CREATE TRIGGER zw AFTER UPDATE ON Web BEGIN INSERT INTO Zapisy (co) VALUES ('Web ' || NEW.ID); END"));
-    ASSERT_TRUE(db->exec("CREATE TRIGGER zk AFTER UPDATE ON Konverze BEGIN INSERT INTO Zapisy (co) VALUES ('Konverze ' || NEW.Nazev); END"));
+    ASSERT_TRUE(
+        db->exec("CREATE TRIGGER zn AFTER UPDATE ON Nastaveni BEGIN INSERT INTO Zapisy (co) VALUES (NEW.NameN); END"));
+    ASSERT_TRUE(
+        db->exec("CREATE TRIGGER zw AFTER UPDATE ON Web BEGIN INSERT INTO Zapisy (co) VALUES ('Web ' || NEW.ID); END"));
+    ASSERT_TRUE(db->exec(
+        "CREATE TRIGGER zk AFTER UPDATE ON Konverze BEGIN INSERT INTO Zapisy (co) VALUES ('Konverze ' || NEW.Nazev); END"));
     ExecOrFail("INSERT INTO Konverze (Nazev, Kategorie) VALUES ('dezerty', 0)");
 
     HodnotyNastaveni h = NacteniHodnotNastaveni();
@@ -237,13 +297,36 @@ TEST_F(SettingsSaveTest, StatementsRunInTheirFixedOrder)
     expected << "BarvaZeSystemu";
     for (int n = 1; n <= 17; ++n)
         expected << QString("Web %1").arg(n);
-    expected << "ZobrazovatPruvodce" << "ZobrazovatPomocnika" << "ZakazaneSuroviny" << "PouzivatPrepocitaniReceptu"
-             << "PouzivatPrepocitaniReceptuPostup" << "VychoziPocetPorci" << "AdresarZalohyDat" << "NovyRecept"
-             << "AutomatKontrolaAktualizace" << "EditaceUpravaFormatuSurovin" << "EditaceKonverzeZlomku"
-             << "EditacePrevodNaMale" << "EditaceDuplicitniRecepty" << "AutomatVyzkouseno" << "ImportUpravaFormatuSurovin"
-             << "ImportKonverzeZlomku" << "ImportPrevodNaMale" << "ImportDuplicitniRecepty" << "VsechnyRecPoSpusteni"
-             << "Konverze dezerty" << "ExportUmisteniTGX" << "ExportPictureTGX" << "ExportPicturePPCTGX" << "Email"
-             << "SMTP" << "SMTPPort" << "SMTPUserName" << "SMTPPassword" << "SMTPAutentification" << "TiskEcek";
+    expected << "ZobrazovatPruvodce"
+             << "ZobrazovatPomocnika"
+             << "ZakazaneSuroviny"
+             << "PouzivatPrepocitaniReceptu"
+             << "PouzivatPrepocitaniReceptuPostup"
+             << "VychoziPocetPorci"
+             << "AdresarZalohyDat"
+             << "NovyRecept"
+             << "AutomatKontrolaAktualizace"
+             << "EditaceUpravaFormatuSurovin"
+             << "EditaceKonverzeZlomku"
+             << "EditacePrevodNaMale"
+             << "EditaceDuplicitniRecepty"
+             << "AutomatVyzkouseno"
+             << "ImportUpravaFormatuSurovin"
+             << "ImportKonverzeZlomku"
+             << "ImportPrevodNaMale"
+             << "ImportDuplicitniRecepty"
+             << "VsechnyRecPoSpusteni"
+             << "Konverze dezerty"
+             << "ExportUmisteniTGX"
+             << "ExportPictureTGX"
+             << "ExportPicturePPCTGX"
+             << "Email"
+             << "SMTP"
+             << "SMTPPort"
+             << "SMTPUserName"
+             << "SMTPPassword"
+             << "SMTPAutentification"
+             << "TiskEcek";
     ASSERT_TRUE(OtevreniVysledku("SELECT co FROM Zapisy ORDER BY n"));
     QStringList written;
     for (int i = 0; i < VysledekDotazu().rowCount(); ++i)
@@ -282,7 +365,10 @@ TEST_F(SettingsSaveTest, LoadingRulesAndTheLoginRule)
 
 TEST_F(SettingsSaveTest, LanguageIsTakenByItsFileNamePartOnly)
 {
-    const struct { const char* file; const char* langue; } cases[] = {
+    const struct {
+        const char* file;
+        const char* langue;
+    } cases[] = {
         {"Cestina.lng", "Cestina"}, {"../../etc/Zlo.lng", "Zlo"}, {"..\\..\\Zlo.LNG", "Zlo"}, {"Bez", "Bez"}, {"../", ""},
     };
     for (const auto& c : cases)

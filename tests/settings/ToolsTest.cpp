@@ -11,7 +11,8 @@
 namespace {
 QString stored(const char* key)
 {
-    return VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = ") + LiteralSQL(QLatin1String(key))));
+    return VariantText(
+        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = ") + LiteralSQL(QLatin1String(key))));
 }
 }
 
@@ -141,14 +142,15 @@ TEST_F(ToolsTest, BloodAlcohol)
 TEST_F(ToolsTest, AmountBoxAndMetabolism)
 {
     const std::pair<const char*, const char*> amounts[] = {
-        {"1,2,5", "1,25"}, {"12a", "12"}, {"a1b2", "12"}, {",5", ",5"}, {"1.5", "15"}, {"a,b,c", ","}, {"", ""}, {"0,75", "0,75"},
+        {"1,2,5", "1,25"}, {"12a", "12"},  {"a1b2", "12"}, {",5", ",5"},
+        {"1.5", "15"},     {"a,b,c", ","}, {"", ""},       {"0,75", "0,75"},
     };
     for (const auto& [typed, kept] : amounts)
         EXPECT_EQ(FiltrMnozstviAlkoholu(QString::fromUtf8(typed)), kept) << typed;
 
     const std::pair<const char*, int> positions[] = {
-        {"0", 0}, {"1", 1}, {"2", 2}, {"-1", -1}, {"3", 1}, {"-2", 1}, {"2,6", 1}, {"-1,6", 1},
-        {"1,5", 2}, {"0,5", 0}, {"-0,4", 0}, {"", 1}, {"abc", 1},
+        {"0", 0},    {"1", 1},   {"2", 2},   {"-1", -1},  {"3", 1}, {"-2", 1},  {"2,6", 1},
+        {"-1,6", 1}, {"1,5", 2}, {"0,5", 0}, {"-0,4", 0}, {"", 1},  {"abc", 1},
     };
     for (const auto& [text, position] : positions)
         EXPECT_EQ(PoziceMetabolismu(QString::fromUtf8(text)), position) << text;

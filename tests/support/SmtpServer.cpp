@@ -189,10 +189,10 @@ bool SmtpServer::start(const Options& options)
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"),
-                       QStringLiteral("-keyout"), root + QStringLiteral("/key.pem"), QStringLiteral("-out"),
-                       root + QStringLiteral("/cert.pem")});
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"), QStringLiteral("-keyout"),
+                       root + QStringLiteral("/key.pem"), QStringLiteral("-out"), root + QStringLiteral("/cert.pem")});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
             m_error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAll());
             return false;
@@ -201,9 +201,9 @@ bool SmtpServer::start(const Options& options)
     m_port = options.port > 0 ? options.port : FreeLocalPort();
     QJsonObject cfg{{QStringLiteral("folder"), mail},
                     {QStringLiteral("port"), m_port},
-                    {QStringLiteral("tls"), options.tls == Tls::StartTls ? QStringLiteral("starttls")
+                    {QStringLiteral("tls"), options.tls == Tls::StartTls   ? QStringLiteral("starttls")
                                             : options.tls == Tls::Implicit ? QStringLiteral("implicit")
-                                                                            : QStringLiteral("none")},
+                                                                           : QStringLiteral("none")},
                     {QStringLiteral("cert"), root + QStringLiteral("/cert.pem")},
                     {QStringLiteral("key"), root + QStringLiteral("/key.pem")},
                     {QStringLiteral("login"), options.login == Login::Required},
@@ -310,7 +310,8 @@ ReceivedMail SmtpServer::parse(const QString& base) const
         m.attachments << ReceivedMail::Attachment{a.value(QStringLiteral("file_name")).toString(),
                                                   a.value(QStringLiteral("content_type")).toString(),
                                                   a.value(QStringLiteral("encoding")).toString(),
-                                                  QByteArray::fromBase64(a.value(QStringLiteral("data")).toString().toLatin1())};
+                                                  QByteArray::fromBase64(
+                                                      a.value(QStringLiteral("data")).toString().toLatin1())};
     }
     for (const QJsonValue& v : o.value(QStringLiteral("defects")).toArray())
         m.defects << v.toString();

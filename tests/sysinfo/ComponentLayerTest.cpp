@@ -110,7 +110,7 @@ TEST(ComponentLayer, RegisteredLibraryThatCannotServe)
     } cases[] = {
         {dir.filePath(QStringLiteral("missing.so")).toStdString(), com::kLibraryNotFound},
         {"libvelbrin.so", com::kLibraryNotFound}, // bare names are never searched for
-        {libc.dli_fname, com::kErrorInLibrary},    // loads, but serves no classes
+        {libc.dli_fname, com::kErrorInLibrary},   // loads, but serves no classes
     };
     for (const auto& c : cases) {
         com::RegistryFile registry;
@@ -223,7 +223,9 @@ TEST_F(Registration, ToolRefusesWhatItCannotRegister)
     EXPECT_NE(Tool({m_dir.filePath(QStringLiteral("missing.so"))}), 0);
     Dl_info libc{};
     ASSERT_TRUE(::dladdr(reinterpret_cast<void*>(&::free), &libc));
-    EXPECT_NE(Tool({QStringLiteral("--registry"), QString::fromStdString(m_registry), QString::fromLocal8Bit(libc.dli_fname)}), 0);
+    EXPECT_NE(Tool({QStringLiteral("--registry"), QString::fromStdString(m_registry),
+                    QString::fromLocal8Bit(libc.dli_fname)}),
+              0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_registry)));
 }
 

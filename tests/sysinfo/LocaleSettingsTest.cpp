@@ -74,8 +74,8 @@ TEST_P(LocaleSettingsTest, SeparatorsSignsAndCurrencyMatchTheLocale)
     const QString thousands = LocaleKeyword(name(), QStringLiteral("thousands_sep"));
     EXPECT_EQ(Text(&ILocaleSettings::DecimalSpecifier), decimal);
     EXPECT_EQ(Text(&ILocaleSettings::ThousandSpecifier), thousands);
-    EXPECT_EQ(Text(&ILocaleSettings::NumberFormat), QStringLiteral("###") + thousands + QStringLiteral("###") + decimal +
-                                                        QStringLiteral("######"));
+    EXPECT_EQ(Text(&ILocaleSettings::NumberFormat),
+              QStringLiteral("###") + thousands + QStringLiteral("###") + decimal + QStringLiteral("######"));
     EXPECT_EQ(Text(&ILocaleSettings::CurrencySpecifier), LocaleKeyword(name(), QStringLiteral("currency_symbol")));
     EXPECT_EQ(Text(&ILocaleSettings::PositiveSign), LocaleKeyword(name(), QStringLiteral("positive_sign")));
     EXPECT_EQ(Text(&ILocaleSettings::NegativeSign), LocaleKeyword(name(), QStringLiteral("negative_sign")));
@@ -182,12 +182,9 @@ TEST_P(LocaleSettingsTest, InvokeGivesWhatTheTableGives)
         com::Status status;
         com::Status inner;
     } arguments[] = {
-        {com::kVtI2, 3, com::kOk, com::kOk},
-        {com::kVtI4, 3, com::kOk, com::kOk},
-        {com::kVtR8, 3.0, com::kOk, com::kOk},
-        {com::kVtI4, 32701, com::kException, com::kOverflow},
-        {com::kVtI4, 40000, com::kOverflow, com::kOk},
-        {com::kVtBStr, 0, com::kTypeMismatch, com::kOk},
+        {com::kVtI2, 3, com::kOk, com::kOk},           {com::kVtI4, 3, com::kOk, com::kOk},
+        {com::kVtR8, 3.0, com::kOk, com::kOk},         {com::kVtI4, 32701, com::kException, com::kOverflow},
+        {com::kVtI4, 40000, com::kOverflow, com::kOk}, {com::kVtBStr, 0, com::kTypeMismatch, com::kOk},
     };
     for (const auto& a : arguments) {
         com::Variant arg;

@@ -37,7 +37,8 @@ QString RunCommand(const QString& program, const QStringList& arguments, const Q
 QString LocaleKeyword(const QString& name, const QString& keyword)
 {
     // Output: keyword="value"
-    QString line = RunCommand(QStringLiteral("locale"), {QStringLiteral("-k"), keyword}, {{QStringLiteral("LC_ALL"), name}}).trimmed();
+    QString line = RunCommand(QStringLiteral("locale"), {QStringLiteral("-k"), keyword}, {{QStringLiteral("LC_ALL"), name}})
+                       .trimmed();
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     line = line.mid(eq + 1);
     if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"')))
@@ -90,9 +91,9 @@ ScopedEnvironment::~ScopedEnvironment()
 VirtualDisplay::VirtualDisplay(const QString& geometry)
 {
     // Xvfb picks a free display number and writes it to the descriptor named by -displayfd.
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), geometry, QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(10000))
         return;
     QByteArray out;

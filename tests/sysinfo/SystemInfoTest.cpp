@@ -104,7 +104,8 @@ TEST_F(SystemInfoTest, DiskSpaceMatchesStatvfsAndDf)
     ASSERT_EQ(::statvfs("/", &root), 0);
     const double total = Round2(static_cast<double>(root.f_frsize) * root.f_blocks / 1048576.0);
     const double free = Round2(static_cast<double>(root.f_frsize) * root.f_bavail / 1048576.0);
-    const QStringList df = RunCommand(QStringLiteral("df"), {QStringLiteral("-B1"), QStringLiteral("--output=size,avail"), QStringLiteral("/")})
+    const QStringList df = RunCommand(QStringLiteral("df"),
+                                      {QStringLiteral("-B1"), QStringLiteral("--output=size,avail"), QStringLiteral("/")})
                                .split(QLatin1Char('\n'))
                                .value(1)
                                .simplified()
@@ -149,7 +150,8 @@ TEST_F(SystemInfoTest, DriveThatDoesNotExistGivesZeroAndLeavesTheErrorCode)
     const struct {
         std::u16string drive;
         std::u16string after;
-    } drives[] = {{u"Q", u"Q:\\"}, {u"Q:", u"Q:\\"}, {u"QQ", u"QQ"}, {u"\\\\server\\share", u"\\\\server\\share"}, {u"", u""}};
+    } drives[] = {
+        {u"Q", u"Q:\\"}, {u"Q:", u"Q:\\"}, {u"QQ", u"QQ"}, {u"\\\\server\\share", u"\\\\server\\share"}, {u"", u""}};
     for (const auto& d : drives) {
         com::BString drive(d.drive);
         double free = -1, total = -1;
@@ -176,8 +178,8 @@ TEST_F(SystemInfoTest, DriveTypesFollowTheMountTable)
     for (const auto& row : rows) {
         const QString path = QString::fromStdU16String(row.drive);
         // Mounts stacked on one point: the last one counts.
-        ASSERT_EQ(RunCommand(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
-                                                  QStringLiteral("--target"), path})
+        ASSERT_EQ(RunCommand(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"),
+                                                         QStringLiteral("FSTYPE"), QStringLiteral("--target"), path})
                       .trimmed()
                       .split(QLatin1Char('\n'))
                       .last(),
@@ -189,14 +191,16 @@ TEST_F(SystemInfoTest, DriveTypesFollowTheMountTable)
         EXPECT_EQ(ErrorCode(), 0);
     }
     // The root is a fixed disk unless it is a network or memory file system.
-    const QString rootType = RunCommand(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
-                                                             QStringLiteral("--target"), QStringLiteral("/")})
+    const QString rootType = RunCommand(QStringLiteral("findmnt"),
+                                        {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
+                                         QStringLiteral("--target"), QStringLiteral("/")})
                                  .trimmed();
     com::BString c(u"C");
     DRIVE_TYPE rootDrive{};
     ASSERT_EQ(m_info->DriveType(c.slot(), &rootDrive), com::kOk);
     EXPECT_EQ(c.view(), u"C:\\");
-    if (!QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}.contains(rootType)) {
+    if (!QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}.contains(
+            rootType)) {
         EXPECT_TRUE(rootDrive == DRIVE_FIXED || rootDrive == DRIVE_REMOVABLE) << rootType.toStdString();
     }
 
@@ -217,8 +221,9 @@ TEST_F(SystemInfoTest, VolumeNameIsTheLabelOrEmpty)
     com::ScopedVariant label;
     ASSERT_EQ(m_info->VolumeName(c.slot(), label.put()), com::kOk);
     ASSERT_EQ(label->vt, com::kVtBStr);
-    const QString expected = RunCommand(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("LABEL"),
-                                                             QStringLiteral("--target"), QStringLiteral("/")})
+    const QString expected = RunCommand(QStringLiteral("findmnt"),
+                                        {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("LABEL"),
+                                         QStringLiteral("--target"), QStringLiteral("/")})
                                  .trimmed();
     EXPECT_EQ(QString::fromStdU16String(std::u16string(com::StringView(label->bstrVal))), expected);
     EXPECT_EQ(c.view(), u"C:\\");
@@ -233,7 +238,8 @@ TEST_F(SystemInfoTest, VolumeNameIsTheLabelOrEmpty)
 
 TEST_F(SystemInfoTest, MemoryMatchesProcMeminfo)
 {
-    double totalPhysical = 0, availablePhysical = 0, pageFile = 0, availablePageFile = 0, total = 0, available = 0, percent = 0;
+    double totalPhysical = 0, availablePhysical = 0, pageFile = 0, availablePageFile = 0, total = 0, available = 0,
+           percent = 0;
     ASSERT_EQ(m_info->TotalPhysicalMemory(&totalPhysical), com::kOk);
     ASSERT_EQ(m_info->AvailablePhysicalMemory(&availablePhysical), com::kOk);
     ASSERT_EQ(m_info->PageFileSize(&pageFile), com::kOk);
@@ -463,7 +469,8 @@ TEST_F(SystemInfoTest, InvokeReachesEveryMemberByDispatchId)
 
     com::DispParams none;
     com::Variant result;
-    EXPECT_EQ(m_info->Invoke(dispid::ComputerName, com::Guid(), 0, com::kDispatchPropertyPut, &none, &result, nullptr, nullptr),
+    EXPECT_EQ(m_info->Invoke(dispid::ComputerName, com::Guid(), 0, com::kDispatchPropertyPut, &none, &result, nullptr,
+                             nullptr),
               com::kMemberNotFound);
 }
 

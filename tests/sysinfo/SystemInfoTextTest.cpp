@@ -86,7 +86,8 @@ protected:
     QStringList LocaleLines(const QString& locale)
     {
         com::Ptr<velbrin::ILocaleSettings> settings;
-        EXPECT_EQ(com::CreateInstance(StagedRegistry(), velbrin::kClsidLocaleSettings, velbrin::kIidLocaleSettings, settings),
+        EXPECT_EQ(com::CreateInstance(StagedRegistry(), velbrin::kClsidLocaleSettings, velbrin::kIidLocaleSettings,
+                                      settings),
                   com::kOk);
         std::int32_t id = -1;
         com::BString systemLanguage;
@@ -95,7 +96,7 @@ protected:
         settings.reset();
         com::FreeUnusedLibraries();
         const QString format = locale.startsWith(QLatin1String("cs")) ? QStringLiteral("d.M.yyyyHH:mm:ss")
-                                                                       : QStringLiteral("MM/dd/yyyyhh:mm:ss tt");
+                                                                      : QStringLiteral("MM/dd/yyyyhh:mm:ss tt");
         return {
             QStringLiteral("Regional Locale"),
             QStringLiteral("---------------"),
@@ -133,9 +134,10 @@ protected:
         EXPECT_EQ(percent, std::round(percent));
         EXPECT_NEAR(percent, available / (totalPhysical + swap) * 100.0, 2.0);
         EXPECT_EQ(lines[8], QString());
-        EXPECT_EQ(lines[9], QStringLiteral("Total Physical Memory: ") + Region::formatNumber(totalPhysical) + QStringLiteral(" MB"));
-        ExpectBetween(Figure(lines[10], QStringLiteral("Available Physical Memory: "), QStringLiteral(" MB")), m_before.physical,
-                      m_after.physical, "available physical memory");
+        EXPECT_EQ(lines[9],
+                  QStringLiteral("Total Physical Memory: ") + Region::formatNumber(totalPhysical) + QStringLiteral(" MB"));
+        ExpectBetween(Figure(lines[10], QStringLiteral("Available Physical Memory: "), QStringLiteral(" MB")),
+                      m_before.physical, m_after.physical, "available physical memory");
         EXPECT_EQ(lines[11], QString());
         EXPECT_EQ(lines[12], QString());
     }
@@ -164,7 +166,9 @@ TEST_F(SystemInfoTextTest, CzechTextWithoutDisplayHasEveryLineInOrder)
     old.close();
 
     const QByteArray bytes = WriteAndRead();
-    EXPECT_TRUE(bytes.contains("\r\nB\xCC\x8E\xCD" "C\xCD PROCESY\r\n")) << "the heading in Windows-1250";
+    EXPECT_TRUE(bytes.contains("\r\nB\xCC\x8E\xCD"
+                               "C\xCD PROCESY\r\n"))
+        << "the heading in Windows-1250";
     const QStringList lines = Lines(bytes);
     CheckComputerLines(lines);
     ASSERT_GE(lines.size(), 30);
@@ -192,10 +196,10 @@ TEST_F(SystemInfoTextTest, EnglishTextOnAnXServer)
     ASSERT_GE(lines.size(), 30);
     const QString separator = Region::czech().groupSeparator();
     EXPECT_EQ(lines.mid(13, 3), (QStringList{QStringLiteral("Screen Resolution: 1024 X 768"),
-                                             QStringLiteral("Maximum Screen Colors: ") +
-                                                 QStringList{QStringLiteral("4"), QStringLiteral("294"), QStringLiteral("967"),
-                                                             QStringLiteral("296")}
-                                                     .join(separator),
+                                             QStringLiteral("Maximum Screen Colors: ")
+                                                 + QStringList{QStringLiteral("4"), QStringLiteral("294"),
+                                                               QStringLiteral("967"), QStringLiteral("296")}
+                                                       .join(separator),
                                              QString()}));
     const QStringList localeLines = LocaleLines(QStringLiteral("en_US.UTF-8"));
     EXPECT_EQ(lines.mid(16, localeLines.size()), localeLines);
@@ -242,7 +246,8 @@ TEST(SystemInfoProcesses, ListHoldsTheProgramsThatRun)
     const QString list = BeziciProcesy();
     QStringList kernelNames;
     qsizetype programs = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(QRegularExpression(QStringLiteral("^[0-9]+$")))) {
+    for (const QString& pid :
+         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(QRegularExpression(QStringLiteral("^[0-9]+$")))) {
         if (!IsKernelThread(pid)) {
             ++programs;
             continue;
@@ -283,7 +288,11 @@ TEST(SystemInfoProcesses, OnlyProcessesThatRunAProgram)
         {"20", nullptr, QByteArray("sshd: root@pts/0\0", 17), "sshd"},
         {"100", nullptr, QByteArray(), "kworker/0:1-events"},
         {"101", nullptr, QByteArray(), "bash"}, // a zombie: gone but not reaped
-        {"300", "/usr/bin/sleep", QByteArray("sleep\0" "30\0", 9), "sleep"},
+        {"300", "/usr/bin/sleep",
+         QByteArray("sleep\0"
+                    "30\0",
+                    9),
+         "sleep"},
         {"self", "/usr/bin/bash", QByteArray("bash\0", 5), "bash"},
     };
     for (const auto& p : processes) {

@@ -25,13 +25,26 @@
 namespace {
 // Every help topic a window of the program opens: page and anchor.
 const char* kTopics[][2] = {
-    {"\\uvod.htm", "#"},          {"\\editace.htm", "#"},         {"\\editace.htm", "#ZobrazeniFull"},
-    {"\\hledani.htm", "#"},       {"\\editsestava.htm", "#"},     {"\\naklistek.htm", "#"},
-    {"\\menu.htm", "#"},          {"\\import.htm", "#"},          {"\\importinternet.htm", "#ImportInternet"},
-    {"\\import.htm", "#ImportHtml"}, {"\\nastaveni.htm", "#"},    {"\\bmi.htm", "#"},
-    {"\\alkohol.htm", "#"},       {"\\chyby.htm", "#"},           {"\\aktualizace.htm", "#"},
-    {"\\ecka.htm", "#"},          {"\\prevodjednotek.htm", "#"},  {"\\emailrec.htm", "#"},
-    {"\\tisk.htm", "#"},          {"\\nahled.htm", "#"},
+    {"\\uvod.htm", "#"},
+    {"\\editace.htm", "#"},
+    {"\\editace.htm", "#ZobrazeniFull"},
+    {"\\hledani.htm", "#"},
+    {"\\editsestava.htm", "#"},
+    {"\\naklistek.htm", "#"},
+    {"\\menu.htm", "#"},
+    {"\\import.htm", "#"},
+    {"\\importinternet.htm", "#ImportInternet"},
+    {"\\import.htm", "#ImportHtml"},
+    {"\\nastaveni.htm", "#"},
+    {"\\bmi.htm", "#"},
+    {"\\alkohol.htm", "#"},
+    {"\\chyby.htm", "#"},
+    {"\\aktualizace.htm", "#"},
+    {"\\ecka.htm", "#"},
+    {"\\prevodjednotek.htm", "#"},
+    {"\\emailrec.htm", "#"},
+    {"\\tisk.htm", "#"},
+    {"\\nahled.htm", "#"},
 };
 
 QString readAll(const QString& path)
@@ -272,7 +285,8 @@ TEST(HelpIndex, SearchNeedsEveryWordAndIgnoresCaseAndAccents)
         const char* file;
         const char* html;
     } pages[] = {
-        {"a.htm", "<html><head><title>Knedlíky</title></head><body><p>Houskové knedlíky a bramborové knedlíky s omáčkou.</p></body></html>"},
+        {"a.htm", "<html><head><title>Knedlíky</title></head><body><p>Houskové knedlíky a bramborové knedlíky s "
+                  "omáčkou.</p></body></html>"},
         {"b.htm", "<html><head><title>Omáčky</title></head><body><p>KNEDLIKY podáváme k omáčce.</p></body></html>"},
         {"c.htm", "<html><head><title>Polévky</title></head><body><p>Vývar bez <b>knedlíčků</b>.</p></body></html>"},
         {"d.txt", "<html><body>knedlíky</body></html>"},
@@ -360,8 +374,8 @@ TEST_F(Help, HelpFromAModalDialogIsUsableAndOutlivesIt)
 
 TEST_F(Help, TheToolkitTextsAreInTheLanguageFile)
 {
-    for (const char* key : {"TA041", "NH002", "NH003", "NH004", "NH005", "NH006", "NH007", "NH008", "NH009", "NH010",
-                            "NH011"}) {
+    for (const char* key :
+         {"TA041", "NH002", "NH003", "NH004", "NH005", "NH006", "NH007", "NH008", "NH009", "NH010", "NH011"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(TextLokalizace(QString::fromLatin1(key)).isEmpty());
     }

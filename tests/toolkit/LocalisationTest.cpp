@@ -89,7 +89,11 @@ struct TestWindow {
         w->setWindowTitle(QStringLiteral("_Okno"));
         NastavTag(w.get(), QStringLiteral("W001"));
     }
-    template <class T> T* find(const char* name) { return w->findChild<T*>(QString::fromLatin1(name)); }
+    template <class T>
+    T* find(const char* name)
+    {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
 };
 }
 

@@ -213,8 +213,8 @@ TEST(QuorixButton, HoverSwapsPictureAndEndsWhenTheMouseLeaves)
 TEST(QuorixButton, WithoutHoverPictureThePictureStays)
 {
     Window w;
-    w.button->ReadProperties({{QStringLiteral("Picture"), QVariant::fromValue(plainIcon(16, 16, Qt::red))},
-                              {QStringLiteral("Enabled"), true}});
+    w.button->ReadProperties(
+        {{QStringLiteral("Picture"), QVariant::fromValue(plainIcon(16, 16, Qt::red))}, {QStringLiteral("Enabled"), true}});
     const qint64 key = w.button->Picture().cacheKey();
     QTest::mouseMove(w.button, w.inside());
     ASSERT_TRUE(w.button->Hovering());
@@ -314,9 +314,8 @@ TEST(QuorixButton, EnterClicksAndThenOpensTheAddress)
 {
     Window w;
     QStringList order;
-    QObject::connect(w.button, &QAbstractButton::clicked, [&] {
-        order << QStringLiteral("click:%1").arg(Dialogs::openedUrls().size());
-    });
+    QObject::connect(w.button, &QAbstractButton::clicked,
+                     [&] { order << QStringLiteral("click:%1").arg(Dialogs::openedUrls().size()); });
     w.button->setURL(QStringLiteral("https://morvelina.example/"));
     w.button->setFocus();
     QTest::keyClick(w.button, Qt::Key_Return);
@@ -444,15 +443,15 @@ TEST(QuorixButton, SettersReportTheirPropertyAsChanged)
     QStringList names;
     for (const auto& args : spy)
         names << args.at(0).toString();
-    const QStringList expected{QStringLiteral("Caption"),      QStringLiteral("PicturePosition"),
-                               QStringLiteral("Picture"),      QStringLiteral("PictureWidth"),
+    const QStringList expected{QStringLiteral("Caption"),       QStringLiteral("PicturePosition"),
+                               QStringLiteral("Picture"),       QStringLiteral("PictureWidth"),
                                QStringLiteral("PictureHeight"), QStringLiteral("PictureSize"),
-                               QStringLiteral("PictureHover"), QStringLiteral("Raised"),
-                               QStringLiteral("BorderEdged"),  QStringLiteral("ShowBorderOnFocus"),
+                               QStringLiteral("PictureHover"),  QStringLiteral("Raised"),
+                               QStringLiteral("BorderEdged"),   QStringLiteral("ShowBorderOnFocus"),
                                QStringLiteral("ShowFocusRect"), QStringLiteral("URL"),
-                               QStringLiteral("BackColor"),    QStringLiteral("ForeColor"),
-                               QStringLiteral("MousePointer"), QStringLiteral("MouseIcon"),
-                               QStringLiteral("Font"),         QStringLiteral("Enabled")};
+                               QStringLiteral("BackColor"),     QStringLiteral("ForeColor"),
+                               QStringLiteral("MousePointer"),  QStringLiteral("MouseIcon"),
+                               QStringLiteral("Font"),          QStringLiteral("Enabled")};
     EXPECT_EQ(names, expected);
 }
 

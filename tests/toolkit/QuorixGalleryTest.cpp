@@ -133,12 +133,9 @@ struct Gallery {
             const char* caption;
             const char* picture;
         } kinds[] = {
-            {"nahoře", QuorixButton::Above, "&Nový recept", "Novy"},
-            {"vlevo", QuorixButton::Left, "&Hledat", "Hledat"},
-            {"vpravo", QuorixButton::Right, "&Další", "Dalsi"},
-            {"dole", QuorixButton::Below, "&Menu", "Menu"},
-            {"bez popisku", QuorixButton::Left, "", "Vymazani"},
-            {"bez obrázku", QuorixButton::Left, "&Storno", nullptr},
+            {"nahoře", QuorixButton::Above, "&Nový recept", "Novy"}, {"vlevo", QuorixButton::Left, "&Hledat", "Hledat"},
+            {"vpravo", QuorixButton::Right, "&Další", "Dalsi"},      {"dole", QuorixButton::Below, "&Menu", "Menu"},
+            {"bez popisku", QuorixButton::Left, "", "Vymazani"},     {"bez obrázku", QuorixButton::Left, "&Storno", nullptr},
         };
         int column = 1;
         for (const auto& k : kinds) {
@@ -181,11 +178,21 @@ struct Gallery {
             for (int i = 0; i < kStateCount; ++i) {
                 QuorixButton* b = row[i];
                 switch (kStates[i].state) {
-                case State::Normal: break;
-                case State::Hover: sendMove(b); break;
-                case State::Pressed: sendMove(b); sendPress(b); break;
-                case State::Focused: sendFocus(b); break;
-                case State::Disabled: b->setEnabled(false); break;
+                case State::Normal:
+                    break;
+                case State::Hover:
+                    sendMove(b);
+                    break;
+                case State::Pressed:
+                    sendMove(b);
+                    sendPress(b);
+                    break;
+                case State::Focused:
+                    sendFocus(b);
+                    break;
+                case State::Disabled:
+                    b->setEnabled(false);
+                    break;
                 }
             }
         }

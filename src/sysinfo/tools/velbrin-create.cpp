@@ -88,14 +88,13 @@ void ReadSystemInfo(const std::string& registry)
               {dispid::HasSoundCard, dispid::ComputerName, dispid::CurrentUser, dispid::OSVersion,
                dispid::AvailablePhysicalMemory, dispid::TotalPhysicalMemory, dispid::PercentMemoryFree,
                dispid::AvailablePageFile, dispid::PageFileSize, dispid::AvailableMemory, dispid::TotalMemory,
-               dispid::MaxScreenColors, dispid::ScreenPixelWidth, dispid::ScreenPixelHeight,
-               dispid::ScreenResolution, dispid::SystemErrorCode, dispid::WindowsDir, dispid::SystemDir},
+               dispid::MaxScreenColors, dispid::ScreenPixelWidth, dispid::ScreenPixelHeight, dispid::ScreenResolution,
+               dispid::SystemErrorCode, dispid::WindowsDir, dispid::SystemDir},
               nullptr);
     com::Variant byValue;
     byValue.vt = com::kVtBStr;
     byValue.bstrVal = com::AllocString(u"C:");
-    InvokeAll(info.get(),
-              {dispid::FreeMegaBytesOnDisk, dispid::TotalMegaBytesOnDisk, dispid::VolumeName, dispid::DriveType},
+    InvokeAll(info.get(), {dispid::FreeMegaBytesOnDisk, dispid::TotalMegaBytesOnDisk, dispid::VolumeName, dispid::DriveType},
               &byValue);
     com::VariantClear(byValue);
 
@@ -111,11 +110,11 @@ void ReadLocaleSettings(const std::string& registry)
     if (!locale)
         return;
     com::BString text;
-    for (auto member : {&ILocaleSettings::DateFormat, &ILocaleSettings::TimeFormat, &ILocaleSettings::NumberFormat,
-                        &ILocaleSettings::ThousandSpecifier, &ILocaleSettings::DecimalSpecifier,
-                        &ILocaleSettings::CurrencySpecifier, &ILocaleSettings::SysLanguageName,
-                        &ILocaleSettings::Country, &ILocaleSettings::LanguageName, &ILocaleSettings::NativeCountryName,
-                        &ILocaleSettings::PositiveSign, &ILocaleSettings::NegativeSign})
+    for (auto member :
+         {&ILocaleSettings::DateFormat, &ILocaleSettings::TimeFormat, &ILocaleSettings::NumberFormat,
+          &ILocaleSettings::ThousandSpecifier, &ILocaleSettings::DecimalSpecifier, &ILocaleSettings::CurrencySpecifier,
+          &ILocaleSettings::SysLanguageName, &ILocaleSettings::Country, &ILocaleSettings::LanguageName,
+          &ILocaleSettings::NativeCountryName, &ILocaleSettings::PositiveSign, &ILocaleSettings::NegativeSign})
         CheckStatus((locale.get()->*member)(text.put()), "locale text member");
     std::int32_t id = 0;
     CheckStatus(locale->SysLanguageID(&id), "SysLanguageID");
@@ -127,8 +126,7 @@ void ReadLocaleSettings(const std::string& registry)
     InvokeAll(locale.get(),
               {dispid::DateFormat, dispid::TimeFormat, dispid::NumberFormat, dispid::ThousandSpecifier,
                dispid::DecimalSpecifier, dispid::CurrencySpecifier, dispid::SysLanguageID, dispid::SysLanguageName,
-               dispid::Country, dispid::LanguageName, dispid::NativeCountryName, dispid::PositiveSign,
-               dispid::NegativeSign},
+               dispid::Country, dispid::LanguageName, dispid::NativeCountryName, dispid::PositiveSign, dispid::NegativeSign},
               nullptr);
     com::Variant month;
     month.vt = com::kVtI4;

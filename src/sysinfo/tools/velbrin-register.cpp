@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     const com::Status status = com::RegisterServer(absolute.get(), unregister);
     if (com::Failed(status)) {
         std::fprintf(stderr, "velbrin-register: %s failed for %s: 0x%08X %s\n",
-                     unregister ? "unregistration" : "registration", absolute.get(),
-                     static_cast<unsigned>(status), com::StatusText(status));
+                     unregister ? "unregistration" : "registration", absolute.get(), static_cast<unsigned>(status),
+                     com::StatusText(status));
         return 1;
     }
     return 0;
