@@ -37,11 +37,30 @@ std::function<std::unique_ptr<TickSource>()>& assistantTicks()
     static std::function<std::unique_ptr<TickSource>()> factory;
     return factory;
 }
+
+std::function<std::unique_ptr<TickSource>()>& noticeTicks()
+{
+    static std::function<std::unique_ptr<TickSource>()> factory;
+    return factory;
+}
+
+std::unique_ptr<TickSource> ticksFrom(const std::function<std::unique_ptr<TickSource>()>& factory)
+{
+    std::unique_ptr<TickSource> ticks = factory ? factory() : nullptr;
+    if (!ticks)
+        ticks = std::make_unique<TimerTickSource>(10);
+    return ticks;
+}
 }
 
 // ---- notice ----
 
-NoticePanel::NoticePanel(QWidget* mainWindow) : QFrame(mainWindow)
+void NoticePanel::setTickSourceFactory(std::function<std::unique_ptr<TickSource>()> factory)
+{
+    noticeTicks() = std::move(factory);
+}
+
+NoticePanel::NoticePanel(QWidget* mainWindow) : QFrame(mainWindow), m_up(ticksFrom(noticeTicks()))
 {
     setObjectName(QStringLiteral("FFAktualizace"));
     setAutoFillBackground(true);
@@ -59,13 +78,12 @@ NoticePanel::NoticePanel(QWidget* mainWindow) : QFrame(mainWindow)
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->installEventFilter(this);
-    m_up.setInterval(10);
     m_down.setInterval(30000);
     m_down.setSingleShot(true);
-    connect(&m_up, &QTimer::timeout, this, &NoticePanel::PosunInfoAktualizace);
+    m_up->setHandler([this] { PosunInfoAktualizace(); });
     connect(&m_down, &QTimer::timeout, this, [this] {
         m_down.stop();
-        m_up.start();
+        m_up->start();
     });
     hide();
 }
@@ -80,7 +98,7 @@ void NoticePanel::start(const QString& text, int parts)
     applyGeometry();
     show();
     raise();
-    m_up.start();
+    m_up->start();
 }
 
 QString NoticePanel::text() const
@@ -117,7 +135,7 @@ void NoticePanel::PosunInfoAktualizace()
     if (SmerInfoAktualizace()) {
         if (m_topTwips <= windowHeight - (m_heightTwips + 705)) {
             repaint();
-            m_up.stop();
+            m_up->stop();
             SmerInfoAktualizace() = false;
             m_down.start();
             return;
@@ -125,7 +143,7 @@ void NoticePanel::PosunInfoAktualizace()
         m_topTwips -= 10;
     } else {
         if (m_topTwips >= windowHeight) {
-            m_up.stop();
+            m_up->stop();
             return;
         }
         m_topTwips += 10;
@@ -137,7 +155,7 @@ void NoticePanel::slideOut()
 {
     SmerInfoAktualizace() = false;
     m_down.stop();
-    m_up.start();
+    m_up->start();
 }
 
 void NoticePanel::mousePressEvent(QMouseEvent* event)
@@ -172,9 +190,7 @@ void AssistantPanel::setTickSourceFactory(std::function<std::unique_ptr<TickSour
 
 AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
 {
-    m_ticks = assistantTicks() ? assistantTicks()() : nullptr;
-    if (!m_ticks)
-        m_ticks = std::make_unique<TimerTickSource>(10);
+    m_ticks = ticksFrom(assistantTicks());
     setObjectName(QStringLiteral("FFPomocnik"));
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -31,8 +31,10 @@ public:
     int heightTwips() const { return m_heightTwips; }
     double topTwips() const { return m_topTwips; }
     bool up() const;
-    QTimer* slideTimer() { return &m_up; }
+    TickSource* slideTimer() { return m_up.get(); }
     QTimer* stayTimer() { return &m_down; }
+    // Where the slide's ticks come from; nullptr: a 10 ms timer.
+    static void setTickSourceFactory(std::function<std::unique_ptr<TickSource>()> factory);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -44,7 +46,7 @@ private:
     void applyGeometry();
     QLabel* m_text;
     QLabel* m_image;
-    QTimer m_up;
+    std::unique_ptr<TickSource> m_up;
     QTimer m_down;
     int m_heightTwips = 1200;
     double m_topTwips = 0;

@@ -152,20 +152,49 @@ TEST_F(UpdateCheckTest, WaitsWhileAModalWindowIsOpen)
     EXPECT_TRUE(w->notice()->isVisible());
 }
 
-TEST_F(UpdateCheckTest, NoticeSlidesUpStaysAndGoesOnClick)
+// The notice's slide on a clock the test ticks: 10 twips a tick up to 705 twips above the bottom
+// edge, a stay of 30 s, and out again on a click.
+class NoticeSlide : public UpdateCheckTest {
+protected:
+    void SetUp() override
+    {
+        NoticePanel::setTickSourceFactory([this] {
+            auto ticks = std::make_unique<HandTicks>();
+            m_ticks = ticks.get();
+            return ticks;
+        });
+        UpdateCheckTest::SetUp();
+    }
+    void TearDown() override
+    {
+        UpdateCheckTest::TearDown();
+        NoticePanel::setTickSourceFactory(nullptr);
+    }
+    HandTicks* m_ticks = nullptr;
+};
+
+TEST_F(NoticeSlide, SlidesUpStaysAndGoesOnClick)
 {
     publish("1.8", "");
     check();
     NoticePanel* n = w->notice();
+    ASSERT_NE(m_ticks, nullptr);
     const double bottom = w->height() * 15.0;
-    EXPECT_GE(n->topTwips(), bottom - 10);
-    ASSERT_TRUE(QTest::qWaitFor([n] { return n->stayTimer()->isActive(); }, 20000));
-    EXPECT_LE(n->topTwips(), bottom - (n->heightTwips() + 705));
+    const double top = bottom - (n->heightTwips() + 705);
+    EXPECT_DOUBLE_EQ(n->topTwips(), bottom); // nothing moves until the clock ticks
+    ASSERT_TRUE(m_ticks->isActive());
+    m_ticks->tick();
+    EXPECT_DOUBLE_EQ(n->topTwips(), bottom - 10);
+    EXPECT_LT(m_ticks->tickUntilStopped(1000), 1000);
+    EXPECT_LE(n->topTwips(), top);
+    EXPECT_GT(n->topTwips(), top - 10);
     EXPECT_FALSE(n->up());
+    EXPECT_TRUE(n->stayTimer()->isActive());
     EXPECT_EQ(n->stayTimer()->interval(), 30000);
     QTest::mouseClick(n->findChild<QLabel*>("FAInfoText"), Qt::LeftButton);
     EXPECT_FALSE(n->stayTimer()->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !n->slideTimer()->isActive(); }, 20000));
+    ASSERT_TRUE(m_ticks->isActive());
+    EXPECT_LT(m_ticks->tickUntilStopped(1000), 1000);
     EXPECT_GE(n->topTwips(), bottom);
 }
 
