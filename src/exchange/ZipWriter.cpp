@@ -176,7 +176,7 @@ qint32 cZip::beh(bool mazani)
             return ZipChybaParametru;
     }
 
-    // The files of every file spec, each entry name once (the first file of a name wins).
+    // The files of every file pattern, each entry name once (the first file of a name wins).
     const QDir zakladDir = zaklad.isEmpty() ? QDir::current() : QDir(zaklad);
     const bool skryte = IncludeSystemAndHiddenFiles();
     const bool rekurze = RecurseSubDirs();
@@ -221,11 +221,11 @@ qint32 cZip::beh(bool mazani)
             projit(d.absoluteFilePath(), vzor);
         }
     };
-    for (QString spec : std::as_const(m_specifikace)) {
-        spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (spec.trimmed().isEmpty())
+    for (QString vzor : std::as_const(m_specifikace)) {
+        vzor.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (vzor.trimmed().isEmpty())
             continue;
-        const QString plna = QDir::cleanPath(zakladDir.absoluteFilePath(spec));
+        const QString plna = QDir::cleanPath(zakladDir.absoluteFilePath(vzor));
         const QFileInfo info(plna);
         if (!maZastupneZnaky(info.fileName())) {
             if (info.isSymLink())
@@ -313,10 +313,10 @@ qint32 cZip::behMazani()
         return chyba == ZIP_ER_NOENT ? ZipChybiArchiv : ZipChybaFormatu;
     // Wildcards cross folder separators, as the archiver's do.
     QList<QRegularExpression> vzory;
-    for (QString spec : std::as_const(m_specifikace)) {
-        spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (QString maska : std::as_const(m_specifikace)) {
+        maska.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QString vzor;
-        for (const QChar c : spec)
+        for (const QChar c : maska)
             vzor += c == QLatin1Char('*')   ? QStringLiteral(".*")
                     : c == QLatin1Char('?') ? QStringLiteral(".")
                                             : QRegularExpression::escape(QString(c));

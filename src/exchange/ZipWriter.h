@@ -14,7 +14,7 @@ public:
     virtual void Progress(qint32 lCount, const QString& sMsg);
 };
 
-// Writes a zip archive from a list of file specs (paths whose file-name part may hold the
+// Writes a zip archive from a list of file patterns (paths whose file-name part may hold the
 // wildcards * and ?). The options live in one 128-byte record, each property reading or
 // writing its field, so that the set of options a run used can be checked as a whole.
 class cZip {
@@ -24,11 +24,11 @@ public:
         ZipOK = 0,
         ZipChybaFormatu = 3,   // the archive to update is no zip archive
         ZipPrerusen = 9,       // cancelled through the Cancel event
-        ZipNeniCoZabalit = 12, // no file matched the specs
+        ZipNeniCoZabalit = 12, // no file matched the patterns
         ZipChybiArchiv = 13,   // the archive to delete from does not exist
         ZipChybaZapisu = 14,
         ZipNelzeVytvorit = 15,  // the archive cannot be created
-        ZipChybaParametru = 16, // too many specs, or passwords that differ
+        ZipChybaParametru = 16, // too many patterns, or passwords that differ
         ZipChybaSouboru = 18,   // a file to pack cannot be read
         ZipNepodporovano = 19,  // encryption this system cannot write
     };
@@ -39,7 +39,7 @@ public:
 
     QString ZipFile() const { return m_zipFile; }
     void setZipFile(const QString& sFileName) { m_zipFile = sFileName; }
-    // Folder that relative file specs and stored folder names start from ("" for the
+    // Folder that relative file patterns and stored folder names start from ("" for the
     // current folder).
     QString BasePath() const { return m_basePath; }
     void setBasePath(const QString& sBasePath) { m_basePath = sBasePath; }
@@ -80,15 +80,15 @@ public:
     void ClearFileSpecs() { m_specifikace.clear(); }
     void AddFileSpec(const QString& sSpec) { m_specifikace.append(sSpec); }
     int FileSpecCount() const { return static_cast<int>(m_specifikace.size()); }
-    // File spec `nIndex` (from 1), "" outside the list.
+    // File pattern `nIndex` (from 1), "" outside the list.
     QString FileSpec(int nIndex) const { return m_specifikace.value(nIndex - 1); }
 
-    // Writes the archive: the files of the specs are added to it, replacing entries of the
+    // Writes the archive: the files of the patterns are added to it, replacing entries of the
     // same name (an existing archive is updated). Stores the result.
     void Zip();
     bool Success() const { return m_vysledek == ZipOK; }
     qint32 Vysledek() const { return m_vysledek; }
-    // Removes the entries whose names match the specs from the archive; true on success.
+    // Removes the entries whose names match the patterns from the archive; true on success.
     // The stored result of the last Zip stays.
     bool Delete();
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small builders shared by the pieces of the settings dialog and the three tools: controls carry
-// their spec names and text keys, captions come from the localiser.
+// their form names and text keys, captions come from the localiser.
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
