@@ -315,6 +315,12 @@ QString SqlQuery::text(int i) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString(QLatin1String(""));
 }
 
+QByteArrayView SqlQuery::utf8(int i) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
 qint64 SqlQuery::integer(int i) const
 {
     return sqlite3_column_int64(m_stmt, i);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -74,6 +75,8 @@ public:
     Type type(int i) const;
     bool isNull(int i) const;
     QString text(int i) const; // the stored text as it stands, "" for NULL
+    // The stored text's UTF-8 bytes, valid until the next step; empty for NULL.
+    QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
 
 private:

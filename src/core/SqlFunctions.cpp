@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
@@ -305,15 +306,24 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 UCollator* czechCollator()
 {
-    thread_local UCollator* coll = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UCollator* c = ucol_open("cs_CZ", &status);
-        if (U_FAILURE(status))
-            return static_cast<UCollator*>(nullptr);
-        ucol_setStrength(c, UCOL_SECONDARY); // letter case ignored, accents count
-        return c;
-    }();
-    return coll;
+    // One per thread, closed when its thread ends: sort keys are also made on worker threads.
+    struct Collator {
+        UCollator* c = nullptr;
+        Collator()
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            c = ucol_open("cs_CZ", &status);
+            if (U_FAILURE(status)) {
+                ucol_close(c);
+                c = nullptr;
+                return;
+            }
+            ucol_setStrength(c, UCOL_SECONDARY); // letter case ignored, accents count
+        }
+        ~Collator() { ucol_close(c); }
+    };
+    thread_local Collator coll;
+    return coll.c;
 }
 
 int czechCompare(void*, int n1, const void* s1, int n2, const void* s2)
@@ -454,17 +464,30 @@ void RegisterSqlFunctions(sqlite3* db)
 
 QByteArray CzechSortKey(const QString& text)
 {
+    std::string key;
+    AppendCzechSortKey(text, key);
+    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+size_t AppendCzechSortKey(QStringView text, std::string& out)
+{
+    const size_t start = out.size();
     UCollator* c = czechCollator();
-    if (!c)
-        return text.toUtf8();
-    const auto* u = reinterpret_cast<const UChar*>(text.utf16());
-    QByteArray key(64, Qt::Uninitialized);
-    int32_t n = ucol_getSortKey(c, u, static_cast<int32_t>(text.size()), reinterpret_cast<uint8_t*>(key.data()),
-                                static_cast<int32_t>(key.size()));
-    if (n > key.size()) {
-        key.resize(n);
-        n = ucol_getSortKey(c, u, static_cast<int32_t>(text.size()), reinterpret_cast<uint8_t*>(key.data()), n);
+    if (!c) {
+        const QByteArray utf8 = text.toUtf8();
+        out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+        return out.size() - start;
     }
-    key.resize(n > 0 ? n - 1 : 0); // without the closing zero
-    return key;
+    const auto* u = reinterpret_cast<const UChar*>(text.utf16());
+    const auto length = static_cast<int32_t>(text.size());
+    // Most keys fit the first guess; a longer one is asked for again with the room it needs.
+    out.resize(start + 64 + 3 * static_cast<size_t>(length));
+    int32_t n = ucol_getSortKey(c, u, length, reinterpret_cast<uint8_t*>(out.data() + start),
+                                static_cast<int32_t>(out.size() - start));
+    if (n > static_cast<int32_t>(out.size() - start)) {
+        out.resize(start + static_cast<size_t>(n));
+        n = ucol_getSortKey(c, u, length, reinterpret_cast<uint8_t*>(out.data() + start), n);
+    }
+    out.resize(start + static_cast<size_t>(n > 0 ? n - 1 : 0)); // without the closing zero
+    return out.size() - start;
 }

@@ -16,6 +16,9 @@ bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t e
 
 class QString;
 class QByteArray;
+class QStringView;
 // The Czech sort key of a text (letter case ignored): comparing two keys byte by byte orders
 // the texts as the CZECH collation does.
 QByteArray CzechSortKey(const QString& text);
+// The same key appended to `out`; returns its length. Safe on any thread (each has its collator).
+size_t AppendCzechSortKey(QStringView text, std::string& out);

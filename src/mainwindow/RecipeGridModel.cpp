@@ -9,8 +9,15 @@
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
 
 #include <QDate>
 #ifdef __GLIBC__
@@ -114,50 +121,158 @@ QString RecipeGridModel::withoutDateIndex(const QString& sql)
     return out;
 }
 
+// ---- the store ----
+
+RecipeGridModel::Cell RecipeGridModel::Store::add(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    // Offsets are 32 bits: a list beyond four billion characters keeps its further texts empty.
+    if (chars.size() + static_cast<size_t>(text.size()) >= 0xFFFFFFFFu || ends.size() >= kNumber)
+        return 0;
+    chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
+    ends.push_back(static_cast<quint32>(chars.size()));
+    return static_cast<Cell>(ends.size() - 1);
+}
+
+RecipeGridModel::Cell RecipeGridModel::Store::sharedText(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    auto it = shared.constFind(text);
+    if (it != shared.constEnd())
+        return *it;
+    const Cell cell = add(text);
+    if (cell != 0)
+        shared.insert(text, cell);
+    return cell;
+}
+
+RecipeGridModel::Cell RecipeGridModel::Store::cellOf(const QString& text)
+{
+    // Only a number written the usual way comes back as the same text.
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 10 && (n == 1 || text.at(0) != QLatin1Char('0'))) {
+        quint64 v = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            v = v * 10 + static_cast<quint64>(c.unicode() - '0');
+        }
+        if (digits && v < kNumber)
+            return kNumber | static_cast<Cell>(v);
+    }
+    return sharedText(text);
+}
+
+QStringView RecipeGridModel::Store::view(Cell cell) const
+{
+    if ((cell & kNumber) || cell == 0 || cell >= ends.size())
+        return QStringView();
+    const quint32 start = ends[cell - 1];
+    return QStringView(chars.data() + start, static_cast<qsizetype>(ends[cell] - start));
+}
+
+QString RecipeGridModel::Store::text(Cell cell) const
+{
+    if (cell & kNumber)
+        return numberText(cell & ~kNumber);
+    return view(cell).toString();
+}
+
 namespace {
+// A sort key: bytes in one of the key buffers.
+struct Key {
+    const char* data;
+    size_t size;
+};
+
+bool lessKey(const Key& a, const Key& b)
+{
+    const int c = std::memcmp(a.data, b.data, std::min(a.size, b.size));
+    return c != 0 ? c < 0 : a.size < b.size;
+}
+}
 
 // Orders the rows by one column as the database would: names and texts the Czech way (letter
 // case ignored), numbers as numbers, empty values first; ties keep the order read.
-void sortRows(QVector<RecipeGridModel::Row>& rows, int column, bool descending)
+void RecipeGridModel::sortRows(Store& store, int column, bool descending)
 {
-    const int n = rows.size();
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<Cells>& rows = store.rows;
+    const size_t n = rows.size();
+    std::vector<quint32> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    const auto col = static_cast<size_t>(column);
     const bool text = column == Nazev || column == Autor || column == Obrazek;
     if (text) {
-        std::vector<QByteArray> keys(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            keys[static_cast<size_t>(i)] = CzechSortKey(rows[i][static_cast<size_t>(column)]);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
-            return descending ? c > 0 : c < 0;
-        });
-    } else if (column == Id) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = rows[a][Id].compare(rows[b][Id]);
-            return descending ? c > 0 : c < 0;
+        // The Czech keys are most of the work: made on several threads, each into its own buffer.
+        const size_t threads = n < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::string> buffers(threads);
+        std::vector<size_t> ends(n);
+        auto makeKeys = [&](size_t t) {
+            std::string& buffer = buffers[t];
+            const size_t from = n * t / threads, to = n * (t + 1) / threads;
+            buffer.reserve((to - from) * 48);
+            for (size_t i = from; i < to; ++i) {
+                const Cell cell = rows[i][col];
+                if (cell & kNumber)
+                    AppendCzechSortKey(store.text(cell), buffer);
+                else
+                    AppendCzechSortKey(store.view(cell), buffer);
+                ends[i] = buffer.size();
+            }
+        };
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t)
+            workers.emplace_back(makeKeys, t);
+        makeKeys(0);
+        for (std::thread& w : workers)
+            w.join();
+        std::vector<Key> keys(n);
+        for (size_t t = 0; t < threads; ++t) {
+            const size_t from = n * t / threads, to = n * (t + 1) / threads;
+            size_t start = 0;
+            for (size_t i = from; i < to; ++i) {
+                keys[i] = Key{buffers[t].data() + start, ends[i] - start};
+                start = ends[i];
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            return descending ? lessKey(keys[b], keys[a]) : lessKey(keys[a], keys[b]);
         });
     } else {
         // Empty (NULL) sorts before every number; Yes/No sorts as 0/1.
-        std::vector<double> keys(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const QString& v = rows[i][static_cast<size_t>(column)];
-            keys[static_cast<size_t>(i)] = v.isEmpty()                   ? -1e300
-                                           : v == QLatin1String("True")  ? 1
-                                           : v == QLatin1String("False") ? 0
-                                                                         : v.toDouble();
+        std::vector<double> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Cell cell = rows[i][col];
+            if (cell & kNumber) {
+                keys[i] = cell & ~kNumber;
+                continue;
+            }
+            const QStringView v = store.view(cell);
+            keys[i] = v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const double x = keys[static_cast<size_t>(a)], y = keys[static_cast<size_t>(b)];
-            return descending ? x > y : x < y;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](quint32 a, quint32 b) { return descending ? keys[a] > keys[b] : keys[a] < keys[b]; });
     }
-    QVector<RecipeGridModel::Row> sorted;
+    std::vector<Cells> sorted;
     sorted.reserve(n);
-    for (int i : order)
-        sorted.append(std::move(rows[i]));
+    for (quint32 i : order)
+        sorted.push_back(rows[i]);
     rows = std::move(sorted);
 }
+
+namespace {
+// Texts of the list that repeat (authors, pictures, odd values) are kept once: found by their
+// bytes as read, before any conversion.
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using SeenTexts = std::unordered_map<std::string, quint32, BytesHash, std::equal_to<>>;
 }
 
 bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
@@ -173,69 +288,78 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     // The rows are read unordered and sorted here: the sort keys of the Czech order are made once
     // per row instead of once per comparison.
     const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
-    const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
-    QVector<Row> rows;
+    Store store;
     // A list is mostly as long as the one before (at start: the whole collection).
-    rows.reserve(std::max<qsizetype>(m_rows.size(), 64));
-    // Dates, authors and pictures repeat: each distinct text is kept once and shared by its rows.
-    QHash<qint64, QString> numbers;
-    QHash<QString, QString> texts;
+    store.rows.reserve(std::max<size_t>(m_store.rows.size(), 64));
+    store.chars.reserve(m_store.chars.size());
+    store.ends.reserve(m_store.ends.size());
+    const Cell yes = store.sharedText(QStringLiteral("True")), no = store.sharedText(QStringLiteral("False"));
+    SeenTexts seen;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    std::vector<QChar> decoded;
+    auto textCell = [&](QByteArrayView bytes, bool repeats) -> Cell {
+        if (bytes.isEmpty())
+            return 0;
+        const std::string_view key(bytes.data(), static_cast<size_t>(bytes.size()));
+        if (repeats)
+            if (auto it = seen.find(key); it != seen.end())
+                return it->second;
+        // UTF-16 never takes more units than UTF-8 takes bytes.
+        decoded.resize(static_cast<size_t>(bytes.size()));
+        QChar* end = utf8.appendToBuffer(decoded.data(), bytes);
+        const Cell cell = store.add(QStringView(decoded.data(), end - decoded.data()));
+        if (repeats)
+            seen.emplace(key, cell);
+        return cell;
+    };
+    auto wholeNumber = [&](qint64 v) -> Cell {
+        if (v >= 0 && v < static_cast<qint64>(kNumber))
+            return kNumber | static_cast<Cell>(v);
+        return store.sharedText(QString::number(v));
+    };
     SqlQuery q(*db, withoutDateIndex(listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction)));
     while (q.next()) {
-        Row r;
-        r[Id] = q.text(0);
+        Cells r{};
+        r[Id] = q.type(0) == SqlQuery::Integer ? wholeNumber(q.integer(0)) : textCell(q.utf8(0), false);
         for (int c = 1; c <= 10; ++c) {
-            QString& cell = r[static_cast<size_t>(c + 1)];
+            Cell& cell = r[static_cast<size_t>(c + 1)];
             switch (q.type(c)) {
             case SqlQuery::Null:
                 break;
             case SqlQuery::Integer:
                 if (c == 8) // Yes/No read back as True/False
                     cell = q.integer(c) != 0 ? yes : no;
-                else if (const qint64 v = q.integer(c); v >= 0 && v < 1024)
-                    cell = numberText(v);
-                else {
-                    auto it = numbers.constFind(v);
-                    if (it == numbers.constEnd())
-                        it = numbers.insert(v, numberText(v));
-                    cell = *it;
-                }
+                else
+                    cell = wholeNumber(q.integer(c));
                 break;
             case SqlQuery::Text:
-                cell = q.text(c);
-                if (c != 2) { // names are mostly distinct
-                    auto it = texts.constFind(cell);
-                    if (it == texts.constEnd())
-                        texts.insert(cell, cell);
-                    else
-                        cell = *it;
-                }
+                cell = textCell(q.utf8(c), c != 2); // names are mostly distinct
                 break;
             default:
-                cell = VariantText(q.value(c));
+                cell = store.sharedText(VariantText(q.value(c)));
                 break;
             }
         }
-        rows.append(std::move(r));
+        store.rows.push_back(r);
     }
     if (q.failed()) {
         Dialogs::unexpectedError(q.failure().message);
         return false;
     }
     if (sortIndex >= Kategorie)
-        sortRows(rows, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        sortRows(store, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
     beginResetModel();
     // The old rows are freed once the new list is on the screen.
-    QTimer::singleShot(0, this, [old = std::move(m_rows)]() mutable {
-        const bool large = old.size() >= 10000;
-        old.clear();
+    QTimer::singleShot(0, this, [old = std::make_shared<Store>(std::move(m_store))]() mutable {
+        const bool large = old->rows.size() >= 10000;
+        old.reset();
 #ifdef __GLIBC__
-        // A long list leaves its many small blocks free inside the heap: hand them back.
+        // A long list leaves its blocks free inside the heap: hand them back.
         if (large)
             malloc_trim(0);
 #endif
     });
-    m_rows = std::move(rows);
+    m_store = std::move(store);
     m_placeholders = 0;
     endResetModel();
     return true;
@@ -243,16 +367,21 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
 
 QString RecipeGridModel::text(int row, int column) const
 {
-    if (row < 1 || row > m_rows.size() || column < 1 || column > kColumns)
+    if (row < 1 || row > rows() || column < 1 || column > kColumns)
         return QString();
-    return m_rows[row - 1][static_cast<size_t>(column - 1)];
+    return cellText(row - 1, column - 1);
+}
+
+bool RecipeGridModel::isMarked(int row) const
+{
+    return row >= 1 && row <= rows() && m_store.view(m_store.rows[static_cast<size_t>(row - 1)][Mark]) == QLatin1String("x");
 }
 
 void RecipeGridModel::setText(int row, int column, const QString& value)
 {
-    if (row < 1 || row > m_rows.size() || column < 1 || column > kColumns)
+    if (row < 1 || row > rows() || column < 1 || column > kColumns)
         return;
-    m_rows[row - 1][static_cast<size_t>(column - 1)] = value;
+    m_store.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = m_store.cellOf(value);
     if (!m_bulk)
         emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1));
 }
@@ -260,39 +389,43 @@ void RecipeGridModel::setText(int row, int column, const QString& value)
 void RecipeGridModel::endBulk()
 {
     m_bulk = false;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kColumns - 1));
+    if (rows() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, kColumns - 1));
 }
 
 void RecipeGridModel::setRow(int row, const Row& values)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rows())
         return;
-    m_rows[row - 1] = values;
+    Cells cells{};
+    for (size_t c = 0; c < values.size(); ++c)
+        cells[c] = c == Nazev ? m_store.add(values[c]) : m_store.cellOf(values[c]);
+    m_store.rows[static_cast<size_t>(row - 1)] = cells;
     emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }
 
 void RecipeGridModel::insertEmptyRow(int row)
 {
-    const int at = std::clamp(row - 1, 0, static_cast<int>(m_rows.size()));
+    const int at = std::clamp(row - 1, 0, rows());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.insert(at, Row());
+    m_store.rows.insert(m_store.rows.begin() + at, Cells{});
     endInsertRows();
 }
 
 void RecipeGridModel::removeGridRow(int row)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rows())
         return;
     beginRemoveRows(QModelIndex(), row - 1, row - 1);
-    m_rows.removeAt(row - 1);
+    m_store.rows.erase(m_store.rows.begin() + (row - 1));
     endRemoveRows();
 }
 
 void RecipeGridModel::setPlaceholderRows(int count)
 {
     beginResetModel();
-    m_rows = QVector<Row>(count);
+    m_store = Store();
+    m_store.rows.resize(static_cast<size_t>(std::max(count, 0)));
     m_placeholders = count;
     endResetModel();
 }
@@ -307,9 +440,9 @@ int RecipeGridModel::columnOfKey(const QString& key) const
 
 void RecipeGridModel::setMarked(int row, bool marked)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rows())
         return;
-    m_rows[row - 1][0] = marked ? QStringLiteral("x") : QString();
+    m_store.rows[static_cast<size_t>(row - 1)][Mark] = marked ? m_store.sharedText(QStringLiteral("x")) : 0;
     if (!m_bulk)
         emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }
@@ -318,8 +451,8 @@ void RecipeGridModel::setMarkColours(const QColor& background, const QColor& tex
 {
     m_markBackground = background;
     m_markText = text;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kColumns - 1));
+    if (rows() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, kColumns - 1));
 }
 
 void RecipeGridModel::setHeaderIcon(int column, const QString& key)
@@ -339,7 +472,7 @@ void RecipeGridModel::setHeaderTexts(const QStringList& texts)
 
 int RecipeGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : rows();
 }
 
 int RecipeGridModel::columnCount(const QModelIndex& parent) const
@@ -385,17 +518,17 @@ QString RecipeGridModel::displayText(int column, const QString& value)
 
 QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rows())
         return QVariant();
     const int column = index.column() + 1;
-    const Row& row = m_rows[index.row()];
-    const QString& value = row[static_cast<size_t>(index.column())];
+    const Cells& row = m_store.rows[static_cast<size_t>(index.row())];
+    const bool marked = m_store.view(row[Mark]) == QLatin1String("x");
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(column, value);
+        return displayText(column, cellText(index.row(), index.column()));
     case Qt::DecorationRole:
         if (isIconColumn(column) && m_icons) {
-            const QString key = iconKey(column, value);
+            const QString key = iconKey(column, cellText(index.row(), index.column()));
             if (!key.isEmpty())
                 return m_icons(key);
         }
@@ -407,16 +540,16 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (row[Mark] == QLatin1String("x") && index.column() >= Kategorie && m_markBackground.isValid())
+        if (marked && index.column() >= Kategorie && m_markBackground.isValid())
             return m_markBackground;
         return QVariant();
     case Qt::ForegroundRole:
-        if (row[Mark] == QLatin1String("x") && index.column() >= Kategorie && m_markText.isValid())
+        if (marked && index.column() >= Kategorie && m_markText.isValid())
             return m_markText;
         return QVariant();
     case Qt::ToolTipRole:
         if (index.column() == Nazev)
-            return value;
+            return cellText(index.row(), index.column());
         return QVariant();
     default:
         return QVariant();

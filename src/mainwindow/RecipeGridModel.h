@@ -2,15 +2,19 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 // The recipe grid's data: one row per recipe, twelve columns. Column 1 ("ID") holds the mark "x",
 // column 2 ("Vyber") the recipe ID, columns 3-12 the Recepty columns by name. Cells hold the texts
 // as read from the database; the category name, the date and the icons are derived for display.
+// A row is twelve small cells: whole numbers are kept as numbers and every text once, in one
+// block, so that a list of the whole collection stays small and quick to build.
 class RecipeGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,9 +37,9 @@ public:
     static QString withoutDateIndex(const QString& sql);
 
     // Grid-like access with 1-based rows and columns, as the other windows address the grid.
-    int rows() const { return m_rows.size(); }
+    int rows() const { return static_cast<int>(m_store.rows.size()); }
     // The rows that hold a recipe: all rows but the empty ones shown before the first list.
-    int recipeCount() const { return std::max(0, static_cast<int>(m_rows.size()) - m_placeholders); }
+    int recipeCount() const { return std::max(0, rows() - m_placeholders); }
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& value);
     void setRow(int row, const Row& values);
@@ -44,7 +48,7 @@ public:
     void setPlaceholderRows(int count);        // the empty rows shown before the first list query
     int columnOfKey(const QString& key) const; // 1-based, 0 when none
 
-    bool isMarked(int row) const { return row >= 1 && row <= m_rows.size() && m_rows[row - 1][0] == QLatin1String("x"); }
+    bool isMarked(int row) const;
     // Changes between the two calls are announced to the view once, at the end.
     void beginBulk() { m_bulk = true; }
     void endBulk();
@@ -68,7 +72,30 @@ public:
     static QString displayText(int column, const QString& value);
 
 private:
-    QVector<Row> m_rows;
+    // A cell: a whole number from 0 to 2^31-1 written the usual way (the top bit set), or the
+    // index of a text in the store (0: the empty text).
+    using Cell = quint32;
+    using Cells = std::array<Cell, kColumns>;
+    struct Store {
+        std::vector<Cells> rows;
+        std::vector<char16_t> chars; // every text, one after the other
+        std::vector<quint32> ends;   // text i is chars[ends[i - 1], ends[i]); text 0 is ""
+        QHash<QString, Cell> shared; // texts set one by one, kept once (marks, Yes/No)
+        Store() : ends{0} { }
+        Cell add(QStringView text);
+        Cell sharedText(const QString& text);
+        Cell cellOf(const QString& text); // a number, the empty text or a shared text
+        QStringView view(Cell cell) const;
+        QString text(Cell cell) const;
+    };
+    static constexpr Cell kNumber = 0x80000000u;
+    static void sortRows(Store& store, int column, bool descending);
+    QString cellText(int row, int column) const
+    {
+        return m_store.text(m_store.rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+    }
+
+    Store m_store;
     QStringList m_headers;
     QStringList m_headerIcons;
     QColor m_markBackground;
