@@ -166,6 +166,11 @@ bool prepare()
     NacteniKonfigurace();
     if (!generateRecipes(kRecipes))
         return false;
+    // As the program starts on this file: a fresh connection whose page cache is sized for it.
+    UzavreniDatabaze();
+    OtevreniDatabaze();
+    if (ChybaDatabaze())
+        return false;
     FMain* main = FMain::instance();
     main->show();
     QApplication::processEvents();
