@@ -166,6 +166,10 @@ void FWeb::otevrit(const QString& argument)
     if (!adresa.isEmpty())
         w->m_adresa->setEditText(adresa);
     w->setRezim(rezim);
+    // The browser before the window shows: a view drawn with OpenGL added to a shown window
+    // makes the window system window be made again.
+    if (RezimZachyceniZTextu(rezim) == RezimZachyceni::HTML)
+        w->m_prohlizec->pripravit();
     w->m_unload = false;
     w->exec();
     UvodniAdresa().clear();
@@ -567,7 +571,7 @@ void FWeb::aktivace()
         setWindowTitle(TitulekZachyceni(r));
         m_richText->setVisible(!html);
         m_prohlizec->setVisible(html);
-        // Only a window that shows pages starts the browser.
+        // Only a window that shows pages starts the browser (made already when opened so).
         if (html)
             m_prohlizec->pripravit();
         m_textZdroj = html ? static_cast<QWidget*>(m_prohlizec) : static_cast<QWidget*>(m_richText);

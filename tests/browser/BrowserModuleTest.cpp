@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -128,7 +129,7 @@ TEST_F(BrowserModuleTest, TheWindowLoadsTheModuleWhenItFirstShowsAPage)
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Místní stránka</title></head>"
-                               "<body><p id=\"t\">Knedlíky</p></body></html>")
+                               "<body style=\"background:#1e9646\"><p>Knedlíky</p></body></html>")
                     .toUtf8());
     }
 
@@ -148,6 +149,11 @@ TEST_F(BrowserModuleTest, TheWindowLoadsTheModuleWhenItFirstShowsAPage)
             return w->prohlizec()->title() == QStringLiteral("Místní stránka") && !w->prohlizec()->zaneprazdnen();
         })) << w->prohlizec()->title().toStdString();
         EXPECT_EQ(w->prohlizec()->url(), QUrl::fromLocalFile(page));
+        // The page is drawn: its background fills the view.
+        EXPECT_TRUE(waitFor([w] {
+            const QImage obraz = w->prohlizec()->grab().toImage();
+            return !obraz.isNull() && obraz.pixelColor(obraz.width() / 2, obraz.height() - 5) == QColor(0x1e, 0x96, 0x46);
+        }));
         EXPECT_EQ(w->prohlizec()->focusProxy(), w->prohlizec()->rozhrani()->widget());
     }));
     EXPECT_TRUE(Dialogs::messages().isEmpty());
