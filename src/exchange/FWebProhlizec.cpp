@@ -87,9 +87,11 @@ Prohlizec::Tovarna tovarna(QString* chyba)
     if (void* f = dlsym(RTLD_DEFAULT, Prohlizec::kJmenoTovarny))
         return reinterpret_cast<Prohlizec::Tovarna>(f);
     const QString slozka = slozkaModulu().isEmpty() ? QCoreApplication::applicationDirPath() : slozkaModulu();
-    pripravitSdilenyKontext();
+    const QString soubor = QDir(slozka).filePath(QString::fromLatin1(Prohlizec::kSouborModulu));
+    if (QFileInfo::exists(soubor))
+        pripravitSdilenyKontext();
     // Never unloaded: WebEngine cannot be.
-    QLibrary modul(QDir(slozka).filePath(QString::fromLatin1(Prohlizec::kSouborModulu)));
+    QLibrary modul(soubor);
     if (!modul.load()) {
         *chyba = modul.errorString();
         return nullptr;
