@@ -17,8 +17,6 @@
 
 int main(int argc, char** argv)
 {
-    // The capture window's browser shares the widgets' graphics contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelina"));
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));

@@ -38,7 +38,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
+
+#include <optional>
 
 namespace {
 // The close button's caption before localisation: while it reads so, the window was made while
@@ -165,6 +166,10 @@ void FWeb::otevrit(const QString& argument)
     if (!adresa.isEmpty())
         w->m_adresa->setEditText(adresa);
     w->setRezim(rezim);
+    // The browser before the window shows: a view drawn with OpenGL added to a shown window
+    // makes the window system window be made again.
+    if (RezimZachyceniZTextu(rezim) == RezimZachyceni::HTML)
+        w->m_prohlizec->pripravit();
     w->m_unload = false;
     w->exec();
     UvodniAdresa().clear();
@@ -332,26 +337,26 @@ QWidget* FWeb::buildAddressRow()
         const char* klic;
         const char* tag;
         const char* obrazek;
-        QWebEnginePage::WebAction akce;
+        std::optional<Prohlizec::Akce> akce; // none: the home page
     } tlacitka[] = {
-        {"MZpet", "HT017", "Zpet", QWebEnginePage::Back},        {"MDalsi", "HT018", "Dalsi", QWebEnginePage::Forward},
-        {"MStop", "HT019", "Stop", QWebEnginePage::Stop},        {"MObnoveni", "HT020", "Obnovit", QWebEnginePage::Reload},
-        {"MDomu", "HT021", "Domu", QWebEnginePage::NoWebAction},
+        {"MZpet", "HT017", "Zpet", Prohlizec::Akce::Zpet}, {"MDalsi", "HT018", "Dalsi", Prohlizec::Akce::Dalsi},
+        {"MStop", "HT019", "Stop", Prohlizec::Akce::Stop}, {"MObnoveni", "HT020", "Obnovit", Prohlizec::Akce::Obnovit},
+        {"MDomu", "HT021", "Domu", std::nullopt},
     };
     for (const auto& t : tlacitka) {
         QAction* a = m_toolbar->addAction(Ikona(QString::fromLatin1(t.obrazek)), QString());
         a->setObjectName(QString::fromLatin1(t.klic));
         NastavTag(a, QString::fromLatin1(t.tag));
-        const QWebEnginePage::WebAction akce = t.akce;
+        const std::optional<Prohlizec::Akce> akce = t.akce;
         connect(a, &QAction::triggered, this, [this, akce] {
-            if (akce != QWebEnginePage::NoWebAction)
-                m_prohlizec->triggerPageAction(akce);
+            if (akce)
+                m_prohlizec->triggerPageAction(*akce);
             else // the browser's home page is the program's web site
                 m_prohlizec->load(QUrl(AppConfig::webBaseUrl()));
         });
-        if (akce != QWebEnginePage::NoWebAction) {
+        if (akce) {
             // The buttons show what the page can do now: no way back on the first page.
-            QAction* stav = m_prohlizec->pageAction(akce);
+            QAction* stav = m_prohlizec->pageAction(*akce);
             a->setEnabled(stav->isEnabled());
             connect(stav, &QAction::changed, a, [a, stav] { a->setEnabled(stav->isEnabled()); });
         }
@@ -501,7 +506,7 @@ void FWeb::initialise()
     LokalizaceFormulare(this);
     // An opening address is loaded by the activation that follows.
     if (UvodniAdresa().isEmpty())
-        m_prohlizec->load(QUrl(QStringLiteral("about:blank")));
+        m_prohlizec->vyprazdnit();
     NacteniOdkazu();
 
     delete m_animace;
@@ -566,6 +571,9 @@ void FWeb::aktivace()
         setWindowTitle(TitulekZachyceni(r));
         m_richText->setVisible(!html);
         m_prohlizec->setVisible(html);
+        // Only a window that shows pages starts the browser (made already when opened so).
+        if (html)
+            m_prohlizec->pripravit();
         m_textZdroj = html ? static_cast<QWidget*>(m_prohlizec) : static_cast<QWidget*>(m_richText);
         html ? m_timer->start() : m_timer->stop();
         for (QWidget* w : {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa),

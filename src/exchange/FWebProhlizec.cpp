@@ -5,141 +5,160 @@
 #include "exchange/CaptureFields.h"
 #include "exchange/ExchangeFiles.h"
 
-#include <QContextMenuEvent>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPointer>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace {
-// The commands the page's menu keeps, with the keys of their texts.
-const struct {
-    QWebEnginePage::WebAction akce;
-    const char* text;
-} kPrikazyNabidky[] = {
-    {QWebEnginePage::Back, "HT017"},
-    {QWebEnginePage::Forward, "HT018"},
-    {QWebEnginePage::Reload, "HT020"},
-    {QWebEnginePage::OpenLinkInThisWindow, "HT035"},
-    {QWebEnginePage::CopyLinkToClipboard, "HT036"},
-    {QWebEnginePage::Cut, "HT037"},
-    {QWebEnginePage::Copy, "HT038"},
-    {QWebEnginePage::Paste, "HT039"},
-    {QWebEnginePage::SelectAll, "HT040"},
-    {QWebEnginePage::CopyImageToClipboard, "HT041"},
-    {QWebEnginePage::CopyImageUrlToClipboard, "HT042"},
-};
+// The keys of the page menu's texts, in the order of Prohlizec::PrikazNabidky.
+const char* const kTextyNabidky[] = {"HT017", "HT018", "HT020", "HT035", "HT036", "HT037",
+                                     "HT038", "HT039", "HT040", "HT041", "HT042"};
+static_assert(std::size(kTextyNabidky) == static_cast<size_t>(Prohlizec::PrikazNabidky::Pocet));
 
-// The page a link meant for a new window gets: it only passes its first address on to the
-// browser's own page and goes away.
-class PresmerovaniOkna : public QWebEnginePage {
-public:
-    PresmerovaniOkna(QWebEngineProfile* profil, QWebEnginePage* cil) : QWebEnginePage(profil, cil), m_cil(cil) { }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return false;
-        if (m_cil && JePovolenaAdresaProhlizece(url))
-            m_cil->load(url);
-        m_cil = nullptr;
-        deleteLater();
-        return false;
-    }
-
-private:
-    QPointer<QWebEnginePage> m_cil;
-};
+QString& slozkaModulu()
+{
+    static QString slozka;
+    return slozka;
 }
 
-StrankaZachyceni::StrankaZachyceni(QWebEngineProfile* profil, QObject* parent) : QWebEnginePage(profil, parent) { }
-
-bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+QOpenGLContext*& sdilenyKontext()
 {
-    // Frames inside a page load what the page needs; the page itself is only ever a web
-    // address or a local file.
-    return !isMainFrame || JePovolenaAdresaProhlizece(url);
+    static QOpenGLContext* kontext = nullptr;
+    return kontext;
 }
 
-QWebEnginePage* StrankaZachyceni::createWindow(WebWindowType)
+QtMessageHandler& predchoziHlaseni()
 {
-    return new PresmerovaniOkna(profile(), this);
+    static QtMessageHandler handler = nullptr;
+    return handler;
 }
 
-FWebProhlizec::FWebProhlizec(QWidget* parent) : QWebEngineView(parent)
+// Passes on every message but Qt's note that the attribute comes after the application.
+void bezPozdnihoAtributu(QtMsgType typ, const QMessageLogContext& kontext, const QString& text)
 {
-    // A profile without a storage name is kept in memory only: nothing of the pages visited is
-    // written into the program folder or the user's home.
-    m_profil = new QWebEngineProfile(this);
-    m_profil->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profil->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    QWebEngineSettings* s = m_profil->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    connect(m_profil, &QWebEngineProfile::downloadRequested, this, &FWebProhlizec::odmitnout);
-
-    setPage(new StrankaZachyceni(m_profil, this));
-    connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
-    connect(this, &QWebEngineView::loadFinished, this, [this] { m_nacita = false; });
+    if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && predchoziHlaseni())
+        predchoziHlaseni()(typ, kontext, text);
 }
 
-QMenu* FWebProhlizec::nabidkaStranky()
+void smazatSdilenyKontext()
 {
-    QMenu* menu = createStandardContextMenu();
-    QList<QAction*> nechat;
-    for (const auto& p : kPrikazyNabidky) {
-        QAction* a = pageAction(p.akce);
-        a->setText(TextLokalizace(QString::fromLatin1(p.text)));
-        nechat << a;
-    }
-    // Saving, new windows, media and developer commands go; so do the separators they leave
-    // at the ends or side by side.
-    bool predtimOddelovac = true;
-    for (QAction* a : menu->actions()) {
-        const bool oddelovac = a->isSeparator();
-        if ((!oddelovac && !nechat.contains(a)) || (oddelovac && predtimOddelovac)) {
-            menu->removeAction(a);
-            continue;
-        }
-        predtimOddelovac = oddelovac;
-    }
-    const QList<QAction*> zbyle = menu->actions();
-    if (!zbyle.isEmpty() && zbyle.last()->isSeparator())
-        menu->removeAction(zbyle.last());
-    return menu;
+    QOpenGLContext*& kontext = sdilenyKontext();
+    if (QOpenGLContext::globalShareContext() == kontext)
+        qt_gl_set_global_share_context(nullptr);
+    delete kontext;
+    kontext = nullptr;
 }
 
-void FWebProhlizec::contextMenuEvent(QContextMenuEvent* e)
+// WebEngine draws with graphics contexts shared with the widgets'. Made before the application,
+// it makes the shared context itself; loaded later it only complains. Make it as it would, so
+// that only a window showing pages pays for the graphics driver.
+void pripravitSdilenyKontext()
 {
-    QMenu* menu = nabidkaStranky();
-    menu->setAttribute(Qt::WA_DeleteOnClose, true);
-    if (menu->actions().isEmpty()) {
-        delete menu;
+    if (QOpenGLContext::globalShareContext() || sdilenyKontext() || !qobject_cast<QGuiApplication*>(qApp))
         return;
+    auto* kontext = new QOpenGLContext;
+    kontext->setFormat(QSurfaceFormat::defaultFormat());
+    kontext->create(); // without OpenGL, WebEngine draws in software
+    sdilenyKontext() = kontext;
+    qAddPostRoutine(smazatSdilenyKontext);
+    qt_gl_set_global_share_context(kontext);
+    // For the widgets that read it; set this late Qt warns, though the context it stands for
+    // is in place.
+    predchoziHlaseni() = qInstallMessageHandler(bezPozdnihoAtributu);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(predchoziHlaseni());
+}
+
+// The module's factory; nullptr with the loader's reason in `chyba`.
+Prohlizec::Tovarna tovarna(QString* chyba)
+{
+    // A program that links the module (the tests) has it already.
+    if (void* f = dlsym(RTLD_DEFAULT, Prohlizec::kJmenoTovarny))
+        return reinterpret_cast<Prohlizec::Tovarna>(f);
+    const QString slozka = slozkaModulu().isEmpty() ? QCoreApplication::applicationDirPath() : slozkaModulu();
+    const QString soubor = QDir(slozka).filePath(QString::fromLatin1(Prohlizec::kSouborModulu));
+    if (QFileInfo::exists(soubor))
+        pripravitSdilenyKontext();
+    // Never unloaded: WebEngine cannot be.
+    QLibrary modul(soubor);
+    if (!modul.load()) {
+        *chyba = modul.errorString();
+        return nullptr;
     }
-    menu->popup(e->globalPos());
+    auto f = reinterpret_cast<Prohlizec::Tovarna>(modul.resolve(Prohlizec::kJmenoTovarny));
+    if (!f)
+        *chyba = modul.errorString();
+    return f;
+}
+}
+
+FWebProhlizec::FWebProhlizec(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QAction*& a : m_akce) {
+        a = new QAction(this);
+        a->setEnabled(false);
+    }
 }
 
 FWebProhlizec::~FWebProhlizec()
 {
-    // The page must go before the profile it was made with.
-    delete page();
+    // The browser's page goes before the rest of the window.
+    delete m_prohlizec;
+    m_prohlizec = nullptr;
 }
 
-void FWebProhlizec::odmitnout(QWebEngineDownloadRequest* stahovani)
+void FWebProhlizec::nastavitSlozkuModulu(const QString& slozka)
 {
-    // A page never gets to write a file: the browser is here to show recipes.
-    ++m_odmitnuto;
-    const QUrl url = stahovani->url();
-    stahovani->cancel();
-    emit stahovaniOdmitnuto(url);
+    slozkaModulu() = slozka;
+}
+
+bool FWebProhlizec::pripravit()
+{
+    if (m_prohlizec)
+        return true;
+    if (m_selhalo)
+        return false;
+    QString chyba;
+    Prohlizec::Tovarna f = tovarna(&chyba);
+    Prohlizec::Nastaveni nastaveni;
+    nastaveni.povolenaAdresa = [](const QUrl& url) { return JePovolenaAdresaProhlizece(url); };
+    for (const char* klic : kTextyNabidky)
+        nastaveni.textyNabidky << TextLokalizace(QString::fromLatin1(klic));
+    if (f)
+        m_prohlizec = f(Prohlizec::kVerzeRozhrani, this, &nastaveni);
+    if (!m_prohlizec) {
+        m_selhalo = true;
+        if (chyba.isEmpty())
+            chyba = QStringLiteral("%1: built for another interface version")
+                        .arg(QString::fromLatin1(Prohlizec::kSouborModulu));
+        Dialogs::unexpectedError(chyba);
+        return false;
+    }
+    QWidget* w = m_prohlizec->widget();
+    layout()->addWidget(w);
+    setFocusProxy(w);
+    for (int i = 0; i < 4; ++i) {
+        QAction* stav = m_prohlizec->akce(static_cast<Prohlizec::Akce>(i));
+        QAction* a = m_akce[i];
+        a->setEnabled(stav->isEnabled());
+        connect(stav, &QAction::changed, a, [a, stav] { a->setEnabled(stav->isEnabled()); });
+    }
+    // A new browser shows a blank page until it is sent somewhere.
+    m_prohlizec->nacist(QUrl(QStringLiteral("about:blank")));
+    return true;
 }
 
 bool FWebProhlizec::prejit(const QString& adresa)
@@ -154,6 +173,61 @@ bool FWebProhlizec::prejit(const QString& adresa)
             return false;
         }
     }
-    load(url);
+    if (!pripravit())
+        return false;
+    m_prohlizec->nacist(url);
     return true;
+}
+
+void FWebProhlizec::load(const QUrl& url)
+{
+    if (pripravit())
+        m_prohlizec->nacist(url);
+}
+
+void FWebProhlizec::vyprazdnit()
+{
+    if (m_prohlizec)
+        m_prohlizec->nacist(QUrl(QStringLiteral("about:blank")));
+}
+
+void FWebProhlizec::triggerPageAction(Prohlizec::Akce akce)
+{
+    if (m_prohlizec)
+        m_prohlizec->spustit(akce);
+}
+
+QAction* FWebProhlizec::pageAction(Prohlizec::Akce akce) const
+{
+    return m_akce[static_cast<int>(akce)];
+}
+
+bool FWebProhlizec::zaneprazdnen() const
+{
+    return m_prohlizec && m_prohlizec->zaneprazdnen();
+}
+
+QString FWebProhlizec::selectedText() const
+{
+    return m_prohlizec ? m_prohlizec->vybranyText() : QString();
+}
+
+QString FWebProhlizec::title() const
+{
+    return m_prohlizec ? m_prohlizec->titulek() : QString();
+}
+
+QUrl FWebProhlizec::url() const
+{
+    return m_prohlizec ? m_prohlizec->adresa() : QUrl();
+}
+
+QMenu* FWebProhlizec::nabidkaStranky()
+{
+    return m_prohlizec ? m_prohlizec->nabidkaStranky() : nullptr;
+}
+
+QWebEngineView* FWebProhlizec::view() const
+{
+    return m_prohlizec ? m_prohlizec->view() : nullptr;
 }

@@ -1,57 +1,54 @@
 #pragma once
-#include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "browser/BrowserInterface.h"
 
+#include <QWidget>
+
+class QAction;
 class QMenu;
-class QWebEngineDownloadRequest;
-class QWebEngineProfile;
+class QWebEngineView;
 
-// The capture window's web browser. It keeps everything it loads in memory (a profile of its
-// own that writes no cookies, cache or history to the disk), opens only web addresses and
-// local files, runs no download, and opens a link meant for a new window in itself.
-class FWebProhlizec : public QWebEngineView {
+// The place of the capture window's web browser. The browser itself is in a module that is
+// loaded the first time a page is to be shown (see browser/BrowserInterface.h), so a window
+// that never shows a page never starts Qt WebEngine. Without the module (told once) the place
+// stays empty.
+class FWebProhlizec : public QWidget {
     Q_OBJECT
 public:
     explicit FWebProhlizec(QWidget* parent = nullptr);
     ~FWebProhlizec() override;
 
+    // Loads the module and makes the browser in here unless done; false when the module cannot
+    // be loaded (the reason was shown when first tried).
+    bool pripravit();
     // Goes to the address a user typed or picked (see AdresaProhlizece). False, doing nothing,
     // for an address the browser does not open or a local file above the size limit (told).
     bool prejit(const QString& adresa);
+    void load(const QUrl& url);
+    // Clears the page, if there is one yet.
+    void vyprazdnit();
+    void triggerPageAction(Prohlizec::Akce akce);
+    // Enabled while the page can do `akce`: nothing can be done before there is a page.
+    QAction* pageAction(Prohlizec::Akce akce) const;
     // True from the start of a page load to its end.
-    bool zaneprazdnen() const { return m_nacita; }
-    QWebEngineProfile* profil() const { return m_profil; }
-    // Downloads the browser refused since it was made.
-    int odmitnutaStahovani() const { return m_odmitnuto; }
-    // The page's menu for the place last clicked with the right mouse button; the caller owns it.
+    bool zaneprazdnen() const;
+    QString selectedText() const;
+    QString title() const;
+    QUrl url() const;
+    // The page's menu for the place last clicked with the right mouse button; the caller owns
+    // it (nullptr without a browser).
     QMenu* nabidkaStranky();
 
-protected:
-    // The page's own menu with what capturing needs, in the program's language: nothing in it
-    // saves a file or opens another window.
-    void contextMenuEvent(QContextMenuEvent* e) override;
+    // The browser, once made.
+    Prohlizec::Rozhrani* rozhrani() const { return m_prohlizec; }
+    // Its view, for the tests, which use WebEngine themselves.
+    QWebEngineView* view() const;
 
-signals:
-    // A page asked for a download; it was cancelled.
-    void stahovaniOdmitnuto(const QUrl& url);
+    // The folder the module is loaded from: the program's folder unless set (tests).
+    static void nastavitSlozkuModulu(const QString& slozka);
 
 private:
-    void odmitnout(QWebEngineDownloadRequest* stahovani);
-
-    QWebEngineProfile* m_profil = nullptr;
-    bool m_nacita = false;
-    int m_odmitnuto = 0;
-};
-
-// The page of the capture browser: every navigation of the main frame goes through the allowed
-// addresses.
-class StrankaZachyceni : public QWebEnginePage {
-    Q_OBJECT
-public:
-    StrankaZachyceni(QWebEngineProfile* profil, QObject* parent);
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage* createWindow(WebWindowType type) override;
+    Prohlizec::Rozhrani* m_prohlizec = nullptr;
+    bool m_selhalo = false;
+    // The toolbar's states, following the page's actions once there is a page.
+    QAction* m_akce[4] = {};
 };

@@ -21,6 +21,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
@@ -129,7 +131,7 @@ QString CaptureWindowFixture::selectElement(FWeb* w, const QString& id)
 {
     auto result = std::make_shared<QString>();
     auto done = std::make_shared<bool>(false);
-    w->prohlizec()->page()->runJavaScript(
+    w->prohlizec()->view()->page()->runJavaScript(
         QStringLiteral("(function(){var e=document.getElementById('%1');var r=document.createRange();"
                        "r.selectNodeContents(e);var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
                        "return s.toString();})()")
@@ -150,7 +152,7 @@ QRect CaptureWindowFixture::elementRect(FWeb* w, const QString& id)
 {
     auto rect = std::make_shared<QRect>();
     auto done = std::make_shared<bool>(false);
-    w->prohlizec()->page()->runJavaScript(
+    w->prohlizec()->view()->page()->runJavaScript(
         QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
                        "var r=e.getBoundingClientRect();return [r.left, r.top, r.width, r.height];})()")
             .arg(id),

@@ -34,6 +34,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -126,7 +128,7 @@ TEST_F(CaptureWindowFixture, EachFunctionKeyAddsTheSelectionWithItsTreatment)
         ASSERT_FALSE(selectElement(w, QStringLiteral("autor")).isEmpty());
         press(Qt::Key_F7);
         EXPECT_EQ(w->pole()[Kategorie], NazvyKategorii(2));
-        w->prohlizec()->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges()"));
+        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges()"));
         ASSERT_TRUE(waitFor([w] { return w->prohlizec()->selectedText().isEmpty(); }));
         press(Qt::Key_F2);
         EXPECT_EQ(w->pole()[Nazev], QStringLiteral("Bramboračka podle babičky"));
@@ -166,7 +168,7 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
         // The user right-clicks the picture and copies it with the browser's own command.
         const QRect foto = elementRect(w, QStringLiteral("foto"));
         ASSERT_TRUE(foto.isValid());
-        QWidget* page = w->prohlizec()->focusProxy();
+        QWidget* page = w->prohlizec()->view()->focusProxy();
         ASSERT_NE(page, nullptr);
         QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, foto.center());
         ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
@@ -245,7 +247,7 @@ TEST_F(CaptureWindowFixture, ImportStoresEveryValueAndThePictureAndTheGridShowsT
                               ASSERT_EQ(QApplication::focusWidget(), adresa);
                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                               ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
-                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
+                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->view()->focusProxy()->hasFocus());
 
                               const struct {
                                   const char* element;
@@ -456,7 +458,7 @@ TEST_F(CaptureWindowFixture, EnterGoesToATypedAddressEvenWithoutBookmarks)
                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                               EXPECT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
                               EXPECT_EQ(adresa->currentText(), url(QStringLiteral("recept-utf8.html")));
-                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->focusProxy()->hasFocus());
+                              EXPECT_TRUE(w->prohlizec()->hasFocus() || w->prohlizec()->view()->focusProxy()->hasFocus());
                           }));
 }
 
@@ -521,12 +523,12 @@ TEST_F(CaptureWindowFixture, TheBrowserOpensOnlyWebAddressesAndLocalFilesAndRuns
     const QStringList before = FilesUnder(m_dir.path());
     ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("recept-obrazek.html")), [&](FWeb* w) {
         ASSERT_TRUE(waitForPage(w, QStringLiteral("Tvarohový koláč")));
-        EXPECT_TRUE(w->prohlizec()->profil()->isOffTheRecord());
-        EXPECT_EQ(w->prohlizec()->page()->profile(), w->prohlizec()->profil());
+        EXPECT_TRUE(w->prohlizec()->rozhrani()->profil()->isOffTheRecord());
+        EXPECT_EQ(w->prohlizec()->view()->page()->profile(), w->prohlizec()->rozhrani()->profil());
 
         // A download link: the download is refused and nothing is written.
-        w->prohlizec()->page()->runJavaScript(QStringLiteral("document.getElementById('stahnout').click()"));
-        ASSERT_TRUE(waitFor([w] { return w->prohlizec()->odmitnutaStahovani() == 1; }));
+        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("document.getElementById('stahnout').click()"));
+        ASSERT_TRUE(waitFor([w] { return w->prohlizec()->rozhrani()->odmitnutaStahovani() == 1; }));
         QTest::qWait(300);
         EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Tvarohový koláč"));
 
@@ -543,7 +545,7 @@ TEST_F(CaptureWindowFixture, TheBrowserOpensOnlyWebAddressesAndLocalFilesAndRuns
         // A link meant for a new window opens here.
         const QRect link = elementRect(w, QStringLiteral("nove-okno"));
         ASSERT_TRUE(link.isValid());
-        QTest::mouseClick(w->prohlizec()->focusProxy(), Qt::LeftButton, Qt::NoModifier, link.center());
+        QTest::mouseClick(w->prohlizec()->view()->focusProxy(), Qt::LeftButton, Qt::NoModifier, link.center());
         EXPECT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
         // A link followed in the page leaves the address box as the user left it.
         EXPECT_EQ(adresa->currentText(), QStringLiteral("about:config"));
@@ -655,7 +657,7 @@ TEST_F(CaptureWindowFixture, AltKeysClickTheButtonsFromTheFieldsAndFromThePage)
     }));
     ASSERT_TRUE(open(QStringLiteral("HTML|"), [&](FWeb* w) {
         ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
-        QWidget* page = w->prohlizec()->focusProxy();
+        QWidget* page = w->prohlizec()->view()->focusProxy();
         page->setFocus();
         QTest::keyClick(page, Qt::Key_Z, Qt::AltModifier);
         EXPECT_TRUE(waitFor([w] { return !w->isVisible(); }, 3000));

@@ -3,7 +3,8 @@
 # subsystem never include another subsystem's. A subsystem may use another's logic (a header
 # that is no window, "F*.h", no setup and includes no widgets), in the order of
 # _logic_users below, so the libraries never need each other both ways. Velbrin's clients see only
-# its interface header, as they would a type library. Run by CTest: cmake -DSOURCE_DIR=... -P this.
+# its interface header, as they would a type library; so does exchange of the browser module,
+# which links none of the program's libraries. Run by CTest: cmake -DSOURCE_DIR=... -P this.
 set(_below_windows "toolkit|core|rtf|component")
 set(_velbrin "sysinfo/VelbrinInterfaces.h")
 set(_allowed_component "component")
@@ -11,6 +12,8 @@ set(_allowed_core "core|component")
 set(_allowed_rtf "rtf|core|component")
 set(_allowed_toolkit "toolkit|core|rtf|component")
 set(_allowed_sysinfo "sysinfo|component")
+set(_allowed_browser "browser")
+set(_browser "browser/BrowserInterface.h")
 set(_subsystems mainwindow recipes exchange printing menuplanner settings online)
 foreach(_s ${_subsystems})
   set(_allowed_${_s} "${_s}|${_below_windows}")
@@ -60,7 +63,8 @@ foreach(_f ${_files})
     endif()
     if(NOT _target MATCHES "^(${_allowed_${_folder}})$"
        AND NOT _logic_ok
-       AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$"))
+       AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$")
+       AND NOT (_header STREQUAL _browser AND _folder STREQUAL "exchange"))
       string(APPEND _wrong "\n  src/${_rel} includes ${_header} (${_folder} may include ${_allowed_${_folder}})")
     endif()
   endforeach()

@@ -16,8 +16,6 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-        // The capture window's browser shares the widgets' graphics contexts, as in the program.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
         static char name[] = "morvelina-tests";
         static char* argv[] = {name, nullptr};
