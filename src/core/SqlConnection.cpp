@@ -1,4 +1,5 @@
 #include "core/SqlConnection.h"
+#include "core/PageMemory.h"
 #include "core/Region.h"
 #include "core/SqlFunctions.h"
 #include "core/SystemError.h"
@@ -119,6 +120,7 @@ qint64 cacheKiB(qint64 fileBytes)
 std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QString& key, QString* error, bool create,
                                                    int* code)
 {
+    PageMemory::Install(); // before the engine's first use
     int ignored = 0;
     int& rcOut = code ? *code : ignored;
     rcOut = 0;

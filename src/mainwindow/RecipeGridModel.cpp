@@ -9,7 +9,6 @@
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -132,6 +131,30 @@ RecipeGridModel::Cell RecipeGridModel::Store::add(QStringView text)
         return 0;
     chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
     ends.push_back(static_cast<quint32>(chars.size()));
+    return static_cast<Cell>(ends.size() - 1);
+}
+
+RecipeGridModel::Cell RecipeGridModel::Store::addUtf8(QByteArrayView bytes)
+{
+    const auto n = static_cast<size_t>(bytes.size());
+    if (n == 0 || chars.size() + n >= 0xFFFFFFFFu || ends.size() >= kNumber)
+        return 0;
+    // Names and IDs are mostly plain letters: widened in place, the rest decoded.
+    const size_t start = chars.size();
+    chars.resize(start + n);
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    size_t i = 0;
+    for (; i < n && p[i] < 0x80; ++i)
+        chars[start + i] = p[i];
+    size_t end = start + i;
+    if (i < n) {
+        const QString rest = QString::fromUtf8(bytes.sliced(static_cast<qsizetype>(i)));
+        // UTF-16 never takes more units than UTF-8 takes bytes.
+        std::copy(rest.utf16(), rest.utf16() + rest.size(), chars.begin() + static_cast<std::ptrdiff_t>(end));
+        end += static_cast<size_t>(rest.size());
+    }
+    chars.resize(end);
+    ends.push_back(static_cast<quint32>(end));
     return static_cast<Cell>(ends.size() - 1);
 }
 
@@ -295,8 +318,6 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     store.ends.reserve(m_store.ends.size());
     const Cell yes = store.sharedText(QStringLiteral("True")), no = store.sharedText(QStringLiteral("False"));
     SeenTexts seen;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    std::vector<QChar> decoded;
     auto textCell = [&](QByteArrayView bytes, bool repeats) -> Cell {
         if (bytes.isEmpty())
             return 0;
@@ -304,10 +325,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         if (repeats)
             if (auto it = seen.find(key); it != seen.end())
                 return it->second;
-        // UTF-16 never takes more units than UTF-8 takes bytes.
-        decoded.resize(static_cast<size_t>(bytes.size()));
-        QChar* end = utf8.appendToBuffer(decoded.data(), bytes);
-        const Cell cell = store.add(QStringView(decoded.data(), end - decoded.data()));
+        const Cell cell = store.addUtf8(bytes);
         if (repeats)
             seen.emplace(key, cell);
         return cell;
@@ -333,7 +351,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
                     cell = wholeNumber(q.integer(c));
                 break;
             case SqlQuery::Text:
-                cell = textCell(q.utf8(c), c != 2); // names are mostly distinct
+                cell = textCell(q.utf8(c), c != 2 && c != 7); // names and pictures are mostly distinct
                 break;
             default:
                 cell = store.sharedText(VariantText(q.value(c)));

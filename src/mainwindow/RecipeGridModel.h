@@ -83,6 +83,7 @@ private:
         QHash<QString, Cell> shared; // texts set one by one, kept once (marks, Yes/No)
         Store() : ends{0} { }
         Cell add(QStringView text);
+        Cell addUtf8(QByteArrayView bytes);
         Cell sharedText(const QString& text);
         Cell cellOf(const QString& text); // a number, the empty text or a shared text
         QStringView view(Cell cell) const;
