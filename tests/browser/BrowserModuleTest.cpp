@@ -1,6 +1,7 @@
 // The capture window's browser module as the program meets it: this test program does not link
 // the module, so the window loads it from a folder when it first shows a page, and a folder
 // without it leaves the window usable with the reason told.
+#include "support/ModalSteps.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "browser/BrowserInterface.h"
@@ -88,31 +89,9 @@ protected:
     // Opens the capture window as the main window does and runs `steps` while it is shown.
     bool open(const QString& argument, const std::function<void(FWeb*)>& steps)
     {
-        auto ran = std::make_shared<bool>(false);
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        auto started = std::make_shared<QElapsedTimer>();
-        started->start();
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, steps, started, ran] {
-            FWeb* w = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* web = qobject_cast<FWeb*>(top); web && web->isVisible())
-                    w = web;
-            if (!w) {
-                if (started->elapsed() > 20000)
-                    timer->deleteLater();
-                return;
-            }
-            timer->stop();
-            timer->deleteLater();
-            steps(w);
-            *ran = true;
-            if (FWeb::exists() && w->isVisible())
-                w->hide();
-        });
-        timer->start();
+        const auto outcome = WhenModalShown(QStringLiteral("FWeb"), [&steps](QWidget* w) { steps(static_cast<FWeb*>(w)); });
         Okna::otevrit(QStringLiteral("FWeb"), argument);
-        return *ran;
+        return outcome->ran;
     }
 
     FMain* m = nullptr;
