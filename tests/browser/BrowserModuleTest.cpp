@@ -13,7 +13,6 @@
 #include "mainwindow/FMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -40,16 +39,9 @@ void zachytit(QtMsgType typ, const QMessageLogContext& kontext, const QString& t
         predchozi(typ, kontext, text);
 }
 
-bool waitFor(const std::function<bool()>& condition, int ms = 20000)
+bool waitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return QTest::qWaitFor(condition, 20000);
 }
 
 // True when the module from `folder` is in the process.
