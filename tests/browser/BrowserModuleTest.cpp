@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <dlfcn.h>
 #include <memory>
