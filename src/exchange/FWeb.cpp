@@ -13,6 +13,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -372,7 +373,7 @@ QWidget* FWeb::buildAddressRow()
     m_adresa->setObjectName(QStringLiteral("FAdresa"));
     m_adresa->setEditable(true);
     m_adresa->setInsertPolicy(QComboBox::NoInsert);
-    m_adresa->setMaxVisibleItems(20);
+    OmezeniSeznamu(m_adresa, 20);
     // Long bookmarks do not widen the window; the list shows them whole.
     m_adresa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_adresa->setMinimumContentsLength(16);

@@ -9,6 +9,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,7 +187,7 @@ QWidget* FWeb::buildFieldArea()
     kat->addWidget(popisek("Label4", "91402", QStringLiteral("_Kategorie:"), m_ramKategorie));
     m_kategorie = new QComboBox(m_ramKategorie);
     m_kategorie->setObjectName(QStringLiteral("FTKategorie"));
-    m_kategorie->setMaxVisibleItems(24);
+    OmezeniSeznamu(m_kategorie, 24);
     m_kategorie->setMinimumWidth(300);
     m_kategorie->setMinimumHeight(28);
     kat->addWidget(m_kategorie);

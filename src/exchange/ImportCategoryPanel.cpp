@@ -1,6 +1,7 @@
 #include "exchange/ImportCategoryPanel.h"
 
 #include "toolkit/Localisation.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +29,7 @@ void naplnitSeznam(QComboBox* c)
     for (int i = 0; i < polozky.size(); ++i)
         if (KonverzeImportu::jeNadpis(polozky.at(i)))
             c->setItemData(i, tucne, Qt::FontRole);
-    c->setMaxVisibleItems(20);
+    OmezeniSeznamu(c, 20);
 }
 
 void nastavitPozadi(QWidget* w, const QColor& barva)

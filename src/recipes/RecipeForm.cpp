@@ -10,6 +10,7 @@
 #include "recipes/RatingControl.h"
 #include "recipes/ReadWidgets.h"
 #include "recipes/RecipeSave.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ RecipeForm::RecipeForm(QWidget* window) : QObject(window)
 
     kategorie = new QComboBox(window);
     kategorie->setObjectName(QStringLiteral("FTKategorie"));
-    kategorie->setMaxVisibleItems(20);
+    OmezeniSeznamu(kategorie, 20);
     kategorie->setMinimumWidth(280);
     kody(kategorie, "91402", "S", "");
 

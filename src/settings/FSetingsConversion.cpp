@@ -4,6 +4,7 @@
 
 #include "core/Language.h"
 #include "toolkit/Localisation.h"
+#include "toolkit/ScreenFit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -57,9 +58,7 @@ QWidget* FSetings::buildConversionPage()
 
     m_kategorie = new QComboBox(m_mrizka->viewport());
     m_kategorie->setObjectName(QStringLiteral("FGKategorie"));
-    // A list that drops down and scrolls, not one over the whole screen.
-    m_kategorie->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    m_kategorie->setMaxVisibleItems(16);
+    OmezeniSeznamu(m_kategorie, 16);
     m_kategorie->hide();
     m_mrizka->verticalHeader()->setDefaultSectionSize(m_kategorie->sizeHint().height());
     l->addWidget(m_mrizka, 1);

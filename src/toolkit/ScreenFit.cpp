@@ -1,6 +1,7 @@
 #include "toolkit/ScreenFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -110,4 +111,11 @@ void HlidaniVelikostiOken()
         return;
     fitter = new WindowFitter(qApp);
     qApp->installEventFilter(fitter);
+}
+
+void OmezeniSeznamu(QComboBox* box, int items)
+{
+    box->setMaxVisibleItems(items);
+    // The style draws the box as before; only its list keeps to the limit.
+    box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }

@@ -2,6 +2,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QComboBox;
 class QWidget;
 
 // Every window of the program opens within the part of its screen that windows may take (the
@@ -22,3 +23,6 @@ void UmisteniOkna(QWidget* window, bool centre = false);
 // Fits every top-level window when it is shown (menus, tooltips and other popups aside). The
 // toolkit installs this at start-up (InstallToolkit), so windows need not call it themselves.
 void HlidaniVelikostiOken();
+// A drop-down list opens with at most `items` rows and scrolls the rest: the desktop style
+// would otherwise open a long one (the categories) over the whole height of the screen.
+void OmezeniSeznamu(QComboBox* box, int items);
