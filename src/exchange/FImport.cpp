@@ -98,6 +98,12 @@ FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : 
     nastaveni();
 }
 
+FImport::~FImport()
+{
+    // The focus moves while the base classes delete the fields: never to this part of the window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 QFrame* FImport::buildTypeFrame()
 {
     QFrame* f = ramec(this, 0);

@@ -38,6 +38,7 @@ protected:
 private:
     friend class JedinyDialog<FImport, RamPruvodce>;
     FImport();
+    ~FImport() override;
     void build();
     QFrame* buildTypeFrame();
     QFrame* buildFileFrame();

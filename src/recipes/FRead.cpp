@@ -112,6 +112,12 @@ FRead::FRead(QWidget* parent) : QDialog(parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
+FRead::~FRead()
+{
+    // The focus moves while the base classes delete the fields: never to this part of the window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 // ---- building ----
 
 void FRead::build()

@@ -66,6 +66,7 @@ protected:
 
 private:
     explicit FRead(QWidget* parent = nullptr);
+    ~FRead() override;
     static void otevrit();
     void build();
     void initialise();

@@ -26,6 +26,13 @@ FAlkoholTest::FAlkoholTest(QWidget* parent) : JednoOkno(parent)
     initialise();
 }
 
+FAlkoholTest::~FAlkoholTest()
+{
+    // A box that loses the focus while the base classes delete it ends its editing: no sum then.
+    for (QLineEdit* box : {m_mnozstvi, m_procento, m_hmotnost})
+        disconnect(box, &QLineEdit::editingFinished, this, nullptr);
+}
+
 void FAlkoholTest::build()
 {
     setObjectName(QStringLiteral("FAlkoholTest"));

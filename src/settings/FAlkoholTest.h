@@ -31,6 +31,7 @@ public:
 private:
     friend class JednoOkno<FAlkoholTest>;
     explicit FAlkoholTest(QWidget* parent);
+    ~FAlkoholTest() override;
     static QWidget* rodic() { return vlastnikHlavnihoOkna(); }
     void build();
     void initialise();
