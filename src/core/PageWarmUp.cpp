@@ -15,7 +15,7 @@ constexpr qint64 kSliceNs = 4'000'000;
 
 class Reader : public QObject {
 public:
-    explicit Reader(SqlConnection* connection) : m_connection(connection)
+    explicit Reader(SqlConnection* connection) : m_connection(connection), m_serial(connection->serial())
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { slice(); });
@@ -34,7 +34,7 @@ private:
     void slice()
     {
         // Only the connection it began on, and never inside the user's own transaction.
-        if (Spojeni() != m_connection) {
+        if (Spojeni() != m_connection || m_connection->serial() != m_serial) {
             finish();
             return;
         }
@@ -65,6 +65,7 @@ private:
     }
 
     SqlConnection* m_connection;
+    quint64 m_serial;
     QTimer m_timer;
     sqlite3_int64 m_last = 0;
     bool m_done = false;

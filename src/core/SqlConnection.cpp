@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <atomic>
 #include <unistd.h>
 #include <cerrno>
 #include <sqlite3.h>
@@ -170,6 +171,12 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString& path, const QS
     sqlite3_extended_result_codes(db, 1);
     RegisterSqlFunctions(db);
     return std::unique_ptr<SqlConnection>(new SqlConnection(db, path, pageSize));
+}
+
+SqlConnection::SqlConnection(sqlite3* db, const QString& path, int pageSize) : m_db(db), m_path(path), m_pageSize(pageSize)
+{
+    static std::atomic<quint64> opened{0};
+    m_serial = ++opened;
 }
 
 SqlConnection::~SqlConnection()

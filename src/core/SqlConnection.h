@@ -42,12 +42,16 @@ public:
     qint64 changes() const;
     // The file's cipher page size, as found when it was opened.
     int pageSize() const { return m_pageSize; }
+    // Tells this connection from any other the process opened, one closed before included (a
+    // new connection may take a closed one's address).
+    quint64 serial() const { return m_serial; }
 
 private:
-    SqlConnection(sqlite3* db, const QString& path, int pageSize) : m_db(db), m_path(path), m_pageSize(pageSize) { }
+    SqlConnection(sqlite3* db, const QString& path, int pageSize);
     sqlite3* m_db;
     QString m_path;
     int m_pageSize;
+    quint64 m_serial;
 };
 
 // One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.
