@@ -15,8 +15,9 @@
 
 namespace bench {
 
-// Copies every file of the staged program folder (program, libraries, texts, databases) to `to`.
-inline bool CopyWholeStage(const QString& from, const QString& to)
+// Copies the files of the staged program folder (texts, databases and, `withProgram`, the program,
+// its libraries and settings file) to `to`.
+inline bool CopyStage(const QString& from, const QString& to, bool withProgram)
 {
     if (!QFileInfo::exists(from + QStringLiteral("/data.dnk")))
         return false;
@@ -24,6 +25,10 @@ inline bool CopyWholeStage(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(from).relativeFilePath(file);
+        if (!withProgram
+            && (rel == QLatin1String("morvelina") || rel.endsWith(QLatin1String(".so"))
+                || rel == QLatin1String("morvelina.conf")))
+            continue;
         const QString target = to + QLatin1Char('/') + rel;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);

@@ -3,6 +3,7 @@
 //
 // Runs on a copy of the staged program folder (build/Morvelina, or MORVELINA_STAGE) with a
 // generated recipe collection, on Qt's offscreen platform.
+#include "ProcessTools.h"
 #include "RecipeGenerator.h"
 
 #include "core/Categories.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -78,23 +78,6 @@ QString stageFolder()
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Morvelina")).absolutePath();
 }
 
-bool copyStage(const QString& from, const QString& to)
-{
-    if (!QFileInfo::exists(from + QStringLiteral("/data.dnk")))
-        return false;
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString rel = QDir(from).relativeFilePath(file);
-        if (rel == QLatin1String("morvelina") || rel.endsWith(QLatin1String(".so"))
-            || rel == QLatin1String("morvelina.conf"))
-            continue;
-        QDir().mkpath(QFileInfo(to + QLatin1Char('/') + rel).absolutePath());
-        QFile::copy(file, to + QLatin1Char('/') + rel);
-    }
-    return true;
-}
-
 // A collection with the spread of a real one: names from a few hundred combinations,
 // six to twelve ingredient lines, a procedure, every category, dates over ten years.
 bool generateRecipes(int count)
@@ -151,7 +134,7 @@ Environment* env = nullptr;
 bool prepare()
 {
     env = new Environment;
-    if (!env->dir.isValid() || !copyStage(stageFolder(), env->dir.path())) {
+    if (!env->dir.isValid() || !bench::CopyStage(stageFolder(), env->dir.path(), false)) {
         std::fprintf(stderr, "No staged program folder at %s (build the project first).\n", qPrintable(stageFolder()));
         return false;
     }

@@ -32,7 +32,7 @@ struct Folder {
     bool settled = false; // started once, untimed
     explicit Folder(int recipes)
     {
-        if (!dir.isValid() || !bench::CopyWholeStage(QStringLiteral(MORVELINA_STAGE_DIR), dir.path()))
+        if (!dir.isValid() || !bench::CopyStage(QStringLiteral(MORVELINA_STAGE_DIR), dir.path(), true))
             return;
         SetProgramFolder(dir.path());
         OtevreniDatabaze();

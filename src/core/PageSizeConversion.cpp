@@ -10,17 +10,6 @@
 namespace PageSizeConversion {
 
 namespace {
-struct WindowGuard {
-    bool shown = false;
-    ~WindowGuard()
-    {
-        if (shown && FUpdateDatabase::isLoaded()) {
-            FUpdateDatabase::instance().setValue(0);
-            FUpdateDatabase::instance().hideProgress();
-        }
-    }
-};
-
 bool rowCount(SqlConnection& db, const QString& table, qint64* count, QString* error)
 {
     SqlQuery q(db, QStringLiteral("SELECT count(*) FROM ") + table);
@@ -43,7 +32,7 @@ bool Convert(SqlConnection& live, const std::function<void()>& closeLive, QStrin
     }
     const QString livePath = QFileInfo(live.path()).absoluteFilePath();
     const QStringList& tables = DatabaseFiles::Tabulky();
-    WindowGuard window;
+    FUpdateDatabaseGuard window;
     if (ProgressWindow::canShow()) {
         FUpdateDatabase& w = FUpdateDatabase::instance();
         w.setMinimumValue(0);

@@ -71,6 +71,18 @@ struct FProgressGuard {
     }
 };
 
+// The same for the start-up's database window, its bar back at zero.
+struct FUpdateDatabaseGuard {
+    bool shown = false;
+    ~FUpdateDatabaseGuard()
+    {
+        if (shown && FUpdateDatabase::isLoaded()) {
+            FUpdateDatabase::instance().setValue(0);
+            FUpdateDatabase::instance().hideProgress();
+        }
+    }
+};
+
 // Where the windows come from: the toolkit implements it and plugs it in at start-up.
 class ProgressWindowProvider {
 public:

@@ -20,17 +20,6 @@ constexpr struct {
                     {"width6", "47"}, {"width7", "52"},  {"width8", "61"}, {"width9", "59"}, {"width10", "61"}};
 constexpr double kWidthLimit = 5000;
 
-struct WindowGuard {
-    bool shown = false;
-    ~WindowGuard()
-    {
-        if (shown && FUpdateDatabase::isLoaded()) {
-            FUpdateDatabase::instance().setValue(0);
-            FUpdateDatabase::instance().hideProgress();
-        }
-    }
-};
-
 // A stored width as a number; texts that are no finite number ("široký", "nan", "inf") count
 // as nothing.
 bool widthValue(const QString& text, double* value)
@@ -129,7 +118,7 @@ bool ExistujeTabulka(const QString& table)
 bool AktualizaceDatabaze(QString* error)
 {
     SystemError::note(0); // a failure below tells its own system error, or none
-    WindowGuard window;
+    FUpdateDatabaseGuard window;
     if (ProgressWindow::canShow()) {
         FUpdateDatabase& w = FUpdateDatabase::instance();
         w.setMinimumValue(0);

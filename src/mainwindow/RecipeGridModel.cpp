@@ -539,8 +539,6 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows())
         return QVariant();
     const int column = index.column() + 1;
-    const Cells& row = m_store.rows[static_cast<size_t>(index.row())];
-    const bool marked = m_store.view(row[Mark]) == QLatin1String("x");
     switch (role) {
     case Qt::DisplayRole:
         return displayText(column, cellText(index.row(), index.column()));
@@ -558,11 +556,11 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (marked && index.column() >= Kategorie && m_markBackground.isValid())
+        if (index.column() >= Kategorie && m_markBackground.isValid() && isMarked(index.row() + 1))
             return m_markBackground;
         return QVariant();
     case Qt::ForegroundRole:
-        if (marked && index.column() >= Kategorie && m_markText.isValid())
+        if (index.column() >= Kategorie && m_markText.isValid() && isMarked(index.row() + 1))
             return m_markText;
         return QVariant();
     case Qt::ToolTipRole:

@@ -415,20 +415,7 @@ void PanelOmezeniMenu::prepnutiVyzkouseno()
 
 void PanelOmezeniMenu::zmenaKategorie(QListWidgetItem* item)
 {
-    if (m_pravidloNadpisu || !item)
-        return;
-    const int index = m_kategorie->row(item);
-    int first = 0, last = -1;
-    RozsahNadpisu(m_kategorie->texts(), index, &first, &last);
-    if (first <= last) {
-        m_pravidloNadpisu = true;
-        const bool on = item->checkState() != Qt::Unchecked;
-        for (int i = first; i <= last; ++i)
-            m_kategorie->setChecked(i, on);
-        m_pravidloNadpisu = false;
-    }
-    m_kategorie->setCurrentItem(item);
-    m_kategorie->viewport()->update();
+    m_kategorie->tickHeading(item, RozsahNadpisu);
 }
 
 void PanelOmezeniMenu::opusteniCasu(QLineEdit* box)

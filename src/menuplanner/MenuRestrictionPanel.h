@@ -79,7 +79,6 @@ private:
     QLineEdit* m_datumOd = nullptr;
     QLineEdit* m_datumDo = nullptr;
     QLineEdit* m_poznamka = nullptr;
-    bool m_pravidloNadpisu = false;
     // The date box whose leave was just refused (its message is already shown).
     QLineEdit* m_odmitnuteDatum = nullptr;
 };

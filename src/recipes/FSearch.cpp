@@ -463,20 +463,7 @@ void FSearch::prepnutiVyzkouseno()
 
 void FSearch::zmenaKategorie(QListWidgetItem* item)
 {
-    if (m_applyingRule || !item)
-        return;
-    const int index = m_kategorie->row(item);
-    int first = 0, last = -1;
-    RozsahHlavicky(m_kategorie->texts(), index, &first, &last);
-    if (first <= last) {
-        m_applyingRule = true;
-        const bool on = item->checkState() != Qt::Unchecked;
-        for (int i = first; i <= last; ++i)
-            m_kategorie->setChecked(i, on);
-        m_applyingRule = false;
-    }
-    m_kategorie->setCurrentItem(item);
-    m_kategorie->viewport()->update();
+    m_kategorie->tickHeading(item, RozsahHlavicky);
 }
 
 KriteriaHledani FSearch::kriteria() const

@@ -75,7 +75,6 @@ private:
     CheckList* m_puvod = nullptr;
     QuorixButton* m_close = nullptr;
     QuorixButton* m_ok = nullptr;
-    bool m_applyingRule = false;
     // The date box whose leave was just refused (its message is already shown).
     QLineEdit* m_refusedDate = nullptr;
 };

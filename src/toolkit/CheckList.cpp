@@ -92,6 +92,23 @@ void CheckList::setChecked(int row, bool checked)
         item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void CheckList::tickHeading(QListWidgetItem* item, const HeadingRange& range)
+{
+    if (m_tickingHeading || !item)
+        return;
+    int first = 0, last = -1;
+    range(texts(), row(item), &first, &last);
+    if (first <= last) {
+        m_tickingHeading = true;
+        const bool on = item->checkState() != Qt::Unchecked;
+        for (int i = first; i <= last; ++i)
+            setChecked(i, on);
+        m_tickingHeading = false;
+    }
+    setCurrentItem(item);
+    viewport()->update();
+}
+
 QString CheckList::summary() const
 {
     QStringList ticked;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QListWidget>
+#include <functional>
 
 class QFocusEvent;
 
@@ -24,6 +25,10 @@ public:
     void setChecked(int row, bool checked);
     // What the closed list shows.
     QString summary() const;
+    // The rows of `texts` a heading at `index` stands for, first to last (none: last < first).
+    using HeadingRange = std::function<void(const QStringList& texts, int index, int* first, int* last)>;
+    // A heading's tick, given to `item`, goes to every row it stands for; the item stays current.
+    void tickHeading(QListWidgetItem* item, const HeadingRange& range);
 
 signals:
     void focusIn();
@@ -45,5 +50,6 @@ private:
     bool m_open = false;
     bool m_swallowRelease = false;
     bool m_openingClick = false;
+    bool m_tickingHeading = false; // the rows' own changes are no new heading ticks
     QListWidgetItem* m_pressed = nullptr;
 };

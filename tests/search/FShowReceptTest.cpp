@@ -11,6 +11,7 @@
 #include "core/SqlConnection.h"
 #include "core/WindowRegistry.h"
 #include "recipes/FShowRecept.h"
+#include "support/HandTicks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,24 +25,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
-
-namespace {
-// The clock of the tests: one tick when the test says so.
-class HandTicks : public TickSource {
-public:
-    void start() override { m_active = true; }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    void tick()
-    {
-        if (m_active)
-            fire();
-    }
-
-private:
-    bool m_active = false;
-};
-}
 
 Zaznam zaznam(const QString& id, const QString& nazev)
 {

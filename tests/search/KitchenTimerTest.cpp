@@ -1,27 +1,13 @@
 // The countdown on its own, ticked by hand.
 #include "recipes/KitchenTimer.h"
 #include "support/QtPrinters.h"
+#include "support/HandTicks.h"
 
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-class HandTicks : public TickSource {
-public:
-    void start() override { m_active = true; }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    // One tick of the clock; a stopped timer does not tick.
-    void tick()
-    {
-        if (m_active)
-            fire();
-    }
-
-private:
-    bool m_active = false;
-};
 
 struct Boxes : KitchenTimerBoxes {
     QString t[3] = {"00", "00", "00"};
