@@ -79,6 +79,17 @@ void radky(const QString& text, QStringList& vysledek)
             vysledek << r.trimmed();
 }
 
+// A group's heading among the ingredients ("For the glaze:") is no ingredient.
+bool nadpisSkupiny(const QString& text)
+{
+    if (!text.endsWith(QLatin1Char(':')))
+        return false;
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
 void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -88,11 +99,13 @@ void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int h
             surovina(x, vysledek, false, hloubka + 1);
     } else if (v.isString()) {
         // A list has one ingredient per item; a single text has one per line.
-        const QString t = HtmlText::textZMarkupu(v.toString());
-        if (jedinyText)
-            radky(t, vysledek);
-        else if (!t.isEmpty())
-            vysledek << HtmlText::jedenRadek(t);
+        // A list has one ingredient per item, but some pages put the whole list into one text.
+        Q_UNUSED(jedinyText);
+        QStringList kusy;
+        radky(HtmlText::textZMarkupu(v.toString()), kusy);
+        for (const QString& k : kusy)
+            if (!nadpisSkupiny(k))
+                vysledek << k;
     } else if (v.isObject()) {
         // A PropertyValue or an ingredient object: amount, unit and name in one line.
         const QJsonObject o = v.toObject();

@@ -275,8 +275,7 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
     const xmlNode* n = koren;
     while (n) {
         if (n->type == XML_ELEMENT_NODE) {
-            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "head") || jeJmeno(n, "nav")
-                || jeJmeno(n, "header") || jeJmeno(n, "footer")) {
+            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "nav") || jeJmeno(n, "footer")) {
                 n = dalsi(n, koren, false);
                 continue;
             }
