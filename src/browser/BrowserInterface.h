@@ -18,7 +18,7 @@ class QWidget;
 namespace Prohlizec {
 
 // Raised whenever anything below changes: a module built for another interface is refused.
-inline constexpr int kVerzeRozhrani = 1;
+inline constexpr int kVerzeRozhrani = 2;
 inline constexpr char kSouborModulu[] = "libmorvelina_browser.so";
 inline constexpr char kJmenoTovarny[] = "morvelina_prohlizec_vytvorit";
 
@@ -47,6 +47,8 @@ struct Nastaveni {
     std::function<bool(const QUrl&)> povolenaAdresa;
     // The texts of the page's menu in the program's language, one per PrikazNabidky.
     QStringList textyNabidky;
+    // Called when a page has finished loading, with its address and its document as HTML.
+    std::function<void(const QUrl&, const QString&)> nactenaStranka;
 };
 
 // The browser: it keeps everything it loads in memory (a profile that writes no cookies, cache

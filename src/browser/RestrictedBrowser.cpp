@@ -106,7 +106,18 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
 
     setPage(new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this));
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
-    connect(this, &QWebEngineView::loadFinished, this, [this] { m_nacita = false; });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        m_nacita = false;
+        if (!ok || !m_nastaveni.nactenaStranka)
+            return;
+        // The document as it stands now, handed over once the page gives it.
+        const QUrl adresa = url();
+        QPointer<OmezenyProhlizec> ja(this);
+        page()->toHtml([ja, adresa](const QString& html) {
+            if (ja && ja->m_nastaveni.nactenaStranka)
+                ja->m_nastaveni.nactenaStranka(adresa, html);
+        });
+    });
 }
 
 OmezenyProhlizec::~OmezenyProhlizec()

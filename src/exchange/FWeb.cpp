@@ -256,6 +256,11 @@ void FWeb::build()
     middle->addWidget(m_richText, 1);
     middle->addWidget(buildAddPanel());
     main->addLayout(middle, 1);
+    m_stav = new QLabel(this);
+    m_stav->setObjectName(QStringLiteral("FStavStranky"));
+    m_stav->setContentsMargins(8, 2, 8, 2);
+    m_stav->setVisible(false);
+    main->addWidget(m_stav);
 
     auto* line2 = new QFrame(this);
     line2->setObjectName(QStringLiteral("Line2"));
@@ -302,6 +307,7 @@ void FWeb::build()
     connect(m_prejit, &QAbstractButton::clicked, this, &FWeb::FBPrejit_Click);
     connect(m_otevrit, &QAbstractButton::clicked, this, &FWeb::otevritSoubor);
     connect(m_adresa, qOverload<int>(&QComboBox::activated), this, [this] { prejitZBoxu(); });
+    connect(m_prohlizec, &FWebProhlizec::stranka, this, &FWeb::nactenaStranka);
     // The box has the keyboard focus and hands keys to its line edit itself, past any filter there.
     m_adresa->installEventFilter(this);
     for (int i = 0; i < 11; ++i)
@@ -577,6 +583,8 @@ void FWeb::aktivace()
             m_prohlizec->pripravit();
         m_textZdroj = html ? static_cast<QWidget*>(m_prohlizec) : static_cast<QWidget*>(m_richText);
         html ? m_timer->start() : m_timer->stop();
+        m_stav->clear();
+        m_stav->setVisible(false);
         for (QWidget* w : {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa),
                            static_cast<QWidget*>(m_labelAdresa), static_cast<QWidget*>(m_prejit)})
             w->setVisible(html);

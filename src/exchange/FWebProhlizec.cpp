@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -137,6 +138,11 @@ bool FWebProhlizec::pripravit()
     nastaveni.povolenaAdresa = [](const QUrl& url) { return JePovolenaAdresaProhlizece(url); };
     for (const char* klic : kTextyNabidky)
         nastaveni.textyNabidky << TextLokalizace(QString::fromLatin1(klic));
+    QPointer<FWebProhlizec> ja(this);
+    nastaveni.nactenaStranka = [ja](const QUrl& url, const QString& html) {
+        if (ja)
+            emit ja->stranka(url, html);
+    };
     if (f)
         m_prohlizec = f(Prohlizec::kVerzeRozhrani, this, &nastaveni);
     if (!m_prohlizec) {

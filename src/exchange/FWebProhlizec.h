@@ -46,6 +46,10 @@ public:
     // The folder the module is loaded from: the program's folder unless set (tests).
     static void nastavitSlozkuModulu(const QString& slozka);
 
+signals:
+    // A page has finished loading: its address and its document as HTML.
+    void stranka(const QUrl& url, const QString& html);
+
 private:
     Prohlizec::Rozhrani* m_prohlizec = nullptr;
     bool m_selhalo = false;

@@ -186,11 +186,47 @@ QByteArray jmenoProIconv(const QByteArray& label)
     return l.toUpper();
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF).
 bool platneUtf8(const QByteArray& bytes)
 {
-    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)d.decode(bytes);
-    return !d.hasError();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int delka = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            delka = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            delka = 2;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            delka = 3;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else
+            return false;
+        if (i + delka >= n)
+            return false;
+        if (b[i + 1] < min || b[i + 1] > max)
+            return false;
+        for (int k = 2; k <= delka; ++k)
+            if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+                return false;
+        i += delka + 1;
+    }
+    return true;
 }
 
 QString zUtf8(const QByteArray& bytes)
@@ -445,8 +481,10 @@ QString textZMarkupu(const QString& markup)
     // Markup keeps the meaning of HTML (a line break is a blank); a text with entities only
     // keeps its own line breaks.
     QString text = rozborFragmentu(markup, znacky);
+    // Entities encoded twice: the second reading decodes them only; what the first one
+    // decoded into "<" stays text.
     if (maEntitu(text))
-        text = rozborFragmentu(text, maZnacky(text));
+        text = rozborFragmentu(QString(text).replace(QLatin1Char('<'), QLatin1String("&lt;")), false);
     return text;
 }
 

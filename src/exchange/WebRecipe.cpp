@@ -345,7 +345,8 @@ NalezyStranky pruchod(const xmlNode* koren)
 
 }
 
-ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa, const QByteArray& typObsahu)
+ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa, const QByteArray& typObsahu,
+                                     bool podleZnacek)
 {
     const QByteArray utf8 = HtmlText::dekodovani(bytes, typObsahu).toUtf8();
     const int volby = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_COMPACT
@@ -392,7 +393,7 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 mikrodata.insert(it.key(), it.value());
         doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
     }
-    if (!recept.uplny()) {
+    if (podleZnacek && !recept.uplny()) {
         const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // Without structured data a page is a recipe only when its markup shows both parts.
         if (recept.nalezen() || zeZnacek.uplny())

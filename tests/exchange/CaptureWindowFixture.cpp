@@ -34,7 +34,7 @@ void CaptureWindowFixture::SetUp()
     ProgramFolderFixture::SetUp();
     startCore();
     ASSERT_TRUE(m_server.start());
-    for (const char* file : {"recept-utf8.html", "recept-1250.html", "recept-obrazek.html"})
+    for (const char* file : {"recept-utf8.html", "recept-1250.html", "recept-obrazek.html", "svickova-schema.html"})
         ASSERT_TRUE(
             m_server.put(QString::fromLatin1(file), ReadAll(QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/capture/")
                                                             + QString::fromLatin1(file))));
@@ -43,6 +43,7 @@ void CaptureWindowFixture::SetUp()
     buffer.open(QIODevice::WriteOnly);
     picture(600, 300).save(&buffer, "PNG");
     ASSERT_TRUE(m_server.put(QStringLiteral("kolac.png"), png));
+    ASSERT_TRUE(m_server.put(QStringLiteral("svickova.png"), png));
     // An empty zip archive: the browser would download it.
     ASSERT_TRUE(m_server.put(QStringLiteral("recepty.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
 
