@@ -1,6 +1,6 @@
-// Reading the recipe of a saved web page: every page of the folder MORVELINA_WEB_CORPUS (its
-// *.testhtml or *.html files, in sub-folders too) read once per iteration; the time reported
-// is per page. Without the folder the benchmark is skipped.
+// Reading the recipe of a saved web page: the pages of the folder MORVELINA_WEB_CORPUS (its
+// *.testhtml or *.html files, in sub-folders too), one per iteration. Without the folder the
+// benchmark is skipped.
 #include "exchange/WebRecipe.h"
 
 #include <QDirIterator>
@@ -24,6 +24,7 @@ QList<QByteArray> pages()
     return result;
 }
 
+// One page per iteration, the pages in turn: the time shown is the time of one page.
 void BM_WebRecipePage(benchmark::State& state)
 {
     static const QList<QByteArray> corpus = pages();
@@ -31,21 +32,21 @@ void BM_WebRecipePage(benchmark::State& state)
         state.SkipWithError("MORVELINA_WEB_CORPUS names no folder of saved pages");
         return;
     }
+    const QUrl address(QStringLiteral("https://example.org/recipe/"));
+    qsizetype i = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        for (const QByteArray& page : corpus) {
-            const ReceptZeSchematu r = CteniReceptuStranky(page, QUrl(QStringLiteral("https://example.org/recipe/")));
-            benchmark::DoNotOptimize(r.nazev.size());
-            bytes += page.size();
-        }
+        const QByteArray& page = corpus[i];
+        const ReceptZeSchematu r = CteniReceptuStranky(page, address);
+        benchmark::DoNotOptimize(r.nazev.size());
+        bytes += page.size();
+        i = (i + 1) % corpus.size();
     }
     state.SetBytesProcessed(bytes);
-    state.SetItemsProcessed(state.iterations() * corpus.size());
-    // Time per page: the whole folder divided by its pages.
-    state.counters["ms_per_page"] = benchmark::Counter(double(corpus.size()) * state.iterations() / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pages"] = double(corpus.size());
 }
-BENCHMARK(BM_WebRecipePage)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Every page at least once.
+BENCHMARK(BM_WebRecipePage)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 }
 
 BENCHMARK_MAIN();

@@ -446,10 +446,13 @@ QString uklizeniMezer(const QString& text)
             mezera = false;
             continue;
         }
-        if (c.isSpace() || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x2060 || u == 0xFEFF || u < 0x20) {
+        if (c.isSpace() || u < 0x20) {
             mezera = true;
             continue;
         }
+        // Soft hyphens, zero-width characters and the BOM only guide the drawing of the text.
+        if (u == 0x00AD || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x2060 || u == 0xFEFF)
+            continue;
         if (mezera && !zacatekRadku)
             vysledek += QLatin1Char(' ');
         mezera = false;

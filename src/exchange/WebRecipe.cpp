@@ -282,6 +282,18 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
             const QString trida = tridaAId(n);
             if (r.nazev.isEmpty() && jeJmeno(n, "h1"))
                 r.nazev = HtmlText::jedenRadek(HtmlText::textUzlu(n));
+            // Servings and the total time as the page shows them, the first place of each.
+            if (r.porce <= 0 && obsahujeSlovo(trida, {"yield", "serving", "porc", "portion"})) {
+                const QString text = HtmlText::jedenRadek(HtmlText::textUzlu(n));
+                if (text.size() < 80)
+                    r.porce = PorceZVydatnosti(text);
+            }
+            if (r.minuty < 0 && obsahujeSlovo(trida, {"total-time", "totaltime", "total_time", "celkovy-cas"})) {
+                const QString datum = atribut(n, "datetime") + atribut(n, "content");
+                const QString text = datum.isEmpty() ? HtmlText::jedenRadek(HtmlText::textUzlu(n)) : datum;
+                if (text.size() < 80)
+                    r.minuty = MinutyZTrvani(text);
+            }
             if (!nadpis(n) && !trida.isEmpty()) {
                 if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi"})) {
                     const QStringList polozky = polozkyKontejneru(n);
@@ -393,7 +405,7 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 mikrodata.insert(it.key(), it.value());
         doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
     }
-    if (podleZnacek && !recept.uplny()) {
+    if (podleZnacek && (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)) {
         const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // Without structured data a page is a recipe only when its markup shows both parts.
         if (recept.nalezen() || zeZnacek.uplny())
