@@ -407,8 +407,9 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     }
     if (podleZnacek && (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)) {
         const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
-        // Without structured data a page is a recipe only when its markup shows both parts.
-        if (recept.nalezen() || zeZnacek.uplny())
+        // Without structured data a page is a recipe when its markup shows a heading and a list
+        // of ingredients or a method.
+        if (recept.nalezen() || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))
             doplneni(recept, zeZnacek);
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {

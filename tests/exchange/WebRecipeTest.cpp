@@ -106,8 +106,9 @@ TEST(WebRecipe, APageWithoutStructuredDataIsReadFromItsMarkupOnRequest)
     EXPECT_EQ(r.suroviny, list({"500 ml smetany", "2 vejce"}));
     EXPECT_EQ(r.postup, list({"Uvaříme houby.", "Zahustíme smetanou."}));
     EXPECT_FALSE(CteniReceptuStranky(bytes, QUrl(), QByteArray(), false).nalezen());
-    // Ingredients alone make no recipe.
-    EXPECT_FALSE(CteniReceptuStranky("<h1>Kulajda</h1><ul class=\"ingredients\"><li>a</li><li>b</li></ul>").nalezen());
+    // A heading with a single ingredient, or ingredients without a heading, make no recipe.
+    EXPECT_FALSE(CteniReceptuStranky("<h1>Kulajda</h1><ul class=\"ingredients\"><li>a</li></ul>").nalezen());
+    EXPECT_FALSE(CteniReceptuStranky("<ul class=\"ingredients\"><li>a</li><li>b</li></ul>").nalezen());
 }
 
 TEST(WebRecipe, ReadsTheCharsetAsABrowserDoes)
