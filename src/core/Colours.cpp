@@ -120,6 +120,22 @@ QColor CitelnyText(const QColor& background, const QColor& preferred)
     return KontrastniText(background);
 }
 
+QColor CitelnyOdstin(const QColor& background, const QColor& colour)
+{
+    if (PomerKontrastu(background, colour) >= kCitelnyKontrast)
+        return colour;
+    const QColor c = colour.toRgb();
+    const QColor target = KontrastniText(background);
+    for (double k = 0.1; k < 1.0; k += 0.1) {
+        const QColor mixed = QColor::fromRgbF(c.redF() + (target.redF() - c.redF()) * k,
+                                              c.greenF() + (target.greenF() - c.greenF()) * k,
+                                              c.blueF() + (target.blueF() - c.blueF()) * k);
+        if (PomerKontrastu(background, mixed) >= kCitelnyKontrast)
+            return mixed;
+    }
+    return target;
+}
+
 QColor TlumenyText(const QColor& background, const QColor& text)
 {
     const QColor b = background.toRgb();

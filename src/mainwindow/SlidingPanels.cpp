@@ -344,9 +344,11 @@ QPushButton* AssistantPanel::link(const QString& name, const QString& text, cons
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
-                       "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
+    // The scheme's link colour, made lighter or darker where it would not read on the panel.
+    const QColor colour = CitelnyOdstin(palette().color(QPalette::Window), palette().color(QPalette::Link));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: %1; border: none; }"
+                                    "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }")
+                         .arg(colour.name()));
     b->setProperty("hint", hintKey);
     b->installEventFilter(this);
     return b;

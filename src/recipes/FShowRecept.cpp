@@ -281,7 +281,7 @@ void FShowRecept::build()
     // Navy on a light window; under a dark scheme a colour that reads there.
     m_label1->setStyleSheet(
         QStringLiteral("color: %1;")
-            .arg(CitelnyText(QApplication::palette().color(QPalette::Window), QColor(0x00, 0x00, 0x80)).name()));
+            .arg(CitelnyOdstin(QApplication::palette().color(QPalette::Window), QColor(0x00, 0x00, 0x80)).name()));
     m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     heading->addWidget(m_label1, 1);
     QFont servingsFont(QStringLiteral("Arial"));

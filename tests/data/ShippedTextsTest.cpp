@@ -135,7 +135,8 @@ TEST(ShippedTexts, TextsEndAsTheWritingRulesSay)
     // A label gets its colon from the window: its text never ends in a preposition.
     static const QRegularExpression preposition(QStringLiteral("\\s(za|na|do|od|po|v|s|k|z)$"));
     for (const char* label : {"AT005", "AT004", "BM002", "BM003"}) {
-        if (keys.contains(QLatin1String(label)))
+        if (keys.contains(QLatin1String(label))) {
             EXPECT_FALSE(preposition.match(keys.value(QLatin1String(label))).hasMatch()) << label;
+        }
     }
 }

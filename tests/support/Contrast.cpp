@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
@@ -84,6 +85,14 @@ QList<Pair> pairsOf(QWidget* w)
             return out;
         const QColor ground = groundOf(label);
         out.append({QString(), over(pal.color(g, label->foregroundRole()), ground), ground});
+        return out;
+    }
+    // A flat button is text on the panel it stands on, as links are.
+    if (auto* button = qobject_cast<QPushButton*>(w); button && button->isFlat() && w->parentWidget()) {
+        if (button->text().trimmed().isEmpty())
+            return out;
+        const QColor ground = groundOf(w->parentWidget());
+        out.append({QString(), over(pal.color(g, QPalette::ButtonText), ground), ground});
         return out;
     }
     if (auto* box = qobject_cast<QComboBox*>(w)) {

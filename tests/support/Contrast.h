@@ -15,8 +15,8 @@ QPalette LightDesktopPalette();
 // Sets `palette` on the application and lets every widget take it.
 void UseDesktopPalette(const QPalette& palette);
 
-// One line for every shown QLabel with text, input field (line edit, spin box, combo box, text
-// box) and item view of `window` whose text colour reaches less than `minimum` contrast against
+// One line for every shown QLabel with text, flat button (a link), input field (line edit, spin
+// box, combo box, text box) and item view of `window` whose text colour reaches less than `minimum` contrast against
 // its background: "FTKategorie (QComboBox) 1.2:1 #ffffff on #f3f3f3". Views are checked for
 // their plain, alternate and selected rows.
 QStringList UnreadableTexts(QWidget* window, double minimum = 4.5);
