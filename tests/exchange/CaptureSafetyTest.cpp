@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -211,4 +212,41 @@ TEST_F(CaptureWindowFixture, NoPermissionAPageAsksForIsGranted)
         EXPECT_TRUE(waitForPage(w, QStringLiteral("poloha:ne oznameni:denied kamera:ne")))
             << w->prohlizec()->title().toStdString();
     }));
+}
+
+TEST_F(CaptureWindowFixture, NothingAPageLeavesIsWrittenToTheDisk)
+{
+    // Where WebEngine would keep a stored profile's cookies, storage and cache.
+    QTemporaryDir data;
+    QTemporaryDir cache;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    const QStringList before = FilesUnder(m_dir.path());
+    ASSERT_TRUE(m_server.put(
+        QStringLiteral("cookie.html"),
+        page(QStringLiteral("Kolač"),
+             QStringLiteral("<img src=\"kolac.png\"><script>document.cookie='recept=1; max-age=86400';"
+                            "localStorage.setItem('recept','1');document.title='ulozeno:'+document.cookie;</script>"))));
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("cookie.html")), [&](FWeb* w) {
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Kolač")));
+        QWebEngineProfile* profile = w->prohlizec()->rozhrani()->profil();
+        EXPECT_TRUE(profile->isOffTheRecord());
+        EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+        EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+        QTest::mouseClick(scripts(w), Qt::LeftButton);
+        EXPECT_TRUE(waitForPage(w, QStringLiteral("ulozeno:recept=1"))) << w->prohlizec()->title().toStdString();
+    }));
+    FWeb::unload();
+    QTest::qWait(500);
+    EXPECT_EQ(FilesUnder(data.path()), QStringList());
+    EXPECT_EQ(FilesUnder(cache.path()), QStringList());
+    EXPECT_EQ(FilesUnder(m_dir.path()), before);
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CACHE_HOME", oldCache);
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    if (oldCache.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
 }
