@@ -364,6 +364,8 @@ QWidget* FWeb::buildAddressRow()
         }
         m_akce << a;
     }
+    // The page's buttons stay whole however narrow the window: the window's minimum makes room.
+    m_toolbar->setMinimumWidth(m_toolbar->sizeHint().width());
     h->addWidget(m_toolbar);
 
     m_labelAdresa = new QLabel(QStringLiteral("_Adresa:"), row);
@@ -388,7 +390,7 @@ QWidget* FWeb::buildAddressRow()
     h->addWidget(m_otevrit);
 
     // Scripts run only when the user turns them on, for the page in hand.
-    m_skripty = new QCheckBox(QStringLiteral("_Spouštět skripty stránky"), row);
+    m_skripty = new QCheckBox(QStringLiteral("_Spouštět skripty"), row);
     m_skripty->setObjectName(QStringLiteral("FSkripty"));
     NastavTag(m_skripty, QStringLiteral("HT043;HT044"));
     QAction* skripty = m_prohlizec->akceSkriptu();
