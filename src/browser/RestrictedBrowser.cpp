@@ -112,10 +112,8 @@ StrankaZachyceni::StrankaZachyceni(QWebEngineProfile* profil, std::function<bool
     : QWebEnginePage(profil, parent), m_povolena(std::move(povolena))
 {
     // Location, camera, microphone, notifications, the mouse, the screen: never.
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& puvod, Feature f) {
-        ++m_odmitnutaOpravneni;
-        setFeaturePermission(puvod, f, PermissionDeniedByUser);
-    });
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& puvod, Feature f) { setFeaturePermission(puvod, f, PermissionDeniedByUser); });
     connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
@@ -205,11 +203,7 @@ void OmezenyProhlizec::prepnoutSkripty(bool zapnout)
         return; // the next page comes without them
     // The page in hand again, from its start, with or without its scripts; the settings reach
     // the page after this event, so the reload waits for them.
-    QPointer<OmezenyProhlizec> tento(this);
-    QTimer::singleShot(0, this, [tento] {
-        if (tento)
-            tento->triggerPageAction(QWebEnginePage::Reload);
-    });
+    QTimer::singleShot(0, this, [this] { triggerPageAction(QWebEnginePage::Reload); });
 }
 
 void OmezenyProhlizec::novaStranka(const QUrl& url, QWebEnginePage::NavigationType typ)

@@ -60,8 +60,6 @@ public:
     StrankaZachyceni(QWebEngineProfile* profil, std::function<bool(const QUrl&)> povolena, QObject* parent);
     // Told of every navigation of the main frame that goes ahead.
     std::function<void(const QUrl&, NavigationType)> novaStranka;
-    // Permissions refused since the page was made.
-    int odmitnutaOpravneni() const { return m_odmitnutaOpravneni; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -73,5 +71,4 @@ protected:
 
 private:
     std::function<bool(const QUrl&)> m_povolena;
-    int m_odmitnutaOpravneni = 0;
 };
