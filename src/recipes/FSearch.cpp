@@ -1,10 +1,12 @@
 #include "recipes/FSearch.h"
 
+#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/WindowWidgets.h"
 #include "core/Region.h"
@@ -103,13 +105,10 @@ QPixmap obrazekHledani(int side, qreal ratio)
     return picture;
 }
 
+// The background with a text colour that reads on it; the fields' light grey follows a dark scheme.
 void setBack(QWidget* w, const QColor& colour, QPalette::ColorRole role)
 {
-    QPalette p = w->palette();
-    if (p.color(role) == colour)
-        return;
-    p.setColor(role, colour);
-    w->setPalette(p);
+    NastavitPozadi(w, role, colour == kFieldColour ? SvetlePozadi(colour, QApplication::palette(w)) : colour);
 }
 }
 
