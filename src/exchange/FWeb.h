@@ -116,6 +116,7 @@ private:
     QComboBox* m_adresa = nullptr;     // FAdresa
     QToolButton* m_prejit = nullptr;   // FBPrejit
     QToolButton* m_otevrit = nullptr;  // FBOtevrit
+    QCheckBox* m_skripty = nullptr;    // FSkripty: the page's scripts, off for every new page
     QWidget* m_proces = nullptr;       // FFrameProges
     QLabel* m_procesObrazek = nullptr; // FProgressB
     QMovie* m_animace = nullptr;

@@ -112,6 +112,9 @@ FWebProhlizec::FWebProhlizec(QWidget* parent) : QWidget(parent)
         a = new QAction(this);
         a->setEnabled(false);
     }
+    m_skripty = new QAction(this);
+    m_skripty->setCheckable(true);
+    m_skripty->setEnabled(false);
 }
 
 FWebProhlizec::~FWebProhlizec()
@@ -162,6 +165,12 @@ bool FWebProhlizec::pripravit()
         a->setEnabled(stav->isEnabled());
         connect(stav, &QAction::changed, a, [a, stav] { a->setEnabled(stav->isEnabled()); });
     }
+    // The browser turns the scripts off by itself for every new page.
+    QAction* skripty = m_prohlizec->akceSkriptu();
+    m_skripty->setChecked(skripty->isChecked());
+    m_skripty->setEnabled(true);
+    connect(skripty, &QAction::toggled, m_skripty, &QAction::setChecked);
+    connect(m_skripty, &QAction::toggled, skripty, &QAction::setChecked);
     // A new browser shows a blank page until it is sent somewhere.
     m_prohlizec->nacist(QUrl(QStringLiteral("about:blank")));
     return true;

@@ -14,6 +14,7 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/RecipeExports.h"
 #include "support/ModalSteps.h"
+#include "support/TypedFileDialog.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
@@ -707,6 +708,40 @@ TEST_F(FImportTest, FileDialogOfTheType)
     chooseFile(path("in/a.txt"));
     EXPECT_TRUE(button("FBDalsi")->isEnabled());
     EXPECT_TRUE(button("FBDalsi")->hasFocus());
+}
+
+TEST_F(FImportTest, APathTypedIntoTheRealFileDialogAndEnteredIsTaken)
+{
+    // The wizard as the main window's menu opens it, and Qt's own file dialog over it: the
+    // wizard follows the focus, which comes back while the dialog's fields are being deleted.
+    const QString file = writeText("recepty.csv", recipesText(";"));
+    QString taken;
+    bool typed = false;
+    bool closedByEnter = false;
+    auto outcome = WhenModalShown("FImport", [&](QWidget* window) {
+        f = qobject_cast<FImport*>(window);
+        {
+            TypedFileDialog keys(file);
+            click("FBCesta");
+            typed = keys.typed();
+            closedByEnter = keys.closedByEnter();
+        }
+        taken = c<QLineEdit>("FTCesta")->text();
+        // The wizard's own fields still follow the focus.
+        QLineEdit* path = c<QLineEdit>("FTCesta");
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        path->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(path->hasFocus());
+        EXPECT_NE(path->palette().color(QPalette::Base), c<QLineEdit>("FPozice")->palette().color(QPalette::Base));
+        click("FBClose");
+    });
+    ASSERT_TRUE(w->runMenuCommand("MImport16"));
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(s(taken), s(file));
 }
 
 TEST_F(FImportTest, HelpOpensTheImportPage)
