@@ -1,5 +1,6 @@
-// The database's like(): letter case folded for every letter, and the fast search for
-// "%text%" patterns giving exactly what matching the folded texts gives.
+// The database's like(): letter case folded for every letter (the Czech and Slovak marks too for a
+// pattern without them), and the fast search for "%text%" patterns giving exactly what matching
+// the folded texts gives.
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -33,11 +34,14 @@ protected:
         return r;
     }
 
+    // Matching the folded texts: a pattern without Czech or Slovak marks is matched with the
+    // marks taken off both texts.
     static bool reference(const std::string& pattern, const std::string& text)
     {
+        const bool plain = !HasCzechDiacritics(pattern);
         std::string t, p;
-        FoldUtf8(text, t);
-        FoldUtf8(pattern, p);
+        FoldUtf8(text, t, plain);
+        FoldUtf8(pattern, p, plain);
         return LikeMatchFolded(t, p, 0);
     }
 
@@ -116,7 +120,20 @@ TEST_F(SqlLike, SubstringSearchMatchesTheFoldedTexts)
                                          "0",
                                          "1,5",
                                          "ů",
-                                         "Ů"};
+                                         "Ů",
+                                         "e",
+                                         "E",
+                                         "ě",
+                                         "Ě",
+                                         "ä",
+                                         "Ĺ",
+                                         "ô",
+                                         "c",
+                                         "č",
+                                         "u",
+                                         "r",
+                                         "\xE1",
+                                         "\xC4"};
     std::mt19937 rng(7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const int count = static_cast<int>(std::size(pieces));
