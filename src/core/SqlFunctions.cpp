@@ -169,12 +169,15 @@ inline bool insideSequence(std::string_view text, size_t i)
 }
 
 // Finds a folded literal in unfolded text without folding the text: only where a byte can
-// begin a character that folds to the literal's first one are the characters decoded and
-// folded one by one. Matches exactly what a search in the folded text would find; `plain` for
-// a literal folded and searched without the Czech and Slovak marks.
+// begin a character that folds to one chosen character of the literal (the anchor) are the
+// characters around it decoded and folded one by one. Matches exactly what a search in the
+// folded text would find; `plain` for a literal folded and searched without the Czech and
+// Slovak marks.
 struct SubstringMatcher {
     std::u32string literal;
-    bool first[256] = {};
+    bool first[256] = {};  // bytes that can begin a character folding to the literal's first
+    bool anchor[256] = {}; // the same for the anchor
+    size_t anchorIndex = 0;
     bool plain = false;
     const char32_t* folds = foldTable().map;
     const char32_t* cased = foldTable().map; // a byte that is no valid UTF-8 folds by case only
@@ -186,22 +189,25 @@ struct SubstringMatcher {
             literal.push_back(decode(foldedLiteral, i));
         if (literal.empty())
             return;
-        const char32_t head = literal.front();
-        auto addSource = [&](char32_t cp) {
-            std::string bytes;
-            encode(cp, bytes);
-            first[static_cast<unsigned char>(bytes.front())] = true;
-        };
-        addSource(head);
-        const auto& inverse = plain ? inverseFold().plainSources : inverseFold().sources;
-        if (const auto it = inverse.find(head); it != inverse.end())
-            for (const char32_t cp : it->second)
-                addSource(cp);
-        // A byte that is no valid UTF-8 stands for itself and folds like that code point.
-        for (char32_t b = 0x80; b <= 0xFF; ++b)
-            if (foldFast(b) == head)
-                first[b] = true;
-        spreadFirstBytes();
+        firstBytes(literal.front(), first);
+        // The anchor: of the first few characters the one whose first bytes are fewest and
+        // rarest. Without marks a vowel begins with its letters with marks too (0xC3-0xC5, bytes
+        // that Czech text is full of), while "v" in "uvarime" begins only with v or V.
+        int best = -1;
+        for (size_t k = 0; k < literal.size() && k < 4; ++k) {
+            bool bytes[256] = {};
+            firstBytes(literal[k], bytes);
+            int cost = 0;
+            for (int b = 0; b < 256; ++b)
+                if (bytes[b])
+                    cost += b >= 0xC3 && b <= 0xC5 ? 8 : 1;
+            if (best < 0 || cost < best) {
+                best = cost;
+                anchorIndex = k;
+                std::memcpy(anchor, bytes, sizeof anchor);
+            }
+        }
+        spreadAnchorBytes();
     }
 
     bool find(std::string_view text) const
@@ -212,7 +218,7 @@ struct SubstringMatcher {
         const size_t n = text.size();
         size_t i = 0;
         while (i < n) {
-            // Eight bytes at a time past stretches that hold no possible first byte.
+            // Eight bytes at a time past stretches that hold no possible anchor byte.
             if (spread[0] && i + 8 <= n) {
                 uint64_t w;
                 std::memcpy(&w, bytes + i, 8);
@@ -227,27 +233,64 @@ struct SubstringMatcher {
             }
             const size_t stop = std::min(n, i + 8);
             for (; i < stop; ++i)
-                if (first[bytes[i]] && matchesAt(text, i))
+                if (anchor[bytes[i]] && matchesAround(text, i))
                     return true;
         }
         return false;
     }
 
 private:
-    // Up to four first bytes repeated in every byte of a word (a plain vowel has four: its two
-    // cases and the first bytes of its letters with marks); all zero when there are more.
+    // Up to four anchor bytes repeated in every byte of a word; all zero when there are more.
     uint64_t spread[4] = {};
 
     static uint64_t hasZeroByte(uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; }
 
-    void spreadFirstBytes()
+    // Marks the bytes that can begin a character folding to `folded`.
+    void firstBytes(char32_t folded, bool* out) const
+    {
+        auto addSource = [&](char32_t cp) {
+            std::string bytes;
+            encode(cp, bytes);
+            out[static_cast<unsigned char>(bytes.front())] = true;
+        };
+        addSource(folded);
+        const auto& inverse = plain ? inverseFold().plainSources : inverseFold().sources;
+        if (const auto it = inverse.find(folded); it != inverse.end())
+            for (const char32_t cp : it->second)
+                addSource(cp);
+        // A byte that is no valid UTF-8 stands for itself and folds like that code point.
+        for (char32_t b = 0x80; b <= 0xFF; ++b)
+            if (foldFast(b) == folded)
+                out[b] = true;
+    }
+
+    void spreadAnchorBytes()
     {
         int count = 0;
         for (int b = 0; b < 256; ++b)
-            if (first[b] && count++ < 4)
+            if (anchor[b] && count++ < 4)
                 spread[count - 1] = 0x0101010101010101ull * static_cast<uint64_t>(b);
-        if (count > 4 || first[0])
+        if (count > 4 || anchor[0])
             spread[0] = spread[1] = spread[2] = spread[3] = 0;
+    }
+
+    // A match whose anchor character may begin at byte i: the characters before the anchor
+    // take from one to four bytes each, so the match begins between anchorIndex and
+    // 4 * anchorIndex bytes earlier.
+    bool matchesAround(std::string_view text, size_t i) const
+    {
+        if (anchorIndex == 0)
+            return matchesAt(text, i);
+        if (i < anchorIndex)
+            return false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t lowest = i >= 4 * anchorIndex ? i - 4 * anchorIndex : 0;
+        for (size_t s = i - anchorIndex;; --s) {
+            if (first[bytes[s]] && matchesAt(text, s))
+                return true;
+            if (s == lowest)
+                return false;
+        }
     }
 
     bool matchesAt(std::string_view text, size_t i) const

@@ -142,7 +142,7 @@ TEST_F(SqlLike, SubstringSearchMatchesTheFoldedTexts)
         std::string text, literal;
         for (int i = pick(16); i > 0; --i)
             text += pieces[pick(count)];
-        for (int i = 1 + pick(3); i > 0; --i)
+        for (int i = 1 + pick(5); i > 0; --i)
             literal += pieces[pick(count)];
         const std::string pattern = "%" + literal + "%";
         const bool expected = reference(pattern, text);
