@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
 #include "core/SecretStore.h"
+#include "core/SqlFunctions.h"
 
 #include <QFileInfo>
 
@@ -161,4 +162,13 @@ void NacteniKonfigurace()
     if (Konfigurace(35) == QLatin1String("True"))
         s.updateNoticeUp = true;
     s.assistantHidden = true;
+    // On unless turned off: a database older than the setting has no row for it.
+    SetLikeIgnoresDiacritics(NacteniNastaveni(QLatin1String(kSearchIgnoresDiacritics)) != QLatin1String("0"));
+}
+
+bool UlozeniNastaveniSPridanim(const QString& key, const QString& value)
+{
+    ProvedeniSQL(QStringLiteral("INSERT OR IGNORE INTO Nastaveni (NameN, ValueN) VALUES (") + LiteralSQL(key)
+                 + QStringLiteral(", NULL)"));
+    return UlozeniNastaveni(key, value);
 }
