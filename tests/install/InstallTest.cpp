@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -246,5 +247,50 @@ TEST_F(InstalledProgram, TheInstalledExecutableStartsAndTakesAPackageFromASecond
 
     first.terminate();
     first.waitForFinished(10000);
+}
+
+// The desktop's own checkers accept the installed desktop entry and metadata.
+TEST_F(InstalledProgram, DesktopEntryAndMetadataPassTheirCheckers)
+{
+    const QString share = m_prefix + QStringLiteral("/share");
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } checks[] = {
+        {"desktop-file-validate", {share + QStringLiteral("/applications/example.morvelina.Morvelina.desktop")}},
+        {"appstreamcli",
+         {QStringLiteral("validate"), QStringLiteral("--no-net"),
+          share + QStringLiteral("/metainfo/example.morvelina.Morvelina.metainfo.xml")}},
+    };
+    for (const auto& c : checks) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(c.program));
+        if (program.isEmpty()) {
+            ADD_FAILURE() << c.program << " is missing: scripts/setup installs it";
+            continue;
+        }
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(program, c.arguments);
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << c.program << ": " << check.readAll().toStdString();
+    }
+    // The package type the entry opens is one the MIME file declares, for the pattern *.mvf.
+    QFile mime(share + QStringLiteral("/mime/packages/example.morvelina.Morvelina.xml"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QByteArray types = mime.readAll();
+    EXPECT_TRUE(types.contains("type=\"application/x-morvelina-package\""));
+    EXPECT_TRUE(types.contains("pattern=\"*.mvf\""));
+    QFile entryFile(share + QStringLiteral("/applications/example.morvelina.Morvelina.desktop"));
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> entry = entryFile.readAll().split('\n');
+    EXPECT_TRUE(entry.contains("MimeType=application/x-morvelina-package;"));
+    EXPECT_TRUE(entry.contains("Exec=morvelina %f"));
+    EXPECT_TRUE(entry.contains("Keywords[cs]=recepty;kuchařka;vaření;"));
+    EXPECT_TRUE(QFileInfo(share + QStringLiteral("/icons/hicolor/scalable/apps/morvelina.svg")).isFile());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImageReader icon(share + QStringLiteral("/icons/hicolor/%1x%1/apps/morvelina.png").arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+    EXPECT_TRUE(QFileInfo(share + QStringLiteral("/man/man1/morvelina.1.gz")).isFile());
 }
 }
