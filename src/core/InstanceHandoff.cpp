@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace PredaniSouboru {
@@ -73,8 +74,12 @@ Prijemce::Prijemce(std::function<void(const QString& file)> received, QObject* p
                 buffer->clear();
                 socket->write(kPrijato);
                 socket->flush();
-                for (const QString& f : files)
-                    m_received(f);
+                // Later, from the event loop: the wizard the files open is modal, and its loop
+                // would delete this socket under the running handler once the sender hangs up.
+                QTimer::singleShot(0, this, [this, files] {
+                    for (const QString& f : files)
+                        m_received(f);
+                });
             });
         }
     });

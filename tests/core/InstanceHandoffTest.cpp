@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ bool SendWhileListening(const QString& socket, const QStringList& files, int tim
     const QDeadlineTimer deadline(timeoutMs + 5000);
     while (!sent.isFinished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The receiver hands the files on from its next round of the event loop.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return sent.result();
 }
 
@@ -38,6 +42,28 @@ TEST(InstanceHandoff, TheRunningCopyReceivesTheFilesInOrder)
     received.clear();
     ASSERT_TRUE(SendWhileListening(socket, {QStringLiteral("relativni.mvf")}));
     EXPECT_EQ(received, QStringList({QDir::current().absoluteFilePath(QStringLiteral("relativni.mvf"))}));
+}
+
+TEST(InstanceHandoff, AModalWindowOpenedForTheFileOutlivesTheSender)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socket = dir.filePath(QStringLiteral("h.socket"));
+    QStringList received;
+    PredaniSouboru::Prijemce prijemce([&](const QString& f) {
+        received << f;
+        // As the import wizard's modal loop does: the sender hangs up meanwhile.
+        QEventLoop modal;
+        QTimer::singleShot(300, &modal, &QEventLoop::quit);
+        modal.exec();
+    });
+    ASSERT_TRUE(prijemce.naslouchat(socket));
+    ASSERT_TRUE(SendWhileListening(socket, {QStringLiteral("/tmp/a.mvf")}));
+    ASSERT_TRUE(SendWhileListening(socket, {QStringLiteral("/tmp/b.mvf")}));
+    const QDeadlineTimer deadline(5000);
+    while (received.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, QStringList({QStringLiteral("/tmp/a.mvf"), QStringLiteral("/tmp/b.mvf")}));
 }
 
 TEST(InstanceHandoff, NobodyListeningFailsAfterTheWait)
