@@ -148,7 +148,7 @@ void NacteniKonfigurace()
     const qint64 n = Region::roundHalfEven(Region::toNumber(servings, 4.0));
     s.servings = (n >= 1 && n <= 999) ? static_cast<int>(n) : 4;
     flag(25, "VsechnyRecPoSpusteni");
-    Konfigurace(26) = ProgramPath(QStringLiteral("Help"));
+    Konfigurace(26) = ResourcePath(QStringLiteral("Help"));
     raw(27, "SMTPPort");
     if (!Region::isNumeric(Konfigurace(27)))
         Konfigurace(27) = QStringLiteral("25");

@@ -16,6 +16,7 @@
 #include "toolkit/WizardFrame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -80,6 +81,14 @@ void FImport::zobrazit(const QString& typ)
     w->nastavitTyp(typ);
     // The close box unloads the window; Close only hides it.
     spustit(w, false);
+}
+
+void FImport::zobrazitSoubor(const QString& cesta)
+{
+    const QString pripona = QFileInfo(cesta).suffix().toUpper();
+    const QString typ = pripona == QLatin1String("TGX") ? pripona : QStringLiteral("MVF");
+    NastaveniImportu()[SlotImportu::Cesta] = QFileInfo(cesta).absoluteFilePath();
+    zobrazit(typ);
 }
 
 FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)

@@ -532,7 +532,7 @@ void FWeb::initialise()
 
     delete m_animace;
     m_animace = nullptr;
-    const QString gif = ProgramPath(QStringLiteral("progres.gif"));
+    const QString gif = ResourcePath(QStringLiteral("progres.gif"));
     if (QFileInfo::exists(gif)) {
         m_animace = new QMovie(gif, QByteArray(), this);
         m_procesObrazek->setMovie(m_animace);

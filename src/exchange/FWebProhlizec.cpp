@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/ProgramFolder.h"
 #include "exchange/CaptureFields.h"
 #include "exchange/ExchangeFiles.h"
 
@@ -87,7 +88,7 @@ Prohlizec::Tovarna tovarna(QString* chyba)
     // A program that links the module (the tests) has it already.
     if (void* f = dlsym(RTLD_DEFAULT, Prohlizec::kJmenoTovarny))
         return reinterpret_cast<Prohlizec::Tovarna>(f);
-    const QString slozka = slozkaModulu().isEmpty() ? QCoreApplication::applicationDirPath() : slozkaModulu();
+    const QString slozka = slozkaModulu().isEmpty() ? LibraryFolder() : slozkaModulu();
     const QString soubor = QDir(slozka).filePath(QString::fromLatin1(Prohlizec::kSouborModulu));
     if (QFileInfo::exists(soubor))
         pripravitSdilenyKontext();

@@ -774,3 +774,28 @@ TEST_F(FImportTest, AccessKeysMoveThroughTheSteps)
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
 }
+
+// ---- a file opened from outside the program ----
+
+TEST_F(FImportTest, APackageOpenedFromOutsideStartsTheWizardOnIt)
+{
+    const QString mvf = exported(FormatExportu::MVF, "Recepty od babičky.mvf", "R02,R04");
+    ExecOrFail("DELETE FROM Recepty WHERE ID IN ('R02','R04')");
+    NastaveniImportu()[SlotImportu::Typ] = QStringLiteral("CSV");
+    NastaveniImportu()[SlotImportu::Cesta] = path("in/jiny.csv");
+
+    // The file chosen and the type taken from it: step 1 with Next ready, then the saving.
+    auto outcome = WhenModalShown(QStringLiteral("FImport"), [&](QWidget*) {
+        f = FImport::instance();
+        EXPECT_EQ(step(), 1);
+        EXPECT_TRUE(frameShown(1));
+        EXPECT_EQ(s(c<QLineEdit>("FTCesta")->text()), s(mvf));
+        EXPECT_EQ(s(NastaveniImportu().typ()), "MVF");
+        next();
+        EXPECT_EQ(step(), 6);
+        EXPECT_EQ(s(resultText()), s(savedText(2)));
+    });
+    ASSERT_TRUE(Okna::otevrit(QStringLiteral("FImportSouboru"), mvf));
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_EQ(StoredRecipe("R04").value(2), "52");
+}
