@@ -161,14 +161,20 @@ public:
 private:
     bool live() const { return Spojeni() == m_connection && m_connection->serial() == m_serial; }
 
+    // The worker gives way as to a write; an interrupt that comes just before its statement starts
+    // is lost, so it is repeated until the worker has answered.
     void joinWorker()
     {
         if (!m_worker.joinable())
             return;
-        {
-            std::lock_guard<std::mutex> guard(shared().lock);
-            if (shared().checking)
-                sqlite3_interrupt(shared().checking);
+        while (m_outcome.load() == Pending) {
+            {
+                std::lock_guard<std::mutex> guard(shared().lock);
+                shared().writerWaiting = true;
+                if (shared().checking)
+                    sqlite3_interrupt(shared().checking);
+            }
+            sqlite3_sleep(1);
         }
         m_worker.join();
     }

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
 #include "exchange/ExchangeDataFile.h"
+#include "exchange/Packages.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
 #include "support/Seed.h"
