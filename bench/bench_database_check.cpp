@@ -105,7 +105,6 @@ void BM_WriteDuringCheck(benchmark::State& state)
     if (!ready(state))
         return;
     const bool duringCheck = state.range(0) != 0;
-    DatabaseCheck::SetRetryDelay(60000); // one check per iteration: no second start
     int n = 0, restarts = 0;
     for (auto _ : state) {
         state.PauseTiming();

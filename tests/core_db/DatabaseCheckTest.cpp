@@ -40,7 +40,6 @@ protected:
     void TearDown() override
     {
         DatabaseCheck::SetHold(false);
-        DatabaseCheck::SetRetryDelay(2000);
         m_lock.reset();
         ProgramFolderFixture::TearDown();
     }
@@ -90,23 +89,32 @@ TEST_F(DatabaseCheckTest, AWholeFileIsCheckedQuietly)
 TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStaysAsItIs)
 {
     prepare(false);
-    ASSERT_GT(DamagePageOf(path("data.dnk"), "Konverze"), 0);
-    const QByteArray before = digest(path("data.dnk"));
+    ASSERT_TRUE(QFile::copy(path("data.dnk"), path("cisty.dnk")));
+    // A table, an index and the index of a primary key: none is read at start-up.
+    for (const char* object : {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1"}) {
+        SCOPED_TRACE(object);
+        m_lock.reset();
+        UzavreniDatabaze();
+        QFile::remove(path("data.dnk"));
+        ASSERT_TRUE(QFile::copy(path("cisty.dnk"), path("data.dnk")));
+        ASSERT_GT(DamagePageOf(path("data.dnk"), object), 0);
+        const QByteArray before = digest(path("data.dnk"));
+        Dialogs::clear();
 
-    // Start-up reads no conversion row: it starts as usual.
-    ASSERT_EQ(start(), StartResult::Started);
-    EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().value(0).text.toStdString();
-    waitForTheCheck();
-    EXPECT_EQ(DatabaseCheck::Result(), 2);
-    ASSERT_EQ(Dialogs::messages().size(), 1);
-    const Dialogs::Shown m = Dialogs::messages().first();
-    EXPECT_EQ(m.text, DatabaseDamage::Message("data.dnk", false));
-    EXPECT_TRUE(m.text.contains("Obnova receptů ze zálohy")) << m.text.toStdString();
-    EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
-    EXPECT_TRUE(DatabaseDamage::Seen());
-    UzavreniDatabaze();
-    EXPECT_EQ(digest(path("data.dnk")), before);
-    EXPECT_FALSE(QFileInfo::exists(path("~data.dnk")));
+        ASSERT_EQ(start(), StartResult::Started);
+        EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().value(0).text.toStdString();
+        waitForTheCheck();
+        EXPECT_EQ(DatabaseCheck::Result(), 2);
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        const Dialogs::Shown m = Dialogs::messages().first();
+        EXPECT_EQ(m.text, DatabaseDamage::Message("data.dnk", false));
+        EXPECT_TRUE(m.text.contains("Obnova receptů ze zálohy")) << m.text.toStdString();
+        EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
+        EXPECT_TRUE(DatabaseDamage::Seen());
+        UzavreniDatabaze();
+        EXPECT_EQ(digest(path("data.dnk")), before);
+        EXPECT_FALSE(QFileInfo::exists(path("~data.dnk")));
+    }
 }
 
 TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
@@ -150,11 +158,10 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
     }
 }
 
-TEST_F(DatabaseCheckTest, AWriteDuringTheCheckGoesThroughAndTheCheckStartsAgain)
+TEST_F(DatabaseCheckTest, AWriteDuringTheCheckGoesThroughAndTheSliceIsReadAgain)
 {
     prepare(false);
     DatabaseCheck::SetHold(true);
-    DatabaseCheck::SetRetryDelay(10);
     ASSERT_EQ(start(), StartResult::Started);
     ASSERT_TRUE(QTest::qWaitFor([] { return DatabaseCheck::Checking(); }, 30000));
 
@@ -163,7 +170,7 @@ TEST_F(DatabaseCheckTest, AWriteDuringTheCheckGoesThroughAndTheCheckStartsAgain)
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().value(0).text.toStdString();
     DatabaseCheck::SetHold(false);
     waitForTheCheck();
-    EXPECT_EQ(DatabaseCheck::Restarts(), 1);
+    EXPECT_GE(DatabaseCheck::Restarts(), 1); // as long as the write waited
     EXPECT_EQ(DatabaseCheck::Result(), 1);
     EXPECT_EQ(value("SELECT Nazev FROM Recepty WHERE ID = 'R7'"), "Změněno za kontroly");
     EXPECT_TRUE(Dialogs::messages().isEmpty());
