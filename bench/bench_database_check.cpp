@@ -100,6 +100,21 @@ void BM_CheckWholeFile(benchmark::State& state)
 }
 BENCHMARK(BM_CheckWholeFile)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same measure of the window's thread with no check running: what the machine itself gives.
+void BM_EventGapWithoutCheck(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    double gap = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        gap = std::max(gap, runEventsUntil([&t] { return t.elapsed() > 1000; }));
+    }
+    state.counters["longest_event_gap_ms"] = gap;
+}
+BENCHMARK(BM_EventGapWithoutCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_WriteDuringCheck(benchmark::State& state)
 {
     if (!ready(state))
@@ -132,5 +147,6 @@ BENCHMARK(BM_WriteDuringCheck)->ArgName("during_check")->Arg(0)->Arg(1)->Unit(be
 
 int main(int argc, char** argv)
 {
-    return bench::RunOffscreen<QCoreApplication>(argc, argv);
+    // The check's worker and its timer go while the application still exists.
+    return bench::RunOffscreen<QCoreApplication>(argc, argv, [] { UzavreniDatabaze(); });
 }
