@@ -318,6 +318,7 @@ public:
         m_timer.start();
     }
     ~Checker() override { release(); }
+    void stopWorker() { release(); }
     bool running() const { return !m_finished; }
 
 private:
@@ -420,7 +421,15 @@ void Start()
 
 void Stop()
 {
-    delete checker().data();
+    Checker* c = checker().data();
+    if (!c)
+        return;
+    // After the application's end its timer can no longer be deleted: only the worker ends.
+    if (!QCoreApplication::instance()) {
+        c->stopWorker();
+        return;
+    }
+    delete c;
 }
 
 bool IsRunning()
