@@ -1,5 +1,7 @@
 #include "core/Database.h"
 #include "core/AppConfig.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
 #include "core/DatabaseSchema.h"
@@ -78,6 +80,7 @@ void OtevreniDatabaze()
     s.failed = false;
     s.result.close();
     s.main.reset();
+    DatabaseDamage::Forget();
 
     const QString pictures = ProgramPath(QStringLiteral("Pictures"));
     if (!QFileInfo(pictures).isDir())
@@ -174,7 +177,7 @@ QVariant ProvedeniSQL(const QString& statement)
     }
     if (failure.refused())
         return QVariant(kSqlRefused);
-    Dialogs::unexpectedError(failure.message);
+    DatabaseDamage::ReportFailure(failure);
     return QVariant(false);
 }
 
@@ -262,6 +265,7 @@ bool OtevreniZalohyDatabaze(const QString& path, QString* error)
 
 void UzavreniDatabaze()
 {
+    DatabaseCheck::Stop(); // its worker reads this file
     DbState& s = db();
     s.result.close();
     s.main.reset();
@@ -287,6 +291,6 @@ bool OtevreniVysledku(const QString& statement)
     SqlFailure failure;
     if (s.result.open(*s.main, statement, &failure))
         return true;
-    Dialogs::unexpectedError(failure.message);
+    DatabaseDamage::ReportFailure(failure);
     return false;
 }

@@ -1,6 +1,8 @@
 #include "core/Startup.h"
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <csignal>
 #include <unistd.h>
@@ -52,6 +55,19 @@ int& OkrajNahore()
 int& OkrajDole()
 {
     return ss().margins[3];
+}
+
+namespace {
+QMap<QString, std::function<void()>>& cleanups()
+{
+    static QMap<QString, std::function<void()>> c;
+    return c;
+}
+}
+
+void RegistraceUklidu(const QString& name, std::function<void()> cleanup)
+{
+    cleanups().insert(name, std::move(cleanup));
 }
 
 QString CestaZamkuInstance(const QString& executablePath)
@@ -103,6 +119,8 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     // No other copy runs from this folder now: working files found here are left over from a
     // backup, restore or install that was killed.
     DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());
+    for (const auto& cleanup : std::as_const(cleanups()))
+        cleanup();
 
     TiskPoNahledu() = false;
     OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;
@@ -111,21 +129,38 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     if (ChybaDatabaze())
         return StartResult::DatabaseFailed;
 
-    Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
-    const QFileInfo language(CestaJazyka(Konfigurace(0)));
-    if (!language.isFile()) {
-        Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
-                         QStringLiteral("Chyba"));
-        return StartResult::LanguageMissing;
+    {
+        // A damaged page read here is told once, in words of its own, and the file is left alone.
+        DatabaseDamage::Quiet quiet;
+        auto damaged = [] {
+            if (!DatabaseDamage::Seen())
+                return false;
+            UzavreniDatabaze();
+            Dialogs::message(DatabaseDamage::Message(QStringLiteral("data.dnk"), true), Msg::Critical,
+                             QStringLiteral("Poškozená databáze"));
+            return true;
+        };
+        Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
+        if (damaged())
+            return StartResult::DatabaseFailed;
+        const QFileInfo language(CestaJazyka(Konfigurace(0)));
+        if (!language.isFile()) {
+            Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
+                             QStringLiteral("Chyba"));
+            return StartResult::LanguageMissing;
+        }
+        NacteniLokalizace();
+        NacteniKategorii();
+        NacteniKonfigurace();
+        if (damaged())
+            return StartResult::DatabaseFailed;
     }
-    NacteniLokalizace();
-    NacteniKategorii();
-    NacteniKonfigurace();
     if (!DatabaseFiles::SameFile(Konfigurace(22), ProgramFolder()))
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
     if (showWindows) {
         showWindows();
         PageWarmUp::Start();
+        DatabaseCheck::Start();
     }
     return StartResult::Started;
 }

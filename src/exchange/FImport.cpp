@@ -10,6 +10,7 @@
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportSaving.h"
+#include "exchange/Packages.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -81,6 +82,8 @@ void FImport::zobrazit(const QString& typ)
     w->nastavitTyp(typ);
     // The close box unloads the window; Close only hides it.
     spustit(w, false);
+    // The run is over: what a package left unpacked is needed no more.
+    VycisteniTmpZip();
 }
 
 void FImport::zobrazitSoubor(const QString& cesta)

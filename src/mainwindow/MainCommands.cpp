@@ -199,9 +199,9 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
              Okna::otevrit(QStringLiteral("ZalohaDat"), Konfigurace(22));
              return true;
          }});
-    add({"MObnova", TextLokalizace(QStringLiteral("M4420")), "Zaloha", none, "ObnovaDat", false, false, [&w] {
-             if (Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22)))
-                 w.ZobrazitVsechnyRecepty();
+    // The restore lists the restored recipes itself; a cancelled one leaves the list as it was.
+    add({"MObnova", TextLokalizace(QStringLiteral("M4420")), "Zaloha", none, "ObnovaDat", false, false, [] {
+             Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22));
              return true;
          }});
     add({"MNastaveni", TextLokalizace(QStringLiteral("M4400")) + kOpens, "Nastaveni", none, "FSetings", false, false,

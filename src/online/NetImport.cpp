@@ -318,5 +318,6 @@ VysledekNet ImportStazenychBalicku(const QDate& dnes, const QStringList& nestaze
     ImportNet import;
     if (rozbaleni.nalezeno)
         import = ImportReceptuNet(dnes, prubeh);
+    VycisteniTmpZip(); // the unpacked packages are needed no more
     return TextVysledkuNet(import, nestazene, rozbaleni.poskozene);
 }
