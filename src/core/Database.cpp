@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "core/BoundSql.h"
 #include "core/AppConfig.h"
 #include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
@@ -156,6 +157,9 @@ QVariant ProvedeniSQL(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return QVariant(false);
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku())
+        return QVariant(false); // its transaction has failed: nothing more of it runs
     SqlFailure failure;
     if (isStatement(statement)) {
         SqlQuery q(*s.main, statement);
@@ -174,6 +178,10 @@ QVariant ProvedeniSQL(const QString& statement)
     }
     if (failure.refused())
         return QVariant(kSqlRefused);
+    if (transakce) {
+        transakce->selhani(failure);
+        return QVariant(false);
+    }
     Dialogs::unexpectedError(failure.message);
     return QVariant(false);
 }
@@ -284,9 +292,18 @@ bool OtevreniVysledku(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku()) {
+        s.result.close();
+        return false;
+    }
     SqlFailure failure;
     if (s.result.open(*s.main, statement, &failure))
         return true;
+    if (transakce && !failure.refused()) {
+        transakce->selhani(failure);
+        return false;
+    }
     Dialogs::unexpectedError(failure.message);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
@@ -89,6 +90,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     // No other copy runs from this folder now: working files found here are left over from a
     // backup, restore or install that was killed.
     DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());
+    OdstraneniNedokoncenychKopii();
 
     TiskPoNahledu() = false;
     OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;
