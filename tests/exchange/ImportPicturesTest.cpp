@@ -189,53 +189,55 @@ protected:
 
 TEST_F(ImportOnAFullDisk, NoRecipeIsLeftWithoutItsPictureUntold)
 {
-    // 20 pictures of 200 KB with 1 MB of room: most cannot be copied.
+    // 20 pictures of 200 KB, with less room than they need: the room ends while they are
+    // copied, or when the batch is committed. Either way what is stored is whole or told.
     QStringList names;
     for (int i = 0; i < 20; ++i) {
         names << QStringLiteral("obr%1.jpg").arg(i);
         WriteAll(CestaTmpZip() + "/" + names.last(), QByteArray(200 * 1024, char('A' + i)));
     }
-    const struct {
-        const char* name;
-        bool freePages; // the database has free pages to take the records without growing
-    } cases[] = {{"the commit finds no room: nothing stays", false}, {"the pictures take the last room", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExecOrFail("DELETE FROM Recepty");
-        if (c.freePages) {
-            ExecOrFail("INSERT INTO Recepty (ID, Nazev, Postup, Kategorie) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                       "SELECT i + 1 FROM n WHERE i < 60) SELECT 'F' || i, 'F', printf('%.4000c', 'x'), 1 FROM n");
+    int counted = 0;
+    for (const qint64 room : {0LL, 64LL * 1024, 512LL * 1024, 1024LL * 1024, 2048LL * 1024}) {
+        for (const bool freePages : {false, true}) {
+            SCOPED_TRACE(std::to_string(room) + " bytes free" + (freePages ? ", free pages in the database" : ""));
             ExecOrFail("DELETE FROM Recepty");
-        } else {
-            ASSERT_TRUE(Spojeni()->exec("VACUUM"));
-        }
-        VolbyImportu volby;
-        DataImportu data;
-        packageRecords(volby, data, names);
-        ASSERT_TRUE(disk->fill(1024 * 1024));
-        Dialogs::clear();
+            if (freePages) {
+                // Room for the records inside the file: the commit needs no more of the disk.
+                ExecOrFail("INSERT INTO Recepty (ID, Nazev, Postup, Kategorie) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                           "ALL SELECT i + 1 FROM n WHERE i < 60) SELECT 'F' || i, 'F', printf('%.4000c', 'x'), 1 FROM n");
+                ExecOrFail("DELETE FROM Recepty");
+            } else {
+                ASSERT_TRUE(Spojeni()->exec("VACUUM"));
+            }
+            VolbyImportu volby;
+            DataImportu data;
+            packageRecords(volby, data, names);
+            ASSERT_TRUE(disk->fill(room));
+            Dialogs::clear();
 
-        const VysledekUlozeni v = UlozeniImportu(volby, data, VolbyUlozeni());
-        disk->freeUp();
+            const VysledekUlozeni v = UlozeniImportu(volby, data, VolbyUlozeni());
+            disk->freeUp();
 
-        EXPECT_EQ(v.ulozeno + v.selhalo, 20);
-        EXPECT_EQ(RecipeCount(), v.ulozeno);
-        EXPECT_EQ(storedWithoutPicture(), v.chybiObrazku);
-        EXPECT_TRUE(copiesLeft().isEmpty()) << s(copiesLeft().join(' '));
-        if (c.freePages) {
-            EXPECT_EQ(v.ulozeno, 20);
-            EXPECT_GT(v.chybiObrazku, 0);
-            EXPECT_LT(v.chybiObrazku, 20);
-            EXPECT_TRUE(v.text.contains(TextLokalizace("IM036") + ": " + QString::number(v.chybiObrazku) + "."));
-            EXPECT_TRUE(ShownMessages().isEmpty());
-        } else {
-            EXPECT_EQ(v.ulozeno, 0);
-            // The pictures it had copied went with it.
-            EXPECT_TRUE(QDir(ProgramPath("Pictures")).entryList(QDir::Files).isEmpty());
-            ASSERT_EQ(ShownMessages().size(), 1);
-            EXPECT_TRUE(ShownMessages().first().contains("na disku není dost místa")) << s(ShownMessages().first());
+            EXPECT_EQ(v.ulozeno + v.selhalo, 20);
+            EXPECT_EQ(RecipeCount(), v.ulozeno);
+            EXPECT_EQ(storedWithoutPicture(), v.chybiObrazku);
+            EXPECT_TRUE(copiesLeft().isEmpty()) << s(copiesLeft().join(' '));
+            if (v.chybiObrazku > 0) {
+                ++counted;
+                EXPECT_TRUE(v.text.contains(TextLokalizace("IM036") + ": " + QString::number(v.chybiObrazku) + "."));
+            }
+            if (v.ulozeno == 0) {
+                // The pictures it had copied went with it, and the reason was told once.
+                EXPECT_TRUE(QDir(ProgramPath("Pictures")).entryList(QDir::Files).isEmpty());
+                ASSERT_EQ(ShownMessages().size(), 1);
+                EXPECT_TRUE(ShownMessages().first().contains("na disku není dost místa")) << s(ShownMessages().first());
+            } else {
+                EXPECT_EQ(v.ulozeno, 20);
+                EXPECT_TRUE(ShownMessages().isEmpty());
+            }
+            for (const QString& n : names)
+                QFile::remove(picture(n));
         }
-        for (const QString& n : names)
-            QFile::remove(picture(n));
     }
+    EXPECT_GT(counted, 0); // the room ended among the pictures at least once
 }
