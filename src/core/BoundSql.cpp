@@ -195,10 +195,15 @@ void TransakceSQL::selhani(const SqlFailure& failure)
 
 bool TransakceSQL::potvrdit()
 {
-    if (!vPoradku() || !otevrena()) {
-        if (vPoradku())
-            selhani({SQLITE_ABORT, QStringLiteral("transakce byla ukončena")});
+    // Inside a transaction already open, that one commits or rolls back everything.
+    if (!m_zahajena)
+        return vPoradku() && (!aktivni() || aktivni()->vPoradku());
+    if (!vPoradku()) {
         m_ukoncena = true;
+        return false;
+    }
+    if (!otevrena()) {
+        selhani({SQLITE_ABORT, QStringLiteral("transakce byla ukončena")});
         return false;
     }
     SqlFailure failure;

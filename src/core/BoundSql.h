@@ -42,7 +42,8 @@ public:
     // the first one counts, and everything is rolled back.
     void selhani(const SqlFailure& failure);
     // True when everything done in it is stored; otherwise it is rolled back and the failure
-    // (the commit's own included) is kept.
+    // (the commit's own included) is kept. Inside a transaction already open: true while
+    // nothing failed (that one commits).
     bool potvrdit();
     // The failure that ended it.
     const SqlFailure& chyba() const { return m_selhani; }

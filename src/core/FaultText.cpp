@@ -68,11 +68,12 @@ QString NelzeZapsat(const QString& path, int code)
 
 QString DuvodChybyDatabaze(const SqlFailure& failure)
 {
+    // A full disk is told as such whatever error number the engine last kept.
+    if ((failure.code & 0xff) == SQLITE_FULL)
+        return DuvodChybySystemu(failure.systemError == EDQUOT ? EDQUOT : ENOSPC);
     if (failure.systemError != 0)
         return DuvodChybySystemu(failure.systemError);
     switch (failure.code & 0xff) {
-    case SQLITE_FULL:
-        return DuvodChybySystemu(ENOSPC);
     case SQLITE_IOERR:
         return DuvodChybySystemu(EIO);
     case SQLITE_READONLY:
