@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "core/BoundSql.h"
 #include "core/AppConfig.h"
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
@@ -159,6 +160,9 @@ QVariant ProvedeniSQL(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return QVariant(false);
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku())
+        return QVariant(false); // its transaction has failed: nothing more of it runs
     SqlFailure failure;
     if (isStatement(statement)) {
         SqlQuery q(*s.main, statement);
@@ -177,6 +181,10 @@ QVariant ProvedeniSQL(const QString& statement)
     }
     if (failure.refused())
         return QVariant(kSqlRefused);
+    if (transakce) {
+        transakce->selhani(failure);
+        return QVariant(false);
+    }
     DatabaseDamage::ReportFailure(failure);
     return QVariant(false);
 }
@@ -288,9 +296,18 @@ bool OtevreniVysledku(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku()) {
+        s.result.close();
+        return false;
+    }
     SqlFailure failure;
     if (s.result.open(*s.main, statement, &failure))
         return true;
+    if (transakce && !failure.refused()) {
+        transakce->selhani(failure);
+        return false;
+    }
     DatabaseDamage::ReportFailure(failure);
     return false;
 }

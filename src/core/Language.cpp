@@ -81,6 +81,11 @@ void NacteniLokalizace()
     }
 }
 
+bool JazykNacten()
+{
+    return texts().loaded;
+}
+
 QString TextLokalizace(const QString& key)
 {
     const Texts& t = texts();

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "core/Database.h"
+#include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
@@ -84,7 +85,16 @@ bool UlozeniNastaveni(const QString& key, const QString& value)
 
 QString NacteniHeslaSMTP()
 {
-    return SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")));
+    bool lost = false;
+    const QString heslo = SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")), &lost);
+    // Its key is damaged, gone or another: the stored password can never be read again. Once a
+    // good key is in place, the useless password goes and the user is asked for it again; where
+    // no key can be made it stays, for a later start that can.
+    if (lost && (SecretStore::keyState() == SecretStore::KeyState::Ok || SecretStore::renewKey())) {
+        UlozeniNastaveni(QStringLiteral("SMTPPassword"), QString());
+        Dialogs::message(TextLokalizace(QStringLiteral("SE117")), Msg::Exclamation, TextLokalizace(QStringLiteral("SE000")));
+    }
+    return heslo;
 }
 
 bool UlozeniHeslaSMTP(const QString& heslo)

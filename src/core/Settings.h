@@ -27,6 +27,8 @@ bool UlozeniNastaveniSPridanim(const QString& key, const QString& value);
 double CisloNeboVychozi(const QString& value, double fallback);
 // The SMTP password in clear, from its protected form (a value stored in clear by an older
 // version comes back as it stands). Only the settings dialog and the mail senders ask for it.
+// A stored password that its key can no longer open is removed, the key renewed, and the user
+// told to enter the password again; the result is "" then.
 QString NacteniHeslaSMTP();
 // Stores the SMTP password in its protected form only; an empty password empties the setting.
 // False when it could not be protected: nothing is written then.

@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
@@ -121,6 +122,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());
     for (const auto& cleanup : std::as_const(cleanups()))
         cleanup();
+    OdstraneniNedokoncenychKopii();
 
     TiskPoNahledu() = false;
     OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;

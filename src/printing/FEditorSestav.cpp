@@ -416,7 +416,7 @@ void FEditorSestav::Pridat()
 
 bool FEditorSestav::Ulozit()
 {
-    // All rows or none: a failure leaves the layout as it was.
+    // All rows or none: a failure leaves the layout as it was, the window open, and one message.
     TransakceSQL transaction;
     bool ok = transaction.zahajena() && proslo(ProvedeniSQL(QStringLiteral("UPDATE Sestava SET Zobrazovat=0")));
     for (int p = 0; ok && p < m_seznam->count(); ++p) {
@@ -441,8 +441,13 @@ bool FEditorSestav::Ulozit()
         m_text->select(0, 0);
         ok = proslo(ProvedeniSQL(statement));
     }
-    ok = ok && transaction.potvrdit();
+    if (ok)
+        ok = transaction.potvrdit();
+    else if (transaction.vPoradku())
+        transaction.selhani({1, QString()}); // refused by the database
     m_sample->setTextCursor(m_text->textCursor());
+    if (!ok)
+        transaction.oznamitSelhani(TextLokalizace(QStringLiteral("11313")), this);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/CategoryConversion.h"
 
+#include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -38,35 +39,6 @@ void writeBox(const char* key, bool on)
     writeText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-// The writes of one save go to the disk together; a failed statement still only shows its box.
-class SaveTransaction {
-public:
-    SaveTransaction() : m_db(Spojeni() && !Spojeni()->inTransaction() ? Spojeni() : nullptr)
-    {
-        if (m_db && !m_db->exec(QStringLiteral("BEGIN")))
-            m_db = nullptr;
-    }
-    ~SaveTransaction()
-    {
-        if (m_db)
-            m_db->exec(QStringLiteral("ROLLBACK"));
-    }
-    SaveTransaction(const SaveTransaction&) = delete;
-    SaveTransaction& operator=(const SaveTransaction&) = delete;
-    void commit()
-    {
-        if (!m_db)
-            return;
-        SqlFailure failure;
-        if (!m_db->exec(QStringLiteral("COMMIT"), &failure))
-            Dialogs::unexpectedError(failure.message); // the destructor rolls back
-        else
-            m_db = nullptr;
-    }
-
-private:
-    SqlConnection* m_db;
-};
 }
 
 QString UpravaPoctuPorci(const QString& value)
@@ -191,7 +163,8 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
 
     bool passwordKept = true;
     {
-        SaveTransaction transaction;
+        // All or nothing: the first failed write ends the save, and nothing of it is stored.
+        TransakceSQL transaction;
         // Without a chosen language the stored one stays: it must keep naming a file.
         if (h.jazyk >= 0 && h.jazyk < h.jazyky.size()) {
             const QString langue = LangueZeSouboru(h.jazyky[h.jazyk].soubor);
@@ -246,7 +219,10 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
         // Newer than the others: a database from before it gets its row here.
         UlozeniNastaveniSPridanim(QLatin1String(kSearchIgnoresDiacritics),
                                   h.hledaniBezDiakritiky ? QStringLiteral("1") : QStringLiteral("0"));
-        transaction.commit();
+        if (!transaction.potvrdit()) {
+            transaction.oznamitSelhani(TextLokalizace(QStringLiteral("SE000")));
+            return false;
+        }
     }
     NacteniKonfigurace();
     if (!passwordKept)

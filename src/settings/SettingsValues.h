@@ -94,7 +94,8 @@ int StrankaKontroly(KontrolaNastaveni k);
 // every setting, table Web and table Konverze (when given) in their fixed order, the login rule
 // (login without a user name is switched off, in `h` too), and the settings reloaded.
 // `predZpravou` runs before a check's message is shown, so that the window can show the page
-// and put the focus into the box first. False when a check stopped the saving.
+// and put the focus into the box first. False when a check stopped the saving, or when a write
+// failed: then one message names the reason and nothing of the save is stored.
 bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konverze,
                             const std::function<void(KontrolaNastaveni)>& predZpravou = {});
 
