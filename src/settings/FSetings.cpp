@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 using namespace nastaveni_okno;
 
@@ -131,9 +132,17 @@ void FSetings::activate()
     NacteniKonverze();
     // The layout editor belongs to the printing windows; without it the button has nothing to open.
     m_sestava->setEnabled(Okna::existuje(QStringLiteral("FEditorSestav")));
-    m_seznam->setCurrentRow(0);
-    zobrazitStranku(0);
+    const int page = std::exchange(m_uvodniStranka, 0);
+    m_seznam->setCurrentRow(page);
+    zobrazitStranku(page);
     m_seznam->setFocus(Qt::OtherFocusReason);
+}
+
+void FSetings::otevritNa(int n)
+{
+    FSetings* w = instance();
+    w->m_uvodniStranka = n >= 0 && n < 10 ? n : 0;
+    spustit(w);
 }
 
 bool FSetings::eventFilter(QObject* watched, QEvent* event)
