@@ -81,6 +81,7 @@ private:
     void initialise();
     void aktivace();
     void NacteniOdkazu();
+    void obarveniPanelu();
     void prejitZBoxu();
     void tikProcesu();
     void kliknutiNabidky(const QString& klic);

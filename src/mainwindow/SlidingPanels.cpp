@@ -369,6 +369,23 @@ void AssistantPanel::init()
     }
 }
 
+void AssistantPanel::followSetting()
+{
+    const bool on = Konfigurace(4) == QLatin1String("True");
+    // The box mirrors the setting: they differ only after the settings window changed it.
+    if (m_check->isChecked() == on)
+        return;
+    m_settingUp = true;
+    m_check->setChecked(on);
+    m_settingUp = false;
+    if (on) {
+        show();
+        m_ticks->start();
+    } else {
+        hide();
+    }
+}
+
 void AssistantPanel::SpusteniPomocnika()
 {
     m_ticks->start();

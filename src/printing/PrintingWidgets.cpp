@@ -23,14 +23,6 @@ QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, 
     return b;
 }
 
-void ZpravaBezTiskarny(QWidget* parent)
-{
-    Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
-                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
-                         + TextLokalizace(QStringLiteral("11317")),
-                     parent);
-}
-
 QListWidgetItem* RadekPolozky(const QString& polozka, QListWidget* seznam)
 {
     auto* radek = new QListWidgetItem(NazevPolozkySeznamu(polozka), seznam);

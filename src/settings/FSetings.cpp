@@ -128,6 +128,7 @@ void FSetings::activate()
     if (nenastaveno())
         initialise();
     m_hodnoty = NacteniHodnotNastaveni();
+    m_nactene = m_hodnoty;
     naplneniOvladacu();
     NacteniKonverze();
     // The layout editor belongs to the printing windows; without it the button has nothing to open.
@@ -335,6 +336,14 @@ bool FSetings::ulozit()
     m_prihlaseni->setChecked(m_hodnoty.smtpPrihlaseni);
     m_port->setText(m_hodnoty.smtpPort);
     RefresParametru();
+    // Icons, the assistant and the servings box follow at once; what waits for the next start
+    // is said.
+    if (MainWindowServices* main = HlavniOkno())
+        main->applySettings();
+    const QString restart = TextPoRestartu(m_nactene, m_hodnoty);
+    m_nactene = m_hodnoty;
+    if (!restart.isEmpty())
+        Dialogs::message(restart, Msg::Information, TextLokalizace(QStringLiteral("SE000")), this);
     hide();
     return true;
 }

@@ -92,6 +92,7 @@ private:
     int posledniRadek() const;
 
     HodnotyNastaveni m_hodnoty;
+    HodnotyNastaveni m_nactene; // as read when shown, to tell what waits for a restart
     KonverzeKategorii m_konverze;
 
     QListWidget* m_seznam = nullptr;

@@ -1,7 +1,10 @@
 #include "toolkit/ScreenFit.h"
 
+#include "core/MainWindowServices.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +31,18 @@ bool isFitted(const QWidget* w)
     }
 }
 
+// Set while a window is being shown: a size it takes in its own show event (many windows size
+// themselves to their contents there) keeps it centred over its owner.
+const char* const kPlacing = "morvelinaPlacing";
+// Where the fitter put the window last: a position the program set itself differs from it.
+const char* const kPlacedAt = "morvelinaPlacedAt";
+
+// A window that belongs over another: a dialog or message box, or any window with an owner.
+bool hasOwner(const QWidget* w)
+{
+    return w->parentWidget() || qobject_cast<const QDialog*>(w) || w->windowType() == Qt::Dialog;
+}
+
 class WindowFitter : public QObject {
 public:
     using QObject::QObject;
@@ -35,13 +50,42 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The show event comes before the window reaches the screen: placed here, it opens right.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (isFitted(w))
-                UmisteniOkna(w);
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            // The show event comes before the window reaches the screen: placed here, it opens
+            // right. The filter sees it before the window's own handler does.
+            if (isFitted(w)) {
+                const bool placedByProgram = w->testAttribute(Qt::WA_Moved)
+                                             && w->property(kPlacedAt).toPoint() != w->geometry().topLeft();
+                const bool centre = hasOwner(w) && !placedByProgram;
+                w->setProperty(kPlacing, centre);
+                place(w, centre);
+            }
+            break;
+        case QEvent::Resize:
+            if (w->isWindow() && w->property(kPlacing).toBool())
+                place(w, true);
+            break;
+        case QEvent::ShowToParent:
+            w->setProperty(kPlacing, false);
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void place(QWidget* w, bool centre)
+    {
+        if (centre)
+            UmisteniNadVlastnikem(w);
+        else
+            UmisteniOkna(w);
+        w->setProperty(kPlacedAt, w->geometry().topLeft());
     }
 };
 }
@@ -102,6 +146,43 @@ void UmisteniOkna(QWidget* window, bool centre)
     // The window's own rectangle, without the frame: the window manager puts the frame around it.
     if (r != window->geometry())
         window->setGeometry(r);
+}
+
+QWidget* VlastnikOkna(const QWidget* window)
+{
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner) {
+        owner = QApplication::activeWindow();
+        if (owner == window)
+            owner = nullptr;
+    }
+    if (!owner)
+        if (MainWindowServices* main = HlavniOkno())
+            owner = main->ownerWidget();
+    if (owner == window || !owner || !owner->isVisible() || owner->isMinimized())
+        return nullptr;
+    return owner;
+}
+
+void UmisteniNadVlastnikem(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QRect area = DostupnaPlochaOkna(window);
+    if (area.isEmpty())
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        UmisteniOkna(window);
+        return;
+    }
+    QRect r = window->geometry();
+    r.setSize(r.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
+    const QWidget* owner = VlastnikOkna(window);
+    r.moveCenter(owner ? owner->geometry().center() : area.center());
+    if (r != window->geometry())
+        window->setGeometry(r);
+    // Then within the screen, as every window.
+    UmisteniOkna(window);
 }
 
 void HlidaniVelikostiOken()

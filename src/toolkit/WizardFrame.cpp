@@ -5,6 +5,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ScreenFit.h"
 #include "toolkit/ToolWindow.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,6 +154,8 @@ QColor RamPruvodce::obarvitPanel(const QColor& vychozi)
     QColor panel = vychozi;
     if (MainWindowServices* main = HlavniOkno())
         panel = main->barvy().FCAplicationWorkspace;
+    m_vychoziPanel = vychozi;
+    m_barvaPanelu = panel;
     nastavitBarvu(m_panel, panel, QPalette::Window);
     const QColor text = KontrastniText(panel);
     for (QLabel* label : std::as_const(m_kroky))
@@ -163,6 +167,16 @@ QColor RamPruvodce::obarvitPanel(const QColor& vychozi)
         }
     }
     return text;
+}
+
+void RamPruvodce::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || !m_vychoziPanel.isValid())
+        return;
+    MainWindowServices* main = HlavniOkno();
+    if (main && main->barvy().FCAplicationWorkspace != m_barvaPanelu)
+        panelPrebarven(obarvitPanel(m_vychoziPanel));
 }
 
 void RamPruvodce::oznacitKrok(int krok)
@@ -186,7 +200,9 @@ void RamPruvodce::doStreduObrazovky(QSize velikost)
     const QRect area = screen->availableGeometry();
     if (velikost.isValid())
         resize(velikost.boundedTo(area.size()).expandedTo(minimumSize()));
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // A hidden window is centred over its owner when it is shown (HlidaniVelikostiOken).
+    if (isVisible())
+        UmisteniNadVlastnikem(this);
 }
 
 bool RamPruvodce::nenastaveno() const
