@@ -19,6 +19,8 @@ constexpr int kColumns = 10;
 constexpr int kCellAir = 6;
 // Room for the sort arrow, which the heading of the sorted column shows.
 constexpr int kSortArrow = 22;
+// The name column's width when the window has no room to spare.
+constexpr int kNarrowestName = 160;
 }
 
 GridColumns::GridColumns(QTableView* view) : QObject(view), m_view(view), m_base(kColumns, 0), m_dragged(kColumns, false)
@@ -38,8 +40,6 @@ QStringList GridColumns::typicalValues(int n)
                 names << NazvyKategorii(k);
         return names;
     }
-    case kNazev:
-        return {QStringLiteral("Svíčková na smetaně s houskovým knedlíkem")};
     case 3:
         return {QStringLiteral("999")};
     case 5:
@@ -76,7 +76,10 @@ int GridColumns::fitted(int n) const
         value = std::max(value, values.horizontalAdvance(text));
     value = std::min(value + 2 * (margin + kCellAir), kWidestFitted);
     const int heading = header->sectionSizeHint(n + 1) + kSortArrow;
-    return std::max({heading, value, LayoutStore::kNarrowestColumn});
+    // The name column takes the rest of the window anyway: here only what it keeps on a
+    // narrow one.
+    const int own = n == kNazev ? kNarrowestName : LayoutStore::kNarrowestColumn;
+    return std::max({heading, value, own});
 }
 
 void GridColumns::apply(const QVector<int>& stored)

@@ -24,8 +24,9 @@ public:
     QVector<int> toStore() const;
     // The width data column n (1-10) fits: heading and typical value at the current fonts.
     int fitted(int n) const;
-    // The values of data column n that a fitted width makes room for (each category name, a
-    // long recipe name, a date, ...); none for a column of pictures.
+    // The values of data column n that a fitted width makes room for (each category name, an
+    // author, a date, ...); none for a column of pictures or for the name column, which takes
+    // the rest of the window.
     static QStringList typicalValues(int n);
     // The room a picture column's picture takes (0 for a text column).
     int pictureWidth(int n) const;

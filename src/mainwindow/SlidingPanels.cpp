@@ -378,11 +378,11 @@ void AssistantPanel::followSetting()
     m_settingUp = true;
     m_check->setChecked(on);
     m_settingUp = false;
-    if (on) {
-        show();
+    // The panel slides in or out, as its own links make it. Which way it slides follows what
+    // the screen shows: reloading the settings gave the flag its start-up value.
+    if (on != isVisible()) {
+        PomocnikSkryty() = on;
         m_ticks->start();
-    } else {
-        hide();
     }
 }
 

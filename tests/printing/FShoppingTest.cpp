@@ -190,8 +190,9 @@ TEST_F(FShoppingTest, ThePrintoutGoesToPdfWithAndWithoutTheLegend)
         // No printer here: said once in the run, before the first print; then the PDF printer,
         // and which file it wrote.
         ASSERT_EQ(Dialogs::messages().size(), legend ? 1 : 2);
-        if (!legend)
+        if (!legend) {
             EXPECT_TRUE(Dialogs::messages()[0].text.startsWith(TextLokalizace("11341") + ".\n"));
+        }
         EXPECT_EQ(Dialogs::messages().last().text, TextLokalizace("UV107").arg(QDir::toNativeSeparators(pdf)));
         const QString text = Collapsed(PdfText(pdf));
         const QString list = TextLokalizace("NL002") + " (" + date + ") ---3,5 kg mouka ---3 vejce";

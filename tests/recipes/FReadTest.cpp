@@ -836,7 +836,8 @@ TEST_F(FReadTest, ClosingAsksOnlyWhenSomethingChanged)
             EXPECT_FALSE(f->isVisible());
         });
         ASSERT_EQ(Dialogs::messages().size(), c.asks ? 1 : 0);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(Dialogs::messages().at(0).text, TextLokalizace("11306") + "?\n" + TextLokalizace("11307") + ".");
+        }
     }
 }

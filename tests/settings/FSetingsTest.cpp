@@ -215,7 +215,9 @@ TEST_F(FSetingsTest, SavingThroughTheWindowWritesEveryRowAndReloadsTheSettings)
 
     Dialogs::clear();
     button("FBUlozit")->click();
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    // Only that the new language and links come with the next start.
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace("UV103") + "\r\n" + TextLokalizace("UV104"));
     EXPECT_FALSE(s->isVisible());
 
     const struct {

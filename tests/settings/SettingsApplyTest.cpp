@@ -13,6 +13,7 @@
 #include "online/FImportInternet.h"
 #include "settings/FSetings.h"
 #include "settings/SettingsValues.h"
+#include "support/HandTicks.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -45,6 +47,12 @@ protected:
         for (const char* key : {"VelkeIkonky", "ZobrazovatPruvodce", "PouzivatPrepocitaniReceptu"})
             ExecOrFail(QStringLiteral("UPDATE Nastaveni SET ValueN = '0' WHERE NameN = '%1'").arg(QLatin1String(key)));
         NacteniKonfigurace();
+        // The assistant slides on a clock the test ticks.
+        AssistantPanel::setTickSourceFactory([this] {
+            auto ticks = std::make_unique<HandTicks>();
+            m_ticks = ticks.get();
+            return ticks;
+        });
         main = FMain::instance();
         main->show();
         QApplication::processEvents();
@@ -55,9 +63,11 @@ protected:
         FMenu::unload();
         FImportInternet::unload();
         FMain::destroy();
+        AssistantPanel::setTickSourceFactory(nullptr);
         SettingsWindowFixture::TearDown();
     }
     FMain* main = nullptr;
+    HandTicks* m_ticks = nullptr;
 };
 
 TEST_F(SettingsApplyTest, IconsServingsAndTheAssistantFollowTheSaveAtOnce)
@@ -84,7 +94,8 @@ TEST_F(SettingsApplyTest, IconsServingsAndTheAssistantFollowTheSaveAtOnce)
     EXPECT_EQ(main->servingsLabel()->buddy(), main->FTPocetPorci());
     EXPECT_FALSE(main->FTPocetPorci()->toolTip().isEmpty());
     EXPECT_FALSE(main->FTPocetPorci()->text().isEmpty());
-    // The assistant shows as the next start would show it.
+    // The assistant slides in, as the next start would show it.
+    EXPECT_GT(m_ticks->tickUntilStopped(1000), 0);
     EXPECT_TRUE(main->assistant()->isVisible());
     // Nothing of this waits for a restart: no message.
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().first().text.toStdString();
@@ -100,6 +111,7 @@ TEST_F(SettingsApplyTest, IconsServingsAndTheAssistantFollowTheSaveAtOnce)
     EXPECT_EQ(main->toolbar()->iconSize().width(), small);
     EXPECT_FALSE(main->FTPocetPorci()->isVisibleTo(main));
     EXPECT_FALSE(main->servingsLabel()->isVisibleTo(main));
+    EXPECT_GT(m_ticks->tickUntilStopped(1000), 0);
     EXPECT_FALSE(main->assistant()->isVisible());
 }
 

@@ -72,6 +72,8 @@ TEST_F(ScreenFit, DialogsOpenCentredOverTheirOwner)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
         std::unique_ptr<QDialog> d(c.make());
         d->show();
         QApplication::processEvents();
@@ -79,6 +81,8 @@ TEST_F(ScreenFit, DialogsOpenCentredOverTheirOwner)
         d->hide();
         // Shown again after the owner moved: over it again.
         owner.move(owner.pos() + QPoint(40, 30));
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
         d->show();
         QApplication::processEvents();
         EXPECT_TRUE(CentredOver(d.get(), &owner));
@@ -105,7 +109,7 @@ TEST_F(ScreenFit, AWindowTheProgramPlacedStaysAndEveryWindowStaysOnTheScreen)
     placed.move(5, 7);
     placed.show();
     QApplication::processEvents();
-    EXPECT_EQ(placed.geometry().topLeft(), QPoint(5, 7));
+    EXPECT_EQ(placed.pos(), QPoint(5, 7));
     placed.hide();
 
     // An owner near the screen's edge: the dialog stays whole on the screen.
