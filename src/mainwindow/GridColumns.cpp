@@ -43,7 +43,7 @@ QStringList GridColumns::typicalValues(int n)
     case 3:
         return {QStringLiteral("999")};
     case 5:
-        return {QStringLiteral("Marie Nováková")};
+        return {QStringLiteral("Kateřina Procházková")};
     case 10:
         return {Region::formatDate(QDate(2026, 12, 28))};
     default:
