@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QColor fromRgbNumber(qint64 v)
 {
@@ -88,8 +91,82 @@ QString BGRZBarvy(const QColor& colour)
     return QString::number(colour.red() + colour.green() * 256 + colour.blue() * 65536);
 }
 
+namespace {
+double relativeLuminance(const QColor& c)
+{
+    auto channel = [](float v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+}
+
 QColor KontrastniText(const QColor& background)
 {
-    const double luminance = 0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
-    return luminance > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
+    return PomerKontrastu(background, Qt::black) >= PomerKontrastu(background, Qt::white) ? QColor(Qt::black)
+                                                                                          : QColor(Qt::white);
+}
+
+double PomerKontrastu(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor CitelnyText(const QColor& background, const QColor& preferred)
+{
+    if (preferred.isValid() && PomerKontrastu(background, preferred) >= kCitelnyKontrast)
+        return preferred;
+    return KontrastniText(background);
+}
+
+QColor CitelnyOdstin(const QColor& background, const QColor& colour)
+{
+    if (PomerKontrastu(background, colour) >= kCitelnyKontrast)
+        return colour;
+    const QColor c = colour.toRgb();
+    const QColor target = KontrastniText(background);
+    for (double k = 0.1; k < 1.0; k += 0.1) {
+        const QColor mixed = QColor::fromRgbF(c.redF() + (target.redF() - c.redF()) * k,
+                                              c.greenF() + (target.greenF() - c.greenF()) * k,
+                                              c.blueF() + (target.blueF() - c.blueF()) * k);
+        if (PomerKontrastu(background, mixed) >= kCitelnyKontrast)
+            return mixed;
+    }
+    return target;
+}
+
+QColor TlumenyText(const QColor& background, const QColor& text)
+{
+    const QColor b = background.toRgb();
+    const QColor t = CitelnyText(background, text).toRgb();
+    // Towards the background in steps, as far as the text still reads.
+    QColor best = t;
+    for (double k = 0.05; k <= 0.5; k += 0.05) {
+        const QColor c = QColor::fromRgbF(t.redF() + (b.redF() - t.redF()) * k, t.greenF() + (b.greenF() - t.greenF()) * k,
+                                          t.blueF() + (b.blueF() - t.blueF()) * k);
+        if (PomerKontrastu(background, c) < kCitelnyKontrast + 0.3)
+            break;
+        best = c;
+    }
+    return best;
+}
+
+bool TmavaPaleta(const QPalette& palette)
+{
+    // Dark when the window is darker than its text: light text on a dark ground.
+    return relativeLuminance(palette.color(QPalette::Active, QPalette::Window))
+           < relativeLuminance(palette.color(QPalette::Active, QPalette::WindowText));
+}
+
+QColor SvetlePozadi(const QColor& light, const QPalette& palette)
+{
+    if (!TmavaPaleta(palette))
+        return light;
+    const QColor base = palette.color(QPalette::Active, QPalette::Base).toRgb();
+    const QColor text = palette.color(QPalette::Active, QPalette::Text).toRgb();
+    const double t = 1.0 - light.toRgb().lightnessF();
+    auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(mix(base.redF(), text.redF()), mix(base.greenF(), text.greenF()),
+                            mix(base.blueF(), text.blueF()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 // Colours are stored as Windows colour numbers in decimal text: blue * 65536 + green * 256 + red,
@@ -9,6 +10,24 @@ QColor BarvaZBGR(const QString& stored);
 QString BGRZBarvy(const QColor& colour);
 // Black or white, whichever reads better on `background`.
 QColor KontrastniText(const QColor& background);
+// The contrast ratio of two colours as the accessibility guidelines (WCAG) compute it, 1 to 21.
+double PomerKontrastu(const QColor& a, const QColor& b);
+// The ratio normal text needs to be readable.
+inline constexpr double kCitelnyKontrast = 4.5;
+// `preferred` when it reads on `background`, else black or white, whichever reads better.
+QColor CitelnyText(const QColor& background, const QColor& preferred);
+// `colour` when it reads on `background`, else the same hue made lighter (on a dark background)
+// or darker (on a light one) as far as it takes to read: a link stays a link.
+QColor CitelnyOdstin(const QColor& background, const QColor& colour);
+// A quieter shade of `text` on `background` (a hint beside the data) that still reads on it.
+QColor TlumenyText(const QColor& background, const QColor& text);
+// True when the palette's window is darker than its text, as under a dark desktop colour scheme.
+bool TmavaPaleta(const QPalette& palette);
+// A background the Parts give as a light colour (the light grey of the recipe's fields, white
+// behind read-only text) under `palette`: the colour itself under a light scheme; under a dark
+// one the palette's own field colour, moved towards its text by as much as `light` is darker
+// than white, so that the fields keep their look without a light patch in a dark window.
+QColor SvetlePozadi(const QColor& light, const QPalette& palette);
 
 // The colour of a 32-bit colour number: an RGB number as above, or a system colour taken from
 // the application's palette. Anything else gives the default colour 16760767.

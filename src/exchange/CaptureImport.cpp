@@ -47,7 +47,7 @@ VysledekZachyceni chybneCislo(int hodnota, const std::function<void(int)>& ukazZ
         ukazZalozku(v.zalozka);
     const QString zalozka = TextLokalizace(QLatin1String(PopisyHodnotZachyceni()[size_t(hodnota)].zalozka));
     Dialogs::message(TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + zalozka + QStringLiteral("' ")
-                         + TextLokalizace(QStringLiteral("11403")).toLower(),
+                         + TextLokalizace(QStringLiteral("11403")).toLower() + QLatin1Char('.'),
                      Msg::Critical, TextLokalizace(QStringLiteral("11400")));
     return v;
 }

@@ -1,6 +1,7 @@
 #include "exchange/ImportCategoryPanel.h"
 
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/ScreenFit.h"
 
 #include <QApplication>
@@ -34,9 +35,7 @@ void naplnitSeznam(QComboBox* c)
 
 void nastavitPozadi(QWidget* w, const QColor& barva)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, barva);
-    w->setPalette(p);
+    NastavitPozadi(w, QPalette::Base, barva);
 }
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/ImportColumnPanels.h"
 
+#include "core/Colours.h"
 #include "toolkit/Localisation.h"
 
 #include <QButtonGroup>
@@ -73,7 +74,10 @@ void naplnit(QTableWidget* g, const NahledImportu& n)
 void nastavitCervenou(QLabel* l)
 {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+    // Red on a light window; a red that reads on a dark one.
+    const QColor ground = p.color(QPalette::Window);
+    const QColor red = TmavaPaleta(p) ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0, 0);
+    p.setColor(QPalette::WindowText, CitelnyText(ground, red));
     l->setPalette(p);
     l->setWordWrap(true);
 }

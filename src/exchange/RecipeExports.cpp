@@ -53,15 +53,27 @@ QString textReceptu(const ZaznamReceptu& r, const QVector<PolozkaSestavy>& sesta
     return text;
 }
 
+// How the text of an export is stored: for other installations as they read it, for people's
+// editors and spreadsheets in UTF-8 with a byte-order mark, which Linux and Windows tools both
+// recognise without asking.
+enum class Kodovani { ProInstalace, ProEditory };
+
+QByteArray zakodovat(const QString& text, Kodovani kodovani)
+{
+    if (kodovani == Kodovani::ProInstalace)
+        return TextEncoding::encodeCp1250Exact(text);
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 // Writes the text of the recipes counted in `vysledek`; nothing when there is none.
-VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, const QString& text)
+VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, const QString& text, Kodovani kodovani)
 {
     if (vysledek.zapsano == 0) {
         vysledek.stav = VysledekExportu::NicKZapisu;
         return vysledek;
     }
     QString chyba;
-    const bool zapsano = SafeFile::write(cesta, TextEncoding::encodeCp1250Exact(text), &chyba);
+    const bool zapsano = SafeFile::write(cesta, zakodovat(text, kodovani), &chyba);
     return VysledekZapisu(vysledek, zapsano, cesta, chyba);
 }
 }
@@ -134,7 +146,7 @@ VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, Progre
         text += radekCSV({r.Kategorie, r.Nazev, r.Suroviny, r.Postup, r.PocetOsob, r.CasovaNarocnost, r.Hodnoceni,
                           r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek});
     });
-    return ZapisExportu(vysledek, cesta, text);
+    return ZapisExportu(vysledek, cesta, text, Kodovani::ProEditory);
 }
 
 VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
@@ -155,7 +167,7 @@ VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, Progre
         text += blok;
         ++vysledek.zapsano;
     }
-    return ZapisExportu(vysledek, cesta, text);
+    return ZapisExportu(vysledek, cesta, text, Kodovani::ProInstalace);
 }
 
 VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
@@ -172,7 +184,7 @@ VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, Progre
     }
     QString text;
     scope.prochazeni(vysledek, [&](const ZaznamReceptu& r) { text += textReceptu(r, sestava) + kKonecRadku + kKonecRadku; });
-    return ZapisExportu(vysledek, cesta, text);
+    return ZapisExportu(vysledek, cesta, text, Kodovani::ProEditory);
 }
 
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)

@@ -6,8 +6,9 @@ class ProgressSink;
 
 // The five exports of picked recipes: each writes the recipes of a queue (IDs joined by ",",
 // as VybraneID holds them) to one file, in queue order. An ID that no recipe bears any more is
-// skipped. Files are written whole or not at all: a failed export leaves an earlier file with
-// the target's name as it was. The window around them (file dialog, status text, closing
+// skipped. CSV and TXT, read by people's spreadsheets and editors, are UTF-8 with a byte-order
+// mark; the tagged text, read by other installations, Windows-1250. Files are written whole or not at all: a failed export
+// leaves an earlier file with the target's name as it was. The window around them (file dialog, status text, closing
 // message) asks TitulekExportu, VzorExportu and ZpravaPoExportu what to show.
 
 enum class FormatExportu { CSV, MVF, TGX, RTF, TXT };

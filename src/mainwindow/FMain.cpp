@@ -308,8 +308,15 @@ void FMain::applyColours()
         p.setColor(QPalette::AlternateBase, c.FCToolTip);
         m_gridView->setPalette(p);
     }
-    if (m_model)
+    if (m_model) {
         m_model->setMarkColours(c.FCButtonShadow, c.FCOznacText);
+        // The alternate rows keep the chosen colour; their text follows it (a light colour
+        // under a dark scheme wants dark text).
+        const QPalette grid = m_gridView ? m_gridView->palette() : palette();
+        const QColor text = grid.color(QPalette::Text);
+        const QColor alternate = CitelnyText(c.FCToolTip, text);
+        m_model->setRowTextColours(QColor(), alternate == text ? QColor() : alternate);
+    }
 }
 
 // ---- tree ----

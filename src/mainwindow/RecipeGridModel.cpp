@@ -465,6 +465,14 @@ void RecipeGridModel::setMarked(int row, bool marked)
         emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }
 
+void RecipeGridModel::setRowTextColours(const QColor& plain, const QColor& alternate)
+{
+    m_rowText[0] = plain;
+    m_rowText[1] = alternate;
+    if (rows() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, kColumns - 1));
+}
+
 void RecipeGridModel::setMarkColours(const QColor& background, const QColor& text)
 {
     m_markBackground = background;
@@ -562,6 +570,8 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (index.column() >= Kategorie && m_markText.isValid() && isMarked(index.row() + 1))
             return m_markText;
+        if (m_rowText[index.row() % 2].isValid())
+            return m_rowText[index.row() % 2];
         return QVariant();
     case Qt::ToolTipRole:
         if (index.column() == Nazev)

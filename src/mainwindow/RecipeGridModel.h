@@ -54,6 +54,9 @@ public:
     void endBulk();
     void setMarked(int row, bool marked);
     void setMarkColours(const QColor& background, const QColor& text);
+    // The text of unmarked rows where the view's own would not read: on plain rows and on the
+    // alternate rows, whose colour the user chooses (invalid: the view's own text).
+    void setRowTextColours(const QColor& plain, const QColor& alternate);
     void setIconProvider(IconProvider provider) { m_icons = std::move(provider); }
     // Header icons: the sort arrow key ("RazeniV", "RazeniS") or "" of a 1-based column.
     QString headerIcon(int column) const { return m_headerIcons.value(column - 1); }
@@ -101,6 +104,7 @@ private:
     QStringList m_headerIcons;
     QColor m_markBackground;
     QColor m_markText;
+    QColor m_rowText[2];
     IconProvider m_icons;
     bool m_bulk = false;
     int m_placeholders = 0;

@@ -1,8 +1,10 @@
 #include "mainwindow/SlidingPanels.h"
 
+#include "core/Colours.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/PaletteColours.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
@@ -64,9 +66,7 @@ NoticePanel::NoticePanel(QWidget* mainWindow) : QFrame(mainWindow), m_up(ticksFr
 {
     setObjectName(QStringLiteral("FFAktualizace"));
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    NastavitPozadi(this, QPalette::Window, TmavaPaleta(palette()) ? palette().color(QPalette::Base) : QColor(Qt::white));
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setPixmap(Ikona(QStringLiteral("Aktualizace")).pixmap(40, 40));
@@ -197,7 +197,10 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     p.setColor(QPalette::Window, palette().color(QPalette::Base));
     setPalette(p);
 
+    // The title strip and the hint line in the scheme's highlight, with its own text colour
+    // where that reads, else black or white.
     const QColor accent = palette().color(QPalette::Highlight);
+    const QColor onAccent = CitelnyText(accent, palette().color(QPalette::HighlightedText));
     auto* title = new QLabel(TextLokalizace(QStringLiteral("PR000")));
     title->setObjectName(QStringLiteral("lblAbout"));
     QFont tf = title->font();
@@ -205,12 +208,12 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     tf.setItalic(true);
     tf.setPointSizeF(tf.pointSizeF() * 1.2);
     title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(onAccent.name()));
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("Command1"));
     close->setText(QStringLiteral("✕"));
     close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    close->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(onAccent.name()));
     close->setProperty("hint", QStringLiteral("PR012"));
     close->installEventFilter(this);
     connect(close, &QToolButton::clicked, this, [this] { m_ticks->start(); });
@@ -310,7 +313,7 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     m_info->setAutoFillBackground(true);
     QPalette ip = m_info->palette();
     ip.setColor(QPalette::Window, accent);
-    ip.setColor(QPalette::WindowText, Qt::white);
+    ip.setColor(QPalette::WindowText, onAccent);
     m_info->setPalette(ip);
 
     auto* layout = new QVBoxLayout(this);
@@ -341,9 +344,11 @@ QPushButton* AssistantPanel::link(const QString& name, const QString& text, cons
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: palette(link); border: none; }"
-                       "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }"));
+    // The scheme's link colour, made lighter or darker where it would not read on the panel.
+    const QColor colour = CitelnyOdstin(palette().color(QPalette::Window), palette().color(QPalette::Link));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: %1; border: none; }"
+                                    "QPushButton:hover { text-decoration: underline; background: palette(alternate-base); }")
+                         .arg(colour.name()));
     b->setProperty("hint", hintKey);
     b->installEventFilter(this);
     return b;

@@ -1,11 +1,13 @@
 #include "recipes/FJednotky.h"
 
+#include "core/Colours.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Startup.h"
 #include "recipes/UnitConversion.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,8 +65,13 @@ void FJednotky::build()
     m_vysledek->setMinimumWidth(m_vysledek->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 16);
     m_vysledek->setMinimumHeight(m_mnozstvi->sizeHint().height());
     m_vysledek->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_vysledek->setStyleSheet(QStringLiteral("QLabel#FTMonzstvi2 { background: #ececec; border: 1px solid #d0d0d0;"
-                                             " border-radius: 3px; padding: 0 6px; }"));
+    const QPalette desktop = QApplication::palette(this);
+    const QColor back = SvetlePozadi(QColor(0xEC, 0xEC, 0xEC), desktop);
+    const QColor edge = TmavaPaleta(desktop) ? desktop.color(QPalette::Mid) : QColor(0xD0, 0xD0, 0xD0);
+    m_vysledek->setStyleSheet(
+        QStringLiteral("QLabel#FTMonzstvi2 { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 3px; padding: 0 6px; }")
+            .arg(back.name(), CitelnyText(back, desktop.color(QPalette::WindowText)).name(), edge.name()));
 
     m_jednotka2 = new QComboBox(this);
     m_jednotka2->setObjectName(QStringLiteral("FCJednotka2"));

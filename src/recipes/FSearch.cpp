@@ -1,10 +1,12 @@
 #include "recipes/FSearch.h"
 
+#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Region.h"
 #include "core/Settings.h"
@@ -102,13 +104,10 @@ QPixmap obrazekHledani(int side, qreal ratio)
     return picture;
 }
 
+// The background with a text colour that reads on it; the fields' light grey follows a dark scheme.
 void setBack(QWidget* w, const QColor& colour, QPalette::ColorRole role)
 {
-    QPalette p = w->palette();
-    if (p.color(role) == colour)
-        return;
-    p.setColor(role, colour);
-    w->setPalette(p);
+    NastavitPozadi(w, role, colour == kFieldColour ? SvetlePozadi(colour, QApplication::palette(w)) : colour);
 }
 }
 

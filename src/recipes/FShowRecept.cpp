@@ -1,5 +1,6 @@
 #include "recipes/FShowRecept.h"
 
+#include "core/Colours.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
@@ -16,6 +17,7 @@
 #include "core/WindowRegistry.h"
 #include "core/MainWindowServices.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -276,7 +278,10 @@ void FShowRecept::build()
     nameFont.setBold(true);
     nameFont.setItalic(true);
     m_label1->setFont(nameFont);
-    m_label1->setStyleSheet(QStringLiteral("color: #000080;"));
+    // Navy on a light window; under a dark scheme a colour that reads there.
+    m_label1->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(CitelnyOdstin(QApplication::palette().color(QPalette::Window), QColor(0x00, 0x00, 0x80)).name()));
     m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     heading->addWidget(m_label1, 1);
     QFont servingsFont(QStringLiteral("Arial"));

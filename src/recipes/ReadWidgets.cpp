@@ -1,7 +1,9 @@
 #include "recipes/ReadWidgets.h"
 
+#include "core/Colours.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QApplication>
@@ -66,23 +68,27 @@ void kody(QWidget* control, const char* key, const char* rule, const char* forma
 
 void obarvit(QWidget* control, const QColor& colour, bool viewMode)
 {
-    QPalette pal = control->palette();
+    const QPalette desktop = QApplication::palette(control);
     if (qobject_cast<QRadioButton*>(control) || qobject_cast<QCheckBox*>(control)) {
         control->setAutoFillBackground(colour.isValid());
-        pal.setColor(QPalette::Window, colour.isValid() ? colour : control->window()->palette().color(QPalette::Window));
-        control->setPalette(pal);
+        NastavitPozadi(control, QPalette::Window,
+                       colour.isValid() ? colour : control->window()->palette().color(QPalette::Window));
         return;
     }
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, colour);
-        if (qobject_cast<QComboBox*>(control))
-            pal.setColor(group, QPalette::Button, colour);
-    }
-    // Locked fields in view mode read like printed text, not greyed.
-    const QPalette normal = QApplication::palette(control);
+    // The fields' light grey and the white behind read-only text follow a dark scheme; the
+    // focused field keeps its own colour, with a text that reads on it.
+    const QColor back = (colour == kEditBack || colour == kViewBack) ? SvetlePozadi(colour, desktop) : colour;
+    QPalette pal = control->palette();
     for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        pal.setColor(QPalette::Disabled, role,
-                     viewMode ? normal.color(QPalette::Active, role) : normal.color(QPalette::Disabled, role));
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, role, desktop.color(group, role));
+    NastavitPozadi(pal, QPalette::Base, back);
+    if (qobject_cast<QComboBox*>(control))
+        NastavitPozadi(pal, QPalette::Button, back);
+    // Locked fields in view mode read like printed text, not greyed.
+    if (viewMode)
+        for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
     control->setPalette(pal);
 }
 

@@ -1,6 +1,7 @@
 #include "recipes/RecipeForm.h"
 
 #include "core/Categories.h"
+#include "core/Colours.h"
 #include "core/Language.h"
 #include "core/RecipeRecords.h"
 #include "core/Region.h"
@@ -76,7 +77,11 @@ RecipeForm::RecipeForm(QWidget* window) : QObject(window)
     pPrepocitavani->setObjectName(QStringLiteral("FPPrepocitavani"));
     prepocetPorci = new QLabel(window);
     prepocetPorci->setObjectName(QStringLiteral("FLPrepocetPorci"));
-    prepocetPorci->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    QPalette quiet = prepocetPorci->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        quiet.setColor(group, QPalette::WindowText,
+                       TlumenyText(quiet.color(group, QPalette::Window), quiet.color(group, QPalette::WindowText)));
+    prepocetPorci->setPalette(quiet);
 
     cas = new QLineEdit(window);
     cas->setObjectName(QStringLiteral("FTCasovaNarocnost"));

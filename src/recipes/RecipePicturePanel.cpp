@@ -1,10 +1,12 @@
 #include "recipes/RecipePicturePanel.h"
 
+#include "core/Colours.h"
 #include "core/Language.h"
 #include "recipes/ReadWidgets.h"
 #include "recipes/RecipeSave.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,15 +28,22 @@ RecipePicturePanel::RecipePicturePanel(QWidget* parent) : QWidget(parent)
     m_ramObrazku = new QFrame(this);
     m_ramObrazku->setObjectName(QStringLiteral("FRamObrazku"));
     m_ramObrazku->setFixedSize(kPictureFrame + QSize(2, 2));
-    m_ramObrazku->setStyleSheet(QStringLiteral("QFrame#FRamObrazku { background: #f7f7f7; border: 1px solid #d6d6d6;"
-                                               " border-radius: 4px; }"));
+    // A light frame under a light scheme, the scheme's own field colour under a dark one; the
+    // "no picture" hint in a quiet shade that still reads on it.
+    const QPalette desktop = QApplication::palette(this);
+    const QColor frame = SvetlePozadi(QColor(0xF7, 0xF7, 0xF7), desktop);
+    const QColor edge = TmavaPaleta(desktop) ? desktop.color(QPalette::Mid) : QColor(0xD6, 0xD6, 0xD6);
+    const QColor hint = TlumenyText(frame, desktop.color(QPalette::Text));
+    m_ramObrazku->setStyleSheet(QStringLiteral("QFrame#FRamObrazku { background: %1; border: 1px solid %2;"
+                                               " border-radius: 4px; }")
+                                    .arg(frame.name(), edge.name()));
     auto* inside = new QVBoxLayout(m_ramObrazku);
     inside->setContentsMargins(1, 1, 1, 1);
     m_obrazekView = new QLabel(m_ramObrazku);
     m_obrazekView->setObjectName(QStringLiteral("FObrazek"));
     m_obrazekView->setAlignment(Qt::AlignCenter);
-    m_obrazekView->setStyleSheet(QStringLiteral("QLabel#FObrazek { background: transparent; border: none;"
-                                                " color: #9a9a9a; }"));
+    m_obrazekView->setStyleSheet(
+        QStringLiteral("QLabel#FObrazek { background: transparent; border: none; color: %1; }").arg(hint.name()));
     m_obrazekView->setFocusPolicy(Qt::ClickFocus);
     m_obrazekView->installEventFilter(this);
     inside->addWidget(m_obrazekView);

@@ -2,6 +2,7 @@
 // What the three small tools share besides their window (toolkit/ToolWindow.h): the result
 // label, the frame of the results and the sex choice.
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -31,9 +32,7 @@ inline QFrame* ramecekVysledku(QWidget* parent)
     f->setObjectName(QStringLiteral("Vysledky"));
     f->setFrameShape(QFrame::StyledPanel);
     f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Base));
-    f->setPalette(p);
+    NastavitPozadi(f, QPalette::Window, f->palette().color(QPalette::Base));
     return f;
 }
 

@@ -1,6 +1,9 @@
 #include "toolkit/IconMap.h"
 
+#include "core/Colours.h"
+
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -289,29 +292,73 @@ QIcon drawn(const QString& key)
 }
 }
 
+namespace {
+// Pictures drawn by the program; those made from theme icons change with the theme.
+QHash<QString, QIcon>& drawnCache()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
+bool motivExistuje(const QString& name)
+{
+    for (const QString& folder : QIcon::themeSearchPaths())
+        if (QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral("/index.theme")))
+            return true;
+    return false;
+}
+
+// The variant of an icon theme that shows on the palette: a theme's dark variant draws light
+// symbols for dark windows, its plain one dark symbols for light windows.
+QString variantaMotivu(const QString& theme, bool tmava)
+{
+    static const QString kTmavy = QStringLiteral("-dark");
+    const QString zaklad = theme.endsWith(kTmavy) ? theme.chopped(kTmavy.size()) : theme;
+    const QString hledany = tmava ? zaklad + kTmavy : zaklad;
+    return hledany != theme && motivExistuje(hledany) ? hledany : theme;
+}
+
+// Follows the application's palette: a dark desktop scheme gets the dark variant of the theme.
+void zvolitVariantuMotivu()
+{
+    static int posledni = -1;
+    const int tmava = TmavaPaleta(QGuiApplication::palette()) ? 1 : 0;
+    if (tmava == posledni)
+        return;
+    posledni = tmava;
+    const QString current = QIcon::themeName();
+    const QString varianta = variantaMotivu(current, tmava == 1);
+    if (varianta != current) {
+        QIcon::setThemeName(varianta);
+        drawnCache().clear();
+    }
+}
+}
+
 void PripravaMotivuIkon()
 {
     static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Platforms without a desktop theme (offscreen) search only Qt's resources: add the
-    // system's icon folders.
-    QStringList paths = QIcon::themeSearchPaths();
-    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString& folder : data) {
-        const QString icons = folder + QStringLiteral("/icons");
-        if (!paths.contains(icons) && QFileInfo(icons).isDir())
-            paths.append(icons);
+    if (!done) {
+        done = true;
+        // Platforms without a desktop theme (offscreen) search only Qt's resources: add the
+        // system's icon folders.
+        QStringList paths = QIcon::themeSearchPaths();
+        const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        for (const QString& folder : data) {
+            const QString icons = folder + QStringLiteral("/icons");
+            if (!paths.contains(icons) && QFileInfo(icons).isDir())
+                paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
+        // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.
+        const QString current = QIcon::themeName();
+        if (current.isEmpty() || current == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("breeze"));
+        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     }
-    QIcon::setThemeSearchPaths(paths);
-    // Without a desktop session (a plain X server, the offscreen platform) Qt reports only the
-    // bare "hicolor" theme, which holds almost nothing: fall back to a complete theme.
-    const QString current = QIcon::themeName();
-    if (current.isEmpty() || current == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    zvolitVariantuMotivu();
 }
 
 QStringList NazvyIkony(const QString& key)
@@ -323,13 +370,12 @@ QIcon Ikona(const QString& key)
 {
     PripravaMotivuIkon();
     // Ratings, difficulty, categories and time bands are drawn by the program itself.
-    static QHash<QString, QIcon> drawnCache;
-    const auto cached = drawnCache.constFind(key);
-    if (cached != drawnCache.constEnd())
+    const auto cached = drawnCache().constFind(key);
+    if (cached != drawnCache().constEnd())
         return cached.value();
     const QIcon own = drawn(key);
     if (!own.isNull()) {
-        drawnCache.insert(key, own);
+        drawnCache().insert(key, own);
         return own;
     }
     // Qt's icon loader keeps what it has found, so asking again is cheap.

@@ -4,6 +4,7 @@
 #include "core/MainWindowServices.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ScreenFit.h"
 #include "toolkit/ToolWindow.h"
@@ -225,15 +226,19 @@ QColor RamPruvodce::barvaAktivnihoPole()
     return QColor(0xFF, 0xFB, 0xDC);
 }
 
-const QColor& RamPruvodce::barvaPole()
+QColor RamPruvodce::barvaPole()
 {
-    // &HF3F3F3
-    static const QColor colour(0xF3, 0xF3, 0xF3);
-    return colour;
+    // &HF3F3F3, or the dark scheme's own field colour
+    return SvetlePozadi(QColor(0xF3, 0xF3, 0xF3), QApplication::palette());
 }
 
 void RamPruvodce::nastavitBarvu(QWidget* w, const QColor& colour, QPalette::ColorRole role)
 {
+    // A field's background comes with a text that reads on it.
+    if (role == QPalette::Base) {
+        NastavitPozadi(w, role, colour);
+        return;
+    }
     QPalette p = w->palette();
     if (p.color(role) == colour)
         return;

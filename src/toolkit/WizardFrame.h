@@ -64,7 +64,7 @@ protected:
     // The fields' back colour: the active one for the focused line edit, grey for the others.
     void obarvitPoleSFokusem();
     static QColor barvaAktivnihoPole();
-    static const QColor& barvaPole();
+    static QColor barvaPole();
     // Sets a colour of the widget's palette unless it already has it.
     static void nastavitBarvu(QWidget* w, const QColor& colour, QPalette::ColorRole role);
 

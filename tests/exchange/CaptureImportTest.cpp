@@ -118,9 +118,9 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
         EXPECT_EQ(v.stav, VysledekZachyceni::ChybneCislo);
         EXPECT_EQ(v.zalozka, c.tab);
         ASSERT_EQ(Dialogs::messages().size(), 1);
-        EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '")
-                                                        + TextLokalizace(QLatin1String(c.key)) + QStringLiteral("' ")
-                                                        + TextLokalizace(QStringLiteral("11403")).toLower());
+        EXPECT_EQ(Dialogs::messages().first().text,
+                  TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + TextLokalizace(QLatin1String(c.key))
+                      + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11403")).toLower() + QStringLiteral("."));
         EXPECT_EQ(Dialogs::messages().first().style & 0xF0, int(Msg::Critical));
         EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("11400")));
         EXPECT_EQ(p[Porce], QString::fromUtf8(c.porce)); // kept for correction

@@ -193,7 +193,7 @@ TEST_F(DataFile, FilesAbove64MiBAreRefusedWithAMessage)
     Dialogs::clear();
     EXPECT_EQ(NacteniMVD(path("big.mvd")).stav, DatovySoubor::Chyba);
     ASSERT_EQ(ShownMessages().size(), 1);
-    EXPECT_TRUE(ShownMessages().first().contains(QStringLiteral("64 MiB"))) << s(ShownMessages().first());
+    EXPECT_TRUE(ShownMessages().first().contains(QStringLiteral("64 MB"))) << s(ShownMessages().first());
 
     Dialogs::clear();
     EXPECT_EQ(NacteniMVD(path("chybi.mvd")).stav, DatovySoubor::Chyba);

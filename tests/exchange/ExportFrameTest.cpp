@@ -137,7 +137,7 @@ TEST_F(ExportFrameTest, AnEarlierFileIsReplacedOnlyByAFinishedExport)
     Dialogs::setNextAnswer(Msg::Yes);
     Okna::otevrit(QStringLiteral("ExportCSV"));
     const QByteArray written = ReadAll(file);
-    EXPECT_TRUE(written.startsWith("\""));
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\""));
     EXPECT_NE(written, QByteArray("stará data"));
 
     // A queue of recipes that no longer exist writes nothing: the earlier file stays as it was.

@@ -339,7 +339,7 @@ TEST_F(CaptureWindowFixture, ImportWithBadNumbersShowsTheirTabAndStoresNothing)
             ASSERT_EQ(Dialogs::messages().size(), 1);
             EXPECT_EQ(message(), TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '")
                                      + TextLokalizace(QLatin1String(captionKey)) + QStringLiteral("' ")
-                                     + TextLokalizace(QStringLiteral("11403")).toLower());
+                                     + TextLokalizace(QStringLiteral("11403")).toLower() + QStringLiteral("."));
             EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("11400")));
             EXPECT_EQ(Dialogs::messages().first().style & 0xF0, int(Msg::Critical));
             EXPECT_EQ(tab(w), faultyTab);

@@ -297,7 +297,7 @@ TEST_F(ImportLoad, FilesThatAreNoTextOrTooLargeAreNotRead)
     big.close();
     const VysledekNacteni large = load("TXT", path("in/big.txt"), "Nazev");
     EXPECT_EQ(large.stav, VysledekNacteni::SouborNenacten);
-    EXPECT_TRUE(large.zprava.contains("64 MiB")) << s(large.zprava);
+    EXPECT_TRUE(large.zprava.contains("64 MB")) << s(large.zprava);
     EXPECT_EQ(NahledDat(path("in/big.txt"), ";", "1").soubor, StavSouboru::PrilisVelky);
     EXPECT_TRUE(ShownMessages().isEmpty()); // the window shows the message, once
 

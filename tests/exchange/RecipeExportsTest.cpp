@@ -7,6 +7,7 @@
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
+#include "exchange/ImportLoading.h"
 #include "exchange/Packages.h"
 #include "exchange/RecipeExports.h"
 #include "exchange/ZipReader.h"
@@ -16,6 +17,9 @@
 #include "printing/RichDocument.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -90,6 +94,60 @@ TEST_F(Exports, TextFilesMatchTheirFixturesByteForByte)
     }
     // The tagged text copied the picture that exists into the picture folder of the settings.
     EXPECT_EQ(FilesUnder(path("karta")), QStringList{"gulas.jpg"});
+}
+
+// The text and the table are read by people's tools: Python's csv module (as a spreadsheet opens
+// a CSV file) and a UTF-8 text reader get every letter right, also those Windows-1250 lacks, and
+// our own import reads the table back. The tagged text for other installations stays Windows-1250.
+TEST_F(Exports, TextAndTableOpenInLinuxToolsWithEveryLetter)
+{
+    ExecOrFail(
+        QStringLiteral("UPDATE Recepty SET Suroviny='½ kg masa' || char(13) || char(10) || '2 cibule' WHERE ID='E1'"));
+    ASSERT_EQ(ExportCSV(kFronta, path("out/tabulka.csv"), nullptr).stav, VysledekExportu::Zapsano);
+    ASSERT_EQ(ExportTXT(kFronta, path("out/text.txt"), nullptr).stav, VysledekExportu::Zapsano);
+    ASSERT_EQ(ExportTGX(kFronta, path("out/znacky.tgx"), nullptr).stav, VysledekExportu::Zapsano);
+
+    const QString script = QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                          "    rows = list(csv.reader(f, delimiter=';'))\n"
+                                          "with open(sys.argv[2], encoding='utf-8-sig', newline='') as f:\n"
+                                          "    text = f.read()\n"
+                                          "print(json.dumps({'rows': rows, 'text': text}))\n");
+    QByteArray output;
+    ASSERT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"), {"-c", script, path("out/tabulka.csv"), path("out/text.txt")},
+                         &output),
+              0)
+        << output.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(output).object();
+    const QJsonArray rows = read.value("rows").toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(s(rows.at(0).toArray().at(0).toString()), s(TextLokalizace("91402"))); // no stray mark before it
+    EXPECT_EQ(s(rows.at(0).toArray().at(1).toString()), "Název receptu");
+    const QJsonArray gulas = rows.at(1).toArray();
+    ASSERT_EQ(gulas.size(), 11);
+    EXPECT_EQ(s(gulas.at(0).toString()), "Hovězí maso");
+    EXPECT_EQ(s(gulas.at(1).toString()), "Guláš");
+    EXPECT_EQ(s(gulas.at(2).toString()), "½ kg masa\r\n2 cibule");
+    EXPECT_EQ(s(gulas.at(8).toString()), "Máma");
+    EXPECT_EQ(s(rows.at(3).toArray().at(1).toString()), "Salát „po domácku“");
+
+    const QString text = read.value("text").toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Guláš"))) << s(text.left(40));
+    EXPECT_TRUE(text.contains(QStringLiteral("½ kg masa\r\n2 cibule"))) << s(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Salát „po domácku“")));
+
+    // Our import reads the table back as it was written.
+    const NahledImportu preview = NahledDat(path("out/tabulka.csv"), ";", "1");
+    ASSERT_FALSE(preview.chyba);
+    ASSERT_EQ(preview.zaznamy.pocetZaznamu(), 4);
+    EXPECT_EQ(s(preview.zaznamy(0, 0)), s(TextLokalizace("91402")));
+    EXPECT_EQ(s(preview.zaznamy(2, 1)), "½ kg masa\r\n2 cibule");
+
+    // The tagged text keeps the code page of the installations that read it: no mark, one "?" for "½".
+    const QByteArray tgx = ReadAll(path("out/znacky.tgx"));
+    EXPECT_FALSE(tgx.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(tgx.contains("? kg masa")) << tgx.toStdString();
+    EXPECT_TRUE(tgx.contains("Gul\xE1\x9A"));
 }
 
 TEST_F(Exports, PackageHoldsTheDataFilePicturesAndMark)
@@ -211,7 +269,7 @@ TEST_F(Exports, ALayoutWithoutShownItems)
     ASSERT_TRUE(doc.loadFile(path("out/nic.rtf"), RichText::FileType::Rtf));
     EXPECT_TRUE(doc.text().isEmpty());
     ASSERT_EQ(ExportTXT(kFronta, path("out/nic.txt"), nullptr).stav, VysledekExportu::Zapsano);
-    EXPECT_EQ(ReadAll(path("out/nic.txt")), QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(ReadAll(path("out/nic.txt")), QByteArray("\xEF\xBB\xBF\r\n\r\n\r\n\r\n\r\n\r\n"));
 }
 
 TEST_F(Exports, EmptyQueueOfEachExport)
