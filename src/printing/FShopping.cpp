@@ -1,5 +1,6 @@
 #include "printing/FShopping.h"
 
+#include "core/Colours.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
@@ -235,8 +236,10 @@ void FShopping::sestaveni()
         inicializace();
     // Every showing: the workspace colour may have changed in the settings since.
     QPalette p = m_panel->palette();
-    if (main)
+    if (main) {
         p.setColor(QPalette::Window, main->barvy().FCAplicationWorkspace);
+        p.setColor(QPalette::WindowText, KontrastniText(main->barvy().FCAplicationWorkspace));
+    }
     m_panel->setPalette(p);
     if (ZadanoPocetPorci)
         return;
