@@ -14,7 +14,8 @@
 // the progress window and the done message; ExportMVF and ExportRTF also take a target path:
 // then no dialog, no progress window and no done message), "FPrint", "FShopping",
 // "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka", "FChybyNamety",
-// "FAktualizace", "FSetings", "FEditorSestav", "ZalohaDat", "ObnovaDat".
+// "FAktualizace", "FSetings" (argument: the page to start at, "" the first), "FEditorSestav",
+// "ZalohaDat", "ObnovaDat".
 namespace Okna {
 using Opener = std::function<void(const QString& argument)>;
 void registrovat(const QString& name, Opener open);

@@ -247,20 +247,24 @@ void FImport::nastaveni()
     if (UkonceniProgramu())
         return;
     LokalizaceFormulare(this);
-    const QColor text = obarvitPanel(barvaPole().darker(150));
-    // The ticks in the labels' colour, so that they show on any panel colour.
-    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()), text);
-    for (QLabel* fajfka : std::as_const(m_fajfky))
-        fajfka->setPixmap(tick);
+    panelPrebarven(obarvitPanel(barvaPole().darker(150)));
 
     // Room for the grids; the window may be made larger.
     setMinimumSize(minimumSizeHint().expandedTo(QSize(720, 480)));
     doStreduObrazovky(QSize(860, 580));
 }
 
+void FImport::panelPrebarven(const QColor& text)
+{
+    // The ticks in the labels' colour, so that they show on any panel colour.
+    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()), text);
+    for (QLabel* fajfka : std::as_const(m_fajfky))
+        fajfka->setPixmap(tick);
+}
+
 void FImport::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    RamPruvodce::showEvent(e);
     // Each showing starts again; a message box over the wizard leaves the step as it is.
     if (!e->spontaneous())
         aktivace();

@@ -40,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void panelPrebarven(const QColor& text) override;
 
 private:
     friend class JedinyDialog<FImport, RamPruvodce>;

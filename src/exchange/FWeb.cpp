@@ -540,7 +540,17 @@ void FWeb::initialise()
         m_procesObrazek->hide(); // without the picture the words alone say the page is loading
     }
     m_procesObrazek->setAutoFillBackground(false);
+    obarveniPanelu();
 
+    // Opens maximised on the screen it belongs to.
+    if (QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()))
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Every showing: the workspace colour may have changed in the settings since.
+void FWeb::obarveniPanelu()
+{
     QColor panel(0x46, 0x6E, 0x96);
     if (MainWindowServices* main = HlavniOkno())
         panel = main->barvy().FCAplicationWorkspace;
@@ -552,11 +562,6 @@ void FWeb::initialise()
     // The buttons keep the desktop's own colours on the panel.
     for (QPushButton* b : m_pridat)
         b->setPalette(QApplication::palette());
-
-    // Opens maximised on the screen it belongs to.
-    if (QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()))
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FWeb::NacteniOdkazu()
@@ -582,6 +587,8 @@ void FWeb::aktivace()
 {
     if (m_close->Caption() == QString::fromUtf8(kDesignClose))
         initialise();
+    else
+        obarveniPanelu();
     m_proces->setVisible(false);
     if (m_animace)
         m_animace->stop();

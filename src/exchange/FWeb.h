@@ -87,6 +87,7 @@ private:
     void initialise();
     void aktivace();
     void NacteniOdkazu();
+    void obarveniPanelu();
     void prejitZBoxu();
     void tikProcesu();
     void kliknutiNabidky(const QString& klic);

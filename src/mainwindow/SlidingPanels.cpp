@@ -374,6 +374,23 @@ void AssistantPanel::init()
     }
 }
 
+void AssistantPanel::followSetting()
+{
+    const bool on = Konfigurace(4) == QLatin1String("True");
+    // The box mirrors the setting: they differ only after the settings window changed it.
+    if (m_check->isChecked() == on)
+        return;
+    m_settingUp = true;
+    m_check->setChecked(on);
+    m_settingUp = false;
+    // The panel slides in or out, as its own links make it. Which way it slides follows what
+    // the screen shows: reloading the settings gave the flag its start-up value.
+    if (on != isVisible()) {
+        PomocnikSkryty() = on;
+        m_ticks->start();
+    }
+}
+
 void AssistantPanel::SpusteniPomocnika()
 {
     m_ticks->start();

@@ -91,7 +91,7 @@ void FMenu::nastaveni()
 
 void FMenu::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    RamPruvodce::showEvent(e);
     // Each showing starts at step 0. A window the wizard opens itself (recipe, print queue,
     // shopping list) leaves it shown, so coming back from one keeps the step.
     if (!e->spontaneous())

@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 using namespace nastaveni_okno;
 
@@ -127,13 +128,22 @@ void FSetings::activate()
     if (nenastaveno())
         initialise();
     m_hodnoty = NacteniHodnotNastaveni();
+    m_nactene = m_hodnoty;
     naplneniOvladacu();
     NacteniKonverze();
     // The layout editor belongs to the printing windows; without it the button has nothing to open.
     m_sestava->setEnabled(Okna::existuje(QStringLiteral("FEditorSestav")));
-    m_seznam->setCurrentRow(0);
-    zobrazitStranku(0);
+    const int page = std::exchange(m_uvodniStranka, 0);
+    m_seznam->setCurrentRow(page);
+    zobrazitStranku(page);
     m_seznam->setFocus(Qt::OtherFocusReason);
+}
+
+void FSetings::otevritNa(int n)
+{
+    FSetings* w = instance();
+    w->m_uvodniStranka = n >= 0 && n < 10 ? n : 0;
+    spustit(w);
 }
 
 bool FSetings::eventFilter(QObject* watched, QEvent* event)
@@ -328,6 +338,14 @@ bool FSetings::ulozit()
     m_prihlaseni->setChecked(m_hodnoty.smtpPrihlaseni);
     m_port->setText(m_hodnoty.smtpPort);
     RefresParametru();
+    // Icons, the assistant and the servings box follow at once; what waits for the next start
+    // is said.
+    if (MainWindowServices* main = HlavniOkno())
+        main->applySettings();
+    const QString restart = TextPoRestartu(m_nactene, m_hodnoty);
+    m_nactene = m_hodnoty;
+    if (!restart.isEmpty())
+        Dialogs::message(restart, Msg::Information, TextLokalizace(QStringLiteral("SE000")), this);
     hide();
     return true;
 }

@@ -231,6 +231,22 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
     return true;
 }
 
+QString TextPoRestartu(const HodnotyNastaveni& pred, const HodnotyNastaveni& po)
+{
+    auto soubor = [](const HodnotyNastaveni& h) {
+        return h.jazyk >= 0 && h.jazyk < h.jazyky.size() ? h.jazyky[h.jazyk].soubor : QString();
+    };
+    QStringList lines;
+    if (soubor(pred) != soubor(po))
+        lines << TextLokalizace(QStringLiteral("UV103"));
+    for (size_t i = 0; i < pred.web.size(); ++i)
+        if (pred.web[i].nazev != po.web[i].nazev || pred.web[i].odkaz != po.web[i].odkaz) {
+            lines << TextLokalizace(QStringLiteral("UV104"));
+            break;
+        }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString NazevStranky(int n)
 {
     static const char* const kKeys[10] = {"SE100", "SE101", "SE102", "SE103", "SE104",

@@ -16,6 +16,11 @@ struct WebovyOdkaz {
     QString odkaz;
 };
 
+struct HodnotyNastaveni;
+// What of a save takes effect only at the next start (the language, the web links of the tree
+// and the menu), told in lines; "" when nothing of that changed.
+QString TextPoRestartu(const HodnotyNastaveni& pred, const HodnotyNastaveni& po);
+
 struct HodnotyNastaveni {
     // page 0
     QVector<PolozkaJazyka> jazyky;

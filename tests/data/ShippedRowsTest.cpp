@@ -433,3 +433,14 @@ TEST_F(ShippedRows, SestavaHoldsEveryItemTheBuildersAndTheEditorRead)
         }
     }
 }
+
+TEST_F(ShippedRows, FolderSettingsShipEmpty)
+{
+    // A folder setting holding "0" is shown as a folder named "0" on the settings pages.
+    for (const char* key : {"ExportUmisteniTGX", "ExportPictureTGX", "ExportPicturePPCTGX", "AdresarZalohyDat"}) {
+        SCOPED_TRACE(key);
+        const auto rows = Rows(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN=%1;").arg(HodnotaSQL(key)));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0], QString());
+    }
+}
