@@ -441,10 +441,6 @@ private:
             odmitnout(DuvodMM::BezNazvu);
             return;
         }
-        if (m_z.suroviny.isEmpty() && m_z.odstavce.isEmpty()) {
-            odmitnout(DuvodMM::Prazdny);
-            return;
-        }
         ReceptMM& r = m_z.recept;
         r.suroviny = m_z.suroviny.join(kCrLf);
         r.postup = m_z.odstavce.join(kCrLf);
@@ -532,8 +528,6 @@ const char* KodDuvoduMM(DuvodMM duvod)
         return "no-end-line";
     case DuvodMM::BezNazvu:
         return "no-title";
-    case DuvodMM::Prazdny:
-        return "empty";
     case DuvodMM::DlouhyZaznam:
         return "too-long";
     }

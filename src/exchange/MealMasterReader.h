@@ -34,7 +34,6 @@ struct ReceptMM {
 enum class DuvodMM {
     BezKonce,     // another header or the file's end came before the end line
     BezNazvu,     // no title
-    Prazdny,      // neither ingredients nor directions
     DlouhyZaznam, // more lines than any recipe has: a file that is not what it says
 };
 // A short fixed name of the reason ("no-end-line", ...), for logs and the command-line tool.

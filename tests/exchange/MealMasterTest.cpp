@@ -173,8 +173,13 @@ TEST(MealMaster, HeadersEndLinesAndDamagedRecords)
     text += record(QStringLiteral("MMMMM----- Recipe via Meal-Master"), body);                               // 37
     text += QStringLiteral("----- Recipe via Meal-Master\n\n      Title: Cut off\n"); // 45: the file ends
 
-    const Read r = readAll(text);
-    ASSERT_EQ(r.recipes.size(), 4);
+    Read r = readAll(text);
+    // A title alone is a recipe: what the writer writes for a recipe with nothing else.
+    ASSERT_EQ(r.recipes.size(), 5);
+    EXPECT_EQ(s(r.recipes[3].nazev), "Nothing");
+    EXPECT_EQ(r.recipes[3].radek, 31);
+    EXPECT_TRUE(r.recipes[3].suroviny.isEmpty() && r.recipes[3].postup.isEmpty());
+    r.recipes.removeAt(3);
     for (const ReceptMM& x : r.recipes) {
         EXPECT_EQ(s(x.nazev), "A");
         EXPECT_EQ(s(x.suroviny), "1 hrnek Rice");
@@ -184,14 +189,12 @@ TEST(MealMaster, HeadersEndLinesAndDamagedRecords)
     EXPECT_EQ(r.recipes[1].radek, 10);
     EXPECT_EQ(r.recipes[2].radek, 18);
     EXPECT_EQ(r.recipes[3].radek, 37);
-    ASSERT_EQ(r.refused.size(), 3);
+    ASSERT_EQ(r.refused.size(), 2);
     EXPECT_EQ(r.refused[0].radek, 26);
     EXPECT_EQ(r.refused[0].duvod, DuvodMM::BezNazvu);
-    EXPECT_EQ(r.refused[1].radek, 31);
-    EXPECT_EQ(r.refused[1].duvod, DuvodMM::Prazdny);
-    EXPECT_EQ(r.refused[2].radek, 45);
-    EXPECT_EQ(r.refused[2].duvod, DuvodMM::BezKonce);
-    EXPECT_EQ(s(r.refused[2].nazev), "Cut off");
+    EXPECT_EQ(r.refused[1].radek, 45);
+    EXPECT_EQ(r.refused[1].duvod, DuvodMM::BezKonce);
+    EXPECT_EQ(s(r.refused[1].nazev), "Cut off");
     EXPECT_TRUE(JeMealMaster(text));
     EXPECT_FALSE(JeMealMaster(QStringLiteral("Title: A\nMMMMM\n")));
 }
