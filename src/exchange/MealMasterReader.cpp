@@ -372,10 +372,17 @@ public:
                 m_z.recept.vytezek = hodnotaPole(t);
                 return;
             }
-            if (t.isEmpty())
+            if (t.isEmpty()) {
+                // The fields end at the first blank line after them: directions may begin "Title:".
+                if (!m_z.recept.nazev.isEmpty() || !m_z.recept.kategorie.isEmpty() || !m_z.recept.vytezek.isEmpty())
+                    m_z.stav = 4;
                 return;
-            m_z.stav = (!heading.isEmpty() || jePresnyRadekSurovin(line)) ? 1 : 3;
+            }
         }
+        if (m_z.stav == 4 && t.isEmpty())
+            return;
+        if (m_z.stav == 0 || m_z.stav == 4)
+            m_z.stav = (!heading.isEmpty() || jePresnyRadekSurovin(line)) ? 1 : 3;
         if (m_z.stav == 1 || m_z.stav == 2) {
             if (t.isEmpty()) {
                 uzavritBeh(m_z);

@@ -320,3 +320,15 @@ TEST(MealMaster, ToolPrintsRecipesAndErrorsAsJson)
     EXPECT_TRUE(tool.readAllStandardError().contains("is not a recipe file"));
     EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
 }
+
+TEST(MealMaster, DirectionsThatBeginLikeAFieldStayDirections)
+{
+    ZaznamReceptu r;
+    r.Nazev = QStringLiteral("Bez surovin");
+    r.Postup = QStringLiteral("Title: not a title\r\nServings: neither");
+    const Read back = readAll(ZapisMM(r));
+    ASSERT_EQ(back.recipes.size(), 1);
+    EXPECT_EQ(s(back.recipes[0].nazev), "Bez surovin");
+    EXPECT_EQ(s(back.recipes[0].postup), "Title: not a title\r\nServings: neither");
+    EXPECT_EQ(s(back.recipes[0].vytezek), "");
+}
