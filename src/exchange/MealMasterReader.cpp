@@ -1,5 +1,7 @@
 #include "exchange/MealMasterReader.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
@@ -526,6 +528,36 @@ QByteArray iconvPrevod(const QByteArray& bytes, const char* to, const char* from
     out.resize(out.size() - static_cast<qsizetype>(outLeft));
     return out;
 }
+
+// A single-byte set as a table: the character of every byte (U+FFFD for a byte with none), and
+// the way back. Built once per set from iconv's own tables.
+struct Tabulka {
+    char16_t znak[256];
+    QHash<char16_t, char> zpet;
+};
+
+const Tabulka* tabulka(const QString& sada)
+{
+    static QHash<QString, Tabulka*> tabulky;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (Tabulka* t = tabulky.value(sada))
+        return t;
+    auto* t = new Tabulka;
+    for (int b = 0; b < 256; ++b) {
+        bool ok = false;
+        const QString c = QString::fromUtf8(iconvPrevod(QByteArray(1, char(b)), "UTF-8", sada.toLatin1().constData(), &ok));
+        if (!ok) {
+            delete t;
+            return nullptr;
+        }
+        t->znak[b] = c.size() == 1 && c != QLatin1String("?") ? c[0].unicode() : (b == '?' ? u'?' : u'\xFFFD');
+        if (t->znak[b] != u'\xFFFD' && !t->zpet.contains(t->znak[b]))
+            t->zpet.insert(t->znak[b], char(b));
+    }
+    tabulky.insert(sada, t);
+    return t;
+}
 }
 
 const char* KodDuvoduMM(DuvodMM duvod)
@@ -619,11 +651,16 @@ QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
     QString name = ZnakovaSadaMM(sada);
     if (name.isEmpty() || name == QLatin1String("UTF-8"))
         name = QStringLiteral("CP437");
-    if (name == QLatin1String("ISO-8859-1"))
+    const Tabulka* t = tabulka(name);
+    if (!t)
         return QString::fromLatin1(bytes);
-    bool ok = false;
-    const QByteArray out = iconvPrevod(bytes, "UTF-8", name.toLatin1().constData(), &ok);
-    return ok ? QString::fromUtf8(out) : QString::fromLatin1(bytes);
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (char b : bytes) {
+        const char16_t c = t->znak[static_cast<unsigned char>(b)];
+        *o++ = QChar(c == u'\xFFFD' ? u'?' : c);
+    }
+    return out;
 }
 
 QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok)
@@ -633,13 +670,27 @@ QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok)
         *ok = !name.isEmpty();
     if (name.isEmpty() || name == QLatin1String("UTF-8"))
         return text.toUtf8();
-    bool opened = false;
-    const QByteArray out = iconvPrevod(text.toUtf8(), name.toLatin1().constData(), "UTF-8", &opened);
-    if (!opened) {
+    const Tabulka* t = tabulka(name);
+    if (!t) {
         if (ok)
             *ok = false;
         return text.toUtf8();
     }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x80 && t->znak[c] == c) {
+            *o++ = char(c);
+            continue;
+        }
+        *o++ = t->zpet.value(c, '?');
+        // A character outside the BMP is one "?", not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && in[i + 1].isLowSurrogate())
+            ++i;
+    }
+    out.resize(o - out.data());
     return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/RecipeRecords.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -61,23 +60,68 @@ QString jednoMnozstvi(const QString& text)
     return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-const QString& vzorMnozstvi()
+inline bool cislice(QChar c)
 {
-    static const QString number = QStringLiteral("(?:\\d+/\\d+|\\d+(?:,\\d+)?(?: \\d+/\\d+)?)");
-    static const QString pattern = QStringLiteral("^(%1(?:-%1)?)(?: +|$)").arg(number);
-    return pattern;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+qsizetype cislice(QStringView t, qsizetype i)
+{
+    while (i < t.size() && cislice(t[i]))
+        ++i;
+    return i;
+}
+
+// The end of a number at `i` ("3", "1,5", "1/2", "1 1/2"), -1 when there is none.
+qsizetype konecCisla(QStringView t, qsizetype i)
+{
+    qsizetype e = cislice(t, i);
+    if (e == i)
+        return -1;
+    if (e < t.size() && t[e] == QLatin1Char('/')) {
+        const qsizetype f = cislice(t, e + 1);
+        return f > e + 1 ? f : -1;
+    }
+    if (e < t.size() && t[e] == QLatin1Char(',')) {
+        const qsizetype f = cislice(t, e + 1);
+        if (f == e + 1)
+            return -1;
+        e = f;
+    }
+    if (e + 1 < t.size() && t[e] == QLatin1Char(' ')) {
+        const qsizetype a = cislice(t, e + 1);
+        if (a > e + 1 && a < t.size() && t[a] == QLatin1Char('/')) {
+            const qsizetype b = cislice(t, a + 1);
+            if (b > a + 1)
+                e = b;
+        }
+    }
+    return e;
+}
+
+// The length of the amount that begins `t` ("1,5", "1 1/2", "0,5-1"), 0 when it begins with none.
+qsizetype delkaMnozstvi(QStringView t)
+{
+    qsizetype e = konecCisla(t, 0);
+    if (e < 0)
+        return 0;
+    if (e < t.size() && t[e] == QLatin1Char('-')) {
+        e = konecCisla(t, e + 1);
+        if (e < 0)
+            return 0;
+    }
+    return e == t.size() || t[e] == QLatin1Char(' ') ? e : 0;
 }
 
 QString radekSuroviny(const QString& line)
 {
-    static const QRegularExpression amountRe(vzorMnozstvi());
     QString text = line.simplified();
     QString amount, unit;
-    const QRegularExpressionMatch m = amountRe.match(text);
-    if (m.hasMatch()) {
-        amount = MnozstviDoMM(m.captured(1));
+    const qsizetype length = delkaMnozstvi(text);
+    if (length > 0) {
+        amount = MnozstviDoMM(text.left(length));
         if (!amount.isEmpty())
-            text = text.mid(m.capturedLength(0));
+            text = text.mid(length + 1);
     }
     if (!amount.isEmpty() || !text.isEmpty()) {
         const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -119,7 +163,9 @@ QString MnozstviDoMM(const QString& mnozstvi)
             // "1 1/2" as the program may hold it: already the format's own.
             const QString whole = jednoMnozstvi(a.left(blank));
             const QString frac = a.mid(blank + 1);
-            if (whole.isEmpty() || !QRegularExpression(QStringLiteral("^\\d+/\\d+$")).match(frac).hasMatch())
+            const qsizetype slash = frac.indexOf(QLatin1Char('/'));
+            if (whole.isEmpty() || slash < 1 || cislice(frac, 0) != slash || cislice(frac, slash + 1) != frac.size()
+                || slash + 1 == frac.size())
                 return {};
             out = whole + QLatin1Char(' ') + frac;
         } else if (a.contains(QLatin1Char('/'))) {
