@@ -29,17 +29,23 @@ QJsonArray lines(const QString& text)
     return out;
 }
 
+// Missing values are null, as the web recipe tool prints them.
+QJsonValue textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QJsonValue() : QJsonValue(s);
+}
+
 QJsonObject record(const QString& title, const QString& category)
 {
     QJsonObject o;
-    o[QStringLiteral("title")] = title;
+    o[QStringLiteral("title")] = textOrNull(title);
     o[QStringLiteral("ingredients")] = QJsonArray();
     o[QStringLiteral("instructions_list")] = QJsonArray();
-    o[QStringLiteral("yields")] = QString();
-    o[QStringLiteral("total_time")] = QString();
-    o[QStringLiteral("author")] = QString();
-    o[QStringLiteral("image")] = QString();
-    o[QStringLiteral("category")] = category;
+    o[QStringLiteral("yields")] = QJsonValue();
+    o[QStringLiteral("total_time")] = QJsonValue();
+    o[QStringLiteral("author")] = QJsonValue();
+    o[QStringLiteral("image")] = QJsonValue();
+    o[QStringLiteral("category")] = textOrNull(category);
     o[QStringLiteral("errors")] = QJsonArray();
     return o;
 }
@@ -81,7 +87,8 @@ int main(int argc, char** argv)
             QJsonObject o = record(r.nazev, r.kategorie);
             o[QStringLiteral("ingredients")] = lines(r.suroviny);
             o[QStringLiteral("instructions_list")] = lines(r.postup);
-            o[QStringLiteral("yields")] = r.pocetOsob.isEmpty() ? r.vytezek : r.pocetOsob + QStringLiteral(" servings");
+            o[QStringLiteral("yields")] = textOrNull(r.pocetOsob.isEmpty() ? r.vytezek
+                                                                           : r.pocetOsob + QStringLiteral(" servings"));
             out.append(o);
         },
         [&](OdmitnutyMM&& o) {

@@ -175,6 +175,100 @@ Attempt downloadOnce(const QString& url, const QString& path, qint64 expected)
 }
 }
 
+namespace {
+struct PametovaData {
+    CURL* curl = nullptr;
+    qint64 limit = 0;
+    QByteArray data;
+    bool overLimit = false;
+};
+
+size_t writeMemory(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<PametovaData*>(user);
+    long code = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 300 && code < 400)
+        return size * count;
+    const qint64 n = static_cast<qint64>(size * count);
+    if (sink->data.size() + n > sink->limit) {
+        sink->overLimit = true;
+        return 0;
+    }
+    sink->data.append(data, n);
+    return size * count;
+}
+}
+
+StazenaData StazeniDat(const QString& url, long sekund, qint64 limit)
+{
+    StazenaData vysledek;
+    vysledek.adresa = url;
+    if (!JePovolenaAdresaStazeni(url)) {
+        vysledek.stav = StazenaData::Adresa;
+        return vysledek;
+    }
+    initCurl();
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return vysledek;
+    limit = qBound<qint64>(0, limit, Online::kMaxDownloadBytes);
+    PametovaData sink;
+    sink.curl = curl;
+    sink.limit = limit;
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // followed below, each address checked
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, qMin(sekund, Online::kConnectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, sekund);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Morvelina/" MORVELINA_VERSION);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeMemory);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    QString current = url;
+    CURLcode rc = CURLE_OK;
+    long code = 0;
+    for (int hop = 0;; ++hop) {
+        const QByteArray encoded = current.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+        const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+        sink.data.clear();
+        rc = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        if (rc != CURLE_OK || code < 300 || code >= 400)
+            break;
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        const QString next = location ? QString::fromUtf8(location) : QString();
+        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next)) {
+            vysledek.stav = StazenaData::Adresa;
+            curl_easy_cleanup(curl);
+            return vysledek;
+        }
+        current = next;
+    }
+    char* typ = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &typ);
+    vysledek.typObsahu = typ ? QByteArray(typ) : QByteArray();
+    curl_easy_cleanup(curl);
+    vysledek.httpKod = code;
+    vysledek.adresa = current;
+    if (sink.overLimit || rc == CURLE_FILESIZE_EXCEEDED)
+        vysledek.stav = StazenaData::Velikost;
+    else if (rc == CURLE_OPERATION_TIMEDOUT)
+        vysledek.stav = StazenaData::Cas;
+    else if (rc != CURLE_OK)
+        vysledek.stav = StazenaData::Spojeni;
+    else if (code < 200 || code >= 300)
+        vysledek.stav = StazenaData::Http;
+    else {
+        vysledek.stav = StazenaData::Ok;
+        vysledek.data = std::move(sink.data);
+    }
+    return vysledek;
+}
+
 bool JePovolenaAdresaStazeni(const QString& url)
 {
     const QUrl u(url, QUrl::StrictMode);

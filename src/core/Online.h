@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The online test, the download of one file and the version comparison every internet feature
@@ -18,6 +19,19 @@ bool MaVychoziTrasu(const QString& ipv4Routes, const QString& ipv6Routes);
 // http only from the loopback address; a redirection must keep to the same rule. No download
 // grows past Online::kMaxDownloadBytes.
 QString StazeniSouboru(const QString& url, const QString& path, const QString& expectedSize);
+
+// One web page or picture fetched into memory by the download rule above: one attempt, at
+// most `sekund` seconds in all and at most `limit` bytes (a longer body is refused, not cut).
+struct StazenaData {
+    enum Stav { Ok, Adresa, Spojeni, Http, Cas, Velikost };
+    Stav stav = Spojeni;
+    long httpKod = 0;     // the final HTTP status, 0 when none came
+    QByteArray data;      // the body (empty unless Ok)
+    QByteArray typObsahu; // the Content-Type header
+    QString adresa;       // the address it came from at last (after redirections)
+    bool ok() const { return stav == Ok; }
+};
+StazenaData StazeniDat(const QString& url, long sekund, qint64 limit);
 
 // Whether the download rule above lets `url` be fetched.
 bool JePovolenaAdresaStazeni(const QString& url);

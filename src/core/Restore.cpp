@@ -130,7 +130,7 @@ bool ObnovaDat(QString& folder, bool show)
     DatabaseFiles::TempFile work(programFolder, QStringLiteral("data.dnk"));
     if (!work.isValid())
         return fail(QStringLiteral("Do složky programu nelze zapisovat."));
-    if (!DatabaseFiles::StartFromTemplate(ProgramPath(QStringLiteral("bdf.ctf")), work.path(), &why))
+    if (!DatabaseFiles::StartFromTemplate(ResourcePath(QStringLiteral("bdf.ctf")), work.path(), &why))
         return fail(why);
     SqlFailure failure;
     int step = 0;

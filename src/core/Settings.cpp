@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
 #include "core/SecretStore.h"
+#include "core/SqlFunctions.h"
 
 #include <QFileInfo>
 
@@ -147,7 +148,7 @@ void NacteniKonfigurace()
     const qint64 n = Region::roundHalfEven(Region::toNumber(servings, 4.0));
     s.servings = (n >= 1 && n <= 999) ? static_cast<int>(n) : 4;
     flag(25, "VsechnyRecPoSpusteni");
-    Konfigurace(26) = ProgramPath(QStringLiteral("Help"));
+    Konfigurace(26) = ResourcePath(QStringLiteral("Help"));
     raw(27, "SMTPPort");
     if (!Region::isNumeric(Konfigurace(27)))
         Konfigurace(27) = QStringLiteral("25");
@@ -161,4 +162,13 @@ void NacteniKonfigurace()
     if (Konfigurace(35) == QLatin1String("True"))
         s.updateNoticeUp = true;
     s.assistantHidden = true;
+    // On unless turned off: a database older than the setting has no row for it.
+    SetLikeIgnoresDiacritics(NacteniNastaveni(QLatin1String(kSearchIgnoresDiacritics)) != QLatin1String("0"));
+}
+
+bool UlozeniNastaveniSPridanim(const QString& key, const QString& value)
+{
+    ProvedeniSQL(QStringLiteral("INSERT OR IGNORE INTO Nastaveni (NameN, ValueN) VALUES (") + LiteralSQL(key)
+                 + QStringLiteral(", NULL)"));
+    return UlozeniNastaveni(key, value);
 }

@@ -14,6 +14,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 struct StartState {
@@ -53,17 +54,24 @@ int& OkrajDole()
     return ss().margins[3];
 }
 
-std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
+QString CestaZamkuInstance(const QString& executablePath)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a runtime folder the shared temporary folder serves; the user's id keeps two users'
+    // locks apart there.
     if (dir.isEmpty())
-        dir = QDir::tempPath();
+        dir = QDir::tempPath() + QStringLiteral("/morvelina-") + QString::number(::getuid());
+    QDir().mkpath(dir);
     const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
                                                      QCryptographicHash::Sha1)
                                 .toHex()
                                 .left(16);
-    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash)
-                                            + QStringLiteral(".lock"));
+    return dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
+{
+    auto lock = std::make_unique<QLockFile>(CestaZamkuInstance(executablePath));
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
@@ -86,6 +94,12 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         return StartResult::AnotherInstance;
     if (instanceLock)
         *instanceLock = std::move(lock);
+    // The first start of an installed program makes the household's folder with its database.
+    QString why;
+    if (!PripravaDatoveSlozky(&why)) {
+        Dialogs::message(why + QStringLiteral("\r\nAplikace bude ukončena."), Msg::Critical, QStringLiteral("Chyba"));
+        return StartResult::DatabaseFailed;
+    }
     // No other copy runs from this folder now: working files found here are left over from a
     // backup, restore or install that was killed.
     DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());

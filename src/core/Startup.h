@@ -15,14 +15,17 @@ int& OkrajDole();
 
 enum class StartResult { AnotherInstance, DatabaseFailed, LanguageMissing, Started };
 
-// The lock that keeps a second copy from running; keyed by the executable's path.
+// The lock that keeps a second copy from running; keyed by the executable's path, in the user's
+// runtime folder.
+QString CestaZamkuInstance(const QString& executablePath);
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath);
 
 // Settings of the process the program relies on: a write beyond a file-size limit fails instead
 // of ending the program. Main calls it first.
 void PripravaProcesu();
 
-// Runs the start-up: single instance, print options, database, language texts, categories,
+// Runs the start-up: single instance, the household's folder (made on an installed program's
+// first start), print options, database, language texts, categories,
 // settings; then calls `showWindows`. The lock is handed back in `instanceLock` and must live
 // as long as the program. Working files left by a killed backup, restore or install are removed
 // once the lock is held (program folder) and the settings are read (backup folder).

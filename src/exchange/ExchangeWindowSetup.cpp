@@ -9,6 +9,8 @@ void RegistraceOkenVymeny()
     // The argument: the type the wizard starts with ("" lets the user choose).
     Okna::registrovat(QStringLiteral("FImport"), [](const QString& typ) { FImport::zobrazit(typ); });
     Okna::registrovatZavreni(QStringLiteral("FImport"), [] { FImport::unload(); });
+    // The argument: a file opened from outside the program, which the wizard starts on.
+    Okna::registrovat(QStringLiteral("FImportSouboru"), [](const QString& cesta) { FImport::zobrazitSoubor(cesta); });
     const struct {
         const char* nazev;
         FormatExportu format;

@@ -16,6 +16,7 @@
 #include "toolkit/WizardFrame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -80,6 +81,14 @@ void FImport::zobrazit(const QString& typ)
     w->nastavitTyp(typ);
     // The close box unloads the window; Close only hides it.
     spustit(w, false);
+}
+
+void FImport::zobrazitSoubor(const QString& cesta)
+{
+    const QString pripona = QFileInfo(cesta).suffix().toUpper();
+    const QString typ = pripona == QLatin1String("TGX") ? pripona : QStringLiteral("MVF");
+    NastaveniImportu()[SlotImportu::Cesta] = QFileInfo(cesta).absoluteFilePath();
+    zobrazit(typ);
 }
 
 FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
@@ -147,11 +156,12 @@ QFrame* FImport::buildFileFrame()
     m_tlacitkoCesty->setFixedSize(34, m_cesta->sizeHint().height() + 6);
     row->addWidget(m_tlacitkoCesty);
     l->addLayout(row);
+    pridatAdresy(f, l);
     l->addStretch(1);
     connect(m_tlacitkoCesty, &QAbstractButton::clicked, this, &FImport::VolbaSouboru);
-    connect(m_cesta, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(m_cesta, &QLineEdit::textChanged, this, [this] {
         if (m_strany->currentWidget() == m_ramce[1])
-            m_dalsi->setEnabled(!text.isEmpty());
+            povolitDalsiNaKroku1();
     });
     return f;
 }
@@ -162,6 +172,11 @@ QFrame* FImport::buildLoadFrame()
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(0, 4, 0, 0);
     l->addWidget(popisek(f, nullptr, "IM020", "_Načítám"));
+    m_prubehWebu = new QLabel(f);
+    m_prubehWebu->setObjectName(QStringLiteral("FPrubehWebu"));
+    m_prubehWebu->setWordWrap(true);
+    m_prubehWebu->hide();
+    l->addWidget(m_prubehWebu);
     l->addStretch(1);
     return f;
 }
@@ -307,7 +322,8 @@ void FImport::ZobrazeniKrokuImportu(int krok)
     case 1:
         zobrazitRamec(m_ramce[1]);
         m_cesta->setText(volby[SlotImportu::Cesta]);
-        m_dalsi->setEnabled(!m_cesta->text().isEmpty());
+        zobrazitAdresy(volby.typ() == QLatin1String("WEB"));
+        povolitDalsiNaKroku1();
         if (m_dalsi->isEnabled())
             m_dalsi->setFocus(Qt::OtherFocusReason);
         else
@@ -410,6 +426,8 @@ void FImport::VolbaSouboru()
         return;
     }
     m_cesta->setText(cesta);
+    if (typ == QLatin1String("WEB"))
+        adresyZeSouboru(cesta);
     if (m_dalsi->isEnabled())
         m_dalsi->setFocus(Qt::OtherFocusReason);
 }
@@ -418,6 +436,10 @@ void FImport::nacteni()
 {
     VolbyImportu& volby = NastaveniImportu();
     const QString typ = volby.typ();
+    if (typ == QLatin1String("WEB")) {
+        nacteniWebu();
+        return;
+    }
     const bool oddelovany = JeOddelovanyTyp(typ);
     const QString poradi = oddelovany ? m_prirazeni->poradiPoli() : QString();
     VysledekNacteni v;
@@ -459,7 +481,9 @@ void FImport::ulozeni()
         CekaciKurzor kurzor;
         v = UlozeniImportu(NastaveniImportu(), ZaznamyImportu(), VolbyUlozeni::zKonfigurace());
     }
-    m_endInfo->setText(v.text);
+    // The pages that gave no recipe are listed under the counts.
+    const QString web = NastaveniImportu().typ() == QLatin1String("WEB") ? TextChybWebu(m_web) : QString();
+    m_endInfo->setText(web.isEmpty() ? v.text : v.text + QStringLiteral("\n\n") + web);
     m_endInfo->show();
     const QIcon obrazek = Ikona(QLatin1String(v.uspech() ? "Fajfka" : "Krizek"));
     m_pict->setPixmap(obrazek.pixmap(QSize(kVysledek, kVysledek), devicePixelRatioF()));

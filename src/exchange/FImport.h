@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/WebImport.h"
 #include "toolkit/WizardFrame.h"
 
 #include <array>
@@ -7,6 +8,7 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QuorixButton;
 class PanelKonverzeImportu;
 class PanelNahleduImportu;
@@ -22,6 +24,10 @@ class FImport : public JedenPruvodce<FImport> {
 public:
     // Shows the window modally; a non-empty `typ` ("CSV", "MVF", ...) skips the choice of type.
     static void zobrazit(const QString& typ = QString());
+    // Shows the window on a file opened from outside (a package opened from the file manager):
+    // the type from the file's ending (a package when it has none of the wizard's), the file
+    // chosen, at step 1.
+    static void zobrazitSoubor(const QString& cesta);
 
     // The type the next activation starts with (the hidden box FTTyp).
     void nastavitTyp(const QString& typ);
@@ -52,6 +58,14 @@ private:
     void nacteni();
     // Step 6: stores the records and shows the result.
     void ulozeni();
+    // The web pages source (FImportWeb.cpp): its address box on step 1, Next there, the
+    // addresses of a text file, the load page by page (Esc stops after the current one).
+    void pridatAdresy(QWidget* f, class QVBoxLayout* l);
+    void zobrazitAdresy(bool web);
+    void povolitDalsiNaKroku1();
+    void adresyZeSouboru(const QString& cesta);
+    void nacteniWebu();
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     std::array<QFrame*, 7> m_ramce{}; // FF0-FF6
     QButtonGroup* m_typy = nullptr;   // FOT_*
@@ -64,4 +78,10 @@ private:
     QLabel* m_pict = nullptr;     // FPict
     QLabel* m_ukladani = nullptr; // Label4
     QLineEdit* m_typ = nullptr;   // FTTyp
+    QLabel* m_popisekAdres = nullptr;
+    QPlainTextEdit* m_adresy = nullptr; // FTAdresy
+    QLabel* m_prubehWebu = nullptr;     // FPrubehWebu
+    bool m_nacitaWeb = false;
+    bool m_zastavit = false;
+    VysledekWebu m_web;
 };

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -256,6 +257,11 @@ void FWeb::build()
     middle->addWidget(m_richText, 1);
     middle->addWidget(buildAddPanel());
     main->addLayout(middle, 1);
+    m_stav = new QLabel(this);
+    m_stav->setObjectName(QStringLiteral("FStavStranky"));
+    m_stav->setContentsMargins(8, 2, 8, 2);
+    m_stav->setVisible(false);
+    main->addWidget(m_stav);
 
     auto* line2 = new QFrame(this);
     line2->setObjectName(QStringLiteral("Line2"));
@@ -302,6 +308,7 @@ void FWeb::build()
     connect(m_prejit, &QAbstractButton::clicked, this, &FWeb::FBPrejit_Click);
     connect(m_otevrit, &QAbstractButton::clicked, this, &FWeb::otevritSoubor);
     connect(m_adresa, qOverload<int>(&QComboBox::activated), this, [this] { prejitZBoxu(); });
+    connect(m_prohlizec, &FWebProhlizec::stranka, this, &FWeb::nactenaStranka);
     // The box has the keyboard focus and hands keys to its line edit itself, past any filter there.
     m_adresa->installEventFilter(this);
     for (int i = 0; i < 11; ++i)
@@ -363,6 +370,8 @@ QWidget* FWeb::buildAddressRow()
         }
         m_akce << a;
     }
+    // The page's buttons stay whole however narrow the window: the window's minimum makes room.
+    m_toolbar->setMinimumWidth(m_toolbar->sizeHint().width());
     h->addWidget(m_toolbar);
 
     m_labelAdresa = new QLabel(QStringLiteral("_Adresa:"), row);
@@ -385,6 +394,17 @@ QWidget* FWeb::buildAddressRow()
     m_otevrit = obrazkoveTlacitko("FBOtevrit", ";TA038", "Otevreni", row);
     h->addWidget(m_prejit);
     h->addWidget(m_otevrit);
+
+    // Scripts run only when the user turns them on, for the page in hand.
+    m_skripty = new QCheckBox(QStringLiteral("_Spouštět skripty"), row);
+    m_skripty->setObjectName(QStringLiteral("FSkripty"));
+    NastavTag(m_skripty, QStringLiteral("HT043;HT044"));
+    QAction* skripty = m_prohlizec->akceSkriptu();
+    m_skripty->setEnabled(skripty->isEnabled());
+    connect(m_skripty, &QAbstractButton::clicked, skripty, &QAction::setChecked);
+    connect(skripty, &QAction::toggled, m_skripty, &QAbstractButton::setChecked);
+    connect(skripty, &QAction::changed, m_skripty, [this, skripty] { m_skripty->setEnabled(skripty->isEnabled()); });
+    h->addWidget(m_skripty);
 
     // The busy indicator keeps its place while hidden, so the row does not jump.
     m_proces = new QWidget(row);
@@ -512,7 +532,7 @@ void FWeb::initialise()
 
     delete m_animace;
     m_animace = nullptr;
-    const QString gif = ProgramPath(QStringLiteral("progres.gif"));
+    const QString gif = ResourcePath(QStringLiteral("progres.gif"));
     if (QFileInfo::exists(gif)) {
         m_animace = new QMovie(gif, QByteArray(), this);
         m_procesObrazek->setMovie(m_animace);
@@ -577,8 +597,11 @@ void FWeb::aktivace()
             m_prohlizec->pripravit();
         m_textZdroj = html ? static_cast<QWidget*>(m_prohlizec) : static_cast<QWidget*>(m_richText);
         html ? m_timer->start() : m_timer->stop();
-        for (QWidget* w : {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa),
-                           static_cast<QWidget*>(m_labelAdresa), static_cast<QWidget*>(m_prejit)})
+        m_stav->clear();
+        m_stav->setVisible(false);
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa), static_cast<QWidget*>(m_labelAdresa),
+              static_cast<QWidget*>(m_prejit), static_cast<QWidget*>(m_skripty)})
             w->setVisible(html);
         setWindowIcon(Ikona(html ? QStringLiteral("Web") : QStringLiteral("Import")));
     }

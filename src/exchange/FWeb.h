@@ -61,6 +61,12 @@ public:
     QWidget* TextZdroj() const { return m_textZdroj; }
     // The editor of the selected tab (tab 10, the picture, keeps the one before).
     QWidget* TextObjekt() const { return m_textObjekt; }
+    // The status line under the page: what the last loaded page gave.
+    QLabel* stavStranky() const { return m_stav; }
+    // Fills the values from the recipe a loaded page carries (the browser calls it when a page
+    // has finished loading); a page without one leaves them and says so in the status line.
+    // True when the page had a recipe.
+    bool nactenaStranka(const QUrl& url, const QString& html);
     FWebProhlizec* prohlizec() const { return m_prohlizec; }
     QTextEdit* richText() const { return m_richText; }
     QAction* akce(const QString& klic) const;
@@ -100,6 +106,8 @@ private:
     void klikVymazat();
     void zobrazitObrazek();
     QString vyber() const;
+    // The page's picture arrived (FWebRecept.cpp).
+    void obrazekStranky(const QString& adresaStranky, const QImage& obrazek);
 
     // The source, the menu, the toolbar and the address box.
     QMenuBar* m_menu = nullptr;        // SmartMenuXP
@@ -108,6 +116,7 @@ private:
     QComboBox* m_adresa = nullptr;     // FAdresa
     QToolButton* m_prejit = nullptr;   // FBPrejit
     QToolButton* m_otevrit = nullptr;  // FBOtevrit
+    QCheckBox* m_skripty = nullptr;    // FSkripty: the page's scripts, off for every new page
     QWidget* m_proces = nullptr;       // FFrameProges
     QLabel* m_procesObrazek = nullptr; // FProgressB
     QMovie* m_animace = nullptr;
@@ -120,6 +129,7 @@ private:
     QuorixButton* m_import = nullptr;     // FBImport
     QTimer* m_timer = nullptr;            // TimerProces
     QLineEdit* m_rezim = nullptr;         // FRezim
+    QLabel* m_stav = nullptr;             // the status line of the loaded page
     QList<QAction*> m_akce;               // the toolbar's
     QList<QAction*> m_akceNabidky;        // the menu bar's
 

@@ -15,13 +15,10 @@ VolbyImportu& NastaveniImportu()
 const QVector<TypImportu>& TypyImportu()
 {
     static const QVector<TypImportu> typy{
-        {"MVF", "FOT_MVF", "M2119", "*.mvf"},
-        {"TGX", "FOT_TGX", "M2120", "*.tgx"},
-        {"CSV", "FOT_CSV", "M2116", "*.csv"},
-        {"CS2", "FOT_CS2", "M2117", "*.csv"},
-        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"},
-        {"RCP", "FOT_RCP", "M2121", "*.rcp"},
-        {"XLS", "", "M2115", "*.xls"},
+        {"MVF", "FOT_MVF", "M2119", "*.mvf"},      {"TGX", "FOT_TGX", "M2120", "*.tgx"},
+        {"CSV", "FOT_CSV", "M2116", "*.csv"},      {"CS2", "FOT_CS2", "M2117", "*.csv"},
+        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"}, {"RCP", "FOT_RCP", "M2121", "*.rcp"},
+        {"WEB", "FOT_WEB", "WB001", "*.txt; *.*"}, {"XLS", "", "M2115", "*.xls"},
     };
     return typy;
 }

@@ -538,25 +538,30 @@ struct Tabulka {
 
 const Tabulka* tabulka(const QString& sada)
 {
-    static QHash<QString, Tabulka*> tabulky;
+    static const char* const sady[] = {"CP437", "CP850", "WINDOWS-1252", "ISO-8859-1"};
+    static Tabulka tabulky[4];
+    static bool hotove[4] = {};
     static QMutex mutex;
+    int index = 0;
+    while (index < 4 && sada != QLatin1String(sady[index]))
+        ++index;
+    if (index == 4)
+        return nullptr;
     QMutexLocker lock(&mutex);
-    if (Tabulka* t = tabulky.value(sada))
-        return t;
-    auto* t = new Tabulka;
+    Tabulka& t = tabulky[index];
+    if (hotove[index])
+        return &t;
     for (int b = 0; b < 256; ++b) {
         bool ok = false;
-        const QString c = QString::fromUtf8(iconvPrevod(QByteArray(1, char(b)), "UTF-8", sada.toLatin1().constData(), &ok));
-        if (!ok) {
-            delete t;
+        const QString c = QString::fromUtf8(iconvPrevod(QByteArray(1, char(b)), "UTF-8", sady[index], &ok));
+        if (!ok)
             return nullptr;
-        }
-        t->znak[b] = c.size() == 1 && c != QLatin1String("?") ? c[0].unicode() : (b == '?' ? u'?' : u'\xFFFD');
-        if (t->znak[b] != u'\xFFFD' && !t->zpet.contains(t->znak[b]))
-            t->zpet.insert(t->znak[b], char(b));
+        t.znak[b] = c.size() == 1 && c != QLatin1String("?") ? c[0].unicode() : (b == '?' ? u'?' : u'\xFFFD');
+        if (t.znak[b] != u'\xFFFD' && !t.zpet.contains(t.znak[b]))
+            t.zpet.insert(t.znak[b], char(b));
     }
-    tabulky.insert(sada, t);
-    return t;
+    hotove[index] = true;
+    return &t;
 }
 }
 

@@ -39,11 +39,20 @@ QString bezpecnyRadek(QString line)
     return line;
 }
 
+// Control characters go: the reader drops Ctrl-Z and takes 0x14 for a paragraph's end, so a text
+// holding them would read back as other lines (even as a header).
+QString bezRidicich(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); });
+    return text;
+}
+
 QString jednoMnozstvi(const QString& text)
 {
     bool ok = false;
     const double v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || v < 0)
+    // Nothing of 8 digits or more fits the column (and would not fit a whole number either).
+    if (!ok || !(v >= 0) || v >= 1e7)
         return {};
     const double whole = std::floor(v);
     const double frac = v - whole;
@@ -196,8 +205,14 @@ QString KodJednotkyMM(const QString& slovo)
     return {};
 }
 
-QString ZapisMM(const ZaznamReceptu& recept)
+QString ZapisMM(const ZaznamReceptu& zaznam)
 {
+    ZaznamReceptu recept;
+    recept.Nazev = bezRidicich(zaznam.Nazev);
+    recept.Kategorie = bezRidicich(zaznam.Kategorie);
+    recept.Suroviny = bezRidicich(zaznam.Suroviny);
+    recept.Postup = bezRidicich(zaznam.Postup);
+    recept.PocetOsob = zaznam.PocetOsob;
     QStringList out;
     out << QStringLiteral("MMMMM----- Recipe via Meal-Master (tm) v8.05") << QString();
     // The title has no continuation: what does not fit the line is cut.

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
+#include "mainwindow/EmptyListNote.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
 #include "mainwindow/SharedDocuments.h"
@@ -175,6 +176,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_documents = new SharedDocuments(m_status, this);
     connect(m_documents, &SharedDocuments::changed, this, &FMain::documentChanged);
     m_grid = new GridController(m_model, m_gridView, m_status, this);
+    new EmptyListNote(m_gridView, m_model); // owned by the view
     connect(m_grid, &GridController::selectedRecipeChanged, this, &FMain::updateCommandStates);
     m_tree->build(UzlyStromu(SeznamOdkazu()));
     setupServingsBox();
@@ -350,7 +352,7 @@ void FMain::runNode(const NavigationNode& node)
 
 void FMain::showCount()
 {
-    setStatusText(4, TextPoctuReceptu(m_model->recipeCount()));
+    setStatusText(4, TextSeznamu(m_model->rows(), m_model->recipeCount()));
 }
 
 // ---- grid ----
@@ -396,7 +398,7 @@ void FMain::NacteniReceptuDoGridu(const QString& condition, const QString& sortC
     m_grid->listReplaced();
     if (m_model->rows() > 0)
         selectRow(1);
-    setStatusText(4, TextPoctuReceptu(m_model->rows()));
+    setStatusText(4, TextSeznamu(m_model->rows(), m_model->rows()));
     updateCommandStates();
 }
 

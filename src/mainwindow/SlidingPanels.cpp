@@ -434,8 +434,8 @@ void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, c
     if (option)
         m_heading->setText(option->text());
     m_pages->setCurrentIndex(1);
-    const QString path = ProgramPath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(0)).fileName() + QLatin1Char('/')
-                                     + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
+    const QString path = ResourcePath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(0)).fileName() + QLatin1Char('/')
+                                      + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
     QTextDocument doc;
     QString error;
     if (!QFileInfo(path).isFile()) {

@@ -214,6 +214,7 @@ void FSetings::naplneniOvladacu()
     m_zobrPruvodce->setChecked(h.zobrazovatPruvodce);
     m_zobrPomocnika->setChecked(h.zobrazovatPomocnika);
     m_zakazaneSuroviny->setText(h.zakazaneSuroviny);
+    m_hledaniBezDiakritiky->setChecked(h.hledaniBezDiakritiky);
     m_prepocetPorci->setChecked(h.prepocetPorci);
     m_automAktualizace->setChecked(h.automatAktualizace);
     m_prepocitavatPostup->setChecked(h.prepocetPostupu);
@@ -259,6 +260,7 @@ void FSetings::cteniOvladacu()
     h.zobrazovatPruvodce = m_zobrPruvodce->isChecked();
     h.zobrazovatPomocnika = m_zobrPomocnika->isChecked();
     h.zakazaneSuroviny = m_zakazaneSuroviny->text();
+    h.hledaniBezDiakritiky = m_hledaniBezDiakritiky->isChecked();
     h.prepocetPorci = m_prepocetPorci->isChecked();
     h.prepocetPostupu = m_prepocitavatPostup->isChecked();
     h.vychoziPocetPorci = m_vychoziPocetPorci->text();

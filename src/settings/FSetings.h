@@ -115,6 +115,7 @@ private:
     QCheckBox* m_zobrPomocnika = nullptr;
     QCheckBox* m_prepocitavatPostup = nullptr;
     QLineEdit* m_zakazaneSuroviny = nullptr;
+    QCheckBox* m_hledaniBezDiakritiky = nullptr;
     QLineEdit* m_vychoziPocetPorci = nullptr;
     QLineEdit* m_novyRecept = nullptr;
     DorvuBrowseFolder* m_adresarZalohy = nullptr;

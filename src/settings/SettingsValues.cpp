@@ -106,6 +106,7 @@ HodnotyNastaveni NacteniHodnotNastaveni()
     h.zobrazovatPruvodce = box("ZobrazovatPruvodce");
     h.zobrazovatPomocnika = box("ZobrazovatPomocnika");
     h.zakazaneSuroviny = raw("ZakazaneSuroviny");
+    h.hledaniBezDiakritiky = raw(kSearchIgnoresDiacritics) != QLatin1String("0");
     h.prepocetPorci = box("PouzivatPrepocitaniReceptu");
     h.automatAktualizace = box("AutomatKontrolaAktualizace");
     h.prepocetPostupu = box("PouzivatPrepocitaniReceptuPostup");
@@ -242,6 +243,9 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
         passwordKept = UlozeniHeslaSMTP(h.smtpHeslo);
         writeBox("SMTPAutentification", h.smtpPrihlaseni);
         writeBox("TiskEcek", h.tiskEcek);
+        // Newer than the others: a database from before it gets its row here.
+        UlozeniNastaveniSPridanim(QLatin1String(kSearchIgnoresDiacritics),
+                                  h.hledaniBezDiakritiky ? QStringLiteral("1") : QStringLiteral("0"));
         transaction.commit();
     }
     NacteniKonfigurace();

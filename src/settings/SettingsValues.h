@@ -29,6 +29,7 @@ struct HodnotyNastaveni {
     bool zobrazovatPruvodce = false;
     bool zobrazovatPomocnika = false; // not shown: written back as read
     QString zakazaneSuroviny;
+    bool hledaniBezDiakritiky = true; // search words without diacritics find the words with them
     bool prepocetPorci = false;
     bool prepocetPostupu = false; // not shown: written back as read
     QString vychoziPocetPorci;

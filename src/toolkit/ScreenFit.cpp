@@ -36,10 +36,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The show event comes before the window reaches the screen: placed here, it opens right.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (isFitted(w))
-                UmisteniOkna(w);
+        // Every object's show passes here, the web page's own windows too, which are built
+        // without type information: only our top-level widgets, found by address, are asked
+        // anything.
+        if (event->type() == QEvent::Show) {
+            const QWidgetList okna = QApplication::topLevelWidgets();
+            for (QWidget* w : okna) {
+                if (static_cast<QObject*>(w) != watched)
+                    continue;
+                if (isFitted(w))
+                    UmisteniOkna(w);
+                break;
+            }
         }
         return QObject::eventFilter(watched, event);
     }

@@ -7,6 +7,7 @@
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ToolWindow.h"
+#include "toolkit/WindowWidgets.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -197,9 +198,11 @@ bool RamPruvodce::nenastaveno() const
 
 void RamPruvodce::obarvitPoleSFokusem()
 {
+    // Only the wizard's own fields: a file dialog over it has line edits of its own, and they
+    // may be going while the focus comes back here.
     const QWidget* focus = QApplication::focusWidget();
     const QColor active = barvaAktivnihoPole();
-    for (QLineEdit* t : findChildren<QLineEdit*>())
+    for (QLineEdit* t : OvladaceOkna<QLineEdit>(this))
         nastavitBarvu(t, t == focus ? active : barvaPole(), QPalette::Base);
 }
 

@@ -224,10 +224,13 @@ int UnitOfWord(const QString& word)
     return found.isEmpty() ? 0 : found.toInt();
 }
 
+// Counted as the converter looks a word up: with ESCAPE, so letters count with their marks
+// ("cl" and "čl" are two units).
 int CountOfWord(const QString& word)
 {
     return Sql(ProvedeniSQL(QStringLiteral("SELECT count(*) FROM Jednotky WHERE HledText LIKE ")
-                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))))
+                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))
+                            + QStringLiteral(" ESCAPE '\\'")))
         .toInt();
 }
 }

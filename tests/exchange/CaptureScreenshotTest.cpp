@@ -85,3 +85,18 @@ TEST_F(CaptureWindowFixture, DISABLED_Screenshots)
         shoot(w, QStringLiteral("fweb-txt.png"));
     }));
 }
+
+TEST_F(CaptureWindowFixture, DISABLED_ScreenshotOfAPageWithARecipe)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + url(QStringLiteral("svickova-schema.html")), [&](FWeb* w) {
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Svíčková na smetaně – Vaříme s babičkou")));
+        ASSERT_TRUE(waitFor([w] { return !w->obrazek().isNull(); }));
+        w->findChild<QTabBar*>(QStringLiteral("FTab"))->setCurrentIndex(1);
+        shoot(w, QStringLiteral("fweb-recept-ze-stranky.png"));
+        w->findChild<QTabBar*>(QStringLiteral("FTab"))->setCurrentIndex(2);
+        shoot(w, QStringLiteral("fweb-recept-ze-stranky-postup.png"));
+        w->findChild<QTabBar*>(QStringLiteral("FTab"))->setCurrentIndex(9);
+        shoot(w, QStringLiteral("fweb-recept-ze-stranky-obrazek.png"));
+    }));
+}

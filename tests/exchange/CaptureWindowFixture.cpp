@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -34,7 +35,7 @@ void CaptureWindowFixture::SetUp()
     ProgramFolderFixture::SetUp();
     startCore();
     ASSERT_TRUE(m_server.start());
-    for (const char* file : {"recept-utf8.html", "recept-1250.html", "recept-obrazek.html"})
+    for (const char* file : {"recept-utf8.html", "recept-1250.html", "recept-obrazek.html", "svickova-schema.html"})
         ASSERT_TRUE(
             m_server.put(QString::fromLatin1(file), ReadAll(QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/capture/")
                                                             + QString::fromLatin1(file))));
@@ -43,6 +44,7 @@ void CaptureWindowFixture::SetUp()
     buffer.open(QIODevice::WriteOnly);
     picture(600, 300).save(&buffer, "PNG");
     ASSERT_TRUE(m_server.put(QStringLiteral("kolac.png"), png));
+    ASSERT_TRUE(m_server.put(QStringLiteral("svickova.png"), png));
     // An empty zip archive: the browser would download it.
     ASSERT_TRUE(m_server.put(QStringLiteral("recepty.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
 
@@ -136,7 +138,7 @@ QString CaptureWindowFixture::selectElement(FWeb* w, const QString& id)
                        "r.selectNodeContents(e);var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
                        "return s.toString();})()")
             .arg(id),
-        [result, done](const QVariant& v) {
+        QWebEngineScript::ApplicationWorld, [result, done](const QVariant& v) {
             *result = v.toString();
             *done = true;
         });
@@ -156,7 +158,7 @@ QRect CaptureWindowFixture::elementRect(FWeb* w, const QString& id)
         QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
                        "var r=e.getBoundingClientRect();return [r.left, r.top, r.width, r.height];})()")
             .arg(id),
-        [rect, done](const QVariant& v) {
+        QWebEngineScript::ApplicationWorld, [rect, done](const QVariant& v) {
             const QVariantList l = v.toList();
             if (l.size() == 4)
                 *rect = QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt());

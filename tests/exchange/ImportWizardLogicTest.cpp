@@ -56,7 +56,7 @@ TEST(ImportOptions, TypesPatternsAndSeparators)
     QStringList codes;
     for (const TypImportu& t : TypyImportu())
         codes << t.kod;
-    EXPECT_EQ(codes, (QStringList{"MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "XLS"}));
+    EXPECT_EQ(codes, (QStringList{"MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "WEB", "XLS"}));
     EXPECT_EQ(s(KodVolbyImportu("FOT_CS2")), "CS2");
     EXPECT_EQ(s(KodVolbyImportu("FOT_XLS")), ""); // no option on step 0
     EXPECT_EQ(s(VzorSouboruImportu("TXT")), "*.txt; *.*");

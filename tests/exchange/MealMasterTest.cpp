@@ -264,10 +264,19 @@ TEST(MealMaster, WrittenRecipesReadBackInEveryCharset)
 
 TEST(MealMaster, WriterAmountsAndCodes)
 {
-    const std::pair<const char*, const char*> amounts[] = {{"1,5", "1 1/2"},  {"0,5", "1/2"},     {"0,33", "1/3"},
-                                                           {"2,25", "2 1/4"}, {"0,5-1", "1/2-1"}, {"200-250", "200-250"},
-                                                           {"3", "3"},        {"0,1", "0.1"},     {"1 1/2", "1 1/2"},
-                                                           {"12345678", ""},  {"x", ""}};
+    const std::pair<const char*, const char*> amounts[] = {{"1,5", "1 1/2"},
+                                                           {"0,5", "1/2"},
+                                                           {"0,33", "1/3"},
+                                                           {"2,25", "2 1/4"},
+                                                           {"0,5-1", "1/2-1"},
+                                                           {"200-250", "200-250"},
+                                                           {"3", "3"},
+                                                           {"0,1", "0.1"},
+                                                           {"1 1/2", "1 1/2"},
+                                                           {"12345678", ""},
+                                                           {"4444444444444444444444444444444444444444444444444444444444444",
+                                                            ""},
+                                                           {"x", ""}};
     for (const auto& [in, out] : amounts)
         EXPECT_EQ(s(MnozstviDoMM(QString::fromUtf8(in))), out) << in;
     EXPECT_EQ(s(KodJednotkyMM(QStringLiteral("lžička"))), "t");
@@ -308,6 +317,8 @@ TEST(MealMaster, ToolPrintsRecipesAndErrorsAsJson)
     EXPECT_EQ(first[QStringLiteral("instructions_list")].toArray().size(), 3);
     EXPECT_EQ(s(first[QStringLiteral("yields")].toString()), "4 servings");
     EXPECT_EQ(s(list[3].toObject()[QStringLiteral("yields")].toString()), "2 loaves");
+    EXPECT_TRUE(first[QStringLiteral("total_time")].isNull());
+    EXPECT_TRUE(list[2].toObject()[QStringLiteral("category")].isNull());
     const QJsonArray errors = list[2].toObject()[QStringLiteral("errors")].toArray();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0].toObject()[QStringLiteral("line")].toInt(), 41);

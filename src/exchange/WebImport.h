@@ -1,0 +1,50 @@
+#pragma once
+#include "core/Online.h"
+#include "exchange/ImportLoading.h"
+#include "exchange/ImportOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The import wizard's source "Webové stránky (adresy)": a list of page addresses, each page
+// fetched, its schema.org recipe read into one record of the wizard's records, which then go
+// through the category step and the saving step as a file's records do.
+
+// The field order of the records a page gives.
+QString PoradiPoliWebu();
+
+// The addresses of a pasted text or a text file: one per line (or separated by blanks), http
+// and https only, each once, at most kNejviceAdres.
+inline constexpr int kNejviceAdres = 1000;
+QStringList AdresyZTextu(const QString& text);
+
+// One page that gave no recipe, and why (a text for the user).
+struct ChybaStranky {
+    QString adresa;
+    QString duvod;
+};
+
+struct VysledekWebu {
+    int stranek = 0; // pages tried
+    QList<ChybaStranky> chyby;
+    bool preruseno = false; // stopped by the user before the last page
+};
+
+// Time and size allowed to one page.
+inline constexpr long kCasStranky = 15;
+inline constexpr qint64 kNejvetsiStranka = 10LL * 1024 * 1024;
+
+// Fetches every address with `stahovani` (by default StazeniDat with the limits above), reads
+// it and appends one record per recipe to `data` (slot 5 of `volby` takes PoradiPoliWebu()).
+// `prubeh(i, pocet, adresa)` is called before page i (0-based); when it returns false the
+// load stops there, keeping the records read so far. A failed download, a page without a
+// recipe and a page above the size limit are listed with their reason and the rest go on.
+VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
+                         const std::function<bool(int, int, const QString&)>& prubeh = {},
+                         const std::function<StazenaData(const QString&)>& stahovani = {});
+
+// The lines the saving step's result adds: the pages that failed, each with its address and
+// reason, and a stop by the user ("" when every page gave a recipe).
+QString TextChybWebu(const VysledekWebu& vysledek);

@@ -1,0 +1,423 @@
+#include "exchange/WebRecipe.h"
+
+#include "exchange/HtmlText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kHloubka = 32;
+
+QString atribut(const xmlNode* n, const char* jmeno)
+{
+    xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(jmeno));
+    if (!v)
+        return {};
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return s;
+}
+
+bool maAtribut(const xmlNode* n, const char* jmeno)
+{
+    return xmlHasProp(n, reinterpret_cast<const xmlChar*>(jmeno)) != nullptr;
+}
+
+bool jeJmeno(const xmlNode* n, const char* jmeno)
+{
+    return n->type == XML_ELEMENT_NODE && n->name && std::strcmp(reinterpret_cast<const char*>(n->name), jmeno) == 0;
+}
+
+// The next node of a walk through the whole tree without recursion; `dolu` false skips the
+// node's children.
+const xmlNode* dalsi(const xmlNode* n, const xmlNode* koren, bool dolu = true)
+{
+    if (dolu && n->children)
+        return n->children;
+    while (n && n != koren && !n->next)
+        n = n->parent;
+    if (!n || n == koren)
+        return nullptr;
+    return n->next;
+}
+
+QByteArray textSkriptu(const xmlNode* skript)
+{
+    QByteArray text;
+    for (const xmlNode* c = skript->children; c; c = c->next)
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+            text += reinterpret_cast<const char*>(c->content);
+    return text;
+}
+
+QJsonDocument cteniJson(const QByteArray& text)
+{
+    QJsonParseError chyba;
+    const QByteArray cisty = CisteniJsonLd(text);
+    QJsonDocument doc = QJsonDocument::fromJson(cisty, &chyba);
+    if (chyba.error == QJsonParseError::NoError)
+        return doc;
+    const QByteArray bezCarek = BezKoncovychCarek(cisty);
+    doc = QJsonDocument::fromJson(bezCarek, &chyba);
+    if (chyba.error == QJsonParseError::NoError)
+        return doc;
+    // Several objects one after another, with or without commas between them.
+    doc = QJsonDocument::fromJson("[" + bezCarek + "]", &chyba);
+    if (chyba.error == QJsonParseError::NoError)
+        return doc;
+    return {};
+}
+
+void hledani(const QJsonValue& v, QList<QJsonObject>& recepty, OdkazySchematu& odkazy, int hloubka)
+{
+    if (hloubka > kHloubka)
+        return;
+    if (v.isArray()) {
+        for (const QJsonValue& x : v.toArray())
+            hledani(x, recepty, odkazy, hloubka + 1);
+        return;
+    }
+    if (!v.isObject())
+        return;
+    const QJsonObject o = v.toObject();
+    const QString id = o.value(QLatin1String("@id")).toString();
+    if (!id.isEmpty() && o.size() > 1 && !odkazy.contains(id))
+        odkazy.insert(id, o);
+    if (JeTypSchematu(o, QStringLiteral("Recipe"))) {
+        recepty << o;
+        return;
+    }
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.value().isObject() || it.value().isArray())
+            hledani(it.value(), recepty, odkazy, hloubka + 1);
+}
+
+QString typPolozky(const QString& itemtype)
+{
+    QString t = itemtype.trimmed().section(QLatin1Char(' '), 0, 0);
+    while (t.endsWith(QLatin1Char('/')))
+        t.chop(1);
+    return t.section(QLatin1Char('/'), -1);
+}
+
+QJsonValue hodnotaMikrodat(const xmlNode* e, const QUrl& adresa)
+{
+    const char* jmeno = reinterpret_cast<const char*>(e->name);
+    auto adresaZ = [&](const char* a) {
+        const QString v = atribut(e, a).trimmed();
+        if (v.isEmpty())
+            return QString();
+        const QUrl url(v);
+        return (adresa.isValid() && url.isRelative() ? adresa.resolved(url) : url).toString();
+    };
+    if (std::strcmp(jmeno, "meta") == 0)
+        return atribut(e, "content");
+    for (const char* zdroj : {"img", "audio", "video", "source", "embed", "iframe", "track"})
+        if (std::strcmp(jmeno, zdroj) == 0) {
+            const QString s = adresaZ("src");
+            return s.isEmpty() ? adresaZ("data-src") : s;
+        }
+    for (const char* odkaz : {"a", "area", "link"})
+        if (std::strcmp(jmeno, odkaz) == 0)
+            return adresaZ("href");
+    if (std::strcmp(jmeno, "object") == 0)
+        return adresaZ("data");
+    if ((std::strcmp(jmeno, "data") == 0 || std::strcmp(jmeno, "meter") == 0) && maAtribut(e, "value"))
+        return atribut(e, "value");
+    if (std::strcmp(jmeno, "time") == 0 && maAtribut(e, "datetime"))
+        return atribut(e, "datetime");
+    if (maAtribut(e, "content"))
+        return atribut(e, "content");
+    return HtmlText::textUzlu(e);
+}
+
+// The item an element with itemscope makes: its itemprops down to the next items, which
+// become objects of their own.
+// With `jen` the walk takes only those properties and goes through other items too.
+QJsonObject polozkaMikrodat(const xmlNode* polozka, const QUrl& adresa, int hloubka, const QStringList* jen = nullptr)
+{
+    QJsonObject o;
+    const QString typ = typPolozky(atribut(polozka, "itemtype"));
+    if (!typ.isEmpty())
+        o.insert(QStringLiteral("@type"), typ);
+    if (hloubka > 8)
+        return o;
+    QHash<QString, QJsonArray> hodnoty;
+    QStringList poradi;
+    const xmlNode* n = polozka->children;
+    while (n) {
+        bool dolu = true;
+        if (n->type == XML_ELEMENT_NODE) {
+            const bool rozsah = maAtribut(n, "itemscope");
+            const QString vlastnosti = atribut(n, "itemprop").simplified();
+            if (!vlastnosti.isEmpty()) {
+                const QJsonValue v = rozsah ? QJsonValue(polozkaMikrodat(n, adresa, hloubka + 1))
+                                            : hodnotaMikrodat(n, adresa);
+                for (const QString& jmeno : vlastnosti.split(QLatin1Char(' '))) {
+                    if (jen && !jen->contains(jmeno))
+                        continue;
+                    if (!poradi.contains(jmeno))
+                        poradi << jmeno;
+                    hodnoty[jmeno].append(v);
+                }
+            }
+            dolu = !rozsah || (jen && !vlastnosti.isEmpty() && !jen->contains(vlastnosti.section(QLatin1Char(' '), 0, 0)))
+                   || (jen && vlastnosti.isEmpty());
+        }
+        n = dalsi(n, polozka, dolu);
+    }
+    for (const QString& jmeno : poradi) {
+        const QJsonArray& a = hodnoty[jmeno];
+        o.insert(jmeno, a.size() == 1 && jmeno != QLatin1String("recipeIngredient") && jmeno != QLatin1String("ingredients")
+                            ? a.first()
+                            : QJsonValue(a));
+    }
+    return o;
+}
+
+// The parts `recept` lacks taken from `z`.
+void doplneni(ReceptZeSchematu& recept, const ReceptZeSchematu& z)
+{
+    if (recept.nazev.isEmpty())
+        recept.nazev = z.nazev;
+    if (recept.suroviny.isEmpty())
+        recept.suroviny = z.suroviny;
+    if (recept.postup.isEmpty())
+        recept.postup = z.postup;
+    if (recept.porce <= 0)
+        recept.porce = z.porce;
+    if (recept.minuty < 0)
+        recept.minuty = z.minuty;
+    if (recept.autor.isEmpty())
+        recept.autor = z.autor;
+    if (recept.obrazek.isEmpty())
+        recept.obrazek = z.obrazek;
+    if (recept.kategorie.isEmpty())
+        recept.kategorie = z.kategorie;
+    if (recept.klicovaSlova.isEmpty())
+        recept.klicovaSlova = z.klicovaSlova;
+}
+
+QString tridaAId(const xmlNode* n)
+{
+    return (atribut(n, "class") + QLatin1Char(' ') + atribut(n, "id")).toLower();
+}
+
+bool obsahujeSlovo(const QString& text, std::initializer_list<const char*> slova)
+{
+    for (const char* s : slova)
+        if (text.contains(QLatin1String(s)))
+            return true;
+    return false;
+}
+
+// The items of a list container: the texts of its innermost <li>, else of its paragraphs,
+// else its lines.
+QStringList polozkyKontejneru(const xmlNode* kontejner)
+{
+    QStringList li, odstavce;
+    const xmlNode* n = kontejner->children;
+    while (n) {
+        bool dolu = true;
+        if (n->type == XML_ELEMENT_NODE) {
+            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "button") || jeJmeno(n, "noscript"))
+                dolu = false;
+            else if (jeJmeno(n, "li")) {
+                bool vnorene = false;
+                for (const xmlNode* m = dalsi(n, n); m && !vnorene; m = dalsi(m, n))
+                    vnorene = jeJmeno(m, "li");
+                if (!vnorene) {
+                    li << HtmlText::jedenRadek(HtmlText::textUzlu(n));
+                    dolu = false;
+                }
+            } else if (jeJmeno(n, "p")) {
+                odstavce << HtmlText::jedenRadek(HtmlText::textUzlu(n));
+                dolu = false;
+            }
+        }
+        n = dalsi(n, kontejner, dolu);
+    }
+    QStringList vysledek = !li.isEmpty() ? li : odstavce;
+    if (vysledek.isEmpty())
+        vysledek = HtmlText::textUzlu(kontejner).split(QLatin1Char('\n'));
+    vysledek.removeAll(QString());
+    return vysledek;
+}
+
+bool nadpis(const xmlNode* n)
+{
+    for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6", "a", "button", "label", "span"})
+        if (jeJmeno(n, h))
+            return true;
+    return false;
+}
+
+qsizetype delkaTextu(const QStringList& polozky)
+{
+    qsizetype d = 0;
+    for (const QString& p : polozky)
+        d += p.size();
+    return d;
+}
+
+// A recipe told only by the page's markup, for pages without structured data: of the
+// containers whose class or id speaks of ingredients the one with the most items, of those
+// that speak of the method the one with the most text; the first <h1> names it.
+ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
+{
+    ReceptZeSchematu r;
+    const xmlNode* n = koren;
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE) {
+            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "nav") || jeJmeno(n, "footer")) {
+                n = dalsi(n, koren, false);
+                continue;
+            }
+            const QString trida = tridaAId(n);
+            if (r.nazev.isEmpty() && jeJmeno(n, "h1"))
+                r.nazev = HtmlText::jedenRadek(HtmlText::textUzlu(n));
+            // Servings and the total time as the page shows them, the first place of each.
+            if (r.porce <= 0 && obsahujeSlovo(trida, {"yield", "serving", "porc", "portion"})) {
+                const QString text = HtmlText::jedenRadek(HtmlText::textUzlu(n));
+                if (text.size() < 80)
+                    r.porce = PorceZVydatnosti(text);
+            }
+            if (r.minuty < 0 && obsahujeSlovo(trida, {"total-time", "totaltime", "total_time", "celkovy-cas"})) {
+                const QString datum = atribut(n, "datetime") + atribut(n, "content");
+                const QString text = datum.isEmpty() ? HtmlText::jedenRadek(HtmlText::textUzlu(n)) : datum;
+                if (text.size() < 80)
+                    r.minuty = MinutyZTrvani(text);
+            }
+            if (!nadpis(n) && !trida.isEmpty()) {
+                if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi"})) {
+                    const QStringList polozky = polozkyKontejneru(n);
+                    if (polozky.size() > r.suroviny.size() && polozky.size() >= 2)
+                        r.suroviny = polozky;
+                } else if (obsahujeSlovo(trida, {"instruction", "direction", "method", "preparation", "steps", "postup",
+                                                 "zubereitung", "preparac", "bereiding"})) {
+                    const QStringList polozky = polozkyKontejneru(n);
+                    if (delkaTextu(polozky) > delkaTextu(r.postup) && delkaTextu(polozky) >= 30)
+                        r.postup = polozky;
+                }
+            }
+        }
+        n = dalsi(n, koren);
+    }
+    return r;
+}
+
+struct NalezyStranky {
+    QList<QByteArray> jsonLd;
+    const xmlNode* mikrodata = nullptr;
+    QString ogObrazek;
+    QString zakladniAdresa;
+};
+
+NalezyStranky pruchod(const xmlNode* koren)
+{
+    NalezyStranky nalezy;
+    const xmlNode* n = koren;
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE && n->name) {
+            if (jeJmeno(n, "script")) {
+                const QString typ = atribut(n, "type").section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+                if (typ == QLatin1String("application/ld+json"))
+                    nalezy.jsonLd << textSkriptu(n);
+                n = dalsi(n, koren, false);
+                continue;
+            }
+            // Some pages put their JSON-LD into a meta element's content.
+            if (jeJmeno(n, "meta") && atribut(n, "name").trimmed().toLower() == QLatin1String("application/ld+json"))
+                nalezy.jsonLd << atribut(n, "content").toUtf8();
+            if (jeJmeno(n, "meta") && nalezy.ogObrazek.isEmpty()) {
+                const QString vlastnost = (atribut(n, "property") + atribut(n, "name")).trimmed().toLower();
+                if (vlastnost == QLatin1String("og:image") || vlastnost == QLatin1String("og:image:url")
+                    || vlastnost == QLatin1String("og:image:secure_url"))
+                    nalezy.ogObrazek = atribut(n, "content").trimmed();
+            }
+            if (jeJmeno(n, "base") && nalezy.zakladniAdresa.isEmpty())
+                nalezy.zakladniAdresa = atribut(n, "href").trimmed();
+            if (!nalezy.mikrodata && maAtribut(n, "itemscope")) {
+                const QString typ = atribut(n, "itemtype");
+                for (const QString& t : typ.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (typPolozky(t).compare(QLatin1String("Recipe"), Qt::CaseInsensitive) == 0)
+                        nalezy.mikrodata = n;
+            }
+        }
+        n = dalsi(n, koren);
+    }
+    return nalezy;
+}
+
+}
+
+ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa, const QByteArray& typObsahu,
+                                     bool podleZnacek)
+{
+    const QByteArray utf8 = HtmlText::dekodovani(bytes, typObsahu).toUtf8();
+    const int volby = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_COMPACT
+                      | HTML_PARSE_IGNORE_ENC;
+    htmlDocPtr doc = htmlReadMemory(utf8.constData(), int(qMin<qsizetype>(utf8.size(), 1 << 30)), nullptr, "UTF-8", volby);
+    if (!doc)
+        return {};
+    const NalezyStranky nalezy = pruchod(reinterpret_cast<const xmlNode*>(doc));
+    QUrl zaklad = adresa;
+    if (!nalezy.zakladniAdresa.isEmpty())
+        zaklad = adresa.isValid() ? adresa.resolved(QUrl(nalezy.zakladniAdresa)) : QUrl(nalezy.zakladniAdresa);
+
+    QList<QJsonObject> recepty;
+    OdkazySchematu odkazy;
+    for (const QByteArray& blok : nalezy.jsonLd) {
+        const QJsonDocument json = cteniJson(blok);
+        hledani(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()), recepty, odkazy, 0);
+    }
+    // The recipe with the most of its parts: pages also describe a recipe only in short (a
+    // review's subject, a list of related recipes) beside the full one.
+    ReceptZeSchematu recept;
+    auto vaha = [](const ReceptZeSchematu& r) {
+        return (r.nazev.isEmpty() ? 0 : 1) + (r.suroviny.isEmpty() ? 0 : 2) + (r.postup.isEmpty() ? 0 : 2);
+    };
+    for (const QJsonObject& o : recepty) {
+        ReceptZeSchematu r = PrevodReceptuSchematu(o, zaklad, odkazy);
+        if (vaha(r) > vaha(recept))
+            recept = r;
+        if (recept.uplny())
+            break;
+    }
+    if (!recept.uplny() && nalezy.mikrodata) {
+        QJsonObject mikrodata = polozkaMikrodat(nalezy.mikrodata, zaklad, 0);
+        // The parser builds the tree by the older rules of HTML, which can move a recipe's
+        // parts out of its element: the properties only a recipe has are also taken from the
+        // whole page.
+        static const QStringList jenReceptu{QStringLiteral("recipeIngredient"),   QStringLiteral("ingredients"),
+                                            QStringLiteral("recipeInstructions"), QStringLiteral("recipeYield"),
+                                            QStringLiteral("totalTime"),          QStringLiteral("prepTime"),
+                                            QStringLiteral("cookTime"),           QStringLiteral("recipeCategory")};
+        const QJsonObject zeStranky = polozkaMikrodat(reinterpret_cast<const xmlNode*>(doc), zaklad, 0, &jenReceptu);
+        for (auto it = zeStranky.begin(); it != zeStranky.end(); ++it)
+            if (!mikrodata.contains(it.key()))
+                mikrodata.insert(it.key(), it.value());
+        doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
+    }
+    if (podleZnacek && (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)) {
+        const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
+        // Without structured data a page is a recipe when its markup shows a heading and a list
+        // of ingredients or a method.
+        if (recept.nalezen() || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))
+            doplneni(recept, zeZnacek);
+    }
+    if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
+        const QUrl url(nalezy.ogObrazek);
+        recept.obrazek = (zaklad.isValid() && url.isRelative() ? zaklad.resolved(url) : url).toString();
+    }
+    xmlFreeDoc(doc);
+    if (!recept.nalezen())
+        return {};
+    return recept;
+}

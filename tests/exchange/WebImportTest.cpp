@@ -1,0 +1,171 @@
+// The import wizard's source of web page addresses: the pages served by a real HTTP server on
+// 127.0.0.1, read, stored through the category and saving steps; pages without a recipe
+// listed with their address and reason while the rest go on.
+#include "ExchangeWindowFixture.h"
+#include "ImportExportSupport.h"
+
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Language.h"
+#include "core/SqlConnection.h"
+#include "exchange/ImportCategoryPanel.h"
+#include "exchange/ImportOptions.h"
+#include "exchange/WebImport.h"
+#include "support/HttpServer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray recipePage(int n, const QString& category)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Polévka %1</title>"
+                          "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\",\"@type\":\"Recipe\","
+                          "\"name\":\"Polévka číslo %1\",\"recipeCategory\":\"%2\",\"recipeYield\":\"%1 porce\","
+                          "\"totalTime\":\"PT%1M\",\"author\":{\"@type\":\"Person\",\"name\":\"Kuchař %1\"},"
+                          "\"recipeIngredient\":[\"1/2 l vody\",\"%1 brambory\"],"
+                          "\"recipeInstructions\":[{\"@type\":\"HowToStep\",\"text\":\"Uvaříme %1 minut.\"}]}"
+                          "</script></head><body><h1>Polévka %1</h1></body></html>")
+        .arg(n)
+        .arg(category)
+        .toUtf8();
+}
+
+class WebImport : public ExchangeWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeWindowFixture::SetUp();
+        ASSERT_TRUE(m_server.start());
+        for (int n = 1; n <= 10; ++n)
+            ASSERT_TRUE(m_server.put(QStringLiteral("r%1.html").arg(n),
+                                     recipePage(n, n == 7 ? QStringLiteral("Ze zahrádky") : NazvyKategorii(2))));
+        ASSERT_TRUE(m_server.put(QStringLiteral("clanek.html"),
+                                 "<html><head><title>O nás</title></head><body><p>Bez receptu.</p></body></html>"));
+    }
+    QStringList addresses() const
+    {
+        QStringList a;
+        for (int n = 1; n <= 10; ++n) {
+            a << m_server.url(QStringLiteral("r%1.html").arg(n));
+            if (n == 4)
+                a << m_server.url(QStringLiteral("clanek.html"));
+        }
+        return a;
+    }
+    HttpServer m_server;
+};
+}
+
+TEST(WebImportLogic, AddressesFromAPastedTextOrAFile)
+{
+    EXPECT_EQ(AdresyZTextu(
+                  QStringLiteral("  https://a.example/1\r\nhttp://127.0.0.1:8000/x.html https://a.example/1\n"
+                                 "ftp://a.example/f\nnesmysl\nfile:///etc/passwd\nhttps://\n\thttps://b.example/2?q=1")),
+              (QStringList{QStringLiteral("https://a.example/1"), QStringLiteral("http://127.0.0.1:8000/x.html"),
+                           QStringLiteral("https://b.example/2?q=1")}));
+    QString many;
+    for (int i = 0; i < kNejviceAdres + 5; ++i)
+        many += QStringLiteral("https://a.example/%1\n").arg(i);
+    EXPECT_EQ(AdresyZTextu(many).size(), kNejviceAdres);
+}
+
+TEST_F(WebImport, EveryPageIsReadAndThePagesWithoutARecipeAreListed)
+{
+    QStringList list = addresses();
+    list << m_server.url(QStringLiteral("chybi.html")) << QStringLiteral("http://192.0.2.1/recept.html");
+    VolbyImportu volby;
+    DataImportu data;
+    QStringList seen;
+    const VysledekWebu v = NacteniWebu(list, volby, data, [&](int i, int count, const QString& address) {
+        EXPECT_EQ(count, list.size());
+        EXPECT_EQ(address, list[i]);
+        seen << address;
+        return true;
+    });
+    EXPECT_EQ(seen, list);
+    EXPECT_EQ(v.stranek, list.size());
+    EXPECT_FALSE(v.preruseno);
+    EXPECT_EQ(volby[SlotImportu::PoradiPoli], PoradiPoliWebu());
+    ASSERT_EQ(data.zaznamy.pocetZaznamu(), 10);
+    // The third page's record: Nazev;Kategorie;CasovaNarocnost;Suroviny;Postup;PocetOsob;Autor;Poznamka.
+    EXPECT_EQ(data.zaznamy(0, 2), QStringLiteral("Polévka číslo 3"));
+    EXPECT_EQ(data.zaznamy(1, 2), NazvyKategorii(2));
+    EXPECT_EQ(data.zaznamy(2, 2), QStringLiteral("3"));
+    EXPECT_EQ(data.zaznamy(3, 2), QStringLiteral("0,5 l vody\r\n3 brambory"));
+    EXPECT_EQ(data.zaznamy(4, 2), QStringLiteral("Uvaříme 3 minut."));
+    EXPECT_EQ(data.zaznamy(5, 2), QStringLiteral("3"));
+    EXPECT_EQ(data.zaznamy(6, 2), QStringLiteral("Kuchař 3"));
+    EXPECT_EQ(data.zaznamy(7, 2), m_server.url(QStringLiteral("r3.html")));
+    EXPECT_EQ(data.zaznamy(1, 6), QStringLiteral("Ze zahrádky")); // left to the category step
+
+    ASSERT_EQ(v.chyby.size(), 3);
+    EXPECT_EQ(v.chyby[0].adresa, m_server.url(QStringLiteral("clanek.html")));
+    EXPECT_EQ(v.chyby[0].duvod, TextLokalizace(QStringLiteral("WB015")));
+    EXPECT_EQ(v.chyby[1].duvod, TextLokalizace(QStringLiteral("WB012")).arg(404));
+    EXPECT_EQ(v.chyby[2].duvod, TextLokalizace(QStringLiteral("WB010")));
+    const QString text = TextChybWebu(v);
+    for (const ChybaStranky& c : v.chyby)
+        EXPECT_TRUE(text.contains(c.adresa + QStringLiteral(": ") + c.duvod)) << text.toStdString();
+
+    // Stopping before the fourth page keeps the three read.
+    const VysledekWebu stop = NacteniWebu(list, volby, data, [](int i, int, const QString&) { return i < 3; });
+    EXPECT_TRUE(stop.preruseno);
+    EXPECT_EQ(stop.stranek, 3);
+    EXPECT_EQ(data.zaznamy.pocetZaznamu(), 3);
+    EXPECT_TRUE(TextChybWebu(stop).contains(TextLokalizace(QStringLiteral("WB017")).arg(3)));
+
+    // A page above the size limit is refused, not cut.
+    const StazenaData big = StazeniDat(m_server.url(QStringLiteral("r1.html")), kCasStranky, 100);
+    EXPECT_EQ(big.stav, StazenaData::Velikost);
+}
+
+TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
+{
+    const int before = RecipeCount();
+    open();
+    c<QRadioButton>("FOT_WEB")->setChecked(true);
+    next();
+    ASSERT_EQ(step(), 1);
+    EXPECT_TRUE(c<QPlainTextEdit>("FTAdresy")->isVisible());
+    EXPECT_FALSE(c<QWidget>("FBDalsi")->isEnabled());
+    c<QPlainTextEdit>("FTAdresy")->setPlainText(addresses().join(QLatin1Char('\n')));
+    ASSERT_TRUE(c<QWidget>("FBDalsi")->isEnabled());
+    next();
+    // The pages are loaded; the category they name is known, the one unknown waits for the user.
+    ASSERT_EQ(step(), 5);
+    QTableWidget* grid = categories()->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    int unknown = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == QStringLiteral("ze zahrádky"))
+            unknown = r;
+    ASSERT_GE(unknown, 0);
+    EXPECT_FALSE(c<QWidget>("FBDalsi")->isEnabled());
+    pickCategory(unknown, NazvyKategorii(5));
+    next();
+    ASSERT_EQ(step(), 6);
+    EXPECT_EQ(RecipeCount(), before + 10);
+    const QString result = resultText();
+    EXPECT_TRUE(result.contains(m_server.url(QStringLiteral("clanek.html")) + QStringLiteral(": ")
+                                + TextLokalizace(QStringLiteral("WB015"))))
+        << result.toStdString();
+    EXPECT_EQ(c<QLabel>("FPict")->property("picture").toString(), QStringLiteral("Fajfka"));
+
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT Kategorie, PocetOsob, CasovaNarocnost, Autor FROM Recepty WHERE "
+                                          "Nazev='Polévka číslo 7'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+    EXPECT_EQ(q.value(1).toInt(), 7);
+    EXPECT_EQ(q.value(2).toInt(), 7);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Kuchař 7"));
+    SqlQuery polevky(*Spojeni(),
+                     QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE Kategorie=2 AND Nazev LIKE 'Polévka číslo %'"));
+    ASSERT_TRUE(polevky.next());
+    EXPECT_EQ(polevky.value(0).toInt(), 9);
+}
