@@ -1,0 +1,80 @@
+#pragma once
+#include "exchange/ImportRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QVector>
+#include <functional>
+
+// The plain-text recipe files of the old DOS recipe program and its successors (.mmf, .mm,
+// .txt): many recipes per file, each between a header line ("MMMMM----- Recipe via Meal-Master",
+// "---------- ...", "----- ...") and an end line ("MMMMM" or "-----"); fields "Title:",
+// "Categories:", "Yield:" or "Servings:"; ingredients in one or two columns of fixed width
+// (amount 7 characters, unit code 2, text); directions as paragraphs.
+
+// The fields of the records NacteniMM fills, in order, and the import field order they match.
+inline constexpr int kPocetPoliMM = 6;
+inline constexpr const char* kPoradiPoliMM = "Nazev;Kategorie;Suroviny;Postup;PocetOsob;Poznamka";
+
+// One recipe read: ingredients one per line and direction paragraphs, both joined by CR LF;
+// amounts in the program's form (decimal comma, "1-2" for a range), unit codes as the
+// program's unit names where it has them.
+struct ReceptMM {
+    int radek = 0; // line of the header, from 1
+    QString nazev;
+    QString kategorie; // as the file lists them, joined by ", "
+    QString suroviny;
+    QString postup;
+    QString pocetOsob; // the number of servings, "" when the yield is not a number of servings
+    QString vytezek;   // the yield as the file gives it ("4 servings", "2 loaves")
+};
+
+// Why a record was refused.
+enum class DuvodMM {
+    BezKonce,     // another header or the file's end came before the end line
+    BezNazvu,     // no title
+    DlouhyZaznam, // more lines than any recipe has: a file that is not what it says
+};
+// A short fixed name of the reason ("no-end-line", ...), for logs and the command-line tool.
+const char* KodDuvoduMM(DuvodMM duvod);
+
+struct OdmitnutyMM {
+    int radek = 0; // line of the record's header, from 1
+    QString nazev; // the title when it was read
+    DuvodMM duvod = DuvodMM::BezKonce;
+};
+
+// Reads every record of `text` in file order, handing each read recipe and each refused record
+// over as it ends; the rest go on after a refused one. Ctrl-Z and text outside records are
+// skipped.
+void CteniMealMaster(QStringView text, const std::function<void(ReceptMM&&)>& recept,
+                     const std::function<void(OdmitnutyMM&&)>& odmitnuty);
+
+// True when a line of `text` is a recipe header.
+bool JeMealMaster(QStringView text);
+
+// The records for the import wizard: kPocetPoliMM fields (title, categories, ingredients,
+// directions, servings, the yield when it is not a number of servings) per recipe read.
+void NacteniMM(QStringView text, PoleImportu& zaznamy, QVector<OdmitnutyMM>* odmitnute = nullptr);
+
+// The character sets such files come in: "UTF-8", "CP437", "CP850", "WINDOWS-1252",
+// "ISO-8859-1" (letter case and a few common spellings such as "IBM850", "cp1252", "latin1"
+// accepted). The canonical name, or "" for another name.
+QString ZnakovaSadaMM(const QString& nazev);
+
+// The bytes of a file as text: UTF-8 when they are valid UTF-8 (a byte-order mark dropped),
+// else the character set `sada` (a name ZnakovaSadaMM accepts; "" or an unknown one reads as
+// CP437). A byte with no character becomes "?".
+QString DekodovaniMM(const QByteArray& bytes, const QString& sada);
+
+// The text in character set `sada` (a name ZnakovaSadaMM accepts); a character the set lacks
+// becomes one "?". `ok` is false for an unknown set (the text is then written as UTF-8).
+QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok = nullptr);
+
+// The program's form of a file's amount: "1 1/2" is "1,5", "1/2-1" is "0,5-1", "1.25" is
+// "1,25"; "" for an empty amount; the text as it stands when it is no amount.
+QString MnozstviMM(QStringView amount);
+// The program's unit name for a unit code ("t" lžička, "T" lžíce, "c" hrnek, "g", ...); the
+// code itself when the program has no such unit, "" for none or "x".
+QString JednotkaMM(QStringView kod);

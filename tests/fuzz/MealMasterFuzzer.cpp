@@ -1,0 +1,85 @@
+// libFuzzer target: any bytes through the recipe-file reader in each character set. Records
+// keep their shape and line numbers, and a recipe written from the input's pieces reads back.
+#include "core/RecipeRecords.h"
+#include "exchange/MealMasterReader.h"
+#include "exchange/MealMasterWriter.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+void fail(const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    std::abort();
+}
+
+QString bezRidicich(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.isSpace())
+            c = QLatin1Char(' ');
+    return text.simplified();
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const char* const sets[] = {"UTF-8", "CP437", "CP850", "WINDOWS-1252", "ISO-8859-1"};
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text = DekodovaniMM(bytes, QLatin1String(sets[size % 5]));
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r'))) + 1;
+
+    int last = 0;
+    int count = 0;
+    CteniMealMaster(
+        text,
+        [&](ReceptMM&& r) {
+            if (r.nazev.isEmpty())
+                fail("a recipe without title");
+            if (r.radek <= last || r.radek > lines)
+                fail("a recipe out of order");
+            if (r.suroviny.contains(QLatin1String("\r\n\r\n")) || r.postup.contains(QLatin1String("\r\n\r\n")))
+                fail("an empty ingredient or paragraph");
+            last = r.radek;
+            ++count;
+        },
+        [&](OdmitnutyMM&& o) {
+            if (o.radek <= last || o.radek > lines)
+                fail("a refused record out of order");
+            last = o.radek;
+        });
+    PoleImportu records;
+    NacteniMM(text, records);
+    if (records.pocetPoli() != kPocetPoliMM || records.pocetZaznamu() != count)
+        fail("records of another shape");
+
+    // A recipe written from the input's pieces reads back with its title.
+    QStringList parts = text.split(QChar(0));
+    parts.resize(4);
+    ZaznamReceptu recipe;
+    recipe.Nazev = bezRidicich(parts[0]).left(60);
+    recipe.Kategorie = bezRidicich(parts[1]);
+    recipe.Suroviny = parts[2];
+    recipe.Postup = parts[3];
+    recipe.PocetOsob = QString::number(size % 13);
+    const QString written = ZapisMM(recipe);
+    for (const QString& line : written.split(QLatin1String("\r\n")))
+        if (line.size() > 80)
+            fail("a written line longer than 80 columns");
+    int back = 0;
+    CteniMealMaster(
+        DekodovaniMM(KodovaniMM(written, QStringLiteral("UTF-8")), QStringLiteral("CP437")),
+        [&](ReceptMM&& r) {
+            ++back;
+            if (r.nazev != recipe.Nazev.trimmed())
+                fail("a written title reads back differently");
+        },
+        [&](OdmitnutyMM&&) {});
+    if (!recipe.Nazev.trimmed().isEmpty() && back != 1)
+        fail("a written recipe does not read back as one");
+    return 0;
+}
