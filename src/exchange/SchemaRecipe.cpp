@@ -3,6 +3,7 @@
 #include "exchange/HtmlText.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <cmath>
@@ -130,6 +131,14 @@ bool stejnyZacatek(const QString& nazev, const QString& text)
     return text.startsWith(n.trimmed(), Qt::CaseInsensitive);
 }
 
+// "Step 1", "Schritt 2", "3." only count the steps.
+bool jenCislo(const QString& nazev)
+{
+    static const QRegularExpression cislo(QStringLiteral("^\\W*(\\w+\\W*)?\\d+\\W*$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return cislo.match(nazev).hasMatch();
+}
+
 void kroky(const QJsonValue& v, QStringList& vysledek, const OdkazySchematu& odkazy, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -164,8 +173,7 @@ void kroky(const QJsonValue& v, QStringList& vysledek, const OdkazySchematu& odk
         return;
     }
     // A step's name repeats its text, or is a heading of its own.
-    if (!nazev.isEmpty() && !stejnyZacatek(nazev, text) && nazev.size() < text.size()
-        && !JeTypSchematu(o, QStringLiteral("HowToStep")))
+    if (!nazev.isEmpty() && !stejnyZacatek(nazev, text) && nazev.size() < text.size() && !jenCislo(nazev))
         vysledek << nazev;
     vysledek << text;
 }

@@ -46,7 +46,7 @@ TEST(WebRecipe, ReadsEveryShapeOfPage)
         // line break inside a string, a group heading among the ingredients, og:image first.
         {"jsonld-graph.html", "", "Svíčková na smetaně & knedlík",
          list({"1 kg hovězí svíčkové", "200 g kořenové zeleniny", "2 dl smetany – 33 %", "1/2 kg mouky"}),
-         list({"Maso", "Maso očistíme a prošpikujeme.", "Pečeme 2 hodiny při 160 °C.", "Omáčka",
+         list({"Maso", "Maso očistíme a prošpikujeme.", "Pečeme 2 hodiny při 160 °C.", "Omáčka", "Rozmixovat",
                "Zeleninu rozmixujeme se smetanou."}),
          4, 165, "Jana Nováková", "https://varime.example/obrazky/svickova-og.jpg"},
         // A top-level list whose first recipe is a stub, a CDATA wrapper, a trailing comma, the
@@ -196,6 +196,28 @@ TEST(WebRecipe, MapsAJsonObjectOnItsOwn)
     EXPECT_EQ(r.obrazek, QStringLiteral("https://a.example/r/foto.jpg"));
     EXPECT_EQ(r.autor, QStringLiteral("Eva"));
     EXPECT_EQ(r.minuty, 10); // a total of 0 is no total
+}
+
+TEST(WebRecipe, SplitsTheProcedureIntoSteps)
+{
+    const struct {
+        const char* instructions;
+        QStringList steps;
+    } cases[] = {
+        // A step's own heading stays a line; a name that repeats the text or only counts does not.
+        {R"([{"@type": "HowToStep", "name": "Předehřátí", "text": "Troubu rozehřejeme."},
+            {"@type": "HowToStep", "name": "Vejce…", "text": "Vejce ušleháme."},
+            {"@type": "HowToStep", "name": "Krok 3", "text": "Pečeme."},
+            {"@type": "HowToStep", "name": "4.", "text": "Podáváme."}])",
+         list({"Předehřátí", "Troubu rozehřejeme.", "Vejce ušleháme.", "Pečeme.", "Podáváme."})},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json = QByteArray(R"({"@type": "Recipe", "name": "X", "recipeInstructions": )") + c.instructions
+                                + "}";
+        const QJsonObject recept = QJsonDocument::fromJson(json).object();
+        ASSERT_FALSE(recept.isEmpty()) << c.instructions;
+        EXPECT_EQ(PrevodReceptuSchematu(recept, QUrl(), {}).postup, c.steps) << c.instructions;
+    }
 }
 
 TEST(WebRecipe, CleansTheJsonPagesWrite)
