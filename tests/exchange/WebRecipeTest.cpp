@@ -111,6 +111,30 @@ TEST(WebRecipe, APageWithoutStructuredDataIsReadFromItsMarkupOnRequest)
     EXPECT_FALSE(CteniReceptuStranky("<ul class=\"ingredients\"><li>a</li><li>b</li></ul>").nalezen());
 }
 
+TEST(WebRecipe, TakesServingsThePageStatesInWords)
+{
+    // The structured data lacks a yield; the page shows it as a short text of its own.
+    const QByteArray recept = "<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\","
+                              "\"recipeIngredient\":[\"1 vejce\"],\"recipeInstructions\":\"Uvaříme.\"}</script>";
+    const struct {
+        const char* markup;
+        int servings;
+    } cases[] = {
+        {"<p>Čas 45 minut</p><span>4 porce</span>", 4},
+        {"<div>Servings:&nbsp; 8</div>", 8},
+        {"<li>Serves 6</li><li>Makes 12</li>", 6},
+        {"<b>6 Personen</b>", 6},
+        // Numbers among other words, or a long sentence, state no servings.
+        {"<p>Po 4 porcích zbyde kus.</p><p>Ideal for a party of 10 people</p>", 0},
+        {"<p>4 porce stačí na celý večer pro všechny hosty, kteří přijdou</p>", 0},
+        {"<p>porce</p>", 0},
+    };
+    for (const auto& c : cases) {
+        const ReceptZeSchematu r = CteniReceptuStranky(recept + c.markup);
+        EXPECT_EQ(r.porce, c.servings) << c.markup;
+    }
+}
+
 TEST(WebRecipe, ReadsTheCharsetAsABrowserDoes)
 {
     const QByteArray cesky = QByteArray("\xe8\x65\x73\x6b\xfd"); // "český" in windows-1250
