@@ -338,6 +338,15 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
     return r;
 }
 
+// A picture that is the site's logo or icon (sites without a picture of their own for the
+// page announce that) rather than the recipe's.
+bool znakStranky(const QUrl& obrazek)
+{
+    const QString soubor = obrazek.fileName().toLower();
+    return soubor.contains(QLatin1String("logo")) || soubor.contains(QLatin1String("icon"))
+           || soubor.startsWith(QLatin1String("cropped-"));
+}
+
 struct NalezyStranky {
     QList<QByteArray> jsonLd;
     const xmlNode* mikrodata = nullptr;
@@ -440,7 +449,8 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);
-        recept.obrazek = (zaklad.isValid() && url.isRelative() ? zaklad.resolved(url) : url).toString();
+        if (recept.obrazek.isEmpty() || !znakStranky(url))
+            recept.obrazek = (zaklad.isValid() && url.isRelative() ? zaklad.resolved(url) : url).toString();
     }
     xmlFreeDoc(doc);
     if (!recept.nalezen())

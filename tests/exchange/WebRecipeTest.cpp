@@ -135,6 +135,30 @@ TEST(WebRecipe, TakesServingsThePageStatesInWords)
     }
 }
 
+TEST(WebRecipe, TakesTheRecipesPictureWhenTheSiteAnnouncesItsLogo)
+{
+    const QByteArray recept = "<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\","
+                              "\"image\":\"/img/kulajda.jpg\",\"recipeIngredient\":[\"1 vejce\"]}</script>";
+    const QUrl address(QStringLiteral("https://varime.example/kulajda/"));
+    const struct {
+        const char* ogImage;
+        const char* picture;
+    } cases[] = {
+        {"/img/kulajda-og.jpg", "https://varime.example/img/kulajda-og.jpg"},
+        {"/img/varime-logo.png", "https://varime.example/img/kulajda.jpg"},
+        {"/wp-content/cropped-site-1.png", "https://varime.example/img/kulajda.jpg"},
+        {"https://cdn.example/favicon.ico?v=2", "https://varime.example/img/kulajda.jpg"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = QByteArray("<meta property=\"og:image\" content=\"") + c.ogImage + "\">" + recept;
+        EXPECT_EQ(CteniReceptuStranky(bytes, address).obrazek, QString::fromUtf8(c.picture)) << c.ogImage;
+    }
+    // Without a picture of the recipe's own the logo is still better than nothing.
+    const QByteArray bezObrazku = "<meta property=\"og:image\" content=\"/logo.png\"><script type=\"application/ld+json\">"
+                                  "{\"@type\":\"Recipe\",\"name\":\"Kulajda\",\"recipeIngredient\":[\"1 vejce\"]}</script>";
+    EXPECT_EQ(CteniReceptuStranky(bezObrazku, address).obrazek, QStringLiteral("https://varime.example/logo.png"));
+}
+
 TEST(WebRecipe, ReadsTheCharsetAsABrowserDoes)
 {
     const QByteArray cesky = QByteArray("\xe8\x65\x73\x6b\xfd"); // "český" in windows-1250
