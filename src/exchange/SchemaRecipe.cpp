@@ -271,6 +271,11 @@ int cas(const QJsonObject& o, const char* klic)
     const QJsonValue v = prvni(vlastnost(o, klic));
     if (v.isDouble())
         return v.toDouble() >= 0 && v.toDouble() < 1e7 ? int(std::lround(v.toDouble())) : -1;
+    if (v.isObject()) {
+        // A Duration object: {"@type": "Duration", "@value": "PT1H10M"}.
+        const QString text = textHodnoty(v);
+        return text.isEmpty() ? -1 : MinutyZTrvani(text);
+    }
     return v.isString() ? MinutyZTrvani(v.toString()) : -1;
 }
 

@@ -268,6 +268,26 @@ TEST(WebRecipe, SplitsTheProcedureIntoSteps)
     }
 }
 
+TEST(WebRecipe, ReadsTimesInTheirShapes)
+{
+    const struct {
+        const char* times;
+        int minutes;
+    } cases[] = {
+        {R"("totalTime": "PT1H10M")", 70},
+        {R"("totalTime": {"@type": "Duration", "@value": "P0DT1H10M0S"})", 70},
+        {R"("totalTime": [{"@type": "Duration", "@value": "PT45M"}])", 45},
+        {R"("prepTime": {"@type": "Duration", "@value": "PT15M"}, "cookTime": "PT30M")", 45},
+        {R"("totalTime": {"@type": "Duration"})", -1},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject recept
+            = QJsonDocument::fromJson(QByteArray(R"({"@type": "Recipe", "name": "X", )") + c.times + "}").object();
+        ASSERT_FALSE(recept.isEmpty()) << c.times;
+        EXPECT_EQ(PrevodReceptuSchematu(recept, QUrl(), {}).minuty, c.minutes) << c.times;
+    }
+}
+
 TEST(WebRecipe, CleansTheJsonPagesWrite)
 {
     EXPECT_EQ(CisteniJsonLd("<!--\n{\"a\":\"x\ny\tz\\'q\\u00e9\\uZZ\"}\n-->"),
