@@ -178,6 +178,36 @@ void kroky(const QJsonValue& v, QStringList& vysledek, const OdkazySchematu& odk
     vysledek << text;
 }
 
+// The steps of a procedure written as one text numbered "1. … 2. … 3. …", without their
+// numbers; nothing unless it starts with 1 and counts on without a gap.
+QStringList cislovaneKroky(const QString& text)
+{
+    QList<std::pair<qsizetype, qsizetype>> znacky; // where each number starts, where its text does
+    int dalsi = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString cislo = QString::number(dalsi);
+        const qsizetype za = i + cislo.size();
+        if (za + 1 >= text.size() || !QStringView(text).mid(i, cislo.size()).startsWith(cislo))
+            continue;
+        const bool predTim = i == 0 || text[i - 1].isSpace() || QStringLiteral(".!?)").contains(text[i - 1]);
+        if (!predTim || (text[za] != QLatin1Char('.') && text[za] != QLatin1Char(')')) || text[za + 1].isDigit())
+            continue;
+        znacky.append({i, za + 1});
+        ++dalsi;
+        i = za;
+    }
+    if (znacky.size() < 2 || znacky.first().first != 0)
+        return {};
+    QStringList vysledek;
+    for (qsizetype k = 0; k < znacky.size(); ++k) {
+        const qsizetype konec = k + 1 < znacky.size() ? znacky[k + 1].first : text.size();
+        const QString krok = text.mid(znacky[k].second, konec - znacky[k].second).trimmed();
+        if (!krok.isEmpty())
+            vysledek << krok;
+    }
+    return vysledek.size() >= 2 ? vysledek : QStringList();
+}
+
 QString autor(const QJsonValue& v, const OdkazySchematu& odkazy, int hloubka = 0)
 {
     if (hloubka > kHloubka)
@@ -426,6 +456,9 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
     surovina(suroviny, r.suroviny, true, 0);
 
     kroky(vlastnost(recept, "recipeInstructions"), r.postup, odkazy, 0);
+    if (r.postup.size() == 1)
+        if (const QStringList cislovane = cislovaneKroky(r.postup.first()); !cislovane.isEmpty())
+            r.postup = cislovane;
 
     QJsonValue vydatnost = vlastnost(recept, "recipeYield");
     if (vydatnost.isUndefined())

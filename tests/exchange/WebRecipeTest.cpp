@@ -258,6 +258,14 @@ TEST(WebRecipe, SplitsTheProcedureIntoSteps)
             {"@type": "HowToStep", "name": "Krok 3", "text": "Pečeme."},
             {"@type": "HowToStep", "name": "4.", "text": "Podáváme."}])",
          list({"Předehřátí", "Troubu rozehřejeme.", "Vejce ušleháme.", "Pečeme.", "Podáváme."})},
+        // One text numbered step by step, also without a blank after a full stop.
+        {R"("1. Troubu rozehřejeme na 180 °C.2. Přidáme 1.5 kg mouky. 3) Pečeme 12. minut.")",
+         list({"Troubu rozehřejeme na 180 °C.", "Přidáme 1.5 kg mouky.", "Pečeme 12. minut."})},
+        {R"([{"@type": "HowToStep", "text": "1. Umícháme. 2. Pečeme."}])", list({"Umícháme.", "Pečeme."})},
+        // Numbers that do not count the steps from one stay in the text.
+        {R"("Pečeme 2. den. 3. den podáváme.")", list({"Pečeme 2. den. 3. den podáváme."})},
+        {R"("1. Umícháme a pečeme 3. hodinu.")", list({"1. Umícháme a pečeme 3. hodinu."})},
+        {R"(["1. Umícháme.", "2. Pečeme."])", list({"1. Umícháme.", "2. Pečeme."})},
     };
     for (const auto& c : cases) {
         const QByteArray json = QByteArray(R"({"@type": "Recipe", "name": "X", "recipeInstructions": )") + c.instructions
