@@ -161,6 +161,7 @@ void BM_Restore(benchmark::State& state)
     }
     for (auto _ : state) {
         Dialogs::setNextFileName(setup().backupFolder + QStringLiteral("databackup.dnk"));
+        Dialogs::setNextAnswer(Msg::Yes);
         QString folder = setup().backupFolder;
         if (!ObnovaDat(folder, false))
             state.SkipWithError("restore failed");

@@ -46,11 +46,11 @@ void waitMs(int ms)
     loop.exec();
 }
 
-double searchMs()
+double searchMs(const char* words)
 {
     FSearch* s = FSearch::instance();
     s->findChild<QLineEdit*>(QStringLiteral("FTNazev"))->setText(QString());
-    s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(QStringLiteral("hladké mouky"));
+    s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(QString::fromUtf8(words));
     auto* categories = s->findChild<QCheckBox*>(QStringLiteral("FCKategorie"));
     if (categories->isChecked())
         categories->click();
@@ -61,7 +61,7 @@ double searchMs()
 }
 
 // Start, wait `delayMs` with the event loop running, then the first search (timed) and a second one.
-void BM_FirstSearchAfterStart(benchmark::State& state)
+void FirstSearchAfterStart(benchmark::State& state, const char* words)
 {
     const int delayMs = static_cast<int>(state.range(0));
     if (!folder().ok()) {
@@ -88,9 +88,9 @@ void BM_FirstSearchAfterStart(benchmark::State& state)
         }
         QApplication::processEvents(); // the first paint
         waitMs(delayMs);
-        state.SetIterationTime(searchMs() / 1000.0);
+        state.SetIterationTime(searchMs(words) / 1000.0);
         found = FMain::instance()->grid()->rows();
-        later += searchMs();
+        later += searchMs(words);
         rss = std::max(rss, bench::StatusKiB("VmRSS") / 1024.0);
         waitMs(300); // the event loop runs: the list replaced is freed
         idleRss = std::max(idleRss, bench::StatusKiB("VmRSS") / 1024.0);
@@ -106,10 +106,17 @@ void BM_FirstSearchAfterStart(benchmark::State& state)
     state.counters["idle_MiB"] = idleRss;
     state.counters["recipes"] = bench::RecipeCount();
 }
-BENCHMARK(BM_FirstSearchAfterStart)
+BENCHMARK_CAPTURE(FirstSearchAfterStart, accented, "hladké mouky")
     ->ArgName("delay_ms")
     ->Arg(0)
     ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+// Typed without diacritics: finds the same recipes.
+BENCHMARK_CAPTURE(FirstSearchAfterStart, without_diacritics, "hladke mouky")
+    ->ArgName("delay_ms")
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

@@ -153,6 +153,28 @@ BENCHMARK_CAPTURE(Count, cached_ingredients_two_words_scan, "hladké mouky", "Su
 BENCHMARK_CAPTURE(Count, cached_czech_capitals_scan, "ŘAPÍKATÉHO ČERSTVÉHO", "Suroviny", true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, cached_starts_with_scan, "těsto*", "Suroviny", true)->Unit(benchmark::kMillisecond);
+// The same words typed without diacritics: they find the words with them too, so the scan
+// compares letters without their marks (to be within 10 % of the searches above).
+BENCHMARK_CAPTURE(Search, folded_ingredients_two_words, "hladke mouky", "Suroviny", false, true, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, folded_ingredients_two_words_scan, "hladke mouky", "Suroviny", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_ingredients_two_words, "hladke mouky", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_ingredients_two_rare_words, "krevet kokosoveho", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_ingredients_or_and_not, "?kurecich ?krutich -smetany", "Suroviny", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_forbidden_ingredients, "vlasskych mandli", "Suroviny", true, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_procedure_two_words, "troubu predehrejeme", "Postup", false, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, cached_folded_name_starts_with, "svi*", "Nazev", false, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, cached_folded_ingredients_two_words_scan, "hladke mouky", "Suroviny", true)
+    ->Unit(benchmark::kMillisecond);
+// Words that begin with vowels: their letters with marks start with more kinds of bytes.
+BENCHMARK_CAPTURE(Count, cached_accented_vowels_scan, "uvaříme doměkka", "Postup", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, cached_folded_vowels_scan, "uvarime domekka", "Postup", true)->Unit(benchmark::kMillisecond);
 BENCHMARK(FoldIngredients)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildCondition);
 

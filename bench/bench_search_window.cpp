@@ -162,11 +162,11 @@ bool prepare()
 }
 
 // Name, two ingredient words and one category, the rest of the window as it opens.
-FSearch* searchWindow(bool withCategory)
+FSearch* searchWindow(bool withCategory, const char* name = "polévka", const char* ingredients = "cibule mrkve")
 {
     FSearch* s = FSearch::instance();
-    s->findChild<QLineEdit*>(QStringLiteral("FTNazev"))->setText(QStringLiteral("polévka"));
-    s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(QStringLiteral("cibule mrkve"));
+    s->findChild<QLineEdit*>(QStringLiteral("FTNazev"))->setText(QString::fromUtf8(name));
+    s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(QString::fromUtf8(ingredients));
     auto* onOff = s->findChild<QCheckBox*>(QStringLiteral("FCKategorie"));
     auto* list = s->findChild<CheckList*>(QStringLiteral("FTKategorie"));
     if (onOff->isChecked() != withCategory)
@@ -176,13 +176,13 @@ FSearch* searchWindow(bool withCategory)
     return s;
 }
 
-void run(benchmark::State& state, bool withCategory)
+void run(benchmark::State& state, bool withCategory, const char* name = "polévka", const char* ingredients = "cibule mrkve")
 {
     if (!env || !env->ready) {
         state.SkipWithError("no test collection");
         return;
     }
-    FSearch* s = searchWindow(withCategory);
+    FSearch* s = searchWindow(withCategory, name, ingredients);
     FMain* main = FMain::instance();
     for (auto _ : state) {
         s->Hledat();
@@ -204,6 +204,19 @@ void BM_FindNameIngredientsAllCategories(benchmark::State& state)
     run(state, false);
 }
 BENCHMARK(BM_FindNameIngredientsAllCategories)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A name and two ingredient words as written in the recipes, and the same typed without
+// diacritics (which also find the words with them), over every recipe.
+void BM_FindAccentedWords(benchmark::State& state)
+{
+    run(state, false, "polévka", "hladké mouky");
+}
+BENCHMARK(BM_FindAccentedWords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_FindWordsWithoutDiacritics(benchmark::State& state)
+{
+    run(state, false, "polevka", "hladke mouky");
+}
+BENCHMARK(BM_FindWordsWithoutDiacritics)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,8 @@
 #include "app/FirstPaintReport.h"
+#include "core/InstanceHandoff.h"
+#include "core/MainWindowServices.h"
 #include "core/Startup.h"
+#include "core/WindowRegistry.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
 #include "exchange/CaptureWindowSetup.h"
@@ -13,7 +16,38 @@
 #include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+// Files named on the command line (the desktop entry's %f): the packages to import.
+QStringList SouboryZPrikazoveRadky()
+{
+    QStringList files;
+    const QStringList args = QApplication::arguments().mid(1);
+    for (const QString& a : args)
+        if (!a.startsWith(QLatin1Char('-')) && QFileInfo(a).isFile())
+            files << QFileInfo(a).absoluteFilePath();
+    return files;
+}
+
+// Starts the import wizard on a file once no other dialog is open (the wizard is modal).
+void OtevreniSouboru(const QString& file)
+{
+    if (QApplication::activeModalWidget() || !HlavniOkno()) {
+        QTimer::singleShot(500, qApp, [file] { OtevreniSouboru(file); });
+        return;
+    }
+    if (QWidget* main = HlavniOkno()->ownerWidget()) {
+        main->showNormal();
+        main->raise();
+        main->activateWindow();
+    }
+    Okna::otevrit(QStringLiteral("FImportSouboru"), file);
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -34,10 +68,18 @@ int main(int argc, char** argv)
     RegistraceOknaZachyceni();
     RegistraceOkenTisku();
 
+    const QStringList files = SouboryZPrikazoveRadky();
+    const QString socket = PredaniSouboru::CestaSoketu(QApplication::applicationFilePath());
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);
+    if (result == StartResult::AnotherInstance && !files.isEmpty())
+        return PredaniSouboru::Predat(socket, files) ? 0 : 1;
     if (result != StartResult::Started)
         return 0;
+    PredaniSouboru::Prijemce handoff(OtevreniSouboru);
+    handoff.naslouchat(socket);
+    for (const QString& f : files)
+        QTimer::singleShot(0, qApp, [f] { OtevreniSouboru(f); });
     const int rc = QApplication::exec();
     UkonceniAplikace();
     return rc;

@@ -18,7 +18,7 @@ class QWidget;
 namespace Prohlizec {
 
 // Raised whenever anything below changes: a module built for another interface is refused.
-inline constexpr int kVerzeRozhrani = 2;
+inline constexpr int kVerzeRozhrani = 3;
 inline constexpr char kSouborModulu[] = "libmorvelina_browser.so";
 inline constexpr char kJmenoTovarny[] = "morvelina_prohlizec_vytvorit";
 
@@ -53,7 +53,9 @@ struct Nastaveni {
 
 // The browser: it keeps everything it loads in memory (a profile that writes no cookies, cache
 // or history to the disk), runs no download and opens a link meant for a new window in itself.
-// Deleting it deletes its view.
+// Every page is taken as hostile: its scripts stay off until the user turns them on for it,
+// it loads nothing from other hosts but its pictures (see RequestRules.h), a local page reads
+// no other local file, and no permission it asks for is granted. Deleting it deletes its view.
 class Rozhrani {
 public:
     virtual ~Rozhrani() = default;
@@ -75,6 +77,11 @@ public:
     virtual int odmitnutaStahovani() const = 0;
     // The page's menu for the place last clicked with the right mouse button; the caller owns it.
     virtual QMenu* nabidkaStranky() = 0;
+    // Checked while the page's scripts run. Checking it runs them for the page in hand (loaded
+    // again); unchecking stops them; any other page unchecks it.
+    virtual QAction* akceSkriptu() = 0;
+    // Requests of pages refused since the browser was made (other hosts, local files).
+    virtual int odmitnutePozadavky() const = 0;
 };
 
 // The module's one export: a new browser in `parent`, or nullptr when `verze` is not the

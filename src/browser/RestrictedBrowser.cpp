@@ -1,12 +1,20 @@
 #include "browser/RestrictedBrowser.h"
 
+#include "browser/RequestRules.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 
 using Prohlizec::Akce;
 using Prohlizec::PrikazNabidky;
@@ -70,16 +78,59 @@ private:
 };
 }
 
+// Refuses every request that the page's rule does not allow (see RequestRules.h). The page itself
+// is let through: its address passed the program's rule before it was asked for.
+class HlidacPozadavku : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit HlidacPozadavku(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) { }
+    int odmitnuto() const { return m_odmitnuto; }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        using Info = QWebEngineUrlRequestInfo;
+        const Info::ResourceType typ = info.resourceType();
+        if (typ == Info::ResourceTypeMainFrame)
+            return;
+        Prohlizec::DruhPozadavku druh = Prohlizec::DruhPozadavku::Jiny;
+        if (typ == Info::ResourceTypeImage || typ == Info::ResourceTypeFavicon)
+            druh = Prohlizec::DruhPozadavku::Obrazek;
+        else if (typ == Info::ResourceTypeStylesheet || typ == Info::ResourceTypeFontResource)
+            druh = Prohlizec::DruhPozadavku::Vzhled;
+        else if (typ == Info::ResourceTypeScript)
+            druh = Prohlizec::DruhPozadavku::Skript;
+        if (Prohlizec::JePovolenyPozadavek(info.firstPartyUrl(), info.requestUrl(), druh))
+            return;
+        info.block(true);
+        ++m_odmitnuto;
+    }
+
+private:
+    int m_odmitnuto = 0;
+};
+
 StrankaZachyceni::StrankaZachyceni(QWebEngineProfile* profil, std::function<bool(const QUrl&)> povolena, QObject* parent)
     : QWebEnginePage(profil, parent), m_povolena(std::move(povolena))
 {
+    // Location, camera, microphone, notifications, the mouse, the screen: never.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& puvod, Feature f) { setFeaturePermission(puvod, f, PermissionDeniedByUser); });
+    connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this, [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
 }
 
-bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // Frames inside a page load what the page needs; the page itself goes only where the
-    // program allows (without a rule, nowhere).
-    return !isMainFrame || (m_povolena && m_povolena(url));
+    // Frames inside a page load what the page needs (the request rule refuses other hosts);
+    // the page itself goes only where the program allows (without a rule, nowhere).
+    if (!isMainFrame)
+        return true;
+    if (!m_povolena || !m_povolena(url))
+        return false;
+    if (novaStranka)
+        novaStranka(url, type);
+    return true;
 }
 
 QWebEnginePage* StrankaZachyceni::createWindow(WebWindowType)
@@ -95,16 +146,36 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
     m_profil = new QWebEngineProfile(this);
     m_profil->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profil->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profil->setSpellCheckEnabled(false);
+    m_hlidac = new HlidacPozadavku(this);
+    m_profil->setUrlRequestInterceptor(m_hlidac);
+    // The browser is Debian's WebEngine, which lags behind the web's browsers in security
+    // fixes: pages run no script unless the user says so, and get as little as they can.
     QWebEngineSettings* s = m_profil->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+    // A local page loads its own pictures and styles (WebEngine refuses them all without this
+    // attribute); the request rule keeps its scripts and frames from reading any file.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     connect(m_profil, &QWebEngineProfile::downloadRequested, this, &OmezenyProhlizec::odmitnout);
 
-    setPage(new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this));
+    auto* stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
+    stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
+    setPage(stranka);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_nacita = false;
@@ -118,12 +189,42 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
                 ja->m_nastaveni.nactenaStranka(adresa, html);
         });
     });
+
+    m_skripty = new QAction(this);
+    m_skripty->setCheckable(true);
+    connect(m_skripty, &QAction::toggled, this, &OmezenyProhlizec::prepnoutSkripty);
 }
 
 OmezenyProhlizec::~OmezenyProhlizec()
 {
     // The page must go before the profile it was made with.
     delete page();
+}
+
+int OmezenyProhlizec::odmitnutePozadavky() const
+{
+    return m_hlidac->odmitnuto();
+}
+
+void OmezenyProhlizec::prepnoutSkripty(bool zapnout)
+{
+    page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, zapnout);
+    m_strankaSkriptu = zapnout ? url().adjusted(QUrl::RemoveFragment) : QUrl();
+    if (m_vypinaNavigace)
+        return; // the next page comes without them
+    // The page in hand again, from its start, with or without its scripts; the settings reach
+    // the page after this event, so the reload waits for them.
+    QTimer::singleShot(0, this, [this] { triggerPageAction(QWebEnginePage::Reload); });
+}
+
+void OmezenyProhlizec::novaStranka(const QUrl& url, QWebEnginePage::NavigationType typ)
+{
+    if (!m_skripty->isChecked() || typ == QWebEnginePage::NavigationTypeReload
+        || url.adjusted(QUrl::RemoveFragment) == m_strankaSkriptu)
+        return;
+    m_vypinaNavigace = true;
+    m_skripty->setChecked(false);
+    m_vypinaNavigace = false;
 }
 
 void OmezenyProhlizec::spustit(Akce a)

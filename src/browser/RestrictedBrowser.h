@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+class HlidacPozadavku;
 class QWebEngineDownloadRequest;
 
 // The capture window's browser: a web view restricted to what capturing recipes needs.
@@ -25,6 +26,8 @@ public:
     QWebEngineProfile* profil() const override { return m_profil; }
     int odmitnutaStahovani() const override { return m_odmitnuto; }
     QMenu* nabidkaStranky() override;
+    QAction* akceSkriptu() override { return m_skripty; }
+    int odmitnutePozadavky() const override;
 
 protected:
     // The page's own menu with what capturing needs, in the program's language: nothing in it
@@ -33,23 +36,38 @@ protected:
 
 private:
     void odmitnout(QWebEngineDownloadRequest* stahovani);
+    // The page's scripts on or off, for the page in hand.
+    void prepnoutSkripty(bool zapnout);
+    // A new page is on its way: its scripts stay off until the user turns them on for it.
+    void novaStranka(const QUrl& url, QWebEnginePage::NavigationType typ);
 
     Prohlizec::Nastaveni m_nastaveni;
     QWebEngineProfile* m_profil = nullptr;
+    HlidacPozadavku* m_hlidac = nullptr;
+    QAction* m_skripty = nullptr;
+    QUrl m_strankaSkriptu; // the page the user turned the scripts on for
+    bool m_vypinaNavigace = false;
     bool m_nacita = false;
     int m_odmitnuto = 0;
 };
 
 // The page of the capture browser: every navigation of the main frame goes through the allowed
-// addresses.
+// addresses; no permission a page asks for is granted, and its scripts (when the user lets them
+// run) get no dialogs, file choosers or full screen.
 class StrankaZachyceni : public QWebEnginePage {
     Q_OBJECT
 public:
     StrankaZachyceni(QWebEngineProfile* profil, std::function<bool(const QUrl&)> povolena, QObject* parent);
+    // Told of every navigation of the main frame that goes ahead.
+    std::function<void(const QUrl&, NavigationType)> novaStranka;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl&, const QString&) override { }
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
 private:
     std::function<bool(const QUrl&)> m_povolena;

@@ -79,9 +79,15 @@ Status CreateInstance(const std::string& registryFile, const Guid& clsid, const 
         RegistryFile registry;
         if (!registry.load(registryFile))
             return kClassNotRegistered;
-        const std::string path = InprocServerPath(registry, clsid);
+        std::string path = InprocServerPath(registry, clsid);
         if (path.empty())
             return kClassNotRegistered;
+        // An installed registration names the library relative to itself, so that the install
+        // may move.
+        if (path.front() != '/') {
+            const std::size_t slash = registryFile.rfind('/');
+            path = (slash == std::string::npos ? std::string(".") : registryFile.substr(0, slash)) + "/" + path;
+        }
 
         const std::lock_guard lock(g_mutex);
         LoadedLibrary* library = nullptr;

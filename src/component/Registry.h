@@ -11,7 +11,8 @@
 // It is a UTF-8 text of "key=value" lines; keys are paths in the registry's usual layout and
 // compare without regard to case, lines starting with ";" are comments. For example:
 //   CLSID\{0A35CDC2-917B-418D-93C5-6D6E0682FCB6}\InprocServer32=/opt/Morvelina/libvelbrin.so
-// The program reads the file `components.reg` in its own folder. A library's registration
+// A relative library path is relative to the registry file's folder (an install writes one).
+// The program reads the file `components.reg` in its library folder. A library's registration
 // writes the same file beside the library (the staged library lives beside the program),
 // or the file that the environment variable MORVELINA_REGISTRY names.
 namespace com {

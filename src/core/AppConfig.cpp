@@ -7,7 +7,7 @@ namespace AppConfig {
 
 QString configPath()
 {
-    return ProgramPath(QStringLiteral("morvelina.conf"));
+    return ConfigFolder() + QStringLiteral("/morvelina.conf");
 }
 
 static QString value(const char* key, const char* fallback)

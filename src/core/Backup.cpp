@@ -50,7 +50,7 @@ bool ZalohaDat(QString& folder, bool show)
         return fail(QStringLiteral("Databáze není otevřena."));
     if (live->inTransaction())
         return fail(QStringLiteral("Databázi právě mění jiná činnost programu."));
-    const QString templatePath = ProgramPath(QStringLiteral("bdf.ctf"));
+    const QString templatePath = ResourcePath(QStringLiteral("bdf.ctf"));
     if (!QFileInfo(templatePath).isFile())
         return fail(QStringLiteral("Chybí prázdná šablona databáze bdf.ctf."));
     const QString target = folder + kBackupName;

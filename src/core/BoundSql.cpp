@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
+#include "core/Language.h"
 
 #include <sqlite3.h>
 
@@ -41,7 +43,13 @@ QVariant failed(sqlite3* db, int rc)
     f.code = rc;
     if (f.refused())
         return QVariant(kSqlRefused);
-    Dialogs::unexpectedError(QString::fromUtf8(sqlite3_errmsg(db)));
+    f.message = QString::fromUtf8(sqlite3_errmsg(db));
+    f.systemError = SqlSystemError(db, rc);
+    if (TransakceSQL* t = TransakceSQL::aktivni()) {
+        t->selhani(f);
+        return QVariant(false);
+    }
+    Dialogs::unexpectedError(f.message);
     return QVariant(false);
 }
 
@@ -75,6 +83,8 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return QVariant(false);
     }
+    if (const TransakceSQL* t = TransakceSQL::aktivni(); t && !t->vPoradku())
+        return QVariant(false); // its transaction has failed: nothing more of it runs
     sqlite3* db = c->handle();
     const QByteArray utf8 = statement.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -120,18 +130,45 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
     return result;
 }
 
+namespace {
+TransakceSQL*& aktivniTransakce()
+{
+    static TransakceSQL* t = nullptr;
+    return t;
+}
+}
+
+TransakceSQL* TransakceSQL::aktivni()
+{
+    return aktivniTransakce();
+}
+
 TransakceSQL::TransakceSQL()
 {
     SqlConnection* c = Spojeni();
-    if (!c || c->inTransaction())
+    if (!c) {
+        m_selhani.code = SQLITE_MISUSE;
+        m_selhani.message = QStringLiteral("Spojení s databází není otevřeno.");
         return;
-    m_zahajena = c->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (c->inTransaction())
+        return;
+    m_zahajena = c->exec(QStringLiteral("BEGIN IMMEDIATE"), &m_selhani);
+    if (!m_zahajena) {
+        if (m_selhani.code == 0)
+            m_selhani.code = SQLITE_ERROR;
+        return;
+    }
+    m_predchozi = aktivniTransakce();
+    aktivniTransakce() = this;
 }
 
 TransakceSQL::~TransakceSQL()
 {
     if (m_zahajena && !m_ukoncena && otevrena())
         Spojeni()->exec(QStringLiteral("ROLLBACK"));
+    if (aktivniTransakce() == this)
+        aktivniTransakce() = m_predchozi;
 }
 
 bool TransakceSQL::otevrena() const
@@ -140,14 +177,50 @@ bool TransakceSQL::otevrena() const
     return m_zahajena && !m_ukoncena && c && c->inTransaction();
 }
 
+void TransakceSQL::selhani(const SqlFailure& failure)
+{
+    // Inside an open transaction the outer one gathers.
+    if (!m_zahajena && aktivni() && aktivni() != this)
+        aktivni()->selhani(failure);
+    if (!vPoradku())
+        return;
+    m_selhani = failure;
+    if (m_selhani.code == 0)
+        m_selhani.code = SQLITE_ERROR;
+    // The engine ends a transaction on its own after some failures, not after all of them.
+    if (otevrena())
+        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+    m_ukoncena = true;
+}
+
 bool TransakceSQL::potvrdit()
 {
-    if (!otevrena())
+    // Inside a transaction already open, that one commits or rolls back everything.
+    if (!m_zahajena)
+        return vPoradku() && (!aktivni() || aktivni()->vPoradku());
+    if (!vPoradku()) {
+        m_ukoncena = true;
         return false;
-    m_ukoncena = true;
-    if (Spojeni()->exec(QStringLiteral("COMMIT")))
+    }
+    if (!otevrena()) {
+        selhani({SQLITE_ABORT, QStringLiteral("transakce byla ukončena")});
+        return false;
+    }
+    SqlFailure failure;
+    if (Spojeni()->exec(QStringLiteral("COMMIT"), &failure)) {
+        m_ukoncena = true;
         return true;
-    if (Spojeni()->inTransaction())
-        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+    }
+    selhani(failure);
     return false;
+}
+
+QString TransakceSQL::textSelhani() const
+{
+    return TextLokalizace(QStringLiteral("CZ020")).arg(DuvodChybyDatabaze(m_selhani));
+}
+
+void TransakceSQL::oznamitSelhani(const QString& title, QWidget* parent) const
+{
+    Dialogs::message(textSelhani(), Msg::Critical, title, parent);
 }

@@ -1,5 +1,8 @@
 #include "core/Database.h"
+#include "core/BoundSql.h"
 #include "core/AppConfig.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
 #include "core/DatabaseSchema.h"
@@ -78,6 +81,7 @@ void OtevreniDatabaze()
     s.failed = false;
     s.result.close();
     s.main.reset();
+    DatabaseDamage::Forget();
 
     const QString pictures = ProgramPath(QStringLiteral("Pictures"));
     if (!QFileInfo(pictures).isDir())
@@ -156,6 +160,9 @@ QVariant ProvedeniSQL(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return QVariant(false);
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku())
+        return QVariant(false); // its transaction has failed: nothing more of it runs
     SqlFailure failure;
     if (isStatement(statement)) {
         SqlQuery q(*s.main, statement);
@@ -174,7 +181,11 @@ QVariant ProvedeniSQL(const QString& statement)
     }
     if (failure.refused())
         return QVariant(kSqlRefused);
-    Dialogs::unexpectedError(failure.message);
+    if (transakce) {
+        transakce->selhani(failure);
+        return QVariant(false);
+    }
+    DatabaseDamage::ReportFailure(failure);
     return QVariant(false);
 }
 
@@ -262,6 +273,7 @@ bool OtevreniZalohyDatabaze(const QString& path, QString* error)
 
 void UzavreniDatabaze()
 {
+    DatabaseCheck::Stop(); // its worker reads this file
     DbState& s = db();
     s.result.close();
     s.main.reset();
@@ -284,9 +296,18 @@ bool OtevreniVysledku(const QString& statement)
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    TransakceSQL* transakce = TransakceSQL::aktivni();
+    if (transakce && !transakce->vPoradku()) {
+        s.result.close();
+        return false;
+    }
     SqlFailure failure;
     if (s.result.open(*s.main, statement, &failure))
         return true;
-    Dialogs::unexpectedError(failure.message);
+    if (transakce && !failure.refused()) {
+        transakce->selhani(failure);
+        return false;
+    }
+    DatabaseDamage::ReportFailure(failure);
     return false;
 }

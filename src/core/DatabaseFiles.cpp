@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DatabaseFiles {
@@ -110,7 +111,15 @@ void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems)
 bool SameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    if (ca.isEmpty())
+        return false;
+    if (ca == QFileInfo(b).canonicalFilePath())
+        return true;
+    // Another name of the same file (a hard link, another mount of its folder).
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool CopyThroughSqlite(SqlConnection& source, const QString& target, QString* error)

@@ -55,7 +55,8 @@ private:
 // while no other copy of the program can be working there.
 void RemoveStaleWorkFiles(const QString& folder, const QStringList& stems);
 
-// True when both name the same existing file or folder (canonical form, case as it is).
+// True when both name the same existing file or folder: the same canonical path (symbolic links,
+// "./" and ".." resolved, case as it is) or the same file under another name (a hard link).
 bool SameFile(const QString& a, const QString& b);
 
 // Copies the database open on `source` into the file `target` (created or overwritten) through

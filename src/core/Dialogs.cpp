@@ -1,4 +1,5 @@
 #include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/SystemError.h"
 
 #include <QDesktopServices>
@@ -15,6 +16,7 @@ struct State {
     QList<Dialogs::Shown> shown;
     QList<Dialogs::FileDialog> fileDialogs;
     QStringList urls;
+    bool urlsOpen = true;
     DialogWindows* windows = nullptr;
 };
 State& state()
@@ -134,9 +136,21 @@ std::optional<QFont> Dialogs::chooseFont(const QFont& initial, QWidget* parent)
 bool Dialogs::openUrl(const QString& url)
 {
     state().urls.append(url);
-    if (state().testMode)
-        return true;
-    return QDesktopServices::openUrl(QUrl(url));
+    const bool opened = state().testMode ? state().urlsOpen : QDesktopServices::openUrl(QUrl(url));
+    if (!opened) {
+        // Nothing happens on screen when no browser or mail program starts: say so, with the
+        // address to open by hand.
+        const bool mail = url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+        message(TextLokalizace(mail ? QStringLiteral("UV109") : QStringLiteral("UV108"))
+                    .arg(mail ? url.mid(7).section(QLatin1Char('?'), 0, 0) : url),
+                Msg::Exclamation);
+    }
+    return opened;
+}
+
+void Dialogs::setUrlsOpen(bool open)
+{
+    state().urlsOpen = open;
 }
 
 void Dialogs::setWindows(DialogWindows* windows)
@@ -189,4 +203,5 @@ void Dialogs::clear()
     s.shown.clear();
     s.fileDialogs.clear();
     s.urls.clear();
+    s.urlsOpen = true;
 }

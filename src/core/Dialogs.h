@@ -79,7 +79,8 @@ public:
     static std::optional<QColor> chooseColour(const QColor& initial, QWidget* parent = nullptr,
                                               const QString& title = QString());
     static std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
-    // Opens a web or mail address in the desktop's handler.
+    // Opens a web or mail address in the desktop's handler; when none starts, says so (with the
+    // address) and gives false.
     static bool openUrl(const QString& url);
 
     // Plugs in the windows that show the boxes and dialogs (nullptr: none).
@@ -98,6 +99,8 @@ public:
     static QList<Shown> messages();
     static QList<FileDialog> fileDialogs(); // the open and save dialogs asked for
     static QStringList openedUrls();
+    // Whether the desktop's handler starts in test mode (true until clear()).
+    static void setUrlsOpen(bool open);
     static void clear();
 };
 

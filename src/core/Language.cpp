@@ -48,7 +48,7 @@ bool readLines(const QString& path, QStringList* lines, QString* why, int* code)
 
 QString CestaJazyka(const QString& langue)
 {
-    return ProgramPath(QStringLiteral("Language/") + QFileInfo(langue).fileName() + QStringLiteral(".lng"));
+    return ResourcePath(QStringLiteral("Language/") + QFileInfo(langue).fileName() + QStringLiteral(".lng"));
 }
 
 void NacteniLokalizace()
@@ -79,6 +79,11 @@ void NacteniLokalizace()
         if (!t.byKey.contains(key))
             t.byKey.insert(key, line.mid(close + 2));
     }
+}
+
+bool JazykNacten()
+{
+    return texts().loaded;
 }
 
 QString TextLokalizace(const QString& key)

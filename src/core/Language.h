@@ -5,6 +5,8 @@
 void NacteniLokalizace();
 // The text of `key`, with or without its brackets; "" when the key is not there.
 QString TextLokalizace(const QString& key);
+// True once a language file is loaded.
+bool JazykNacten();
 // The display name on the first line of a language file, or "".
 QString NazevJazyka(const QString& path);
 // The path of the language file named by `langue` (only its file-name part counts).

@@ -33,6 +33,9 @@ public:
     // holders, the heading and the grid at once. The other windows read the holders when
     // they are shown or a field takes the focus.
     virtual void applyColours() = 0;
+    // Takes the other settings the main window shows (the toolbar's icon size, the servings box,
+    // the assistant at start-up) from the settings loaded last, after the settings were saved.
+    virtual void applySettings() = 0;
 
     // The recipe grid (rows are 1-based).
     // Lists the recipes of a condition on table Recepty (without WHERE), sorted by a column key.

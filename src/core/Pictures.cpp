@@ -2,6 +2,8 @@
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -139,4 +141,12 @@ QString UnikatniNazevObrazku(const QString& path, bool makeUnique)
         base = tail == base.size() ? base + QLatin1Char('1') : base.left(tail) + plusOne(base.mid(tail));
     }
     return base + extension;
+}
+
+void OdstraneniNedokoncenychKopii()
+{
+    const QDir dir(ProgramPath(QStringLiteral("Pictures")));
+    const QString pattern = QStringLiteral("*") + QLatin1String(kPriponaKopieObrazku);
+    for (const QFileInfo& f : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        QFile::remove(f.absoluteFilePath());
 }

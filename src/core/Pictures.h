@@ -28,3 +28,9 @@ bool UlozeniJPG(const QImage& picture, const QString& path);
 // The file-name part of `path`; with `makeUnique`, a name that is free in the folder Pictures:
 // photo.jpg becomes photo1.jpg, then photo2.jpg; img_9.jpg becomes img_10.jpg.
 QString UnikatniNazevObrazku(const QString& path, bool makeUnique);
+
+// The suffix of a picture copy being written beside its final name (renamed once complete).
+inline constexpr char kPriponaKopieObrazku[] = ".kopie~";
+// Removes the copies a killed import left in the folder Pictures (regular files named
+// "*.kopie~" only). Run at start-up, while no other copy of the program can be importing.
+void OdstraneniNedokoncenychKopii();

@@ -2,30 +2,180 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef MORVELINA_BIN_TO_SHARE
+#define MORVELINA_BIN_TO_SHARE "../share/morvelina"
+#endif
+#ifndef MORVELINA_BIN_TO_LIB
+#define MORVELINA_BIN_TO_LIB "../lib/morvelina"
+#endif
 
 namespace {
+const char kAppFolder[] = "morvelina";
+
 QString& overrideFolder()
 {
     static QString folder;
     return folder;
 }
+
+QString& executableOverride()
+{
+    static QString folder;
+    return folder;
 }
 
-QString ProgramFolder()
+QString clean(const QString& path)
 {
-    if (!overrideFolder().isEmpty())
-        return overrideFolder();
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString executableFolder()
+{
+    if (!executableOverride().isEmpty())
+        return executableOverride();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
-void SetProgramFolder(const QString& folder)
+QString join(const QString& folder, const QString& relative)
 {
-    overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    return QDir::cleanPath(folder + QLatin1Char('/') + relative);
+}
+
+bool executableFolderIsData()
+{
+    const QString exe = executableFolder();
+    return QFileInfo(exe).isWritable() && QFileInfo(join(exe, QStringLiteral("data.dnk"))).isFile();
+}
+
+// An executable's folder that holds the read-only files itself (a staged build run by someone who
+// cannot write to it) serves them from there; an install from its share folder.
+QString installedResources()
+{
+    const QString exe = executableFolder();
+    const QString share = join(exe, QStringLiteral(MORVELINA_BIN_TO_SHARE));
+    if (QFileInfo(join(share, QStringLiteral("bdf.ctf"))).isFile()
+        || !QFileInfo(join(exe, QStringLiteral("bdf.ctf"))).isFile())
+        return share;
+    return exe;
+}
+
+QString installedLibraries()
+{
+    const QString exe = executableFolder();
+    const QString lib = join(exe, QStringLiteral(MORVELINA_BIN_TO_LIB));
+    if (QFileInfo(lib).isDir() || !QFileInfo(join(exe, QStringLiteral("components.reg"))).isFile())
+        return lib;
+    return exe;
+}
+}
+
+bool PortableMode()
+{
+    return !overrideFolder().isEmpty() || executableFolderIsData();
+}
+
+QString DataFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    if (executableFolderIsData())
+        return executableFolder();
+    return join(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QLatin1String(kAppFolder));
+}
+
+QString ResourceFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    if (executableFolderIsData())
+        return executableFolder();
+    return installedResources();
+}
+
+QString LibraryFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    if (executableFolderIsData())
+        return executableFolder();
+    return installedLibraries();
+}
+
+QString ConfigFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    if (executableFolderIsData())
+        return executableFolder();
+    return join(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), QLatin1String(kAppFolder));
+}
+
+QString DataPath(const QString& relative)
+{
+    return join(DataFolder(), relative);
+}
+
+QString ResourcePath(const QString& relative)
+{
+    return join(ResourceFolder(), relative);
+}
+
+QString LibraryPath(const QString& relative)
+{
+    return join(LibraryFolder(), relative);
+}
+
+QString ProgramFolder()
+{
+    return DataFolder();
 }
 
 QString ProgramPath(const QString& relative)
 {
-    return QDir::cleanPath(ProgramFolder() + QLatin1Char('/') + relative);
+    return DataPath(relative);
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    overrideFolder() = folder.isEmpty() ? QString() : clean(folder);
+}
+
+void SetExecutableFolder(const QString& folder)
+{
+    executableOverride() = folder.isEmpty() ? QString() : clean(folder);
+}
+
+bool PripravaDatoveSlozky(QString* why)
+{
+    const QString data = DataFolder();
+    if (!QDir().mkpath(data)) {
+        *why = QStringLiteral("Složku dat %1 nelze vytvořit.").arg(QDir::toNativeSeparators(data));
+        return false;
+    }
+    const QString live = join(data, QStringLiteral("data.dnk"));
+    const QString shipped = ResourcePath(QStringLiteral("data.dnk"));
+    if (QFileInfo::exists(live) || PortableMode() || !QFileInfo(shipped).isFile())
+        return true;
+    // Through a temporary name, so that a start killed half-way leaves no half database behind.
+    const QString part = live + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part)) {
+        *why = QStringLiteral("Databázi %1 nelze zkopírovat do složky dat %2.")
+                   .arg(QDir::toNativeSeparators(shipped), QDir::toNativeSeparators(data));
+        return false;
+    }
+    // The shipped file is read-only; the household's copy is theirs to write.
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(part, live)) {
+        QFile::remove(part);
+        *why = QStringLiteral("Databázi nelze uložit jako %1.").arg(QDir::toNativeSeparators(live));
+        return false;
+    }
+    return true;
 }

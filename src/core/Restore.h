@@ -9,8 +9,19 @@
 // (password, nine tables) before anything else; the new data.dnk is built beside the live one
 // from the empty template in one transaction and takes its place only when complete, the
 // previous file becoming ~data.dnk. On any failure the live file is exactly as before.
-// `folder` (where the file dialog starts) gets a trailing "/" when it lacks one.
+// The user chooses the file in a dialog that starts in `folder` (which gets a trailing "/" when it
+// lacks one); then as ObnovaZeZalohy.
 bool ObnovaDat(QString& folder, bool show);
+
+// Restores from the backup `chosen`. The live file itself (under any name) is refused. Before
+// anything changes the user is asked, with the backup's date and its number of recipes against
+// the collection's; `why` goes before that question (say, why a restore is offered). Afterwards
+// the main window lists the restored recipes and, with `show`, the user hears how many there are
+// now. `show` also shows the progress window. True when the restore was done.
+bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why = QString());
+
+// "1 recept", "3 recepty", "1 250 receptů".
+QString PocetReceptuText(qint64 count);
 
 // The data version of a database: setting DatoveCislo, 0 when it is missing, empty or not a
 // number (0 = the older category numbering). Without a connection: the main connection.

@@ -1,4 +1,5 @@
 #include "core/SafeFile.h"
+#include "core/FaultText.h"
 #include "core/SystemError.h"
 
 #include <QDir>
@@ -9,6 +10,18 @@
 
 namespace SafeFile {
 
+// The reason in the user's words: the error number taken right after the call that failed (Qt's
+// own text is English, and "Unknown error" once the file is closed).
+static QString reason(int code, const QString& target)
+{
+    return DuvodChybySouboru(code, QFileInfo(target).absolutePath());
+}
+
+static QString cannotWrite(int code, const QString& target)
+{
+    return NelzeZapsat(target, code);
+}
+
 static bool copyInto(QFile& in, QSaveFile& out, QString* error)
 {
     QByteArray buf;
@@ -17,17 +30,18 @@ static bool copyInto(QFile& in, QSaveFile& out, QString* error)
     for (;;) {
         const qint64 n = in.read(buf.data(), buf.size());
         if (n < 0) {
-            SystemError::noteErrno();
+            const int code = SystemError::noteErrno();
             if (error)
-                *error = in.errorString();
+                *error = QStringLiteral("Soubor „%1“ nelze číst: %2")
+                             .arg(QFileInfo(in.fileName()).fileName(), reason(code, in.fileName()));
             return false;
         }
         if (n == 0)
             break;
         if (out.write(buf.constData(), n) != n) {
-            SystemError::noteErrno();
+            const int code = SystemError::noteErrno();
             if (error)
-                *error = out.errorString();
+                *error = cannotWrite(code, out.fileName());
             return false;
         }
         total += n;
@@ -45,26 +59,30 @@ bool copy(const QString& source, const QString& target, QString* error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        SystemError::noteErrno();
+        const int code = SystemError::noteErrno();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString());
+            *error = QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), reason(code, source));
         return false;
     }
+    // Unbuffered: a write that finds no room fails at once, with its error number.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        SystemError::noteErrno();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int code = SystemError::noteErrno();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(target).fileName(), out.errorString());
+            *error = cannotWrite(code, target);
         return false;
     }
     QString why;
-    if (!copyInto(in, out, &why) || !out.commit()) {
-        if (why.isEmpty())
-            SystemError::noteErrno(); // the commit failed: flushing, syncing or renaming
+    if (!copyInto(in, out, &why)) {
         out.cancelWriting();
         if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2")
-                         .arg(QFileInfo(target).fileName(), why.isEmpty() ? out.errorString() : why);
+            *error = why;
+        return false;
+    }
+    if (!out.commit()) {
+        const int code = SystemError::noteErrno(); // flushing, syncing or renaming
+        if (error)
+            *error = cannotWrite(code, target);
         return false;
     }
     return true;
@@ -72,12 +90,13 @@ bool copy(const QString& source, const QString& target, QString* error)
 
 bool write(const QString& target, const QByteArray& data, QString* error)
 {
+    // Unbuffered: a write that finds no room fails at once, with its error number.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        SystemError::noteErrno();
-        if (error)
-            *error = QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QFileInfo(target).fileName(), out.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(data) != data.size() || !out.commit()) {
+        const int code = SystemError::noteErrno();
         out.cancelWriting();
+        if (error)
+            *error = cannotWrite(code, target);
         return false;
     }
     return true;

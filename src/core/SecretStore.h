@@ -2,14 +2,25 @@
 #include <QString>
 
 // Protects secrets stored in the database (the SMTP password) with a random key of the
-// current user, kept in the user's configuration folder with mode 0600.
+// current user, kept in the user's configuration folder with mode 0600. The key file is
+// written whole beside its place, synced and renamed into it, never in place.
 namespace SecretStore {
+enum class KeyState {
+    Ok,
+    Missing,
+    Damaged, // unreadable, or not a key (a kill during a write of an earlier version left 0 bytes)
+};
 // The protected form, as text. An empty secret stays empty; an empty result for a secret
-// means it could not be protected (the caller must then not store it).
+// means it could not be protected (the caller must then not store it). A missing or damaged
+// key is replaced by a new one first.
 QString protect(const QString& secret);
-// The secret back; a value that cannot be unprotected (written in clear by an older version)
-// is returned as it stands.
-QString unprotect(const QString& stored);
+// The secret back. A value written in clear by an older version is returned as it stands; a
+// protected value that cannot be opened (its key missing, damaged or another one) gives ""
+// with `lost` set: the secret must be asked for again.
+QString unprotect(const QString& stored, bool* lost = nullptr);
+KeyState keyState();
+// Puts a new key in place of the old one (every secret protected before is lost).
+bool renewKey();
 // Where the key lives; tests point it elsewhere.
 QString keyPath();
 void setKeyPath(const QString& path);

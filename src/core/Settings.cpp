@@ -1,9 +1,11 @@
 #include "core/Settings.h"
 #include "core/Database.h"
+#include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
 #include "core/SecretStore.h"
+#include "core/SqlFunctions.h"
 
 #include <QFileInfo>
 
@@ -83,7 +85,16 @@ bool UlozeniNastaveni(const QString& key, const QString& value)
 
 QString NacteniHeslaSMTP()
 {
-    return SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")));
+    bool lost = false;
+    const QString heslo = SecretStore::unprotect(NacteniNastaveni(QStringLiteral("SMTPPassword")), &lost);
+    // Its key is damaged, gone or another: the stored password can never be read again. Once a
+    // good key is in place, the useless password goes and the user is asked for it again; where
+    // no key can be made it stays, for a later start that can.
+    if (lost && (SecretStore::keyState() == SecretStore::KeyState::Ok || SecretStore::renewKey())) {
+        UlozeniNastaveni(QStringLiteral("SMTPPassword"), QString());
+        Dialogs::message(TextLokalizace(QStringLiteral("SE117")), Msg::Exclamation, TextLokalizace(QStringLiteral("SE000")));
+    }
+    return heslo;
 }
 
 bool UlozeniHeslaSMTP(const QString& heslo)
@@ -147,7 +158,7 @@ void NacteniKonfigurace()
     const qint64 n = Region::roundHalfEven(Region::toNumber(servings, 4.0));
     s.servings = (n >= 1 && n <= 999) ? static_cast<int>(n) : 4;
     flag(25, "VsechnyRecPoSpusteni");
-    Konfigurace(26) = ProgramPath(QStringLiteral("Help"));
+    Konfigurace(26) = ResourcePath(QStringLiteral("Help"));
     raw(27, "SMTPPort");
     if (!Region::isNumeric(Konfigurace(27)))
         Konfigurace(27) = QStringLiteral("25");
@@ -161,4 +172,13 @@ void NacteniKonfigurace()
     if (Konfigurace(35) == QLatin1String("True"))
         s.updateNoticeUp = true;
     s.assistantHidden = true;
+    // On unless turned off: a database older than the setting has no row for it.
+    SetLikeIgnoresDiacritics(NacteniNastaveni(QLatin1String(kSearchIgnoresDiacritics)) != QLatin1String("0"));
+}
+
+bool UlozeniNastaveniSPridanim(const QString& key, const QString& value)
+{
+    ProvedeniSQL(QStringLiteral("INSERT OR IGNORE INTO Nastaveni (NameN, ValueN) VALUES (") + LiteralSQL(key)
+                 + QStringLiteral(", NULL)"));
+    return UlozeniNastaveni(key, value);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,19 +55,38 @@ inline char32_t foldChar(char32_t cp)
     return QChar::toCaseFolded(cp);
 }
 
+// The Czech and Slovak letters with marks and the plain letters the program's diacritics removal
+// writes for them, with the Slovak ä ĺ ó ô ŕ beside.
+constexpr struct {
+    char16_t accented;
+    char plain;
+} kCzechSlovak[] = {{u'á', 'a'}, {u'ä', 'a'}, {u'č', 'c'}, {u'ď', 'd'}, {u'é', 'e'}, {u'ě', 'e'}, {u'í', 'i'},
+                    {u'ĺ', 'l'}, {u'ľ', 'l'}, {u'ň', 'n'}, {u'ó', 'o'}, {u'ô', 'o'}, {u'ŕ', 'r'}, {u'ř', 'r'},
+                    {u'š', 's'}, {u'ť', 't'}, {u'ú', 'u'}, {u'ů', 'u'}, {u'ý', 'y'}, {u'ž', 'z'}};
+
 // Folded forms of the code points below 0x800 (every Latin, Greek and Cyrillic letter), so that
-// the common letters need no call into Qt.
+// the common letters need no call into Qt; `plain` also takes the Czech and Slovak marks off.
 struct FoldTable {
     char32_t map[0x800];
-    FoldTable()
+    explicit FoldTable(bool plain)
     {
-        for (char32_t c = 0; c < 0x800; ++c)
+        for (char32_t c = 0; c < 0x800; ++c) {
             map[c] = foldChar(c);
+            if (plain)
+                for (const auto& l : kCzechSlovak)
+                    if (map[c] == l.accented)
+                        map[c] = static_cast<char32_t>(l.plain);
+        }
     }
 };
 const FoldTable& foldTable()
 {
-    static const FoldTable table;
+    static const FoldTable table(false);
+    return table;
+}
+const FoldTable& plainTable()
+{
+    static const FoldTable table(true);
     return table;
 }
 
@@ -81,9 +101,11 @@ inline uint64_t lowerAscii8(uint64_t w)
     return w | (upper >> 2);
 }
 
-// Every code point whose folded form differs from itself, listed under that folded form.
+// Every code point whose folded form differs from itself, listed under that folded form; beside
+// them the same under the plain folds (a Czech letter also under its letter without marks).
 struct InverseFold {
     std::unordered_map<char32_t, std::vector<char32_t>> sources;
+    std::unordered_map<char32_t, std::vector<char32_t>> plainSources;
     InverseFold()
     {
         for (char32_t c = 0; c <= 0x10FFFF; ++c) {
@@ -91,6 +113,14 @@ struct InverseFold {
             if (f != c)
                 sources[f].push_back(c);
         }
+        const char32_t* plain = plainTable().map;
+        for (const auto& [f, list] : sources) {
+            auto& to = plainSources[f < 0x800 ? plain[f] : f];
+            to.insert(to.end(), list.begin(), list.end());
+        }
+        // The small letters with marks fold to themselves by case alone.
+        for (const auto& l : kCzechSlovak)
+            plainSources[static_cast<char32_t>(l.plain)].push_back(l.accented);
     }
 };
 const InverseFold& inverseFold()
@@ -103,6 +133,23 @@ inline char32_t foldFast(char32_t cp)
 {
     return cp < 0x800 ? foldTable().map[cp] : foldChar(cp);
 }
+
+inline char32_t foldPlain(char32_t cp)
+{
+    const char32_t f = cp < 0x800 ? cp : foldChar(cp);
+    return f < 0x800 ? plainTable().map[f] : f;
+}
+
+// The fold of a character that decode() took from `length` bytes: a byte that is no valid UTF-8
+// stands for itself and is folded by letter case only, in both kinds of folding.
+inline char32_t foldDecoded(char32_t cp, size_t length, bool plain)
+{
+    if (!plain || (length == 1 && cp >= 0x80))
+        return foldFast(cp);
+    return foldPlain(cp);
+}
+
+std::atomic<bool> likeIgnoresDiacritics{true};
 
 // True when byte i of `text` lies inside a multi-byte sequence that decode() takes whole
 // from an earlier byte, so that no character starts there.
@@ -122,35 +169,45 @@ inline bool insideSequence(std::string_view text, size_t i)
 }
 
 // Finds a folded literal in unfolded text without folding the text: only where a byte can
-// begin a character that folds to the literal's first one are the characters decoded and
-// folded one by one. Matches exactly what a search in the folded text would find.
+// begin a character that folds to one chosen character of the literal (the anchor) are the
+// characters around it decoded and folded one by one. Matches exactly what a search in the
+// folded text would find; `plain` for a literal folded and searched without the Czech and
+// Slovak marks.
 struct SubstringMatcher {
     std::u32string literal;
-    bool first[256] = {};
+    bool first[256] = {};  // bytes that can begin a character folding to the literal's first
+    bool anchor[256] = {}; // the same for the anchor
+    size_t anchorIndex = 0;
+    bool plain = false;
     const char32_t* folds = foldTable().map;
+    const char32_t* cased = foldTable().map; // a byte that is no valid UTF-8 folds by case only
 
-    explicit SubstringMatcher(std::string_view foldedLiteral)
+    SubstringMatcher(std::string_view foldedLiteral, bool plainFold)
+        : plain(plainFold), folds(plainFold ? plainTable().map : foldTable().map)
     {
         for (size_t i = 0; i < foldedLiteral.size();)
             literal.push_back(decode(foldedLiteral, i));
         if (literal.empty())
             return;
-        const char32_t head = literal.front();
-        auto addSource = [&](char32_t cp) {
-            std::string bytes;
-            encode(cp, bytes);
-            first[static_cast<unsigned char>(bytes.front())] = true;
-        };
-        addSource(head);
-        const auto& inverse = inverseFold().sources;
-        if (const auto it = inverse.find(head); it != inverse.end())
-            for (const char32_t cp : it->second)
-                addSource(cp);
-        // A byte that is no valid UTF-8 stands for itself and folds like that code point.
-        for (char32_t b = 0x80; b <= 0xFF; ++b)
-            if (foldFast(b) == head)
-                first[b] = true;
-        spreadFirstBytes();
+        firstBytes(literal.front(), first);
+        // The anchor: of the first few characters the one whose first bytes are fewest and
+        // rarest. Without marks a vowel begins with its letters with marks too (0xC3-0xC5, bytes
+        // that Czech text is full of), while "v" in "uvarime" begins only with v or V.
+        int best = -1;
+        for (size_t k = 0; k < literal.size() && k < 4; ++k) {
+            bool bytes[256] = {};
+            firstBytes(literal[k], bytes);
+            int cost = 0;
+            for (int b = 0; b < 256; ++b)
+                if (bytes[b])
+                    cost += b >= 0xC3 && b <= 0xC5 ? 8 : 1;
+            if (best < 0 || cost < best) {
+                best = cost;
+                anchorIndex = k;
+                std::memcpy(anchor, bytes, sizeof anchor);
+            }
+        }
+        spreadAnchorBytes();
     }
 
     bool find(std::string_view text) const
@@ -161,7 +218,7 @@ struct SubstringMatcher {
         const size_t n = text.size();
         size_t i = 0;
         while (i < n) {
-            // Eight bytes at a time past stretches that hold no possible first byte.
+            // Eight bytes at a time past stretches that hold no possible anchor byte.
             if (spread[0] && i + 8 <= n) {
                 uint64_t w;
                 std::memcpy(&w, bytes + i, 8);
@@ -176,26 +233,64 @@ struct SubstringMatcher {
             }
             const size_t stop = std::min(n, i + 8);
             for (; i < stop; ++i)
-                if (first[bytes[i]] && matchesAt(text, i))
+                if (anchor[bytes[i]] && matchesAround(text, i))
                     return true;
         }
         return false;
     }
 
 private:
-    // Up to three first bytes repeated in every byte of a word; all zero when there are more.
-    uint64_t spread[3] = {};
+    // Up to four anchor bytes repeated in every byte of a word; all zero when there are more.
+    uint64_t spread[4] = {};
 
     static uint64_t hasZeroByte(uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; }
 
-    void spreadFirstBytes()
+    // Marks the bytes that can begin a character folding to `folded`.
+    void firstBytes(char32_t folded, bool* out) const
+    {
+        auto addSource = [&](char32_t cp) {
+            std::string bytes;
+            encode(cp, bytes);
+            out[static_cast<unsigned char>(bytes.front())] = true;
+        };
+        addSource(folded);
+        const auto& inverse = plain ? inverseFold().plainSources : inverseFold().sources;
+        if (const auto it = inverse.find(folded); it != inverse.end())
+            for (const char32_t cp : it->second)
+                addSource(cp);
+        // A byte that is no valid UTF-8 stands for itself and folds like that code point.
+        for (char32_t b = 0x80; b <= 0xFF; ++b)
+            if (foldFast(b) == folded)
+                out[b] = true;
+    }
+
+    void spreadAnchorBytes()
     {
         int count = 0;
         for (int b = 0; b < 256; ++b)
-            if (first[b] && count++ < 3)
+            if (anchor[b] && count++ < 4)
                 spread[count - 1] = 0x0101010101010101ull * static_cast<uint64_t>(b);
-        if (count > 3 || first[0])
-            spread[0] = spread[1] = spread[2] = 0;
+        if (count > 4 || anchor[0])
+            spread[0] = spread[1] = spread[2] = spread[3] = 0;
+    }
+
+    // A match whose anchor character may begin at byte i: the characters before the anchor
+    // take from one to four bytes each, so the match begins between anchorIndex and
+    // 4 * anchorIndex bytes earlier.
+    bool matchesAround(std::string_view text, size_t i) const
+    {
+        if (anchorIndex == 0)
+            return matchesAt(text, i);
+        if (i < anchorIndex)
+            return false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t lowest = i >= 4 * anchorIndex ? i - 4 * anchorIndex : 0;
+        for (size_t s = i - anchorIndex;; --s) {
+            if (first[bytes[s]] && matchesAt(text, s))
+                return true;
+            if (s == lowest)
+                return false;
+        }
     }
 
     bool matchesAt(std::string_view text, size_t i) const
@@ -205,8 +300,14 @@ private:
         size_t j = i;
         size_t k = 0;
         for (; k < literal.size() && j < text.size(); ++k) {
+            const size_t at = j;
             const char32_t cp = decode(text, j);
-            if ((cp < 0x800 ? folds[cp] : foldChar(cp)) != literal[k])
+            char32_t f;
+            if (cp < 0x800)
+                f = plain && j - at == 1 && cp >= 0x80 ? cased[cp] : folds[cp];
+            else
+                f = plain ? foldPlain(cp) : foldChar(cp);
+            if (f != literal[k])
                 return false;
         }
         return k == literal.size();
@@ -237,6 +338,7 @@ void upperFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 struct CompiledPattern {
     std::string folded;
     char32_t escape = 0;
+    bool plain = false; // folded and matched without the Czech and Slovak marks
     // "%literal%" with no other wildcard: a plain substring search.
     std::unique_ptr<SubstringMatcher> substring;
 };
@@ -258,7 +360,9 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         pat = new CompiledPattern;
         fresh = true;
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        FoldUtf8(std::string_view(p, sqlite3_value_bytes(argv[0])), pat->folded);
+        const std::string_view pattern(p, static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+        pat->plain = LikePatternIgnoresDiacritics(pattern, argc == 3);
+        FoldUtf8(pattern, pat->folded, pat->plain);
         if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
             const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
             std::string_view ev(e, sqlite3_value_bytes(argv[2]));
@@ -284,7 +388,7 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                     || (pat->escape && static_cast<char32_t>(static_cast<unsigned char>(c)) == pat->escape))
                     plain = false;
             if (plain)
-                pat->substring = std::make_unique<SubstringMatcher>(mid);
+                pat->substring = std::make_unique<SubstringMatcher>(mid, pat->plain);
         }
     }
 
@@ -296,7 +400,7 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     } else {
         thread_local std::string buf;
         buf.clear();
-        FoldUtf8(std::string_view(t, tn), buf);
+        FoldUtf8(std::string_view(t, tn), buf, pat->plain);
         match = LikeMatchFolded(buf, pat->folded, pat->escape);
     }
     sqlite3_result_int(ctx, match ? 1 : 0);
@@ -341,7 +445,7 @@ int czechCompare(void*, int n1, const void* s1, int n2, const void* s2)
 
 }
 
-void FoldUtf8(std::string_view in, std::string& out)
+void FoldUtf8(std::string_view in, std::string& out, bool plain)
 {
     const size_t start = out.size();
     // A folded letter can take one byte more than its capital (U+023A -> U+2C65): room for 3/2.
@@ -349,7 +453,7 @@ void FoldUtf8(std::string_view in, std::string& out)
     char* o = out.data() + start;
     const char* p = in.data();
     const char* const end = p + in.size();
-    const FoldTable& table = foldTable();
+    const FoldTable& table = plain ? plainTable() : foldTable();
     while (p < end) {
         if (end - p >= 8) {
             uint64_t w;
@@ -386,10 +490,11 @@ void FoldUtf8(std::string_view in, std::string& out)
             *o++ = static_cast<char>(0x80 | (folded & 0x3F));
             continue;
         }
-        size_t i = static_cast<size_t>(p - in.data());
+        const size_t at = static_cast<size_t>(p - in.data());
+        size_t i = at;
         const char32_t cp = decode(in, i);
         p = in.data() + i;
-        const char32_t folded = cp < 0x800 ? table.map[cp] : foldChar(cp);
+        const char32_t folded = foldDecoded(cp, i - at, plain);
         if (folded < 0x80) {
             *o++ = static_cast<char>(folded);
         } else if (folded < 0x800) {
@@ -407,6 +512,41 @@ void FoldUtf8(std::string_view in, std::string& out)
         }
     }
     out.resize(static_cast<size_t>(o - out.data()));
+}
+
+bool HasCzechDiacritics(std::string_view text)
+{
+    const char32_t* cased = foldTable().map;
+    const char32_t* plain = plainTable().map;
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        const char32_t cp = decode(text, i);
+        if (i - at == 1)
+            continue; // no valid UTF-8: stands for itself
+        const char32_t f = cp < 0x800 ? cased[cp] : foldChar(cp);
+        if (f < 0x800 && plain[f] != f)
+            return true;
+    }
+    return false;
+}
+
+void SetLikeIgnoresDiacritics(bool on)
+{
+    likeIgnoresDiacritics.store(on, std::memory_order_relaxed);
+}
+
+bool LikeIgnoresDiacritics()
+{
+    return likeIgnoresDiacritics.load(std::memory_order_relaxed);
+}
+
+bool LikePatternIgnoresDiacritics(std::string_view pattern, bool withEscape)
+{
+    return !withEscape && LikeIgnoresDiacritics() && !HasCzechDiacritics(pattern);
 }
 
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape)

@@ -8,8 +8,23 @@ struct sqlite3;
 // (Czech included, not only ASCII), and the collation CZECH (Czech order, letter case ignored).
 void RegisterSqlFunctions(sqlite3* db);
 
-// Case-folds UTF-8 text for comparisons (Ř and ř fold alike); appends to `out`.
-void FoldUtf8(std::string_view in, std::string& out);
+// Case-folds UTF-8 text for comparisons (Ř and ř fold alike); appends to `out`. With `plain` the
+// Czech and Slovak letters also lose their marks as the program's diacritics removal takes them
+// off (á ä č ď é ě í ĺ ľ ň ó ô ŕ ř š ť ú ů ý ž: "Guláš" folds to "gulas"); "ch" stays two letters.
+// A byte that is no valid UTF-8 stands for itself, folded by letter case only.
+void FoldUtf8(std::string_view in, std::string& out, bool plain = false);
+// True when the text holds a Czech or Slovak letter with marks (in either case).
+bool HasCzechDiacritics(std::string_view text);
+
+// A search word typed without diacritics finds the words with them too: like() without ESCAPE
+// matches such a pattern against the plain folded text ("%gulas%" finds "Guláš"), while a pattern
+// that has diacritics keeps them ("%guláš%" does not find "gulas"). A LIKE with ESCAPE is one of
+// the program's own exact look-ups (recipe names, units) and never folds the marks. Process-wide,
+// on unless the settings turn it off. A search index must decide with the same rule.
+void SetLikeIgnoresDiacritics(bool on);
+bool LikeIgnoresDiacritics();
+// Whether like() takes `pattern` without marks: `withEscape` for a LIKE with an ESCAPE clause.
+bool LikePatternIgnoresDiacritics(std::string_view pattern, bool withEscape);
 // LIKE matching on already folded texts: '%' any run, '_' one character, `escape` (0 for none)
 // takes the next pattern character literally.
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape);

@@ -1,6 +1,9 @@
 #include "core/Startup.h"
+#include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -12,8 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 struct StartState {
@@ -53,17 +58,37 @@ int& OkrajDole()
     return ss().margins[3];
 }
 
-std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
+namespace {
+QMap<QString, std::function<void()>>& cleanups()
+{
+    static QMap<QString, std::function<void()>> c;
+    return c;
+}
+}
+
+void RegistraceUklidu(const QString& name, std::function<void()> cleanup)
+{
+    cleanups().insert(name, std::move(cleanup));
+}
+
+QString CestaZamkuInstance(const QString& executablePath)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a runtime folder the shared temporary folder serves; the user's id keeps two users'
+    // locks apart there.
     if (dir.isEmpty())
-        dir = QDir::tempPath();
+        dir = QDir::tempPath() + QStringLiteral("/morvelina-") + QString::number(::getuid());
+    QDir().mkpath(dir);
     const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
                                                      QCryptographicHash::Sha1)
                                 .toHex()
                                 .left(16);
-    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash)
-                                            + QStringLiteral(".lock"));
+    return dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
+{
+    auto lock = std::make_unique<QLockFile>(CestaZamkuInstance(executablePath));
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
@@ -86,9 +111,18 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         return StartResult::AnotherInstance;
     if (instanceLock)
         *instanceLock = std::move(lock);
+    // The first start of an installed program makes the household's folder with its database.
+    QString why;
+    if (!PripravaDatoveSlozky(&why)) {
+        Dialogs::message(why + QStringLiteral("\r\nAplikace bude ukončena."), Msg::Critical, QStringLiteral("Chyba"));
+        return StartResult::DatabaseFailed;
+    }
     // No other copy runs from this folder now: working files found here are left over from a
     // backup, restore or install that was killed.
     DatabaseFiles::RemoveStaleWorkFiles(ProgramFolder(), DatabaseFiles::WorkFileStems());
+    for (const auto& cleanup : std::as_const(cleanups()))
+        cleanup();
+    OdstraneniNedokoncenychKopii();
 
     TiskPoNahledu() = false;
     OkrajVlevo() = OkrajVpravo() = OkrajNahore() = OkrajDole() = 1;
@@ -97,21 +131,38 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     if (ChybaDatabaze())
         return StartResult::DatabaseFailed;
 
-    Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
-    const QFileInfo language(CestaJazyka(Konfigurace(0)));
-    if (!language.isFile()) {
-        Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
-                         QStringLiteral("Chyba"));
-        return StartResult::LanguageMissing;
+    {
+        // A damaged page read here is told once, in words of its own, and the file is left alone.
+        DatabaseDamage::Quiet quiet;
+        auto damaged = [] {
+            if (!DatabaseDamage::Seen())
+                return false;
+            UzavreniDatabaze();
+            Dialogs::message(DatabaseDamage::Message(QStringLiteral("data.dnk"), true), Msg::Critical,
+                             QStringLiteral("Poškozená databáze"));
+            return true;
+        };
+        Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
+        if (damaged())
+            return StartResult::DatabaseFailed;
+        const QFileInfo language(CestaJazyka(Konfigurace(0)));
+        if (!language.isFile()) {
+            Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
+                             QStringLiteral("Chyba"));
+            return StartResult::LanguageMissing;
+        }
+        NacteniLokalizace();
+        NacteniKategorii();
+        NacteniKonfigurace();
+        if (damaged())
+            return StartResult::DatabaseFailed;
     }
-    NacteniLokalizace();
-    NacteniKategorii();
-    NacteniKonfigurace();
     if (!DatabaseFiles::SameFile(Konfigurace(22), ProgramFolder()))
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
     if (showWindows) {
         showWindows();
         PageWarmUp::Start();
+        DatabaseCheck::Start();
     }
     return StartResult::Started;
 }

@@ -15,16 +15,26 @@ int& OkrajDole();
 
 enum class StartResult { AnotherInstance, DatabaseFailed, LanguageMissing, Started };
 
-// The lock that keeps a second copy from running; keyed by the executable's path.
+// The lock that keeps a second copy from running; keyed by the executable's path, in the user's
+// runtime folder.
+QString CestaZamkuInstance(const QString& executablePath);
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath);
 
 // Settings of the process the program relies on: a write beyond a file-size limit fails instead
 // of ending the program. Main calls it first.
 void PripravaProcesu();
 
-// Runs the start-up: single instance, print options, database, language texts, categories,
+// A subsystem's work folder that its operations fill and empty again (the package folder TmpZip):
+// a kill half-way leaves files there. Main runs `cleanup` once the instance lock is held, beside
+// the removal of the database work files; a second registration under `name` replaces the first.
+void RegistraceUklidu(const QString& name, std::function<void()> cleanup);
+
+// Runs the start-up: single instance, the household's folder (made on an installed program's
+// first start), print options, database, language texts, categories,
 // settings; then calls `showWindows`. The lock is handed back in `instanceLock` and must live
 // as long as the program. Working files left by a killed backup, restore or install are removed
-// once the lock is held (program folder) and the settings are read (backup folder).
+// once the lock is held (program folder, and the registered work folders) and the settings are
+// read (backup folder). A damaged page read on the way ends the start with the damaged-database
+// message; once the windows show, the whole file is checked in the background (DatabaseCheck).
 StartResult Main(const QString& executablePath, const std::function<void()>& showWindows,
                  std::unique_ptr<QLockFile>* instanceLock);

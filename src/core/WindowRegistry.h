@@ -7,13 +7,15 @@
 // opens them through one place and shows a command disabled until its window exists.
 // Names: "FRead.view", "FRead.edit", "FRead.new", "FShowRecept", "FSearch", "FWeb" (argument
 // "MODE|address"), "FImport" (argument: the type to start with, "CSV", "MVF", ...; "" lets the
-// user choose), "FImportInternet", "FExportMail" (argument "tise": silent, the outcome in
+// user choose), "FImportSouboru" (argument: a file opened from outside, the wizard starts on it),
+// "FImportInternet", "FExportMail" (argument "tise": silent, the outcome in
 // VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF",
 // "ExportTGX" (the picked recipes VybraneID; argument "": the normal export with the file dialog,
 // the progress window and the done message; ExportMVF and ExportRTF also take a target path:
 // then no dialog, no progress window and no done message), "FPrint", "FShopping",
 // "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka", "FChybyNamety",
-// "FAktualizace", "FSetings", "FEditorSestav", "ZalohaDat", "ObnovaDat".
+// "FAktualizace", "FSetings" (argument: the page to start at, "" the first), "FEditorSestav",
+// "ZalohaDat", "ObnovaDat".
 namespace Okna {
 using Opener = std::function<void(const QString& argument)>;
 void registrovat(const QString& name, Opener open);

@@ -2,6 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/FaultText.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
 #include "core/SafeFile.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
@@ -78,7 +81,12 @@ bool ZapisMVD::zapsatRecept(const QString& id)
                    r.Narocnost, r.Autor, r.Vyzkouseno, r.Obrazek, r.Puvod, r.Odeslano, r.Poznamka, r.Neprepocitavat});
     if (!obrazek.isEmpty()) {
         QDir().mkpath(CestaTmpZip());
-        KopieSouboru(obrazek, CestaTmpZip() + QLatin1Char('/') + r.Obrazek);
+        const QString cil = CestaTmpZip() + QLatin1Char('/') + r.Obrazek;
+        if (!KopieSouboru(obrazek, cil)) {
+            const int kod = errno;
+            if (m_chybaObrazku.isEmpty() && QFileInfo(obrazek).isReadable())
+                m_chybaObrazku = NelzeZapsat(cil, kod);
+        }
     }
     return true;
 }
@@ -112,6 +120,11 @@ QByteArray ZapisMVD::data() const
 
 bool ZapisMVD::ulozit(const QString& cesta, QString* chyba) const
 {
+    if (!m_chybaObrazku.isEmpty()) {
+        if (chyba)
+            *chyba = m_chybaObrazku;
+        return false;
+    }
     return SafeFile::write(cesta, data(), chyba);
 }
 

@@ -37,7 +37,8 @@ public:
     int pocetZaznamu() const { return m_pocet; }
     // The file's bytes.
     QByteArray data() const;
-    // Writes the file (whole or not at all); false with the reason in `chyba`.
+    // Writes the file (whole or not at all); false with the reason in `chyba`, also when a
+    // picture that could be read could not be copied (the package would lack it).
     bool ulozit(const QString& cesta, QString* chyba) const;
 
 private:
@@ -57,6 +58,7 @@ private:
     QString m_text;
     int m_pocet = 0;
     Obrazky m_obrazky;
+    QString m_chybaObrazku; // why the first picture copy failed
 };
 
 // A data file as read back.

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/Pictures.h"
 #include "core/TextEncoding.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ bool KopieSouboru(const QString& zdroj, const QString& cil)
     QFile vstup(zdroj);
     if (!vstup.open(QIODevice::ReadOnly))
         return false;
-    const QString docasny = cil + QStringLiteral(".kopie~");
+    const QString docasny = cil + QLatin1String(kPriponaKopieObrazku);
     QFile vystup(docasny);
     if (!vystup.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

@@ -1,14 +1,20 @@
 #include "exchange/ExchangeWindowSetup.h"
 
+#include "core/Startup.h"
 #include "core/WindowRegistry.h"
 #include "exchange/ExportFrame.h"
 #include "exchange/FImport.h"
+#include "exchange/Packages.h"
 
 void RegistraceOkenVymeny()
 {
+    // What a killed import or export left unpacked goes at the next start.
+    RegistraceUklidu(QStringLiteral("TmpZip"), VycisteniTmpZip);
     // The argument: the type the wizard starts with ("" lets the user choose).
     Okna::registrovat(QStringLiteral("FImport"), [](const QString& typ) { FImport::zobrazit(typ); });
     Okna::registrovatZavreni(QStringLiteral("FImport"), [] { FImport::unload(); });
+    // The argument: a file opened from outside the program, which the wizard starts on.
+    Okna::registrovat(QStringLiteral("FImportSouboru"), [](const QString& cesta) { FImport::zobrazitSoubor(cesta); });
     const struct {
         const char* nazev;
         FormatExportu format;

@@ -10,12 +10,14 @@
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportSaving.h"
+#include "exchange/Packages.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/WizardFrame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -80,6 +82,16 @@ void FImport::zobrazit(const QString& typ)
     w->nastavitTyp(typ);
     // The close box unloads the window; Close only hides it.
     spustit(w, false);
+    // The run is over: what a package left unpacked is needed no more.
+    VycisteniTmpZip();
+}
+
+void FImport::zobrazitSoubor(const QString& cesta)
+{
+    const QString pripona = QFileInfo(cesta).suffix().toUpper();
+    const QString typ = pripona == QLatin1String("TGX") ? pripona : QStringLiteral("MVF");
+    NastaveniImportu()[SlotImportu::Cesta] = QFileInfo(cesta).absoluteFilePath();
+    zobrazit(typ);
 }
 
 FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
@@ -235,20 +247,24 @@ void FImport::nastaveni()
     if (UkonceniProgramu())
         return;
     LokalizaceFormulare(this);
-    const QColor text = obarvitPanel(barvaPole().darker(150));
-    // The ticks in the labels' colour, so that they show on any panel colour.
-    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()), text);
-    for (QLabel* fajfka : std::as_const(m_fajfky))
-        fajfka->setPixmap(tick);
+    panelPrebarven(obarvitPanel(barvaPole().darker(150)));
 
     // Room for the grids; the window may be made larger.
     setMinimumSize(minimumSizeHint().expandedTo(QSize(720, 480)));
     doStreduObrazovky(QSize(860, 580));
 }
 
+void FImport::panelPrebarven(const QColor& text)
+{
+    // The ticks in the labels' colour, so that they show on any panel colour.
+    const QPixmap tick = obarvit(Ikona(QStringLiteral("Fajfka")).pixmap(QSize(kFajfka, kFajfka), devicePixelRatioF()), text);
+    for (QLabel* fajfka : std::as_const(m_fajfky))
+        fajfka->setPixmap(tick);
+}
+
 void FImport::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    RamPruvodce::showEvent(e);
     // Each showing starts again; a message box over the wizard leaves the step as it is.
     if (!e->spontaneous())
         aktivace();

@@ -24,6 +24,10 @@ class FImport : public JedenPruvodce<FImport> {
 public:
     // Shows the window modally; a non-empty `typ` ("CSV", "MVF", ...) skips the choice of type.
     static void zobrazit(const QString& typ = QString());
+    // Shows the window on a file opened from outside (a package opened from the file manager):
+    // the type from the file's ending (a package when it has none of the wizard's), the file
+    // chosen, at step 1.
+    static void zobrazitSoubor(const QString& cesta);
 
     // The type the next activation starts with (the hidden box FTTyp).
     void nastavitTyp(const QString& typ);
@@ -36,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void panelPrebarven(const QColor& text) override;
 
 private:
     friend class JedinyDialog<FImport, RamPruvodce>;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -369,6 +370,8 @@ QWidget* FWeb::buildAddressRow()
         }
         m_akce << a;
     }
+    // The page's buttons stay whole however narrow the window: the window's minimum makes room.
+    m_toolbar->setMinimumWidth(m_toolbar->sizeHint().width());
     h->addWidget(m_toolbar);
 
     m_labelAdresa = new QLabel(QStringLiteral("_Adresa:"), row);
@@ -391,6 +394,17 @@ QWidget* FWeb::buildAddressRow()
     m_otevrit = obrazkoveTlacitko("FBOtevrit", ";TA038", "Otevreni", row);
     h->addWidget(m_prejit);
     h->addWidget(m_otevrit);
+
+    // Scripts run only when the user turns them on, for the page in hand.
+    m_skripty = new QCheckBox(QStringLiteral("_Spouštět skripty"), row);
+    m_skripty->setObjectName(QStringLiteral("FSkripty"));
+    NastavTag(m_skripty, QStringLiteral("HT043;HT044"));
+    QAction* skripty = m_prohlizec->akceSkriptu();
+    m_skripty->setEnabled(skripty->isEnabled());
+    connect(m_skripty, &QAbstractButton::clicked, skripty, &QAction::setChecked);
+    connect(skripty, &QAction::toggled, m_skripty, &QAbstractButton::setChecked);
+    connect(skripty, &QAction::changed, m_skripty, [this, skripty] { m_skripty->setEnabled(skripty->isEnabled()); });
+    h->addWidget(m_skripty);
 
     // The busy indicator keeps its place while hidden, so the row does not jump.
     m_proces = new QWidget(row);
@@ -518,7 +532,7 @@ void FWeb::initialise()
 
     delete m_animace;
     m_animace = nullptr;
-    const QString gif = ProgramPath(QStringLiteral("progres.gif"));
+    const QString gif = ResourcePath(QStringLiteral("progres.gif"));
     if (QFileInfo::exists(gif)) {
         m_animace = new QMovie(gif, QByteArray(), this);
         m_procesObrazek->setMovie(m_animace);
@@ -526,7 +540,17 @@ void FWeb::initialise()
         m_procesObrazek->hide(); // without the picture the words alone say the page is loading
     }
     m_procesObrazek->setAutoFillBackground(false);
+    obarveniPanelu();
 
+    // Opens maximised on the screen it belongs to.
+    if (QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()))
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Every showing: the workspace colour may have changed in the settings since.
+void FWeb::obarveniPanelu()
+{
     QColor panel(0x46, 0x6E, 0x96);
     if (MainWindowServices* main = HlavniOkno())
         panel = main->barvy().FCAplicationWorkspace;
@@ -538,11 +562,6 @@ void FWeb::initialise()
     // The buttons keep the desktop's own colours on the panel.
     for (QPushButton* b : m_pridat)
         b->setPalette(QApplication::palette());
-
-    // Opens maximised on the screen it belongs to.
-    if (QScreen* screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()))
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FWeb::NacteniOdkazu()
@@ -568,6 +587,8 @@ void FWeb::aktivace()
 {
     if (m_close->Caption() == QString::fromUtf8(kDesignClose))
         initialise();
+    else
+        obarveniPanelu();
     m_proces->setVisible(false);
     if (m_animace)
         m_animace->stop();
@@ -585,8 +606,9 @@ void FWeb::aktivace()
         html ? m_timer->start() : m_timer->stop();
         m_stav->clear();
         m_stav->setVisible(false);
-        for (QWidget* w : {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa),
-                           static_cast<QWidget*>(m_labelAdresa), static_cast<QWidget*>(m_prejit)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_adresa), static_cast<QWidget*>(m_labelAdresa),
+              static_cast<QWidget*>(m_prejit), static_cast<QWidget*>(m_skripty)})
             w->setVisible(html);
         setWindowIcon(Ikona(html ? QStringLiteral("Web") : QStringLiteral("Import")));
     }

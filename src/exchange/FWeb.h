@@ -87,6 +87,7 @@ private:
     void initialise();
     void aktivace();
     void NacteniOdkazu();
+    void obarveniPanelu();
     void prejitZBoxu();
     void tikProcesu();
     void kliknutiNabidky(const QString& klic);
@@ -116,6 +117,7 @@ private:
     QComboBox* m_adresa = nullptr;     // FAdresa
     QToolButton* m_prejit = nullptr;   // FBPrejit
     QToolButton* m_otevrit = nullptr;  // FBOtevrit
+    QCheckBox* m_skripty = nullptr;    // FSkripty: the page's scripts, off for every new page
     QWidget* m_proces = nullptr;       // FFrameProges
     QLabel* m_procesObrazek = nullptr; // FProgressB
     QMovie* m_animace = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/ProgramFolder.h"
 #include "exchange/CaptureFields.h"
 #include "exchange/ExchangeFiles.h"
 
@@ -87,7 +88,7 @@ Prohlizec::Tovarna tovarna(QString* chyba)
     // A program that links the module (the tests) has it already.
     if (void* f = dlsym(RTLD_DEFAULT, Prohlizec::kJmenoTovarny))
         return reinterpret_cast<Prohlizec::Tovarna>(f);
-    const QString slozka = slozkaModulu().isEmpty() ? QCoreApplication::applicationDirPath() : slozkaModulu();
+    const QString slozka = slozkaModulu().isEmpty() ? LibraryFolder() : slozkaModulu();
     const QString soubor = QDir(slozka).filePath(QString::fromLatin1(Prohlizec::kSouborModulu));
     if (QFileInfo::exists(soubor))
         pripravitSdilenyKontext();
@@ -112,6 +113,9 @@ FWebProhlizec::FWebProhlizec(QWidget* parent) : QWidget(parent)
         a = new QAction(this);
         a->setEnabled(false);
     }
+    m_skripty = new QAction(this);
+    m_skripty->setCheckable(true);
+    m_skripty->setEnabled(false);
 }
 
 FWebProhlizec::~FWebProhlizec()
@@ -162,6 +166,12 @@ bool FWebProhlizec::pripravit()
         a->setEnabled(stav->isEnabled());
         connect(stav, &QAction::changed, a, [a, stav] { a->setEnabled(stav->isEnabled()); });
     }
+    // The browser turns the scripts off by itself for every new page.
+    QAction* skripty = m_prohlizec->akceSkriptu();
+    m_skripty->setChecked(skripty->isChecked());
+    m_skripty->setEnabled(true);
+    connect(skripty, &QAction::toggled, m_skripty, &QAction::setChecked);
+    connect(m_skripty, &QAction::toggled, skripty, &QAction::setChecked);
     // A new browser shows a blank page until it is sent somewhere.
     m_prohlizec->nacist(QUrl(QStringLiteral("about:blank")));
     return true;

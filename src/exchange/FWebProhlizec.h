@@ -29,6 +29,9 @@ public:
     void triggerPageAction(Prohlizec::Akce akce);
     // Enabled while the page can do `akce`: nothing can be done before there is a page.
     QAction* pageAction(Prohlizec::Akce akce) const;
+    // Checked while the page's scripts run (see Prohlizec::Rozhrani::akceSkriptu); enabled once
+    // there is a browser.
+    QAction* akceSkriptu() const { return m_skripty; }
     // True from the start of a page load to its end.
     bool zaneprazdnen() const;
     QString selectedText() const;
@@ -55,4 +58,5 @@ private:
     bool m_selhalo = false;
     // The toolbar's states, following the page's actions once there is a page.
     QAction* m_akce[4] = {};
+    QAction* m_skripty = nullptr;
 };

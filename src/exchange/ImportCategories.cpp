@@ -12,12 +12,14 @@
 #include <cmath>
 
 namespace {
-// A failed statement is told like every other database failure; what the database refuses
-// is not.
-void oznamitSelhani(const PrikazSQL& prikaz)
+// A failed statement ends its transaction (what the database refuses does not): the rest of
+// the writes is not tried and nothing of them stays.
+bool selhalo(const PrikazSQL& prikaz, TransakceSQL& transakce)
 {
-    if (!prikaz.selhani().refused())
-        Dialogs::unexpectedError(prikaz.selhani().message);
+    if (prikaz.selhani().refused())
+        return false;
+    transakce.selhani(prikaz.selhani());
+    return true;
 }
 }
 
@@ -105,19 +107,22 @@ bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& za
             std::optional<int> kategorie = KategorieHodnoty(hodnota);
             if (!kategorie) {
                 dotaz.navazat(1, nazev);
-                if (!dotaz.provest()) {
-                    oznamitSelhani(dotaz);
+                if (!transakce.vPoradku()) {
+                    // The names are still listed; none of them is stored.
+                } else if (!dotaz.provest()) {
+                    selhalo(dotaz, transakce);
                 } else if (dotaz.radek()) {
                     kategorie = static_cast<int>(qBound(qint64(-1), qint64(dotaz.hodnota(0).toLongLong()), qint64(83)));
                 } else {
                     vlozeni.navazat(1, nazev);
                     if (!vlozeni.provest())
-                        oznamitSelhani(vlozeni);
+                        selhalo(vlozeni, transakce);
                 }
             }
             m_radky.append({nazev, kategorie ? NazevCislaKategorie(*kategorie) : QString()});
         }
-        transakce.potvrdit();
+        if (!transakce.potvrdit() && transakce.zahajena())
+            transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM017")));
     }
     bool vsechny = true;
     for (const Radek& r : std::as_const(m_radky))
@@ -193,23 +198,33 @@ bool KonverzeImportu::ulozeni(VolbyImportu& volby)
             return false;
         volby[SlotImportu::KategorieVse] = QString::number(*kategorie);
     } else {
+        // A failed write stores none of the rows: the step, and its choices, stay on screen.
         PrikazSQL zmena(*db, QStringLiteral("UPDATE Konverze SET Kategorie=? WHERE Nazev=?"));
+        PrikazSQL mazani(*db, QStringLiteral("DELETE FROM Konverze WHERE Kategorie=0"));
         TransakceSQL transakce;
         for (const Radek& r : std::as_const(m_radky)) {
             const std::optional<int> kategorie = KategorieHodnoty(r.kategorie);
             if (!kategorie) {
-                transakce.potvrdit();
+                // The step stays; the rows before are kept.
+                if (transakce.vPoradku() && !transakce.potvrdit())
+                    transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM017")));
                 return false;
             }
             zmena.navazat(1, *kategorie);
             zmena.navazat(2, r.nazev);
-            if (!zmena.provest())
-                oznamitSelhani(zmena);
+            if (!zmena.provest() && selhalo(zmena, transakce))
+                break;
         }
-        transakce.potvrdit();
+        if (transakce.vPoradku() && !mazani.provest())
+            selhalo(mazani, transakce);
+        if (!transakce.potvrdit()) {
+            transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM017")));
+            return false;
+        }
+        return true;
     }
     PrikazSQL mazani(*db, QStringLiteral("DELETE FROM Konverze WHERE Kategorie=0"));
-    if (!mazani.provest())
-        oznamitSelhani(mazani);
+    if (!mazani.provest() && !mazani.selhani().refused())
+        Dialogs::unexpectedError(mazani.selhani().message);
     return true;
 }

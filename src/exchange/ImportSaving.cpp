@@ -4,6 +4,7 @@
 #include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
 #include "core/Ingredients.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
@@ -106,7 +107,8 @@ private:
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
-    void kopirovatObrazky();
+    int kopirovatObrazky();
+    void odebratObrazky();
     void selhani(const SqlFailure& f);
 
     const VolbyImportu& m_volby;
@@ -129,6 +131,8 @@ private:
 
     // What the open batch stored, undone when its transaction is lost.
     QVector<Hodnoty> m_davka;
+    // The pictures the open batch copied into Pictures, removed again when it is lost.
+    QStringList m_noveObrazky;
 };
 
 bool Ukladani::pripravit(SqlConnection& db)
@@ -282,11 +286,14 @@ Hodnoty Ukladani::hodnoty(int r)
             id = hodnota;
             h.sloupce.append(QVariant()); // filled once the record is not a duplicate
             break;
-        case Pravidlo::Obrazek:
-            if (m_balicek && !hodnota.trimmed().isEmpty())
-                h.obrazek = hodnota.trimmed();
-            h.sloupce.append(hodnota.isEmpty() ? QVariant() : QVariant(hodnota));
+        case Pravidlo::Obrazek: {
+            // Only a bare file name names a picture in Pictures; a path stores none.
+            const QString nazev = NazevObrazkuZeSouboru(hodnota);
+            if (m_balicek && !nazev.trimmed().isEmpty())
+                h.obrazek = nazev.trimmed();
+            h.sloupce.append(nazev.isEmpty() ? QVariant() : QVariant(nazev));
             break;
+        }
         case Pravidlo::AnoNe:
             if (hodnota != QLatin1String("0") && hodnota != QLatin1String("1"))
                 hodnota = QStringLiteral("0");
@@ -314,9 +321,10 @@ Hodnoty Ukladani::hodnoty(int r)
 
 void Ukladani::selhani(const SqlFailure& f)
 {
-    // Told once: a full disk would otherwise bring one box per record.
+    // Told once, with the reason: the import stops at the first failure.
     if (!m_chybaOznamena)
-        Dialogs::unexpectedError(f.message);
+        Dialogs::message(TextLokalizace(QStringLiteral("CZ021")).arg(DuvodChybyDatabaze(f)), Msg::Critical,
+                         TextLokalizace(QStringLiteral("IM000")));
     m_chybaOznamena = true;
 }
 
@@ -324,6 +332,10 @@ bool Ukladani::ulozitDavku(int& r)
 {
     TransakceSQL transakce;
     m_davka.clear();
+    if (!transakce.vPoradku()) {
+        selhani(transakce.chyba()); // it could not even begin
+        return false;
+    }
     const int pocetPoli = static_cast<int>(m_pole.size());
     for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
         const int zaznam = r++;
@@ -363,21 +375,30 @@ bool Ukladani::ulozitDavku(int& r)
             ++m_vysledek.odmitnuto;
             continue;
         }
+        // The batch goes whole or not at all, and the import stops: a full disk fails every
+        // later record too.
         ++m_vysledek.selhalo;
-        selhani(m_vlozeni->selhani());
-        if (transakce.zahajena() && !transakce.otevrena())
-            return false; // the failure ended the transaction and took the batch with it
-    }
-    if (transakce.zahajena() && !transakce.potvrdit()) {
-        selhani({1, QStringLiteral("uložené recepty se nepodařilo zapsat do kuchařky")});
+        transakce.selhani(m_vlozeni->selhani());
+        selhani(transakce.chyba());
         return false;
     }
-    kopirovatObrazky();
+    // The pictures go in first: a kill after the commit must not leave recipes without them.
+    const int chybi = kopirovatObrazky();
+    if (transakce.zahajena() && !transakce.potvrdit()) {
+        odebratObrazky();
+        selhani(transakce.chyba());
+        return false;
+    }
+    m_vysledek.chybiObrazku += chybi;
+    m_noveObrazky.clear();
+    m_davka.clear();
     return true;
 }
 
-void Ukladani::kopirovatObrazky()
+int Ukladani::kopirovatObrazky()
 {
+    int chybi = 0;
+    m_noveObrazky.clear();
     const QString obrazky = ProgramPath(QStringLiteral("Pictures"));
     for (const Hodnoty& h : std::as_const(m_davka)) {
         if (h.obrazek.isEmpty() || !JeHolyNazevSouboru(h.obrazek))
@@ -386,12 +407,21 @@ void Ukladani::kopirovatObrazky()
         if (QFileInfo::exists(cil))
             continue; // a picture already there stays
         const QString zdroj = NalezeniSouboru(CestaTmpZip(), h.obrazek);
-        if (zdroj.isEmpty())
-            continue;
         QDir().mkpath(obrazky);
-        KopieSouboru(zdroj, cil);
+        if (zdroj.isEmpty() || !KopieSouboru(zdroj, cil)) {
+            ++chybi;
+            continue;
+        }
+        m_noveObrazky.append(cil);
     }
-    m_davka.clear();
+    return chybi;
+}
+
+void Ukladani::odebratObrazky()
+{
+    for (const QString& cesta : std::as_const(m_noveObrazky))
+        QFile::remove(cesta);
+    m_noveObrazky.clear();
 }
 
 VysledekUlozeni Ukladani::spustit()
@@ -413,13 +443,16 @@ VysledekUlozeni Ukladani::spustit()
         int r = 0;
         while (r < m_data.zaznamy.pocetZaznamu()) {
             if (!ulozitDavku(r)) {
-                // The batch's records are lost with its transaction.
+                // The batch's records are lost with its transaction, and the rest is not tried.
                 for (const Hodnoty& h : std::as_const(m_davka))
                     if (m_duplicity)
                         m_duplicity->odebrat(h.nazev, h.postup);
                 m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
                 m_vysledek.selhalo += static_cast<int>(m_davka.size());
                 m_davka.clear();
+                for (; r < m_data.zaznamy.pocetZaznamu(); ++r)
+                    if (!prazdnyZaznam(r))
+                        ++m_vysledek.selhalo;
             }
         }
     }
@@ -454,6 +487,9 @@ QString TextVysledkuUlozeni(const VysledekUlozeni& v)
     if (v.selhalo > 0)
         text += kKonecRadku + TextLokalizace(QStringLiteral("IM029")) + QStringLiteral(": ") + QString::number(v.selhalo)
                 + QLatin1Char('.');
+    if (v.chybiObrazku > 0)
+        text += kKonecRadku + TextLokalizace(QStringLiteral("IM036")) + QStringLiteral(": ")
+                + QString::number(v.chybiObrazku) + QLatin1Char('.');
     return text;
 }
 

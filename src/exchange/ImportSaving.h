@@ -19,10 +19,11 @@ struct VolbyUlozeni {
 };
 
 struct VysledekUlozeni {
-    int ulozeno = 0;   // stored
-    int duplicity = 0; // skipped as already stored
-    int odmitnuto = 0; // refused by the database (a constraint, an ID already stored)
-    int selhalo = 0;   // failed otherwise
+    int ulozeno = 0;      // stored
+    int duplicity = 0;    // skipped as already stored
+    int odmitnuto = 0;    // refused by the database (a constraint, an ID already stored)
+    int selhalo = 0;      // failed otherwise (the import stops at the first such failure)
+    int chybiObrazku = 0; // stored recipes whose package picture is missing or could not be copied
     // The package came from a newer version and was refused as a whole.
     bool balicekOdmitnut = false;
     // The result text of the step.
@@ -32,7 +33,8 @@ struct VysledekUlozeni {
 };
 
 // Stores the records of `data` by the choices of `volby` (type, field order, category for
-// all). Records go in batches, each in one transaction; a record whose imported fields are
+// all). Records go in batches, each in one transaction with the copies of its pictures; the
+// first failure that is not a refusal ends the batch and the import. A record whose imported fields are
 // all empty is skipped and not counted. Values of the categories of a package and of the two
 // Yes/No fields are written back into the records as they were stored.
 VysledekUlozeni UlozeniImportu(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti);

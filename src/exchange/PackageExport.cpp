@@ -45,14 +45,11 @@ VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, Progre
             return vysledek;
         }
         QString chyba;
-        if (nazev.isEmpty() || !data.ulozit(CestaTmpZip() + QLatin1Char('/') + nazev + QStringLiteral(".mvd"), &chyba)) {
+        if (nazev.isEmpty() || !data.ulozit(CestaTmpZip() + QLatin1Char('/') + nazev + QStringLiteral(".mvd"), &chyba)
+            || ZabaleniMVF(nazev, &chyba) != 0) {
             VycisteniTmpZip();
             vysledek.stav = VysledekExportu::ChybaBaleni;
-            return vysledek;
-        }
-        if (ZabaleniMVF(nazev) != 0) {
-            VycisteniTmpZip();
-            vysledek.stav = VysledekExportu::ChybaBaleni;
+            vysledek.chyba = chyba;
             return vysledek;
         }
     }

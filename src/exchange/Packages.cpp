@@ -1,6 +1,7 @@
 #include "exchange/Packages.h"
 
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
 #include "core/ProgramFolder.h"
 #include "exchange/RecentList.h"
 #include "exchange/ZipReader.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 namespace {
 void smazatSoubory(const QString& slozka)
@@ -117,12 +119,15 @@ void VycisteniTmpZip()
     smazatSoubory(CestaTmpZip());
 }
 
-int ZabaleniMVF(const QString& nazev)
+int ZabaleniMVF(const QString& nazev, QString* chyba)
 {
     const QString zaklad = QFileInfo(QString(nazev).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     const QString balicek = CestaTmpZip() + QLatin1Char('/') + zaklad + QStringLiteral(".mvf");
-    if (zaklad.isEmpty())
+    if (zaklad.isEmpty()) {
+        if (chyba)
+            *chyba = NelzeZapsat(balicek, ENOENT);
         return 1;
+    }
     QFile::remove(balicek);
     cZip zip;
     zip.setEncrypt(false);
@@ -133,7 +138,11 @@ int ZabaleniMVF(const QString& nazev)
     zip.ClearFileSpecs();
     zip.AddFileSpec(CestaTmpZip() + QStringLiteral("/*"));
     zip.Zip();
-    return QFileInfo(balicek).isFile() ? 0 : 1;
+    if (QFileInfo(balicek).isFile())
+        return 0;
+    if (chyba)
+        *chyba = NelzeZapsat(balicek, zip.SystemovaChyba());
+    return 1;
 }
 
 void OznaceniMVF(const QString& cesta)

@@ -10,8 +10,9 @@ QString CestaTmpZip();
 // Deletes every file of TmpZip/Pictures and of TmpZip (folders stay); errors are ignored.
 void VycisteniTmpZip();
 // Zips every file of TmpZip (no sub-folders, no folder names) into TmpZip/<nazev>.mvf, where
-// only the file-name part of `nazev` counts. 0 when the package exists afterwards, else 1.
-int ZabaleniMVF(const QString& nazev);
+// only the file-name part of `nazev` counts. 0 when the package exists afterwards, else 1, with
+// the reason in `chyba` (in the user's words).
+int ZabaleniMVF(const QString& nazev, QString* chyba = nullptr);
 // Writes the mark "MV" over the first two bytes.
 void OznaceniMVF(const QString& cesta);
 // Writes "PK" back over a mark "MV"; any other file is left as it is. A file that cannot be

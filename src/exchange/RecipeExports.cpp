@@ -103,7 +103,9 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
                     + (vysledek.chyba.isEmpty() ? QString() : kKonecRadku + vysledek.chyba),
                 Msg::Critical};
     case VysledekExportu::ChybaBaleni:
-        return {TextLokalizace(QStringLiteral("11336")) + QLatin1Char('.'), Msg::Critical};
+        return {TextLokalizace(QStringLiteral("11336")) + QLatin1Char('.')
+                    + (vysledek.chyba.isEmpty() ? QString() : kKonecRadku + vysledek.chyba),
+                Msg::Critical};
     case VysledekExportu::Zapsano:
     case VysledekExportu::NicKZapisu:
         break;

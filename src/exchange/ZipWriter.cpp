@@ -1,5 +1,7 @@
 #include "exchange/ZipWriter.h"
 
+#include <cerrno>
+
 #include "core/TextEncoding.h"
 #include "exchange/ZipEntryNames.h"
 #include "exchange/ZipPaths.h"
@@ -157,6 +159,7 @@ qint32 cZip::beh(bool mazani)
 {
     m_prerusit = false;
     m_hesloZadano = false;
+    m_systemovaChyba = 0;
     if (m_specifikace.size() > kNejvicSpecifikaci)
         return ZipChybaParametru;
     const QString zaklad = m_basePath.trimmed();
@@ -245,8 +248,10 @@ qint32 cZip::beh(bool mazani)
 
     int chyba = 0;
     Archiv archiv(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_CREATE, &chyba));
-    if (!archiv)
+    if (!archiv) {
+        m_systemovaChyba = errno;
         return chyba == ZIP_ER_NOZIP || chyba == ZIP_ER_INCONS ? ZipChybaFormatu : ZipNelzeVytvorit;
+    }
 
     const bool jenNovejsi = UpdateOnlyIfNewer() || FreshenFiles();
     bool zruseno = false;
@@ -298,7 +303,10 @@ qint32 cZip::beh(bool mazani)
     if (zruseno)
         return ZipPrerusen; // the archive is left as it was
     if (zip_close(archiv.get()) != 0) {
-        const int kod = zip_error_code_zip(zip_get_error(archiv.get()));
+        zip_error_t* e = zip_get_error(archiv.get());
+        if (zip_error_system_type(e) == ZIP_ET_SYS)
+            m_systemovaChyba = zip_error_code_system(e);
+        const int kod = zip_error_code_zip(e);
         return kod == ZIP_ER_OPEN || kod == ZIP_ER_READ ? ZipChybaSouboru : ZipChybaZapisu;
     }
     archiv.release();

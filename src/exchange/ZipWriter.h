@@ -88,6 +88,8 @@ public:
     void Zip();
     bool Success() const { return m_vysledek == ZipOK; }
     qint32 Vysledek() const { return m_vysledek; }
+    // The system's error number of the failed write or read of the last run, 0 for none.
+    int SystemovaChyba() const { return m_systemovaChyba; }
     // Removes the entries whose names match the patterns from the archive; true on success.
     // The stored result of the last Zip stays.
     bool Delete();
@@ -113,6 +115,7 @@ private:
     QStringList m_specifikace;
     std::array<quint8, kVelikostVoleb> m_volby{};
     qint32 m_vysledek = 0;
+    int m_systemovaChyba = 0;
     cZipUdalosti* m_udalosti = nullptr;
     bool m_prerusit = false;    // refused or cancelled: no further questions this run
     bool m_hesloZadano = false; // a password was given this run

@@ -12,6 +12,8 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
+#include "mainwindow/EmptyListNote.h"
+#include "mainwindow/GridColumns.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
 #include "mainwindow/SharedDocuments.h"
@@ -151,6 +153,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_gridView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_gridView->installEventFilter(this);
+    m_columns = new GridColumns(m_gridView);
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
@@ -175,6 +178,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_documents = new SharedDocuments(m_status, this);
     connect(m_documents, &SharedDocuments::changed, this, &FMain::documentChanged);
     m_grid = new GridController(m_model, m_gridView, m_status, this);
+    new EmptyListNote(m_gridView, m_model); // owned by the view
     connect(m_grid, &GridController::selectedRecipeChanged, this, &FMain::updateCommandStates);
     m_tree->build(UzlyStromu(SeznamOdkazu()));
     setupServingsBox();
@@ -350,7 +354,7 @@ void FMain::runNode(const NavigationNode& node)
 
 void FMain::showCount()
 {
-    setStatusText(4, TextPoctuReceptu(m_model->recipeCount()));
+    setStatusText(4, TextSeznamu(m_model->rows(), m_model->recipeCount()));
 }
 
 // ---- grid ----
@@ -368,9 +372,7 @@ void FMain::setupGrid()
     m_model->setHeaderTexts(headers);
     m_gridView->setColumnHidden(0, true);
     m_gridView->setColumnHidden(1, true);
-    const QVector<int> widths = LayoutStore::columnWidths();
-    for (int n = 1; n <= widths.size(); ++n)
-        m_gridView->setColumnWidth(n + 1, widths[n - 1]);
+    m_columns->apply(LayoutStore::columnWidths());
     m_model->setPlaceholderRows(2);
     // A stored sort column counts only when it is one of the ten data columns and ASC/DESC.
     if (m_model->columnOfKey(RazeniSloupec()) < 3)
@@ -396,7 +398,7 @@ void FMain::NacteniReceptuDoGridu(const QString& condition, const QString& sortC
     m_grid->listReplaced();
     if (m_model->rows() > 0)
         selectRow(1);
-    setStatusText(4, TextPoctuReceptu(m_model->rows()));
+    setStatusText(4, TextSeznamu(m_model->rows(), m_model->rows()));
     updateCommandStates();
 }
 
@@ -657,17 +659,31 @@ void FMain::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    const bool large = Konfigurace(1) == QLatin1String("True");
-    m_toolbar->setIconSize(large ? QSize(32, 32) : QSize(20, 20));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_commands->fillToolbar(m_toolbar);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
-    const bool servings = Konfigurace(5) == QLatin1String("True");
-    m_toolbar->addWidget(m_pocetPorci)->setVisible(servings);
-    m_pocetPorci->setVisible(servings);
+    m_servingsActions = {m_toolbar->addWidget(m_porciLabel), m_toolbar->addWidget(m_pocetPorci)};
+    applySettings();
     updateCommandStates();
+}
+
+void FMain::applySettings()
+{
+    if (!m_toolbar)
+        return;
+    const bool large = Konfigurace(1) == QLatin1String("True");
+    m_toolbar->setIconSize(large ? QSize(32, 32) : QSize(20, 20));
+    const bool servings = Konfigurace(5) == QLatin1String("True");
+    for (QAction* a : std::as_const(m_servingsActions))
+        a->setVisible(servings);
+    m_pocetPorci->setVisible(servings);
+    m_porciLabel->setVisible(servings);
+    if (servings && m_pocetPorci->text().isEmpty())
+        m_pocetPorci->setText(QString::number(PocetPorci()));
+    if (m_assistant && m_shownOnce)
+        m_assistant->followSetting();
 }
 
 void FMain::setupServingsBox()
@@ -676,6 +692,11 @@ void FMain::setupServingsBox()
     m_pocetPorci->setObjectName(QStringLiteral("FTPocetPorci"));
     m_pocetPorci->setProperty("Tag", QStringLiteral(";PP000"));
     m_pocetPorci->setToolTip(TextLokalizace(QStringLiteral("PP000")));
+    m_porciLabel = new QLabel(TextLokalizace(QStringLiteral("UV105")));
+    m_porciLabel->setObjectName(QStringLiteral("FLPocetPorci"));
+    m_porciLabel->setBuddy(m_pocetPorci);
+    m_porciLabel->setToolTip(m_pocetPorci->toolTip());
+    m_porciLabel->setContentsMargins(0, 0, 4, 0);
     m_pocetPorci->setAlignment(Qt::AlignCenter);
     m_pocetPorci->setFixedWidth(48);
     m_pocetPorci->setValidator(
@@ -758,10 +779,7 @@ int FMain::treeWidthTwips() const
 
 void FMain::saveLayout()
 {
-    QVector<int> widths;
-    for (int n = 1; n <= 10; ++n)
-        widths << m_gridView->columnWidth(n + 1);
-    LayoutStore::save(widths, treeWidthTwips());
+    LayoutStore::save(m_columns->toStore(), treeWidthTwips());
 }
 
 void FMain::closeEvent(QCloseEvent* event)

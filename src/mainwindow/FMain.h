@@ -12,6 +12,7 @@
 #include <functional>
 
 class AssistantPanel;
+class GridColumns;
 class NoticePanel;
 class QAction;
 class QLabel;
@@ -111,10 +112,13 @@ public:
     QTextEdit* FReceptExport() const { return m_receptExport; }
     QTextDocument* sharedDocument(SharedDocument which) override;
     QLineEdit* FTPocetPorci() const { return m_pocetPorci; }
+    QLabel* servingsLabel() const { return m_porciLabel; }
+    GridColumns* gridColumns() const { return m_columns; }
     QLabel* FNadpis() const { return m_heading; }
     void setHeading(const QString& text) override;
     ColourHolders& barvy() override { return m_colours; }
     void applyColours() override;
+    void applySettings() override;
     QWidget* ownerWidget() override { return this; }
 
     // Tree width in twips, as stored in the settings.
@@ -163,6 +167,9 @@ private:
     SharedDocuments* m_documents = nullptr;
     QTextEdit* m_receptExport = nullptr;
     QLineEdit* m_pocetPorci = nullptr;
+    GridColumns* m_columns = nullptr;
+    QLabel* m_porciLabel = nullptr;    // says what the servings box holds
+    QList<QAction*> m_servingsActions; // the label and the box on the toolbar
     QToolBar* m_toolbar = nullptr;
     QMenu* m_popMenu = nullptr;
     ColourHolders m_colours;

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
+#include "core/SqlFunctions.h"
 #include "mainwindow/NavigationNodes.h"
 #include "mainwindow/RecipeGridModel.h"
 #include "mainwindow/StatusPanels.h"
@@ -69,6 +70,25 @@ void GridController::ObnoveniRadku()
 
 int GridController::HledaniVGridu(const QString& text)
 {
+    // Typed without diacritics, the name's beginning is compared without them too ("gul" finds
+    // "Guláš"), as the searches compare.
+    const QByteArray typed = text.toUtf8();
+    if (LikePatternIgnoresDiacritics(std::string_view(typed.constData(), static_cast<size_t>(typed.size())), false)) {
+        std::string want, name;
+        FoldUtf8(std::string_view(typed.constData(), static_cast<size_t>(typed.size())), want, true);
+        for (int r = 1; r <= m_model->rows(); ++r) {
+            const QByteArray bytes = m_model->text(r, 4).toUtf8();
+            name.clear();
+            FoldUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), name, true);
+            if (name.starts_with(want)) {
+                m_automatickyVyber = true;
+                selectRow(r);
+                m_automatickyVyber = false;
+                return r;
+            }
+        }
+        return 0;
+    }
     for (int r = 1; r <= m_model->rows(); ++r) {
         if (m_model->text(r, 4).startsWith(text, Qt::CaseInsensitive)) {
             m_automatickyVyber = true;
@@ -317,7 +337,7 @@ void GridController::removeRow(int row)
 
 void GridController::showCount()
 {
-    m_status->setText(4, TextPoctuReceptu(m_model->recipeCount()));
+    m_status->setText(4, TextSeznamu(m_model->rows(), m_model->recipeCount()));
     if (m_pocetOznacenych > 0)
         showMarkedCount();
 }

@@ -5,10 +5,12 @@
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
+#include "core/PickedRecipes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/RecipeFlags.h"
+#include "printing/PrintRun.h"
 #include "toolkit/IconMap.h"
 
 #include <QAction>
@@ -63,6 +65,20 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
         return true;
     };
     const auto find = call(&FMain::NajitRecept);
+    // The print commands: without a printer the window still opens and prints to a PDF file,
+    // which the first print of a run says. An empty print document takes the picked recipes
+    // first, as the add-to-print button does, so that the window never opens empty on a
+    // selected recipe.
+    const auto print = [&w] {
+        ZpravaBezTiskarny(&w);
+        if (TiskFrontaID().isEmpty() && Okna::existuje(QStringLiteral("TiskReceptu"))) {
+            w.OznaceneRecepty();
+            if (!VybraneID().isEmpty())
+                Okna::otevrit(QStringLiteral("TiskReceptu"));
+        }
+        Okna::otevrit(QStringLiteral("FPrint"));
+        return true;
+    };
     const auto node = [&w](int index) {
         return [&w, index] {
             w.KlikUzlu(index);
@@ -127,15 +143,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
         add({QStringLiteral("MExport%1").arg(10 + i), exports[i].text, QLatin1String(exports[i].icon), none,
              QLatin1String(exports[i].window), false, false, exports[i].run});
     add({"MTisk", TextLokalizace(QStringLiteral("M2300")) + kOpens, "Tisk", Qt::CTRL | Qt::Key_P, "FPrint", false, false,
-         [] {
-             // Without a printer the window still opens: it prints to a PDF file.
-             if (!ExistujeTiskarna())
-                 Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
-                                  TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
-                                      + TextLokalizace(QStringLiteral("11317")));
-             Okna::otevrit(QStringLiteral("FPrint"));
-             return true;
-         }});
+         print});
     add({"MKonec", TextLokalizace(QStringLiteral("M2400")), "Zavrit", Qt::CTRL | Qt::Key_Q, "", false, false, [&w] {
              w.close();
              return true;
@@ -199,9 +207,9 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
              Okna::otevrit(QStringLiteral("ZalohaDat"), Konfigurace(22));
              return true;
          }});
-    add({"MObnova", TextLokalizace(QStringLiteral("M4420")), "Zaloha", none, "ObnovaDat", false, false, [&w] {
-             if (Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22)))
-                 w.ZobrazitVsechnyRecepty();
+    // The restore lists the restored recipes itself; a cancelled one leaves the list as it was.
+    add({"MObnova", TextLokalizace(QStringLiteral("M4420")), "Zaloha", none, "ObnovaDat", false, false, [] {
+             Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22));
              return true;
          }});
     add({"MNastaveni", TextLokalizace(QStringLiteral("M4400")) + kOpens, "Nastaveni", none, "FSetings", false, false,
@@ -265,8 +273,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
          viewFull});
     add({"SmartButOpravit", TextLokalizace(QStringLiteral("T0003")), "Opravit", none, "FRead.edit", false, false, edit});
     add({"SmartButVymazat", TextLokalizace(QStringLiteral("T0004")), "Vymazat", none, "", false, false, remove});
-    add({"SmartButTisk", TextLokalizace(QStringLiteral("SE109")), "Tisk", none, "FPrint", false, false,
-         open(QStringLiteral("FPrint"))});
+    add({"SmartButTisk", TextLokalizace(QStringLiteral("SE109")), "Tisk", none, "FPrint", false, false, print});
     add({"SmartButTiskFronta", TextLokalizace(QStringLiteral("T0007")), "TiskFronta", none, "TiskReceptu", false, false,
          openPicked(QStringLiteral("TiskReceptu"))});
     add({"SmartButKosikFronta", TextLokalizace(QStringLiteral("T0008")), "TiskKosik", none, "NakupniKosik", false, false,

@@ -189,6 +189,16 @@ QString PodminkaRazeni(const NavigationNode* selected, const QString& newDays, i
     return tag;
 }
 
+QString TextPrazdnehoSeznamu()
+{
+    return TextLokalizace(QStringLiteral("11350"));
+}
+
+QString TextSeznamu(int rows, int recipes)
+{
+    return rows <= 0 ? TextPrazdnehoSeznamu() : TextPoctuReceptu(recipes);
+}
+
 QString TextPoctuReceptu(int n)
 {
     if (n <= 0)

@@ -41,3 +41,8 @@ QString PosledniHledani();
 QString PodminkaNovych(const QString& newDays, int todayDayNumber);
 // The count text of status panel 4 for n rows ("" for none).
 QString TextPoctuReceptu(int n);
+// Panel 4's text for a list of `rows` grid rows of which `recipes` hold a recipe: the count, or
+// "Nebyl nalezen žádný recept" when the list has no row at all (a search that found nothing).
+QString TextSeznamu(int rows, int recipes);
+// The text of an empty list: "Nebyl nalezen žádný recept".
+QString TextPrazdnehoSeznamu();

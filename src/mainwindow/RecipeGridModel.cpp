@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/DatabaseDamage.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -361,7 +362,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         store.rows.push_back(r);
     }
     if (q.failed()) {
-        Dialogs::unexpectedError(q.failure().message);
+        DatabaseDamage::ReportFailure(q.failure());
         return false;
     }
     if (sortIndex >= Kategorie)

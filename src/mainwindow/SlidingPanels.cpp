@@ -374,6 +374,23 @@ void AssistantPanel::init()
     }
 }
 
+void AssistantPanel::followSetting()
+{
+    const bool on = Konfigurace(4) == QLatin1String("True");
+    // The box mirrors the setting: they differ only after the settings window changed it.
+    if (m_check->isChecked() == on)
+        return;
+    m_settingUp = true;
+    m_check->setChecked(on);
+    m_settingUp = false;
+    // The panel slides in or out, as its own links make it. Which way it slides follows what
+    // the screen shows: reloading the settings gave the flag its start-up value.
+    if (on != isVisible()) {
+        PomocnikSkryty() = on;
+        m_ticks->start();
+    }
+}
+
 void AssistantPanel::SpusteniPomocnika()
 {
     m_ticks->start();
@@ -434,8 +451,8 @@ void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, c
     if (option)
         m_heading->setText(option->text());
     m_pages->setCurrentIndex(1);
-    const QString path = ProgramPath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(0)).fileName() + QLatin1Char('/')
-                                     + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
+    const QString path = ResourcePath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(0)).fileName() + QLatin1Char('/')
+                                      + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
     QTextDocument doc;
     QString error;
     if (!QFileInfo(path).isFile()) {

@@ -61,6 +61,9 @@ public:
     void init();
     // Slides in when out of sight, out when shown.
     void SpusteniPomocnika();
+    // Shows or hides the panel and ticks its box as the saved setting (ZobrazovatPruvodce) says,
+    // as the next start would.
+    void followSetting();
     void PosunPomocnika();
     void KlikPomocnik(QPushButton* option, const QString& rtfName, const QString& runTextKey, const QString& runKey);
     void place();

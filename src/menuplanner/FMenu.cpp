@@ -10,6 +10,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/WindowWidgets.h"
 #include "toolkit/WizardFrame.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ void FMenu::nastaveni()
 
 void FMenu::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    RamPruvodce::showEvent(e);
     // Each showing starts at step 0. A window the wizard opens itself (recipe, print queue,
     // shopping list) leaves it shown, so coming back from one keeps the step.
     if (!e->spontaneous())
@@ -202,11 +203,11 @@ void FMenu::ZmenaFokusu()
     obarvitPoleSFokusem();
     const QWidget* focus = QApplication::focusWidget();
     const QColor active = barvaAktivnihoPole();
-    for (CheckList* l : findChildren<CheckList*>()) {
+    for (CheckList* l : OvladaceOkna<CheckList>(this)) {
         nastavitBarvu(l, l == focus ? active : barvaPole(), QPalette::Base);
         l->viewport()->update();
     }
     const QColor face = QApplication::palette().color(QPalette::Window);
-    for (QCheckBox* c : findChildren<QCheckBox*>())
+    for (QCheckBox* c : OvladaceOkna<QCheckBox>(this))
         nastavitBarvu(c, c == focus ? active : face, QPalette::Window);
 }

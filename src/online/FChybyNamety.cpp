@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Startup.h"
+#include "core/WindowRegistry.h"
 #include "online/MailSending.h"
 #include "online/ReportMail.h"
 #include "online/OnlineWindowParts.h"
@@ -118,10 +119,19 @@ void FChybyNamety::activate()
     // The type takes the focus, so that the placeholder stays until the user goes to the text.
     (m_chyba->isChecked() ? m_chyba : m_namet)->setFocus(Qt::OtherFocusReason);
     if (ChybiNastaveniPosty()) {
-        Dialogs::message(TextChybejicihoNastaveni(), Msg::Critical, lokalizovano("CN000"), this);
+        // Nothing can be sent yet: the way to the settings' mail page is offered at once.
+        const bool settings = Dialogs::message(TextNabidkyNastaveniPosty(), Msg::YesNo | Msg::Question,
+                                               lokalizovano("CN000"), this)
+                              == Msg::Yes;
         // Hidden once the modal showing has begun, which it has not yet inside the show.
         QMetaObject::invokeMethod(
-            this, [this] { hide(); }, Qt::QueuedConnection);
+            this,
+            [this, settings] {
+                hide();
+                if (settings)
+                    Okna::otevrit(QStringLiteral("FSetings"), QStringLiteral("8")); // the mail page
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -141,6 +141,11 @@ void FExportMail::ExportReceptMail()
         if (m_zobrHlasky)
             Dialogs::message(TextZadneVlastniRecepty(), Msg::Information, titulek(), this);
         VysledekExportMail() = QStringLiteral("NO");
+    } else if (m_zobrHlasky
+               && Dialogs::message(TextOtazkyVlastnichReceptu(ids.size()), Msg::YesNo | Msg::Question, titulek(), this)
+                      != Msg::Yes) {
+        // Nothing goes without the user's word. A silent run is the internet exchange's, whose
+        // first page says that it sends them.
     } else {
         QString chyba;
         const bool zapsano = ZapisDatVlastnichReceptu(

@@ -298,7 +298,7 @@ void FImportInternet::initialise()
 
 void FImportInternet::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    RamPruvodce::showEvent(event);
     // The send window the wizard shows leaves it shown, so coming back from it is no activation.
     if (!event->spontaneous())
         aktivace();

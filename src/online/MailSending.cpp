@@ -24,6 +24,11 @@ QString TextChybejicihoNastaveni()
            + QLatin1Char('.');
 }
 
+QString TextNabidkyNastaveniPosty()
+{
+    return TextLokalizace(QStringLiteral("11411")) + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("UV102"));
+}
+
 QString TextSelhaniOdeslani(const QString& explanation)
 {
     return TextLokalizace(QStringLiteral("11413")) + QStringLiteral(":\r\n") + explanation + QStringLiteral("\r\n")

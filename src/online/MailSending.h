@@ -24,6 +24,8 @@ struct MailMessage {
 bool ChybiNastaveniPosty();
 // "You have not set your address or server. Set them in the settings."
 QString TextChybejicihoNastaveni();
+// The same lack told with the offer to open the settings' mail page (a yes / no question).
+QString TextNabidkyNastaveniPosty();
 // The failure message around the component's explanation.
 QString TextSelhaniOdeslani(const QString& explanation);
 

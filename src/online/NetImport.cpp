@@ -237,6 +237,7 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
     const int pocet = int(soubory.size());
     p.celkem(0, pocet);
     bool znackaZrusena = false;
+    bool chybaOznamena = false;
     for (int i = 0; i < pocet; ++i) {
         const QString& nazev = soubory[i];
         p.polozka(0, 0);
@@ -273,6 +274,11 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
             v.zaznamenane << nazevBalicku;
             kopieObrazku(obrazky);
         } else {
+            // Told once: a full disk fails every later file too.
+            if (!transakce.vPoradku() && !chybaOznamena) {
+                transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM023")));
+                chybaOznamena = true;
+            }
             // Nothing of the file stays: its recipes count as not stored.
             v.SJ += souboru.SI + souboru.SJ;
             v.SO += souboru.SO;
@@ -318,5 +324,6 @@ VysledekNet ImportStazenychBalicku(const QDate& dnes, const QStringList& nestaze
     ImportNet import;
     if (rozbaleni.nalezeno)
         import = ImportReceptuNet(dnes, prubeh);
+    VycisteniTmpZip(); // the unpacked packages are needed no more
     return TextVysledkuNet(import, nestazene, rozbaleni.poskozene);
 }

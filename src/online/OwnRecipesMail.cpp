@@ -69,6 +69,11 @@ QString TextZpravyVlastnichReceptu(const QDate& today)
                                 + QStringLiteral("\r\nVerze: ") + VerzeProgramu());
 }
 
+QString TextOtazkyVlastnichReceptu(int pocet)
+{
+    return TextLokalizace(QStringLiteral("UV101")).arg(AppConfig::makerMailbox(), QString::number(pocet));
+}
+
 MailMessage ZpravaVlastniRecepty(const QString& packagePath, const QDate& today)
 {
     MailMessage m;

@@ -52,6 +52,8 @@ bool OdeslaniVlastnichReceptu(SmtpMail& mail, const QString& packagePath, const 
 // reads as the previous one.
 QString& VysledekExportMail();
 
+// The question before a send from the menu: how many recipes go, and to which mailbox.
+QString TextOtazkyVlastnichReceptu(int pocet);
 // Message texts: sent, nothing to send, the package could not be made (with its error number).
 QString TextUspechuVlastnichReceptu();
 QString TextZadneVlastniRecepty();

@@ -173,7 +173,7 @@ QString ProcessName(const QString& folder)
 
 QString InformaceOSystemu(com::Status* failure)
 {
-    const std::string registry = ProgramPath(QString::fromLatin1(com::kRegistryFileName.data(),
+    const std::string registry = LibraryPath(QString::fromLatin1(com::kRegistryFileName.data(),
                                                                  static_cast<qsizetype>(com::kRegistryFileName.size())))
                                      .toStdString();
     Reader reader;

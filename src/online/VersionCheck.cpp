@@ -76,9 +76,14 @@ QString TextNeniNovejsi()
 
 QString TextNovaVerze(const QString& verze)
 {
-    return TextLokalizace(QStringLiteral("AK031")) + QStringLiteral(": ") + verze + QStringLiteral(".\r\n")
-           + TextLokalizace(QStringLiteral("AK032")) + QStringLiteral(": ") + AppConfig::webBaseUrl()
-           + QStringLiteral(".\r\n\r\n") + TextLokalizace(QStringLiteral("AK033")) + QLatin1Char('?');
+    QString text = TextLokalizace(QStringLiteral("AK031")) + QStringLiteral(": ") + verze + QStringLiteral(".\r\n")
+                   + TextLokalizace(QStringLiteral("AK032")) + QStringLiteral(": ") + AppConfig::webBaseUrl()
+                   + QStringLiteral(".\r\n");
+    // An installed program is upgraded by its package: files replaced under /usr by hand would
+    // be the package manager's to overwrite or remove.
+    if (!PortableMode())
+        text += TextLokalizace(QStringLiteral("AK051")) + QStringLiteral(".\r\n");
+    return text + QStringLiteral("\r\n") + TextLokalizace(QStringLiteral("AK033")) + QLatin1Char('?');
 }
 
 QString TextChybyAktualizace()

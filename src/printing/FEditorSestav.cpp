@@ -196,7 +196,8 @@ void FEditorSestav::inicializace()
     {
         const QSignalBlocker quiet(m_seznam);
         m_seznam->clear();
-        m_seznam->addItems(entries);
+        for (const QString& entry : entries)
+            RadekPolozky(entry, m_seznam);
     }
     LokalizaceFormulare(this);
     m_format->NaplnitVelikostiPisma();
@@ -206,6 +207,17 @@ void FEditorSestav::inicializace()
         m_seznam->setCurrentRow(0);
         vyberPolozky(0);
     }
+    m_ulozenyStav = stav();
+}
+
+QString FEditorSestav::stav() const
+{
+    QStringList parts;
+    for (const RadekSestavy& r : std::as_const(PoleSestavy()))
+        parts << QStringList(r.begin(), r.end()).join(QChar(0x1f));
+    for (int i = 0; i < m_seznam->count(); ++i)
+        parts << PolozkaRadku(m_seznam->item(i));
+    return parts.join(QChar(0x1e));
 }
 
 void FEditorSestav::showEvent(QShowEvent* e)
@@ -223,7 +235,7 @@ void FEditorSestav::vyberPolozky(int row)
         const QSignalBlocker quiet(m_seznam);
         m_seznam->setCurrentRow(row);
     }
-    const QString entry = m_seznam->item(row)->text();
+    const QString entry = PolozkaRadku(m_seznam->item(row));
     m_noSel = true;
     m_text->setText(TextLokalizace(QStringLiteral("11205")) + QStringLiteral(" '") + NazevPolozkySeznamu(entry)
                     + QStringLiteral("'"));
@@ -393,7 +405,7 @@ void FEditorSestav::Odstranit()
     const int row = m_seznam->currentRow();
     if (row < 0)
         return;
-    const int i = RadekPolozkySeznamu(m_seznam->item(row)->text());
+    const int i = RadekPolozkySeznamu(PolozkaRadku(m_seznam->item(row)));
     if (i >= 0)
         PoleSestavy()[i][Sestava::Zobrazovat] = QStringLiteral("False");
     {
@@ -416,7 +428,7 @@ void FEditorSestav::Pridat()
 
 bool FEditorSestav::Ulozit()
 {
-    // All rows or none: a failure leaves the layout as it was.
+    // All rows or none: a failure leaves the layout as it was, the window open, and one message.
     TransakceSQL transaction;
     bool ok = transaction.zahajena() && proslo(ProvedeniSQL(QStringLiteral("UPDATE Sestava SET Zobrazovat=0")));
     for (int p = 0; ok && p < m_seznam->count(); ++p) {
@@ -437,17 +449,28 @@ bool FEditorSestav::Ulozit()
                                   + QStringLiteral(", NovyRadek=")
                                   + QString::number(m_format->action(QStringLiteral("NovyRadek"))->isChecked() ? 1 : 0)
                                   + QStringLiteral(" WHERE Lng=")
-                                  + LiteralSQL(KlicPolozkySeznamu(m_seznam->item(p)->text()));
+                                  + LiteralSQL(KlicPolozkySeznamu(PolozkaRadku(m_seznam->item(p))));
         m_text->select(0, 0);
         ok = proslo(ProvedeniSQL(statement));
     }
-    ok = ok && transaction.potvrdit();
+    if (ok)
+        ok = transaction.potvrdit();
+    else if (transaction.vPoradku())
+        transaction.selhani({1, QString()}); // refused by the database
     m_sample->setTextCursor(m_text->textCursor());
+    if (ok)
+        m_ulozenyStav = stav();
+    else
+        transaction.oznamitSelhani(TextLokalizace(QStringLiteral("11313")), this);
     return ok;
 }
 
 void FEditorSestav::Zavrit()
 {
+    if (stav() == m_ulozenyStav) {
+        done(QDialog::Rejected);
+        return;
+    }
     const int answer = Dialogs::message(TextLokalizace(QStringLiteral("11306")) + QStringLiteral("?\n")
                                             + TextLokalizace(QStringLiteral("11307")) + QLatin1Char('.'),
                                         Msg::YesNo | Msg::Exclamation, TextLokalizace(QStringLiteral("11313")), this);

@@ -62,4 +62,7 @@ private:
     QuorixButton* m_close = nullptr;
     QuorixButton* m_ulozit = nullptr;
     bool m_noSel = false;
+    // The layout as stored (rows and list order), to ask on closing only after a change.
+    QString stav() const;
+    QString m_ulozenyStav;
 };

@@ -43,7 +43,7 @@ void FPolozky::zobrazit(const QStringList& entries, QListWidget* cil, QWidget* o
     w->m_cil = cil;
     w->m_seznam->clear();
     for (const QString& entry : entries) {
-        auto* item = new QListWidgetItem(entry, w->m_seznam);
+        QListWidgetItem* item = RadekPolozky(entry, w->m_seznam);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -107,7 +107,7 @@ void FPolozky::OK()
         QListWidgetItem* item = m_seznam->item(i);
         if (item->checkState() != Qt::Checked)
             continue;
-        const int row = RadekPolozkySeznamu(item->text());
+        const int row = RadekPolozkySeznamu(PolozkaRadku(item));
         if (row < 0)
             continue;
         PoleSestavy()[row][Sestava::Zobrazovat] = QStringLiteral("True");
@@ -117,10 +117,11 @@ void FPolozky::OK()
         // The editor's sample does not follow.
         const QSignalBlocker quiet(m_cil);
         const int at = m_cil->currentRow();
+        QListWidgetItem* added = RadekPolozky(PolozkaRadku(item));
         if (at >= 0)
-            m_cil->insertItem(at, item->text());
+            m_cil->insertItem(at, added);
         else
-            m_cil->addItem(item->text());
+            m_cil->addItem(added);
     }
     done(QDialog::Accepted);
 }

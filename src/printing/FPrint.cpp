@@ -10,6 +10,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/FPreview.h"
 #include "printing/FormatToolbar.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintingWidgets.h"
 #include "printing/RichDocument.h"
 #include "rtf/RtfReader.h"
@@ -363,8 +364,7 @@ void FPrint::sizeChosen(const QString& text)
 
 void FPrint::Nahled()
 {
-    if (!ExistujeTiskarna())
-        ZpravaBezTiskarny(this);
+    ZpravaBezTiskarny(this);
     FPreview::zobrazit();
     if (TiskPoNahledu())
         FPreview::DocPrintProc();
@@ -372,8 +372,7 @@ void FPrint::Nahled()
 
 void FPrint::Tisk()
 {
-    if (!ExistujeTiskarna())
-        ZpravaBezTiskarny(this);
+    ZpravaBezTiskarny(this);
     FPreview::DocPrintProc();
 }
 

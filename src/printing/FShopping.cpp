@@ -1,5 +1,6 @@
 #include "printing/FShopping.h"
 
+#include "core/Colours.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
@@ -7,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/FPreview.h"
 #include "printing/FPrint.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintingWidgets.h"
 #include "printing/RichDocument.h"
 #include "printing/ShoppingMerge.h"
@@ -217,10 +219,6 @@ void FShopping::inicializace()
     if (UkonceniProgramu())
         return;
     LokalizaceFormulare(this);
-    QPalette p = m_panel->palette();
-    if (MainWindowServices* main = HlavniOkno())
-        p.setColor(QPalette::Window, main->barvy().FCAplicationWorkspace);
-    m_panel->setPalette(p);
 }
 
 void FShopping::showEvent(QShowEvent* e)
@@ -236,6 +234,13 @@ void FShopping::sestaveni()
     m_stav = main ? main->statusText(4) : QString();
     if (m_close->Caption() == QString::fromUtf8(kDesignClose))
         inicializace();
+    // Every showing: the workspace colour may have changed in the settings since.
+    QPalette p = m_panel->palette();
+    if (main) {
+        p.setColor(QPalette::Window, main->barvy().FCAplicationWorkspace);
+        p.setColor(QPalette::WindowText, KontrastniText(main->barvy().FCAplicationWorkspace));
+    }
+    m_panel->setPalette(p);
     if (ZadanoPocetPorci)
         return;
     m_edit->clear();
@@ -376,8 +381,7 @@ void FShopping::Vymazat()
 
 void FShopping::Tisk()
 {
-    if (!ExistujeTiskarna())
-        ZpravaBezTiskarny(this);
+    ZpravaBezTiskarny(this);
     const VytiskNakupu vytisk = SestaveniVytiskuNakupu(lines(m_seznam2), QDate::currentDate());
     m_text->setText(QString());
     for (const UsekVytisku& u : vytisk.useky) {

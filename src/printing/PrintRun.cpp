@@ -30,6 +30,42 @@ void titledMessage(const QString& text)
 }
 }
 
+QString SlozkaPdf()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return folder;
+}
+
+QString VolnyNazevPdf(const QString& slozka, const QString& nazev)
+{
+    const QDir folder(slozka);
+    const QString name = QFileInfo(nazev).fileName();
+    QString path = folder.filePath(name);
+    const QFileInfo parts(name);
+    const QString suffix = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
+    for (int n = 2; QFileInfo::exists(path) && n < 10000; ++n)
+        path = folder.filePath(parts.completeBaseName() + QStringLiteral(" (%1)").arg(n) + suffix);
+    return path;
+}
+
+bool& ZpravaBezTiskarnyUkazana()
+{
+    static bool shown = false;
+    return shown;
+}
+
+void ZpravaBezTiskarny(QWidget* parent)
+{
+    if (ExistujeTiskarna() || ZpravaBezTiskarnyUkazana())
+        return;
+    ZpravaBezTiskarnyUkazana() = true;
+    Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QStringLiteral(".\n")
+                         + TextLokalizace(QStringLiteral("UV106")).arg(QDir::toNativeSeparators(SlozkaPdf())),
+                     Msg::Information, TextLokalizace(QStringLiteral("CN002")), parent);
+}
+
 void NastaveniTiskovehoDialogu(TiskovyDialog dialog)
 {
     dialogHolder() = std::move(dialog);
@@ -40,10 +76,7 @@ std::unique_ptr<QPrinter> NovaTiskarna(const QString& pdf)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!ExistujeTiskarna()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            folder = QDir::homePath();
-        printer->setOutputFileName(QDir(folder).filePath(QFileInfo(pdf).fileName()));
+        printer->setOutputFileName(VolnyNazevPdf(SlozkaPdf(), pdf));
     }
     printer->setFullPage(true);
     printer->setDocName(QFileInfo(pdf).completeBaseName());
@@ -109,13 +142,19 @@ int TiskDokumentu(const RichDocument& dokument, bool oknoMinimalizovane, const Q
     }
     // Laid out again on the printer the dialog left: its paper may be another.
     const GeometrieStrany geometry = GeometrieTiskarny(*printer);
+    int printed = 0;
     if (volba.rozsah == VolbaTisku::Vyber) {
         const std::unique_ptr<QTextDocument> selection = dokument.selectionDocument();
         const StrankovaniDokumentu pages(*selection, geometry, printer.get());
-        return TiskStran(pages, *printer, 1, pages.pocetStran());
+        printed = TiskStran(pages, *printer, 1, pages.pocetStran());
+    } else {
+        const StrankovaniDokumentu pages(*dokument.document(), geometry, printer.get());
+        printed = volba.rozsah == VolbaTisku::Strany ? TiskStran(pages, *printer, volba.od, volba.doStrany)
+                                                     : TiskStran(pages, *printer, 1, pages.pocetStran());
     }
-    const StrankovaniDokumentu pages(*dokument.document(), geometry, printer.get());
-    if (volba.rozsah == VolbaTisku::Strany)
-        return TiskStran(pages, *printer, volba.od, volba.doStrany);
-    return TiskStran(pages, *printer, 1, pages.pocetStran());
+    // A file is no sheet in a tray: the user learns where it went.
+    if (printed > 0 && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        Dialogs::message(TextLokalizace(QStringLiteral("UV107")).arg(QDir::toNativeSeparators(printer->outputFileName())),
+                         Msg::Information, TextLokalizace(QStringLiteral("CN002")));
+    return printed;
 }

@@ -2,9 +2,12 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "printing/PrintLayout.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+
+#include <QListWidget>
 
 QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, const QString& design, const char* picture)
 {
@@ -20,10 +23,14 @@ QuorixButton* TlacitkoTisku(QWidget* parent, const char* name, const char* tag, 
     return b;
 }
 
-void ZpravaBezTiskarny(QWidget* parent)
+QListWidgetItem* RadekPolozky(const QString& polozka, QListWidget* seznam)
 {
-    Dialogs::message(TextLokalizace(QStringLiteral("11341")) + QLatin1Char('!'), Msg::Critical,
-                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
-                         + TextLokalizace(QStringLiteral("11317")),
-                     parent);
+    auto* radek = new QListWidgetItem(NazevPolozkySeznamu(polozka), seznam);
+    radek->setData(Qt::UserRole, polozka);
+    return radek;
+}
+
+QString PolozkaRadku(const QListWidgetItem* radek)
+{
+    return radek ? radek->data(Qt::UserRole).toString() : QString();
 }

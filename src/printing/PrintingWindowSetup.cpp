@@ -1,5 +1,6 @@
 #include "printing/PrintingWindowSetup.h"
 
+#include "core/Language.h"
 #include "core/WindowRegistry.h"
 #include "printing/FEditorSestav.h"
 #include "printing/FPolozky.h"
@@ -16,7 +17,7 @@ namespace {
 bool printDialog(QPrinter& printer, const DotazTisku& dotaz, VolbaTisku& volba)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(TextLokalizace(QStringLiteral("CN002")));
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
                                                        | QAbstractPrintDialog::PrintToFile
                                                        | QAbstractPrintDialog::PrintShowPageSize;

@@ -327,6 +327,19 @@ void FRead::aktivace()
     m_tisk->setEnabled(printing);
     m_kosik->setEnabled(Okna::existuje(QStringLiteral("NakupniKosik")));
     ZmenaFokusuRead();
+    m_puvodniStav = stavFormulare();
+}
+
+QString FRead::stavFormulare() const
+{
+    FormularReceptu f;
+    m_form->read(&f);
+    return QStringList({f.nazev, f.kategorie, f.pocetOsob, f.casovaNarocnost, QString::number(f.narocnost), f.puvod,
+                        QString::number(f.hodnoceni), QString::number(f.vyzkouseno), QString::number(f.prepocitavat),
+                        f.datum, f.autor, f.poznamka, m_suroviny->toPlainText(), m_postup->toPlainText(),
+                        m_picture->nameBox()->text(), QString::number(m_zmenaObrazku),
+                        QString::number(m_oblibeny->isChecked())})
+        .join(QChar(0x1f));
 }
 
 void FRead::ZobrazeniReceptu(const QString& id)
@@ -559,6 +572,7 @@ void FRead::klikEdit()
     m_form->nazev->setFocus(Qt::OtherFocusReason);
     m_form->puvod->setText(TextLokalizace(QStringLiteral("L1000")));
     ZmenaFokusuRead();
+    m_puvodniStav = stavFormulare();
 }
 
 void FRead::klikNew()
@@ -568,13 +582,14 @@ void FRead::klikNew()
     RezimNew();
     m_form->nazev->setFocus(Qt::OtherFocusReason);
     ZmenaFokusuRead();
+    m_puvodniStav = stavFormulare();
 }
 
 void FRead::klikClose()
 {
     if (odmitnutoDatem())
         return;
-    if (m_form->nazev->isEnabled()) {
+    if (m_form->nazev->isEnabled() && stavFormulare() != m_puvodniStav) {
         const QString question = TextLokalizace(QStringLiteral("11306")) + QStringLiteral("?\n")
                                  + TextLokalizace(QStringLiteral("11307")) + QLatin1Char('.');
         if (Dialogs::message(question, Msg::Exclamation | Msg::YesNo | Msg::DefaultButton2,

@@ -127,6 +127,9 @@ private:
     bool m_butPrepnutiJednotky = false;
     bool m_rezimNacitani = false;
     bool m_zmenaObrazku = false;
+    // What the fields held when editing began: closing asks only when they changed since.
+    QString stavFormulare() const;
+    QString m_puvodniStav;
     bool m_unload = false;
     bool m_barveni = false;
     bool m_datumOdmitnuto = false;

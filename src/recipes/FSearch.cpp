@@ -8,6 +8,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/WindowWidgets.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -423,14 +424,14 @@ void FSearch::ZmenaFokusu()
 {
     const QWidget* focus = focusWidget();
     const QColor active = activeColour();
-    for (QLineEdit* t : findChildren<QLineEdit*>())
+    for (QLineEdit* t : OvladaceOkna<QLineEdit>(this))
         setBack(t, t == focus ? active : kFieldColour, QPalette::Base);
-    for (CheckList* l : findChildren<CheckList*>()) {
+    for (CheckList* l : OvladaceOkna<CheckList>(this)) {
         setBack(l, l == focus ? active : kFieldColour, QPalette::Base);
         l->viewport()->update();
     }
     const QColor face = QApplication::palette().color(QPalette::Window);
-    for (QCheckBox* c : findChildren<QCheckBox*>())
+    for (QCheckBox* c : OvladaceOkna<QCheckBox>(this))
         setBack(c, c == focus ? active : face, QPalette::Window);
 }
 

@@ -363,7 +363,7 @@ void FShowRecept::inicializace()
     if (size > 0)
         setFontSize(size);
     // The alarm is loaded ahead, so that the first alarm rings at once.
-    const QString wave = ProgramPath(QStringLiteral("minutky.wav"));
+    const QString wave = ResourcePath(QStringLiteral("minutky.wav"));
     if (QFileInfo::exists(wave))
         m_zvuk->setSource(QUrl::fromLocalFile(wave));
 }
@@ -490,7 +490,7 @@ void FShowRecept::jednotky()
 void FShowRecept::alarm()
 {
     syncTimerButton();
-    const QString wave = ProgramPath(QStringLiteral("minutky.wav"));
+    const QString wave = ResourcePath(QStringLiteral("minutky.wav"));
     if (QFileInfo::exists(wave)) {
         const QUrl source = QUrl::fromLocalFile(wave);
         if (m_zvuk->source() != source)

@@ -17,11 +17,10 @@ VysledekEcka VyhledaniEcka(const QString& cislo)
     r.kategorie = found.left(bar);
     const QString description = bar >= 0 ? found.mid(bar + 1) : QString();
     if (r.kategorie.isEmpty()) {
-        // Short numbers are still being typed: only three digits and more count as unknown.
-        if (cislo.size() >= 3) {
-            r.obrazek = QStringLiteral("o0");
+        // Short numbers are still being typed: only three digits and more count as unknown. An
+        // unknown number has no category, so no category picture either.
+        if (cislo.size() >= 3)
             r.text = TextLokalizace(QStringLiteral("EC007")) + QLatin1Char('.');
-        }
         return r;
     }
     bool ok = false;

@@ -3,7 +3,7 @@
 
 // The E-number lookup without its window: what the window shows for the text of its box.
 struct VysledekEcka {
-    QString obrazek;    // the picture key "o0" .. "o4", "" for none
+    QString obrazek;    // the picture key "o0" .. "o4", "" for none (an unknown number has none)
     QString text;       // the result text, lines joined by "\n"
     bool tucne = false; // the text is a warning
     QString kategorie;  // the category as stored, "" when the number is not in table Ecka

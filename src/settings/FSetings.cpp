@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 using namespace nastaveni_okno;
 
@@ -127,13 +128,22 @@ void FSetings::activate()
     if (nenastaveno())
         initialise();
     m_hodnoty = NacteniHodnotNastaveni();
+    m_nactene = m_hodnoty;
     naplneniOvladacu();
     NacteniKonverze();
     // The layout editor belongs to the printing windows; without it the button has nothing to open.
     m_sestava->setEnabled(Okna::existuje(QStringLiteral("FEditorSestav")));
-    m_seznam->setCurrentRow(0);
-    zobrazitStranku(0);
+    const int page = std::exchange(m_uvodniStranka, 0);
+    m_seznam->setCurrentRow(page);
+    zobrazitStranku(page);
     m_seznam->setFocus(Qt::OtherFocusReason);
+}
+
+void FSetings::otevritNa(int n)
+{
+    FSetings* w = instance();
+    w->m_uvodniStranka = n >= 0 && n < 10 ? n : 0;
+    spustit(w);
 }
 
 bool FSetings::eventFilter(QObject* watched, QEvent* event)
@@ -214,6 +224,7 @@ void FSetings::naplneniOvladacu()
     m_zobrPruvodce->setChecked(h.zobrazovatPruvodce);
     m_zobrPomocnika->setChecked(h.zobrazovatPomocnika);
     m_zakazaneSuroviny->setText(h.zakazaneSuroviny);
+    m_hledaniBezDiakritiky->setChecked(h.hledaniBezDiakritiky);
     m_prepocetPorci->setChecked(h.prepocetPorci);
     m_automAktualizace->setChecked(h.automatAktualizace);
     m_prepocitavatPostup->setChecked(h.prepocetPostupu);
@@ -259,6 +270,7 @@ void FSetings::cteniOvladacu()
     h.zobrazovatPruvodce = m_zobrPruvodce->isChecked();
     h.zobrazovatPomocnika = m_zobrPomocnika->isChecked();
     h.zakazaneSuroviny = m_zakazaneSuroviny->text();
+    h.hledaniBezDiakritiky = m_hledaniBezDiakritiky->isChecked();
     h.prepocetPorci = m_prepocetPorci->isChecked();
     h.prepocetPostupu = m_prepocitavatPostup->isChecked();
     h.vychoziPocetPorci = m_vychoziPocetPorci->text();
@@ -326,6 +338,14 @@ bool FSetings::ulozit()
     m_prihlaseni->setChecked(m_hodnoty.smtpPrihlaseni);
     m_port->setText(m_hodnoty.smtpPort);
     RefresParametru();
+    // Icons, the assistant and the servings box follow at once; what waits for the next start
+    // is said.
+    if (MainWindowServices* main = HlavniOkno())
+        main->applySettings();
+    const QString restart = TextPoRestartu(m_nactene, m_hodnoty);
+    m_nactene = m_hodnoty;
+    if (!restart.isEmpty())
+        Dialogs::message(restart, Msg::Information, TextLokalizace(QStringLiteral("SE000")), this);
     hide();
     return true;
 }

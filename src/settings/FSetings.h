@@ -37,6 +37,10 @@ public:
     void NacteniKonverze();
     void UlozeniKonverze();
 
+    // Shows the window modally at page `n` (0-9); the page list's order is fixed, the mail
+    // page is kStrankaPosta.
+    static void otevritNa(int n);
+    static constexpr int kStrankaPosta = 8;
     // Shows page `n` (0-9) as a click on its entry does.
     void zobrazitStranku(int n);
     int stranka() const;
@@ -52,6 +56,7 @@ private:
     friend class JednoOkno<FSetings>;
     explicit FSetings(QWidget* parent);
     static QWidget* rodic() { return vlastnikHlavnihoOkna(); }
+    int m_uvodniStranka = 0; // the page the next showing starts at
     void build();
     QWidget* buildLanguagePage();
     QWidget* buildColourPage();
@@ -87,6 +92,7 @@ private:
     int posledniRadek() const;
 
     HodnotyNastaveni m_hodnoty;
+    HodnotyNastaveni m_nactene; // as read when shown, to tell what waits for a restart
     KonverzeKategorii m_konverze;
 
     QListWidget* m_seznam = nullptr;
@@ -115,6 +121,7 @@ private:
     QCheckBox* m_zobrPomocnika = nullptr;
     QCheckBox* m_prepocitavatPostup = nullptr;
     QLineEdit* m_zakazaneSuroviny = nullptr;
+    QCheckBox* m_hledaniBezDiakritiky = nullptr;
     QLineEdit* m_vychoziPocetPorci = nullptr;
     QLineEdit* m_novyRecept = nullptr;
     DorvuBrowseFolder* m_adresarZalohy = nullptr;

@@ -91,6 +91,7 @@ QWidget* FSetings::buildGeneralPage()
     m_vychoziPocetPorci->setFixedWidth(56);
     m_zakazaneSuroviny = policko(QStringLiteral("FTZakazaneSuroviny"), 255, page);
     m_zakazaneSuroviny->setMinimumWidth(320);
+    m_hledaniBezDiakritiky = zaskrtavatko(QStringLiteral("FTHledaniBezDiakritiky"), QStringLiteral("SE116"), page);
     m_novyRecept = cislice(QStringLiteral("FTNovyRecept"), 4, page);
     m_novyRecept->setFixedWidth(56);
     m_adresarZalohy = browseFolder(QStringLiteral("FTAdresarZalohy"), QStringLiteral("SE034"), page);
@@ -113,8 +114,9 @@ QWidget* FSetings::buildGeneralPage()
     grid->setVerticalSpacing(8);
     grid->addWidget(popisek(QStringLiteral("91436"), page, QStringLiteral("Label36")), 0, 0);
     grid->addWidget(m_zakazaneSuroviny, 0, 1);
-    grid->addWidget(popisek(QStringLiteral("SE034"), page, QStringLiteral("Label34")), 1, 0);
-    grid->addWidget(m_adresarZalohy, 1, 1);
+    grid->addWidget(m_hledaniBezDiakritiky, 1, 0, 1, 2);
+    grid->addWidget(popisek(QStringLiteral("SE034"), page, QStringLiteral("Label34")), 2, 0);
+    grid->addWidget(m_adresarZalohy, 2, 1);
     grid->setColumnStretch(1, 1);
     l->addLayout(grid);
 

@@ -10,7 +10,7 @@
 QVector<PolozkaJazyka> NacteniJazyku()
 {
     QVector<PolozkaJazyka> jazyky;
-    const QDir folder(ProgramPath(QStringLiteral("Language")));
+    const QDir folder(ResourcePath(QStringLiteral("Language")));
     const QStringList files = folder.entryList({QStringLiteral("*.lng")}, QDir::Files);
     for (const QString& file : files)
         jazyky.append({NazevJazyka(folder.filePath(file)) + QStringLiteral(" (") + file + QLatin1Char(')'), file});

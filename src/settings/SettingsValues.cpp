@@ -2,6 +2,7 @@
 
 #include "settings/CategoryConversion.h"
 
+#include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -38,35 +39,6 @@ void writeBox(const char* key, bool on)
     writeText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-// The writes of one save go to the disk together; a failed statement still only shows its box.
-class SaveTransaction {
-public:
-    SaveTransaction() : m_db(Spojeni() && !Spojeni()->inTransaction() ? Spojeni() : nullptr)
-    {
-        if (m_db && !m_db->exec(QStringLiteral("BEGIN")))
-            m_db = nullptr;
-    }
-    ~SaveTransaction()
-    {
-        if (m_db)
-            m_db->exec(QStringLiteral("ROLLBACK"));
-    }
-    SaveTransaction(const SaveTransaction&) = delete;
-    SaveTransaction& operator=(const SaveTransaction&) = delete;
-    void commit()
-    {
-        if (!m_db)
-            return;
-        SqlFailure failure;
-        if (!m_db->exec(QStringLiteral("COMMIT"), &failure))
-            Dialogs::unexpectedError(failure.message); // the destructor rolls back
-        else
-            m_db = nullptr;
-    }
-
-private:
-    SqlConnection* m_db;
-};
 }
 
 QString UpravaPoctuPorci(const QString& value)
@@ -106,6 +78,7 @@ HodnotyNastaveni NacteniHodnotNastaveni()
     h.zobrazovatPruvodce = box("ZobrazovatPruvodce");
     h.zobrazovatPomocnika = box("ZobrazovatPomocnika");
     h.zakazaneSuroviny = raw("ZakazaneSuroviny");
+    h.hledaniBezDiakritiky = raw(kSearchIgnoresDiacritics) != QLatin1String("0");
     h.prepocetPorci = box("PouzivatPrepocitaniReceptu");
     h.automatAktualizace = box("AutomatKontrolaAktualizace");
     h.prepocetPostupu = box("PouzivatPrepocitaniReceptuPostup");
@@ -190,7 +163,8 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
 
     bool passwordKept = true;
     {
-        SaveTransaction transaction;
+        // All or nothing: the first failed write ends the save, and nothing of it is stored.
+        TransakceSQL transaction;
         // Without a chosen language the stored one stays: it must keep naming a file.
         if (h.jazyk >= 0 && h.jazyk < h.jazyky.size()) {
             const QString langue = LangueZeSouboru(h.jazyky[h.jazyk].soubor);
@@ -242,13 +216,35 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
         passwordKept = UlozeniHeslaSMTP(h.smtpHeslo);
         writeBox("SMTPAutentification", h.smtpPrihlaseni);
         writeBox("TiskEcek", h.tiskEcek);
-        transaction.commit();
+        // Newer than the others: a database from before it gets its row here.
+        UlozeniNastaveniSPridanim(QLatin1String(kSearchIgnoresDiacritics),
+                                  h.hledaniBezDiakritiky ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!transaction.potvrdit()) {
+            transaction.oznamitSelhani(TextLokalizace(QStringLiteral("SE000")));
+            return false;
+        }
     }
     NacteniKonfigurace();
     if (!passwordKept)
         Dialogs::message(TextLokalizace(QStringLiteral("SE115")) + QLatin1Char('.'), Msg::Exclamation,
                          TextLokalizace(QStringLiteral("SE000")));
     return true;
+}
+
+QString TextPoRestartu(const HodnotyNastaveni& pred, const HodnotyNastaveni& po)
+{
+    auto soubor = [](const HodnotyNastaveni& h) {
+        return h.jazyk >= 0 && h.jazyk < h.jazyky.size() ? h.jazyky[h.jazyk].soubor : QString();
+    };
+    QStringList lines;
+    if (soubor(pred) != soubor(po))
+        lines << TextLokalizace(QStringLiteral("UV103"));
+    for (size_t i = 0; i < pred.web.size(); ++i)
+        if (pred.web[i].nazev != po.web[i].nazev || pred.web[i].odkaz != po.web[i].odkaz) {
+            lines << TextLokalizace(QStringLiteral("UV104"));
+            break;
+        }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QString NazevStranky(int n)

@@ -16,6 +16,11 @@ struct WebovyOdkaz {
     QString odkaz;
 };
 
+struct HodnotyNastaveni;
+// What of a save takes effect only at the next start (the language, the web links of the tree
+// and the menu), told in lines; "" when nothing of that changed.
+QString TextPoRestartu(const HodnotyNastaveni& pred, const HodnotyNastaveni& po);
+
 struct HodnotyNastaveni {
     // page 0
     QVector<PolozkaJazyka> jazyky;
@@ -29,6 +34,7 @@ struct HodnotyNastaveni {
     bool zobrazovatPruvodce = false;
     bool zobrazovatPomocnika = false; // not shown: written back as read
     QString zakazaneSuroviny;
+    bool hledaniBezDiakritiky = true; // search words without diacritics find the words with them
     bool prepocetPorci = false;
     bool prepocetPostupu = false; // not shown: written back as read
     QString vychoziPocetPorci;
@@ -93,7 +99,8 @@ int StrankaKontroly(KontrolaNastaveni k);
 // every setting, table Web and table Konverze (when given) in their fixed order, the login rule
 // (login without a user name is switched off, in `h` too), and the settings reloaded.
 // `predZpravou` runs before a check's message is shown, so that the window can show the page
-// and put the focus into the box first. False when a check stopped the saving.
+// and put the focus into the box first. False when a check stopped the saving, or when a write
+// failed: then one message names the reason and nothing of the save is stored.
 bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konverze,
                             const std::function<void(KontrolaNastaveni)>& predZpravou = {});
 

@@ -8,7 +8,12 @@
 
 void RegistraceOkenNastaveni()
 {
-    Okna::registrovat(QStringLiteral("FSetings"), [](const QString&) { FSetings::otevrit(); });
+    // The argument, when there is one, is the page to start at ("8": the mail page).
+    Okna::registrovat(QStringLiteral("FSetings"), [](const QString& page) {
+        bool ok = false;
+        const int n = page.toInt(&ok);
+        FSetings::otevritNa(ok ? n : 0);
+    });
     Okna::registrovat(QStringLiteral("FBMI"), [](const QString&) { FBMI::otevrit(); });
     Okna::registrovat(QStringLiteral("FAlkoholTest"), [](const QString&) { FAlkoholTest::otevrit(); });
     Okna::registrovat(QStringLiteral("FEcka"), [](const QString&) { FEcka::otevrit(); });

@@ -1,4 +1,6 @@
 #include "toolkit/Localisation.h"
+
+#include "toolkit/WindowWidgets.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
@@ -149,8 +151,13 @@ protected:
     {
         if ((e->type() != QEvent::KeyRelease && e->type() != QEvent::KeyPress) || !m_window)
             return false;
-        auto* w = qobject_cast<QWidget*>(receiver);
-        if (!w || w->window() != m_window)
+        // Every key of the program passes here, some to objects that are no whole widgets (the
+        // web page's own items, widgets on their way out): only whole widgets are asked which
+        // window they are in.
+        if (!JeZivyOvladac(receiver) || !JeZivyOvladac(m_window))
+            return false;
+        auto* w = static_cast<QWidget*>(receiver);
+        if (w->window() != m_window)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::KeyPress) {

@@ -20,7 +20,15 @@ QRect DostupnaPlochaOkna(const QWidget* window);
 // middle of the area. Maximised and full-screen windows keep their state and get a normal size
 // that fits.
 void UmisteniOkna(QWidget* window, bool centre = false);
-// Fits every top-level window when it is shown (menus, tooltips and other popups aside). The
+// The window `window` belongs over: its parent's window, else the active window, else the main
+// window; nullptr when that is hidden, minimised or the window itself.
+QWidget* VlastnikOkna(const QWidget* window);
+// Centres `window` over its owner (VlastnikOkna; the screen's middle without one), then fits it
+// into the screen as UmisteniOkna does.
+void UmisteniNadVlastnikem(QWidget* window);
+// Fits every top-level window when it is shown (menus, tooltips and other popups aside), and
+// centres every dialog, message box and owned window over its owner, at each showing, unless the
+// program placed it itself; a size the window takes in its own show event keeps it centred. The
 // toolkit installs this at start-up (InstallToolkit), so windows need not call it themselves.
 void HlidaniVelikostiOken();
 // A drop-down list opens with at most `items` rows and scrolls the rest: the desktop style

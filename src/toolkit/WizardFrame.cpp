@@ -6,7 +6,9 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ScreenFit.h"
 #include "toolkit/ToolWindow.h"
+#include "toolkit/WindowWidgets.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -153,6 +156,8 @@ QColor RamPruvodce::obarvitPanel(const QColor& vychozi)
     QColor panel = vychozi;
     if (MainWindowServices* main = HlavniOkno())
         panel = main->barvy().FCAplicationWorkspace;
+    m_vychoziPanel = vychozi;
+    m_barvaPanelu = panel;
     nastavitBarvu(m_panel, panel, QPalette::Window);
     const QColor text = KontrastniText(panel);
     for (QLabel* label : std::as_const(m_kroky))
@@ -164,6 +169,16 @@ QColor RamPruvodce::obarvitPanel(const QColor& vychozi)
         }
     }
     return text;
+}
+
+void RamPruvodce::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || !m_vychoziPanel.isValid())
+        return;
+    MainWindowServices* main = HlavniOkno();
+    if (main && main->barvy().FCAplicationWorkspace != m_barvaPanelu)
+        panelPrebarven(obarvitPanel(m_vychoziPanel));
 }
 
 void RamPruvodce::oznacitKrok(int krok)
@@ -187,7 +202,9 @@ void RamPruvodce::doStreduObrazovky(QSize velikost)
     const QRect area = screen->availableGeometry();
     if (velikost.isValid())
         resize(velikost.boundedTo(area.size()).expandedTo(minimumSize()));
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // A hidden window is centred over its owner when it is shown (HlidaniVelikostiOken).
+    if (isVisible())
+        UmisteniNadVlastnikem(this);
 }
 
 bool RamPruvodce::nenastaveno() const
@@ -197,9 +214,11 @@ bool RamPruvodce::nenastaveno() const
 
 void RamPruvodce::obarvitPoleSFokusem()
 {
+    // Only the wizard's own fields: a file dialog over it has line edits of its own, and they
+    // may be going while the focus comes back here.
     const QWidget* focus = QApplication::focusWidget();
     const QColor active = barvaAktivnihoPole();
-    for (QLineEdit* t : findChildren<QLineEdit*>())
+    for (QLineEdit* t : OvladaceOkna<QLineEdit>(this))
         nastavitBarvu(t, t == focus ? active : barvaPole(), QPalette::Base);
 }
 

@@ -47,12 +47,16 @@ protected:
     // The panel in the main window's workspace colour (`vychozi` without a main window), the
     // step labels (and box markers) in a text colour that shows on it; returns that colour.
     QColor obarvitPanel(const QColor& vychozi);
+    // A showing after the workspace colour changed (the settings were saved) colours the panel
+    // anew, then tells the window the new text colour for what it draws itself.
+    void showEvent(QShowEvent* e) override;
+    virtual void panelPrebarven(const QColor& text) { Q_UNUSED(text); }
     // The title and the filled marker of step `krok`.
     void oznacitKrok(int krok);
     // Ticks at steps 0 to `posledni`.
     void ZobrazeniFajfek(int posledni);
-    // Centres the window on its screen's available area, first giving it `velikost` (within
-    // that area, not below the minimum) when one is given.
+    // Centres the window over its owner (see UmisteniNadVlastnikem), first giving it `velikost`
+    // (within its screen's available area, not below the minimum) when one is given.
     void doStreduObrazovky(QSize velikost = QSize());
     // While the close button still shows its design caption, the window has not been set up
     // (it was created while the program was closing).
@@ -77,6 +81,8 @@ protected:
 
 private:
     bool m_ramecekZnacek = false;
+    QColor m_vychoziPanel; // the colour without a main window, once the panel was coloured
+    QColor m_barvaPanelu;  // the colour the panel has
 };
 
 // The one instance of wizard T, which befriends JedinyDialog<T, RamPruvodce> for its constructor.

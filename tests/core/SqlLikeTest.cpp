@@ -1,5 +1,6 @@
-// The database's like(): letter case folded for every letter, and the fast search for
-// "%text%" patterns giving exactly what matching the folded texts gives.
+// The database's like(): letter case folded for every letter (the Czech and Slovak marks too for a
+// pattern without them), and the fast search for "%text%" patterns giving exactly what matching
+// the folded texts gives.
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -33,11 +34,14 @@ protected:
         return r;
     }
 
+    // Matching the folded texts: a pattern without Czech or Slovak marks is matched with the
+    // marks taken off both texts.
     static bool reference(const std::string& pattern, const std::string& text)
     {
+        const bool plain = !HasCzechDiacritics(pattern);
         std::string t, p;
-        FoldUtf8(text, t);
-        FoldUtf8(pattern, p);
+        FoldUtf8(text, t, plain);
+        FoldUtf8(pattern, p, plain);
         return LikeMatchFolded(t, p, 0);
     }
 
@@ -116,7 +120,20 @@ TEST_F(SqlLike, SubstringSearchMatchesTheFoldedTexts)
                                          "0",
                                          "1,5",
                                          "ů",
-                                         "Ů"};
+                                         "Ů",
+                                         "e",
+                                         "E",
+                                         "ě",
+                                         "Ě",
+                                         "ä",
+                                         "Ĺ",
+                                         "ô",
+                                         "c",
+                                         "č",
+                                         "u",
+                                         "r",
+                                         "\xE1",
+                                         "\xC4"};
     std::mt19937 rng(7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const int count = static_cast<int>(std::size(pieces));
@@ -125,7 +142,7 @@ TEST_F(SqlLike, SubstringSearchMatchesTheFoldedTexts)
         std::string text, literal;
         for (int i = pick(16); i > 0; --i)
             text += pieces[pick(count)];
-        for (int i = 1 + pick(3); i > 0; --i)
+        for (int i = 1 + pick(5); i > 0; --i)
             literal += pieces[pick(count)];
         const std::string pattern = "%" + literal + "%";
         const bool expected = reference(pattern, text);

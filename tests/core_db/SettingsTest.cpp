@@ -127,13 +127,18 @@ TEST_F(SettingsTest, SmtpPasswordIsProtectedAtRest)
     set("SMTPPassword", "heslo123");
     NacteniKonfigurace();
     EXPECT_EQ(Konfigurace(30), "heslo123");
-    // So is one that a different key protected.
+    // One that a different key protected can never be read here: it goes, and the user is
+    // asked for the password again instead of having the protected text taken for it.
     SecretStore::setKeyPath(path("other.key"));
     const QString foreign = SecretStore::protect("cizi");
     SecretStore::setKeyPath(path("user-config/secret.key"));
     set("SMTPPassword", foreign);
+    Dialogs::clear();
     NacteniKonfigurace();
-    EXPECT_EQ(Konfigurace(30), foreign);
+    EXPECT_EQ(Konfigurace(30), "");
+    EXPECT_EQ(VariantText(ProvedeniSQL("SELECT ValueN FROM Nastaveni WHERE NameN = 'SMTPPassword'")), "");
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace("SE117"));
 }
 
 TEST(CisloNeboVychozi, NumbersOrDefault)

@@ -1,6 +1,8 @@
+#include "support/DamagedDatabase.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Settings.h"
@@ -103,7 +105,7 @@ TEST_F(StartupTest, LanguageFileWithOnlyItsName)
 
 TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
 {
-    enum Kind { Garbage, Truncated, WrongKey, Empty, NoTables, TableMissing };
+    enum Kind { Garbage, Truncated, WrongKey, Empty, NoTables, TableMissing, DamagedSettingsPage };
     struct Case {
         const char* name;
         Kind kind;
@@ -115,7 +117,10 @@ TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
         {"empty file", Empty, "prázdný nebo poškozen"},
         {"keyed database without tables", NoTables, "prázdný nebo poškozen"},
         {"database without table Web", TableMissing, "chybí v něm tabulka Web"},
+        // One page of the settings, which start-up reads first, no longer passes the cipher's check.
+        {"damaged page of the settings", DamagedSettingsPage, "je poškozená"},
     };
+    ASSERT_TRUE(QFile::copy(path("data.dnk"), path("puvodni.dnk")));
     for (const Case& c : cases) {
         m_lock.reset();
         Dialogs::clear();
@@ -152,6 +157,10 @@ TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
             ASSERT_TRUE(db->exec("CREATE TABLE Jine (A TEXT); DROP TABLE Jine;"));
             break;
         }
+        case DamagedSettingsPage:
+            ASSERT_TRUE(QFile::copy(path("puvodni.dnk"), path("data.dnk")));
+            ASSERT_GT(DamagePageOf(path("data.dnk"), "Nastaveni"), 0);
+            break;
         case TableMissing: {
             QFile::copy(path("bdf.ctf"), path("data.dnk"));
             auto db = SqlConnection::open(path("data.dnk"), "Qx7T40pLm9Rk52bWz31N", &error);
@@ -171,6 +180,13 @@ TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.name << ": " << text.toStdString();
         EXPECT_FALSE(text.contains("lokalizace")) << c.name;
         EXPECT_FALSE(text.contains("Qx7T40pLm9Rk52bWz31N"));
+        if (c.kind == DamagedSettingsPage) {
+            // In Czech, with the file left alone and the way out named.
+            EXPECT_EQ(text, DatabaseDamage::Message("data.dnk", true));
+            EXPECT_TRUE(text.contains("zůstal beze změny")) << text.toStdString();
+            EXPECT_TRUE(text.contains("databackup.dnk")) << text.toStdString();
+            EXPECT_FALSE(text.contains("malformed")) << text.toStdString();
+        }
         EXPECT_EQ(Spojeni(), nullptr) << c.name;
         EXPECT_EQ(digest(path("data.dnk")), before) << c.name;
         EXPECT_EQ(QFileInfo(path("data.dnk")).size() == 0, c.kind == Empty) << c.name;

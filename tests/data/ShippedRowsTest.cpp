@@ -224,10 +224,13 @@ int UnitOfWord(const QString& word)
     return found.isEmpty() ? 0 : found.toInt();
 }
 
+// Counted as the converter looks a word up: with ESCAPE, so letters count with their marks
+// ("cl" and "čl" are two units).
 int CountOfWord(const QString& word)
 {
     return Sql(ProvedeniSQL(QStringLiteral("SELECT count(*) FROM Jednotky WHERE HledText LIKE ")
-                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))))
+                            + HodnotaSQL(QStringLiteral("%|") + word + QStringLiteral("|%"))
+                            + QStringLiteral(" ESCAPE '\\'")))
         .toInt();
 }
 }
@@ -428,5 +431,16 @@ TEST_F(ShippedRows, SestavaHoldsEveryItemTheBuildersAndTheEditorRead)
         if (!startsLine) {
             EXPECT_EQ(r[8], QStringLiteral("False")) << r[0].toStdString();
         }
+    }
+}
+
+TEST_F(ShippedRows, FolderSettingsShipEmpty)
+{
+    // A folder setting holding "0" is shown as a folder named "0" on the settings pages.
+    for (const char* key : {"ExportUmisteniTGX", "ExportPictureTGX", "ExportPicturePPCTGX", "AdresarZalohyDat"}) {
+        SCOPED_TRACE(key);
+        const auto rows = Rows(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN=%1;").arg(HodnotaSQL(key)));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0], QString());
     }
 }

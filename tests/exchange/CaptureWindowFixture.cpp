@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -137,7 +138,7 @@ QString CaptureWindowFixture::selectElement(FWeb* w, const QString& id)
                        "r.selectNodeContents(e);var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
                        "return s.toString();})()")
             .arg(id),
-        [result, done](const QVariant& v) {
+        QWebEngineScript::ApplicationWorld, [result, done](const QVariant& v) {
             *result = v.toString();
             *done = true;
         });
@@ -157,7 +158,7 @@ QRect CaptureWindowFixture::elementRect(FWeb* w, const QString& id)
         QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
                        "var r=e.getBoundingClientRect();return [r.left, r.top, r.width, r.height];})()")
             .arg(id),
-        [rect, done](const QVariant& v) {
+        QWebEngineScript::ApplicationWorld, [rect, done](const QVariant& v) {
             const QVariantList l = v.toList();
             if (l.size() == 4)
                 *rect = QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt());

@@ -27,6 +27,8 @@ protected:
     static bool waitFor(const std::function<bool()>& condition, int ms = 20000);
     // Waits until the browser shows the page titled `title` and has stopped loading.
     static bool waitForPage(FWeb* w, const QString& title);
+    // The page runs no script of its own (the window turns them off), so these run in a world of
+    // their own beside the page.
     // Selects the contents of the page element `id` as a mouse would; the selected text, once
     // the browser reports it ("" when it does not).
     static QString selectElement(FWeb* w, const QString& id);

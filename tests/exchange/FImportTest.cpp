@@ -14,6 +14,7 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/RecipeExports.h"
 #include "support/ModalSteps.h"
+#include "support/TypedFileDialog.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
@@ -709,6 +710,40 @@ TEST_F(FImportTest, FileDialogOfTheType)
     EXPECT_TRUE(button("FBDalsi")->hasFocus());
 }
 
+TEST_F(FImportTest, APathTypedIntoTheRealFileDialogAndEnteredIsTaken)
+{
+    // The wizard as the main window's menu opens it, and Qt's own file dialog over it: the
+    // wizard follows the focus, which comes back while the dialog's fields are being deleted.
+    const QString file = writeText("recepty.csv", recipesText(";"));
+    QString taken;
+    bool typed = false;
+    bool closedByEnter = false;
+    auto outcome = WhenModalShown("FImport", [&](QWidget* window) {
+        f = qobject_cast<FImport*>(window);
+        {
+            TypedFileDialog keys(file);
+            click("FBCesta");
+            typed = keys.typed();
+            closedByEnter = keys.closedByEnter();
+        }
+        taken = c<QLineEdit>("FTCesta")->text();
+        // The wizard's own fields still follow the focus.
+        QLineEdit* path = c<QLineEdit>("FTCesta");
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        path->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(path->hasFocus());
+        EXPECT_NE(path->palette().color(QPalette::Base), c<QLineEdit>("FPozice")->palette().color(QPalette::Base));
+        click("FBClose");
+    });
+    ASSERT_TRUE(w->runMenuCommand("MImport16"));
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(s(taken), s(file));
+}
+
 TEST_F(FImportTest, HelpOpensTheImportPage)
 {
     open("");
@@ -738,4 +773,29 @@ TEST_F(FImportTest, AccessKeysMoveThroughTheSteps)
     QTest::keyClick(f, Qt::Key_Z, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
+}
+
+// ---- a file opened from outside the program ----
+
+TEST_F(FImportTest, APackageOpenedFromOutsideStartsTheWizardOnIt)
+{
+    const QString mvf = exported(FormatExportu::MVF, "Recepty od babičky.mvf", "R02,R04");
+    ExecOrFail("DELETE FROM Recepty WHERE ID IN ('R02','R04')");
+    NastaveniImportu()[SlotImportu::Typ] = QStringLiteral("CSV");
+    NastaveniImportu()[SlotImportu::Cesta] = path("in/jiny.csv");
+
+    // The file chosen and the type taken from it: step 1 with Next ready, then the saving.
+    auto outcome = WhenModalShown(QStringLiteral("FImport"), [&](QWidget*) {
+        f = FImport::instance();
+        EXPECT_EQ(step(), 1);
+        EXPECT_TRUE(frameShown(1));
+        EXPECT_EQ(s(c<QLineEdit>("FTCesta")->text()), s(mvf));
+        EXPECT_EQ(s(NastaveniImportu().typ()), "MVF");
+        next();
+        EXPECT_EQ(step(), 6);
+        EXPECT_EQ(s(resultText()), s(savedText(2)));
+    });
+    ASSERT_TRUE(Okna::otevrit(QStringLiteral("FImportSouboru"), mvf));
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_EQ(StoredRecipe("R04").value(2), "52");
 }

@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QTextEdit>
 
@@ -128,7 +129,8 @@ TEST_F(CaptureWindowFixture, EachFunctionKeyAddsTheSelectionWithItsTreatment)
         ASSERT_FALSE(selectElement(w, QStringLiteral("autor")).isEmpty());
         press(Qt::Key_F7);
         EXPECT_EQ(w->pole()[Kategorie], NazvyKategorii(2));
-        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges()"));
+        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges()"),
+                                                      QWebEngineScript::ApplicationWorld);
         ASSERT_TRUE(waitFor([w] { return w->prohlizec()->selectedText().isEmpty(); }));
         press(Qt::Key_F2);
         EXPECT_EQ(w->pole()[Nazev], QStringLiteral("Bramboračka podle babičky"));
@@ -526,8 +528,10 @@ TEST_F(CaptureWindowFixture, TheBrowserOpensOnlyWebAddressesAndLocalFilesAndRuns
         EXPECT_TRUE(w->prohlizec()->rozhrani()->profil()->isOffTheRecord());
         EXPECT_EQ(w->prohlizec()->view()->page()->profile(), w->prohlizec()->rozhrani()->profil());
 
-        // A download link: the download is refused and nothing is written.
-        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("document.getElementById('stahnout').click()"));
+        // A download link: the download is refused and nothing is written. The test's own script
+        // runs apart from the page's, which has none.
+        w->prohlizec()->view()->page()->runJavaScript(QStringLiteral("document.getElementById('stahnout').click()"),
+                                                      QWebEngineScript::ApplicationWorld);
         ASSERT_TRUE(waitFor([w] { return w->prohlizec()->rozhrani()->odmitnutaStahovani() == 1; }));
         QTest::qWait(300);
         EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Tvarohový koláč"));

@@ -290,8 +290,10 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
         int code;
         int stored, failed;
     } cases[] = {
-        {SQLITE_PERM, 2, 2},  // the failed rows alone
-        {SQLITE_IOERR, 0, 4}, // the database rolls the transaction back: its rows are lost too, and counted so
+        // The first failure ends the batch and the import: nothing of the batch stays, even where
+        // the database kept the transaction open, and the rest is not tried.
+        {SQLITE_PERM, 0, 4},
+        {SQLITE_IOERR, 0, 4}, // the database rolls the transaction back itself
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -307,5 +309,20 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
         EXPECT_TRUE(v.text.contains(TextLokalizace("IM029") + ": " + QString::number(c.failed) + "."));
         EXPECT_EQ(v.uspech(), c.stored > 0);
     }
+
+    // The batches committed before the failure stay; the message names the reason.
+    ExecOrFail("DELETE FROM Recepty");
+    code = SQLITE_FULL;
+    Dialogs::clear();
+    QVector<QStringList> rows(2000, values({"A"}));
+    rows << values({"X1"}) << values({"B"});
+    records("CSV", "Nazev", rows);
+    const VysledekUlozeni v = UlozeniImportu(volby, data, off);
+    EXPECT_EQ(v.ulozeno, 2000);
+    EXPECT_EQ(v.selhalo, 2);
+    EXPECT_EQ(RecipeCount(), 2000);
+    ASSERT_EQ(ShownMessages().size(), 1);
+    EXPECT_EQ(s(ShownMessages().first()),
+              "Import se zastavil, recepty poslední dávky nebyly uloženy. Důvod: na disku není dost místa.");
     EXPECT_TRUE(Spojeni()->exec("DROP TRIGGER selhava"));
 }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
@@ -391,4 +392,71 @@ TEST_F(CommandsTest, MarkedRowsTakeTheMarkedColours)
     EXPECT_FALSE(g->data(g->index(0, 3), Qt::BackgroundRole).isValid());
     w->OdznacitRadek(2);
     EXPECT_FALSE(g->data(g->index(1, 3), Qt::BackgroundRole).isValid());
+}
+
+TEST_F(CommandsTest, PrintingWithAnEmptyPrintDocumentTakesThePickedRecipesFirst)
+{
+    QStringList opened;
+    Okna::registrovat("FPrint", [&](const QString&) { opened << TiskFrontaID(); });
+    w->updateCommandStates();
+    struct Case {
+        const char* command;
+        QList<int> marked;
+        int selected;
+        QString already; // what the print document held before
+        QString expected;
+    };
+    const QString r2 = w->grid()->text(2, 2), r4 = w->grid()->text(4, 2), r5 = w->grid()->text(5, 2);
+    const Case cases[] = {
+        {"MTisk", {}, 5, "", r5},                                       // Ctrl+P on the selected recipe
+        {"SmartButTisk", {}, 5, "", r5},                                // the toolbar's print button
+        {"MTisk", {2, 4}, 7, "", r2 + "," + r4},                        // the marked ones, not the selected
+        {"MTisk", {}, 5, w->grid()->text(1, 2), w->grid()->text(1, 2)}, // a document that holds some: as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.expected.toStdString());
+        w->FReceptPrint()->setText(QString());
+        TiskFrontaID() = c.already;
+        if (!c.already.isEmpty())
+            w->FReceptPrint()->setText("Bramborová polévka");
+        w->OdznacitVse();
+        for (int row : c.marked)
+            w->OznacitRadek(row);
+        w->selectRow(c.selected);
+        opened.clear();
+        ASSERT_TRUE(w->menuAction(c.command)->isEnabled());
+        w->menuAction(c.command)->trigger();
+        // The print window opened on a document that holds the recipes.
+        ASSERT_EQ(opened, QStringList{c.expected});
+        EXPECT_FALSE(w->FReceptPrint()->isEmpty());
+    }
+    Okna::odregistrovat("FPrint");
+}
+
+TEST_F(CommandsTest, AWebLinkWithoutABrowserSaysSo)
+{
+    // A browser that starts: nothing to say.
+    w->menuAction("MWebMorvelina")->trigger();
+    EXPECT_EQ(Dialogs::openedUrls(), QStringList{AppConfig::webBaseUrl()});
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+
+    struct Case {
+        std::function<void()> open;
+        QString text;
+    };
+    const Case cases[] = {
+        {[&] { w->menuAction("MWebMorvelina")->trigger(); }, TextLokalizace("UV108").arg(AppConfig::webBaseUrl())},
+        {[] { Dialogs::openUrl("mailto:recepty@morvelina.example?subject=Recept"); },
+         TextLokalizace("UV109").arg("recepty@morvelina.example")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Dialogs::clear();
+        Dialogs::setUrlsOpen(false);
+        c.open();
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages().first().text, c.text);
+        EXPECT_EQ(Dialogs::messages().first().style, Msg::Exclamation);
+    }
+    Dialogs::clear();
 }

@@ -3,8 +3,11 @@
 
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "mainwindow/GridColumns.h"
 #include "mainwindow/LayoutStore.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -75,11 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         WidthsCase{"FarTooWideForTheSum", defaultTextsWith(9, "999999"), kDefaults}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The columns at their fitted widths, the name column at least at its own.
+void ExpectFitted(FMain* w)
+{
+    for (int n = 1; n <= 10; ++n) {
+        const int fitted = w->gridColumns()->fitted(n);
+        if (n == GridColumns::kNazev)
+            EXPECT_GE(w->gridView()->columnWidth(n + 1), fitted) << n;
+        else
+            EXPECT_EQ(w->gridView()->columnWidth(n + 1), fitted) << n;
+    }
+}
+
 TEST_F(MainWindowFixture, ColumnsOpenAtTheirPixelWidthsAndAreStoredInPixels)
 {
-    // The shipped widths are the defaults, in pixels.
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(w->gridView()->columnWidth(n + 1), kDefaults[n - 1]) << n;
+    // The shipped widths mean "not set by the user": the columns fit the font.
+    ExpectFitted(w);
 
     // Twips left by an earlier build: the columns start afresh instead of 38 or 2400 pixels wide.
     w->close();
@@ -89,8 +103,7 @@ TEST_F(MainWindowFixture, ColumnsOpenAtTheirPixelWidthsAndAreStoredInPixels)
         ExecOrFail("UPDATE Nastaveni SET ValueN = '" + twips[n - 1] + "' WHERE NameN = 'width" + QString::number(n) + "'");
     ExecOrFail("UPDATE Nastaveni SET ValueN = '4500' WHERE NameN = 'WidthStrom'");
     openWindow();
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(w->gridView()->columnWidth(n + 1), kDefaults[n - 1]) << n;
+    ExpectFitted(w);
     EXPECT_EQ(w->treeWidthTwips(), 4500); // the tree keeps its twips
 
     // What the user sets is stored as pixels and comes back.
@@ -99,7 +112,8 @@ TEST_F(MainWindowFixture, ColumnsOpenAtTheirPixelWidthsAndAreStoredInPixels)
     w->close();
     EXPECT_EQ(NacteniNastaveni("width1"), "120");
     EXPECT_EQ(NacteniNastaveni("width10"), "90");
-    EXPECT_EQ(NacteniNastaveni("width2"), "246");
+    EXPECT_EQ(NacteniNastaveni("width2"), "246"); // not dragged: fitted again at the next start
+    EXPECT_EQ(NacteniNastaveni("width3"), "64");
     EXPECT_EQ(NacteniNastaveni("WidthStrom"), "4500");
     UkonceniProgramu() = false;
     openWindow();
@@ -117,4 +131,42 @@ TEST_F(MainWindowFixture, OddTreeWidthsGiveTheDefault)
         openWindow();
         EXPECT_EQ(w->treeWidthTwips(), LayoutStore::pixelsToTwips(LayoutStore::twipsToPixels(3375)));
     }
+}
+
+TEST_F(MainWindowFixture, ColumnsShowWholeHeadingsAndValuesAndTheNameColumnTakesTheRest)
+{
+    QTableView* grid = w->gridView();
+    QHeaderView* header = grid->horizontalHeader();
+    const QFontMetrics values(grid->font());
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        w->resize(screen);
+        QApplication::processEvents();
+        int sum = 0;
+        for (int n = 1; n <= 10; ++n) {
+            const int width = grid->columnWidth(n + 1);
+            sum += width;
+            // The heading whole, with room for the sort arrow.
+            EXPECT_GE(width, header->sectionSizeHint(n + 1)) << n;
+            for (const QString& value : GridColumns::typicalValues(n))
+                EXPECT_GE(width, std::min(values.horizontalAdvance(value) + 6, GridColumns::kWidestFitted)) << n;
+            EXPECT_GE(width, w->gridColumns()->pictureWidth(n)) << n;
+        }
+        // No empty room right of the columns: the name column took it.
+        EXPECT_EQ(sum, grid->viewport()->width());
+    }
+    // The dates of the list whole (d.M.yyyy, the widest day and month).
+    EXPECT_GE(grid->columnWidth(11), values.horizontalAdvance("28.12.2026"));
+
+    // A dragged column keeps its width through a resize; the name column gives the room.
+    const int name = grid->columnWidth(GridColumns::kNazev + 1);
+    grid->setColumnWidth(6, 180); // the author
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(6), 180);
+    EXPECT_EQ(grid->columnWidth(GridColumns::kNazev + 1), name - (180 - w->gridColumns()->fitted(5)));
+    w->resize(QSize(1500, 900));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(6), 180);
+    w->close();
+    EXPECT_EQ(NacteniNastaveni("width5"), "180");
 }

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -119,7 +120,14 @@ TEST_F(MainWindowFixture, CountTexts)
     w->KlikUzlu(66);                 // sub-category 81: nothing
     EXPECT_EQ(w->grid()->rows(), 0);
     EXPECT_EQ(w->selectedRow(), 0);
-    EXPECT_EQ(w->statusText(4), "");
+    // An empty list says so, in the status line and in the grid's empty area.
+    EXPECT_EQ(w->statusText(4), "Nebyl nalezen žádný recept");
+    auto* note = w->gridView()->viewport()->findChild<QLabel*>("FPrazdnySeznam");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Nebyl nalezen žádný recept");
+    w->KlikUzlu(28);
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(MainWindowFixture, GridShowsCellsAsStored)
@@ -361,4 +369,27 @@ TEST_F(MainWindowFixture, DateRangeListsTheRecipesInRange)
         EXPECT_EQ(listed(), selected(condition)) << condition.toStdString();
         EXPECT_EQ(PosledniSQL(), RecipeGridModel::listStatement(condition, "Nazev", "ASC"));
     }
+}
+
+TEST_F(MainWindowFixture, TypeAheadWithoutDiacriticsFindsNamesWithThem)
+{
+    QTableView* grid = w->gridView();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C);
+    QTest::keyClick(grid, Qt::Key_E);
+    EXPECT_EQ(w->statusText(5), "ce");
+    EXPECT_EQ(w->selectedId(), "R02"); // Česnečka
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_S);
+    QTest::keyClick(grid, Qt::Key_T);
+    EXPECT_EQ(w->selectedId(), "R06"); // Štrúdl
+
+    // The setting off: the letters are compared as typed.
+    SetLikeIgnoresDiacritics(false);
+    QTest::keyClick(grid, Qt::Key_Up);
+    const QString before = w->selectedId();
+    QTest::keyClick(grid, Qt::Key_C);
+    QTest::keyClick(grid, Qt::Key_E);
+    EXPECT_EQ(w->selectedId(), before);
+    SetLikeIgnoresDiacritics(true);
 }

@@ -3,6 +3,8 @@
 
 #include "core/Database.h"
 #include "core/Region.h"
+#include "core/SqlFunctions.h"
+#include "core/TextUtils.h"
 #include "menuplanner/MenuConditions.h"
 
 #include <functional>
@@ -282,4 +284,51 @@ TEST_F(MenuConditions, ForbiddenIngredientsFromTheSetting)
 
     ExecOrFail(QStringLiteral("UPDATE Nastaveni SET ValueN='' WHERE NameN='ZakazaneSuroviny'"));
     EXPECT_EQ(ZakazaneSurovinyNastaveni(), "");
+}
+
+TEST_F(MenuConditions, WordsWithoutDiacriticsFindTheSameRecipes)
+{
+    // Each pair: typed as written in the recipes and typed without the marks.
+    const struct Case {
+        const char* what;
+        int chod;
+        Omezeni pole;
+        const char* accented;
+        const char* plain;
+        QStringList expected;
+    } cases[] = {
+        {"ingredients, two words", HlavniJidlo, Omezeni::Suroviny, "hovězí maso", "hovezi maso", {"M05"}},
+        {"ingredients, capitals", HlavniJidlo, Omezeni::Suroviny, "VEPŘOVÉ", "VEPROVE", {"M06"}},
+        {"note", HlavniJidlo, Omezeni::Poznamka, "nedělní OBĚD", "nedelni OBED", {"M05"}},
+        {"forbidden ingredients", Polevka, Omezeni::ZakazaneSuroviny, "česnek", "cesnek", {"M04", "M20", "M22", "M21"}},
+        {"forbidden ingredients, two words",
+         Polevka,
+         Omezeni::ZakazaneSuroviny,
+         "sýr chřest",
+         "syr chrest",
+         {"M04", "M20", "M22"}},
+        {"a word left out", Polevka, Omezeni::Suroviny, "-hrách", "-hrach", {"M04", "M20", "M03", "M21"}},
+    };
+    for (const Case& c : cases) {
+        QStringList sql;
+        for (const char* typed : {c.accented, c.plain}) {
+            UlozisteOmezeni o = restrictions(c.chod);
+            o.pole(c.chod, c.pole) = QString::fromUtf8(typed);
+            const PodminkaChodu p = PodminkaOmezeniChodu(o, c.chod);
+            ASSERT_TRUE(p.platna) << c.what;
+            EXPECT_EQ(found(p.sql), c.expected) << c.what << ", typed " << typed;
+            sql << p.sql;
+        }
+        // The statements differ only in the words as typed.
+        EXPECT_EQ(OdstraneniDiakritiky(sql[0]), sql[1]) << c.what;
+    }
+
+    // With the setting off a word without marks finds only words without them.
+    SetLikeIgnoresDiacritics(false);
+    UlozisteOmezeni o = restrictions(HlavniJidlo);
+    o.pole(HlavniJidlo, Omezeni::Suroviny) = QStringLiteral("hovezi maso");
+    EXPECT_EQ(found(PodminkaOmezeniChodu(o, HlavniJidlo).sql), QStringList());
+    o.pole(HlavniJidlo, Omezeni::Suroviny) = QStringLiteral("hovězí maso");
+    EXPECT_EQ(found(PodminkaOmezeniChodu(o, HlavniJidlo).sql), QStringList({"M05"}));
+    SetLikeIgnoresDiacritics(true);
 }

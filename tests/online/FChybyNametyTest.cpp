@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Settings.h"
+#include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
 #include "online/FChybyNamety.h"
 #include "online/MailSending.h"
@@ -83,19 +84,31 @@ TEST_F(FChybyNametyTest, TheWindowIsLocalisedAndTheTypeDrivesLabelAndPlaceholder
     EXPECT_TRUE(Dialogs::messages().isEmpty()) << shown().join('\n').toStdString();
 }
 
-TEST_F(FChybyNametyTest, MissingMailSettingsAreToldAndTheWindowHidesAgain)
+TEST_F(FChybyNametyTest, MissingMailSettingsOfferTheMailPageOfTheSettings)
 {
+    QStringList opened;
+    Okna::registrovat(QStringLiteral("FSetings"), [&](const QString& page) { opened << page; });
     Konfigurace(16) = QStringLiteral("smtp.example.org");
     Konfigurace(17).clear();
-    // The window shows, tells and hides again by itself: the modal showing ends without the test.
-    ASSERT_TRUE(w->menuAction(QStringLiteral("MChybyNamety"))->isEnabled());
-    w->menuAction(QStringLiteral("MChybyNamety"))->trigger();
-    ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(Dialogs::messages().first().text, TextChybejicihoNastaveni());
-    EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("CN000")));
-    EXPECT_EQ(Dialogs::messages().first().style, int(Msg::Critical));
-    ASSERT_TRUE(FChybyNamety::exists());
-    EXPECT_FALSE(FChybyNamety::instance()->isVisible());
+    for (const int answer : {Msg::No, Msg::Yes}) {
+        SCOPED_TRACE(answer);
+        Dialogs::clear();
+        opened.clear();
+        Dialogs::setNextAnswer(answer);
+        // The window shows, asks and hides again by itself: the modal showing ends without the test.
+        ASSERT_TRUE(w->menuAction(QStringLiteral("MChybyNamety"))->isEnabled());
+        w->menuAction(QStringLiteral("MChybyNamety"))->trigger();
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages().first().text, TextNabidkyNastaveniPosty());
+        EXPECT_TRUE(Dialogs::messages().first().text.startsWith(TextLokalizace(QStringLiteral("11411"))));
+        EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("CN000")));
+        EXPECT_EQ(Dialogs::messages().first().style, int(Msg::YesNo | Msg::Question));
+        ASSERT_TRUE(FChybyNamety::exists());
+        EXPECT_FALSE(FChybyNamety::instance()->isVisible());
+        // Yes opens the settings at their mail page; No only closes.
+        EXPECT_EQ(opened, answer == Msg::Yes ? QStringList{QStringLiteral("8")} : QStringList());
+    }
+    Okna::odregistrovat(QStringLiteral("FSetings"));
 }
 
 TEST_F(FChybyNametyTest, AnIdeaArrivesWholeWithSysinfoAndTheWindowStartsAfreshAfterwards)

@@ -52,12 +52,19 @@ TEST_F(FExportMailTest, OwnRecipesGoAsAPackageAndAreMarkedSentAfterwards)
     SmtpServer server;
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     SetMailSettings(server);
+    Dialogs::setNextAnswer(Msg::Yes);
     fromMenu();
 
-    ASSERT_EQ(Dialogs::messages().size(), 1) << shown().join('\n').toStdString();
-    EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace(QStringLiteral("11417")) + QStringLiteral("."));
-    EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("PE000")));
-    EXPECT_EQ(Dialogs::messages().first().style, int(Msg::Information));
+    // Asked first, naming how many recipes go and where; then told they went.
+    ASSERT_EQ(Dialogs::messages().size(), 2) << shown().join('\n').toStdString();
+    const Dialogs::Shown question = Dialogs::messages().first();
+    EXPECT_EQ(question.style, int(Msg::YesNo | Msg::Question));
+    EXPECT_EQ(question.title, TextLokalizace(QStringLiteral("PE000")));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("redakce@morvelina.example"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral(": 2)"))) << question.text.toStdString();
+    EXPECT_EQ(Dialogs::messages().last().text, TextLokalizace(QStringLiteral("11417")) + QStringLiteral("."));
+    EXPECT_EQ(Dialogs::messages().last().title, TextLokalizace(QStringLiteral("PE000")));
+    EXPECT_EQ(Dialogs::messages().last().style, int(Msg::Information));
     EXPECT_EQ(sentIds(), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(',').toStdString();
     ASSERT_TRUE(FExportMail::exists());
@@ -96,6 +103,22 @@ TEST_F(FExportMailTest, OwnRecipesGoAsAPackageAndAreMarkedSentAfterwards)
     EXPECT_EQ(file.hodnota(1, QStringLiteral("Nazev")), QStringLiteral("Můj guláš"));
     // The missing picture is left out, as the package export leaves it out.
     EXPECT_EQ(file.hodnota(1, QStringLiteral("Obrazek")), QString());
+}
+
+TEST_F(FExportMailTest, AnsweringNoSendsNothing)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SetMailSettings(server);
+    Dialogs::setNextAnswer(Msg::No);
+    fromMenu();
+    ASSERT_EQ(Dialogs::messages().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_EQ(Dialogs::messages().first().text, TextOtazkyVlastnichReceptu(2));
+    EXPECT_EQ(sentIds(), QStringList{QStringLiteral("R3")}); // sent before; the other two stay unsent
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(',').toStdString();
+    EXPECT_EQ(server.messageCount(), 0);
+    ASSERT_TRUE(FExportMail::exists());
+    EXPECT_FALSE(FExportMail::instance()->isVisible());
 }
 
 TEST_F(FExportMailTest, NothingToSend)
@@ -176,10 +199,10 @@ TEST_F(FExportMailTest, FailuresLeaveEveryRecipeUnsent)
             EXPECT_TRUE(Dialogs::messages().isEmpty());
             told = VysledekExportMail();
         } else {
-            ASSERT_EQ(Dialogs::messages().size(), 1);
-            EXPECT_EQ(Dialogs::messages().first().style, int(Msg::Critical));
-            EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("PE000")));
-            told = Dialogs::messages().first().text;
+            ASSERT_EQ(Dialogs::messages().size(), 2); // the question, then the failure
+            EXPECT_EQ(Dialogs::messages().last().style, int(Msg::Critical));
+            EXPECT_EQ(Dialogs::messages().last().title, TextLokalizace(QStringLiteral("PE000")));
+            told = Dialogs::messages().last().text;
         }
         EXPECT_TRUE(told.startsWith(text + TextLokalizace(QLatin1String(c.key)))) << told.toStdString();
         EXPECT_TRUE(told.endsWith(TextLokalizace(QStringLiteral("11415")) + QStringLiteral(".")));

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
 #include "exchange/ExchangeDataFile.h"
+#include "exchange/Packages.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
 #include "support/Seed.h"
@@ -72,6 +73,8 @@ TEST_F(NetImportTest, FieldsAreCleanedCheckedAndBound)
               QStringLiteral("x´); DELETE FROM Recepty; --|17|2 vejce\n1 hrnek mouky|3|2|1|1|NULL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Recepty")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(Dialogs::messages().isEmpty());
+    // The unpacked packages go once the import is over.
+    EXPECT_EQ(QDir(CestaTmpZip()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(NetImportTest, OlderLayoutsAndVersionsAreReadAsTheyWereWritten)

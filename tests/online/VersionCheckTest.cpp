@@ -4,6 +4,7 @@
 
 #include "core/AppConfig.h"
 #include "core/Language.h"
+#include "core/ProgramFolder.h"
 #include "online/VersionCheck.h"
 #include "support/HttpServer.h"
 
@@ -101,6 +102,34 @@ TEST_F(VersionCheckTest, Texts)
                                           + TextLokalizace(QStringLiteral("AK014")) + QStringLiteral("."));
     for (const char* key : {"AK001", "AK014", "AK017", "AK018", "AK024", "AK031", "AK032", "AK033"})
         EXPECT_FALSE(TextLokalizace(QLatin1String(key)).isEmpty()) << key;
+}
+
+TEST_F(VersionCheckTest, AnInstalledProgramIsToldToUpgradeThroughItsPackage)
+{
+    EXPECT_FALSE(TextNovaVerze(QStringLiteral("1.9")).contains(TextLokalizace(QStringLiteral("AK051"))));
+
+    // The same program run as an install: an executable's folder without the household's data,
+    // the user's folders in the test's own.
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("home/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("home/config")).toUtf8());
+    const QString exe = path(QStringLiteral("usr/bin"));
+    QDir().mkpath(exe);
+    SetProgramFolder(QString());
+    SetExecutableFolder(exe);
+    const QString site = AppConfig::webBaseUrl();
+    const QString installed = TextNovaVerze(QStringLiteral("1.9"));
+    SetExecutableFolder(QString());
+    SetProgramFolder(m_dir.path());
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    ASSERT_FALSE(TextLokalizace(QStringLiteral("AK051")).isEmpty());
+    EXPECT_EQ(installed, TextLokalizace(QStringLiteral("AK031")) + QStringLiteral(": 1.9.\r\n")
+                             + TextLokalizace(QStringLiteral("AK032")) + QStringLiteral(": ") + site
+                             + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("AK051"))
+                             + QStringLiteral(".\r\n\r\n") + TextLokalizace(QStringLiteral("AK033")) + QStringLiteral("?"));
 }
 
 }

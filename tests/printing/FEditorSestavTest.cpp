@@ -14,6 +14,7 @@
 #include "printing/FormatToolbar.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintLayout.h"
+#include "printing/PrintingWidgets.h"
 #include "printing/RichDocument.h"
 #include "toolkit/QuorixButton.h"
 
@@ -38,7 +39,7 @@ QStringList keys(QListWidget* list)
 {
     QStringList all;
     for (int i = 0; i < list->count(); ++i)
-        all << KlicPolozkySeznamu(list->item(i)->text());
+        all << KlicPolozkySeznamu(PolozkaRadku(list->item(i)));
     return all;
 }
 
@@ -79,7 +80,11 @@ TEST_F(FEditorSestavTest, ReorderFormatAndSaveThenThePrintDocumentFollows)
         EXPECT_EQ(e->windowTitle(), TextLokalizace("11313"));
         QListWidget* list = e->FSeznam();
         ASSERT_EQ(list->count(), 15);
-        EXPECT_EQ(list->item(0)->text(), "(SS102)\t" + TextLokalizace("SS102"));
+        // Every row shows its item's name alone; the key stays out of sight.
+        EXPECT_EQ(list->item(0)->text(), TextLokalizace("SS102"));
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_FALSE(list->item(i)->text().startsWith('(') || list->item(i)->text().contains('\t'))
+                << s(list->item(i)->text());
         // The first entry is current: the sample shows it in its format.
         EXPECT_EQ(s(e->FText()->text()), s(TextLokalizace("11205") + " '" + TextLokalizace("SS102") + "'"));
         e->FText()->select(0, 3);
@@ -91,7 +96,7 @@ TEST_F(FEditorSestavTest, ReorderFormatAndSaveThenThePrintDocumentFollows)
 
         // Category to the top, italic, 14 points, blue, on a new line.
         list->setCurrentRow(2);
-        EXPECT_EQ(KlicPolozkySeznamu(list->currentItem()->text()), "SS101");
+        EXPECT_EQ(KlicPolozkySeznamu(PolozkaRadku(list->currentItem())), "SS101");
         click(e, "FNahoru");
         click(e, "FNahoru");
         click(e, "FNahoru"); // nothing above the first
@@ -221,7 +226,9 @@ TEST_F(FEditorSestavTest, HiddenItemsComeBackThroughThePicker)
             EXPECT_EQ(p->windowTitle(), TextLokalizace("11314"));
             QListWidget* offered = p->FSeznam();
             ASSERT_EQ(offered->count(), 7);
-            EXPECT_EQ(offered->item(0)->text(), "(SS207)\t" + TextLokalizace("SS207"));
+            EXPECT_EQ(offered->item(0)->text(), TextLokalizace("SS207"));
+            for (int i = 0; i < offered->count(); ++i)
+                EXPECT_FALSE(offered->item(i)->text().contains('\t')) << s(offered->item(i)->text());
             EXPECT_EQ(offered->currentRow(), 0);
             offered->item(0)->setCheckState(Qt::Checked);
             offered->item(1)->setCheckState(Qt::Checked);
@@ -272,4 +279,43 @@ TEST_F(FEditorSestavTest, AFailedStatementLeavesTheOldLayoutWhole)
     Okna::otevrit("FEditorSestav");
     ASSERT_TRUE(shown->ran);
     EXPECT_EQ(s(table()), s(before));
+}
+
+TEST_F(FEditorSestavTest, ClosingAsksOnlyAfterAChange)
+{
+    auto shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
+        auto* e = static_cast<FEditorSestav*>(window);
+        QListWidget* list = e->FSeznam();
+        // Looking through the items changes nothing; nor does a move undone.
+        for (int row : {3, 7, 0})
+            list->setCurrentRow(row);
+        list->setCurrentRow(2);
+        click(e, "FDolu");
+        click(e, "FNahoru");
+        Dialogs::clear();
+        click(e, "FBClose");
+        EXPECT_TRUE(Dialogs::messages().isEmpty());
+    });
+    Okna::otevrit("FEditorSestav");
+    ASSERT_TRUE(shown->ran);
+    EXPECT_FALSE(shown->leftOpen);
+
+    // A format changed, then saved: closing afterwards asks nothing either.
+    shown = WhenModalShown("FEditorSestav", [&](QWidget* window) {
+        auto* e = static_cast<FEditorSestav*>(window);
+        e->FSeznam()->setCurrentRow(1);
+        e->format()->action("Kurziva")->trigger();
+        Dialogs::clear();
+        Dialogs::setNextAnswer(Msg::No);
+        click(e, "FBClose");
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_TRUE(e->isVisible());
+        ASSERT_TRUE(e->Ulozit());
+        Dialogs::clear();
+        click(e, "FBClose");
+        EXPECT_TRUE(Dialogs::messages().isEmpty());
+    });
+    Okna::otevrit("FEditorSestav");
+    ASSERT_TRUE(shown->ran);
+    EXPECT_FALSE(shown->leftOpen);
 }

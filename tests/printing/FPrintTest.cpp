@@ -9,18 +9,25 @@
 #include "core/WindowRegistry.h"
 #include "printing/FPrint.h"
 #include "printing/FormatToolbar.h"
+#include "printing/PrintRun.h"
+#include "printing/PrintingWindowSetup.h"
 #include "printing/RichDocument.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 std::string s(const QString& q)
@@ -291,17 +298,47 @@ TEST_F(FPrintTest, WithoutAPrinterTheMessageShowsAndAPdfIsWritten)
     });
     w->runMenuCommand("MTisk");
     ASSERT_TRUE(outcome->ran);
-    // The main window's menu and the window each said there is no printer, then printed to PDF.
+    // Once in the run (the menu's command came first, the window's print button said nothing):
+    // no printer, so a PDF file in the documents folder; then which file was written.
     ASSERT_EQ(Dialogs::messages().size(), 2);
-    for (const Dialogs::Shown& m : Dialogs::messages()) {
-        EXPECT_EQ(m.text, TextLokalizace("11341") + "!");
-        EXPECT_EQ(m.title, TextLokalizace("CN002") + " - " + TextLokalizace("11317"));
-        EXPECT_EQ(m.style, Msg::Critical);
-    }
+    const Dialogs::Shown before = Dialogs::messages()[0];
+    EXPECT_EQ(before.text,
+              TextLokalizace("11341") + ".\n" + TextLokalizace("UV106").arg(QDir::toNativeSeparators(SlozkaPdf())));
+    EXPECT_EQ(before.title, TextLokalizace("CN002"));
+    EXPECT_EQ(before.style, Msg::Information);
+    const Dialogs::Shown after = Dialogs::messages()[1];
+    EXPECT_EQ(after.text, TextLokalizace("UV107").arg(QDir::toNativeSeparators(pdf)));
+    EXPECT_EQ(after.title, TextLokalizace("CN002"));
+    EXPECT_EQ(after.style, Msg::Information);
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_FALSE(m_offeredSelection);
     EXPECT_EQ(PdfPages(pdf), m_offeredPages);
     const QString text = Collapsed(PdfText(pdf));
     EXPECT_TRUE(text.startsWith("Bramboráky Kategorie: Předkrmy")) << s(text.left(80));
     EXPECT_GT(text.indexOf("Cukrová poleva"), text.indexOf("Smažíme dozlatova."));
+}
+
+TEST_F(FPrintTest, ThePrintDialogSpeaksCzech)
+{
+    RegistraceOkenTisku(); // the real print dialog
+    VybraneID() = "A1";
+    Okna::otevrit("TiskReceptu");
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(200, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty())
+                buttons << b->text().remove('&');
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(TiskDokumentu(*w->FReceptPrint(), false, "Recepty.pdf"), 0); // cancelled
+    EXPECT_EQ(title, TextLokalizace("CN002"));
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const char* english : {"Print", "Cancel", "Properties", "Options >>"})
+        EXPECT_FALSE(buttons.contains(english)) << english << " in " << buttons.join(", ").toStdString();
+    EXPECT_TRUE(buttons.contains("Zrušit")) << buttons.join(", ").toStdString();
 }

@@ -13,6 +13,7 @@
 #include "toolkit/QuorixButton.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -186,9 +187,13 @@ TEST_F(FShoppingTest, ThePrintoutGoesToPdfWithAndWithoutTheLegend)
         });
         Okna::otevrit("FShopping");
         ASSERT_TRUE(outcome->ran);
-        // No printer here: said so, then the PDF printer.
-        ASSERT_EQ(Dialogs::messages().size(), 1);
-        EXPECT_EQ(Dialogs::messages()[0].text, TextLokalizace("11341") + "!");
+        // No printer here: said once in the run, before the first print; then the PDF printer,
+        // and which file it wrote.
+        ASSERT_EQ(Dialogs::messages().size(), legend ? 1 : 2);
+        if (!legend) {
+            EXPECT_TRUE(Dialogs::messages()[0].text.startsWith(TextLokalizace("11341") + ".\n"));
+        }
+        EXPECT_EQ(Dialogs::messages().last().text, TextLokalizace("UV107").arg(QDir::toNativeSeparators(pdf)));
         const QString text = Collapsed(PdfText(pdf));
         const QString list = TextLokalizace("NL002") + " (" + date + ") ---3,5 kg mouka ---3 vejce";
         if (legend) {

@@ -21,6 +21,7 @@ void PrintWindowFixture::SetUp()
     Okna::zapomenout();
     RegistraceOkenTisku();
     NastaveniTestuTiskarny([] { return false; });
+    ZpravaBezTiskarnyUkazana() = false;
     answerPrintDialog(QString());
     TiskPoNahledu() = false;
     w = FMain::instance();

@@ -6,6 +6,7 @@
 
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
+#include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/Startup.h"
 #include "printing/PrintDocument.h"
@@ -14,6 +15,8 @@
 #include "printing/RichDocument.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -255,7 +258,18 @@ TEST_F(Printing, PrintCommandAsksForTheCurrentPagesAndPrintsTheChoice)
     EXPECT_FALSE(selection.contains(QStringLiteral("Dlouhý recept 4")));
     EXPECT_FALSE(selection.contains(QStringLiteral("Bramboráky")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("nákup na sobotu"));
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    // Each print into a file said which file it wrote, and nothing else was said.
+    QStringList told;
+    for (const Dialogs::Shown& m : Dialogs::messages()) {
+        EXPECT_EQ(m.style, Msg::Information);
+        EXPECT_EQ(m.title, TextLokalizace(QStringLiteral("CN002")));
+        told << m.text;
+    }
+    QStringList written;
+    for (const char* name : {"all.pdf", "grown.pdf", "range.pdf", "selection.pdf"})
+        written << TextLokalizace(QStringLiteral("UV107")).arg(QDir::toNativeSeparators(file(QLatin1String(name))));
+    EXPECT_EQ(told, written);
+    Dialogs::clear();
 
     // The selection asked for with nothing selected, and a minimized window: a message each.
     d.setSelStart(0);
@@ -288,4 +302,55 @@ TEST_F(Printing, WithoutAPrinterThePdfPrinterWritesIntoTheDocumentsFolder)
     EXPECT_EQ(QFileInfo(printer->outputFileName()).fileName(), QStringLiteral("Nákupní seznam.pdf"));
     EXPECT_TRUE(QFileInfo(QFileInfo(printer->outputFileName()).absolutePath()).isDir());
     EXPECT_TRUE(printer->fullPage());
+}
+
+TEST_F(Printing, APrintIntoAFileNeverReplacesAnEarlierOne)
+{
+    QDir folder(file(QStringLiteral("pdf")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    struct Case {
+        QStringList existing;
+        QString asked;
+        QString given;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("Recepty.pdf"), QStringLiteral("Recepty.pdf")},
+        {{QStringLiteral("Recepty.pdf")}, QStringLiteral("Recepty.pdf"), QStringLiteral("Recepty (2).pdf")},
+        {{QStringLiteral("Recepty.pdf"), QStringLiteral("Recepty (2).pdf")},
+         QStringLiteral("Recepty.pdf"),
+         QStringLiteral("Recepty (3).pdf")},
+        {{QStringLiteral("Nákupní seznam.pdf")},
+         QStringLiteral("../Nákupní seznam.pdf"),
+         QStringLiteral("Nákupní seznam (2).pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(s(c.asked + " after " + c.existing.join(',')));
+        for (const QString& name : folder.entryList(QDir::Files))
+            folder.remove(name);
+        for (const QString& name : c.existing) {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(VolnyNazevPdf(folder.path(), c.asked), folder.filePath(c.given));
+    }
+}
+
+TEST_F(Printing, WithoutAPrinterTheFolderIsSaidOnceInARun)
+{
+    ZpravaBezTiskarnyUkazana() = false;
+    NastaveniTestuTiskarny([] { return true; });
+    ZpravaBezTiskarny(nullptr); // a printer: nothing to say
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    NastaveniTestuTiskarny([] { return false; });
+    ZpravaBezTiskarny(nullptr);
+    ZpravaBezTiskarny(nullptr);
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    const Dialogs::Shown m = Dialogs::messages().first();
+    EXPECT_EQ(m.title, TextLokalizace(QStringLiteral("CN002")));
+    EXPECT_EQ(m.style, Msg::Information);
+    EXPECT_TRUE(m.text.contains(QStringLiteral("PDF"))) << s(m.text);
+    EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(SlozkaPdf()))) << s(m.text);
+    EXPECT_FALSE(SlozkaPdf().isEmpty());
+    EXPECT_TRUE(QFileInfo(SlozkaPdf()).isDir());
+    ZpravaBezTiskarnyUkazana() = false;
 }

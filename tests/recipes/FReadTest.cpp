@@ -797,3 +797,47 @@ TEST_F(FReadTest, TabsLayOutTheTextsAndStay)
     Okna::zavritVse({"FRead", "FJednotky"});
     EXPECT_FALSE(FRead::exists());
 }
+
+TEST_F(FReadTest, ClosingAsksOnlyWhenSomethingChanged)
+{
+    struct Case {
+        const char* entry;
+        const char* id;
+        bool throughEdit; // view first, then the window's own edit button (which sets the origin)
+        std::function<void(FRead*)> change;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"FRead.edit", "R01", false, [](FRead*) {}, false},
+        {"FRead.view", "R02", true, [](FRead*) {}, false},
+        {"FRead.new", "", false, [](FRead*) {}, false},
+        {"FRead.edit", "R01", false, [](FRead* f) { typeText(box(f, "FTPostup"), "x"); }, true},
+        {"FRead.edit", "R01", false, [](FRead* f) { line(f, "FTAutor")->setText("Jana"); }, true},
+        {"FRead.new", "", false, [](FRead* f) { typeText(line(f, "FTNazev"), "Guláš"); }, true},
+        // Changed and changed back: nothing to lose.
+        {"FRead.edit", "R01", false,
+         [](FRead* f) {
+             const QString before = line(f, "FTNazev")->text();
+             line(f, "FTNazev")->setText("Jiný");
+             line(f, "FTNazev")->setText(before);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.id);
+        Dialogs::clear();
+        openRecipe(c.entry, c.id, [&](FRead* f) {
+            if (c.throughEdit)
+                click(f, "FBEdit");
+            ASSERT_TRUE(f->RezimEdit());
+            c.change(f);
+            Dialogs::setNextAnswer(Msg::Yes);
+            click(f, "FBClose");
+            EXPECT_FALSE(f->isVisible());
+        });
+        ASSERT_EQ(Dialogs::messages().size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(Dialogs::messages().at(0).text, TextLokalizace("11306") + "?\n" + TextLokalizace("11307") + ".");
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "recipes/FRead.h"
+#include "support/TypedFileDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -113,4 +114,28 @@ TEST_F(RecipeWindowFixture, PictureDialogOffersEveryPictureQtReads)
     EXPECT_FALSE(offered.contains("*.wmf"));
     // Every picture shows, whatever the letter case of its name; other files do not.
     EXPECT_EQ(shown, pictures);
+}
+
+TEST_F(RecipeWindowFixture, APicturePathTypedIntoTheDialogAndEnteredIsTaken)
+{
+    // The recipe window follows the focus, which comes back to it while the dialog goes.
+    const QString picture = path("fotky/obed.png");
+    QDir().mkpath(path("fotky"));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 210));
+    ASSERT_TRUE(photo.save(picture));
+    bool typed = false;
+    bool closedByEnter = false;
+    openRecipe("FRead.edit", "R01", [&](FRead* f) {
+        {
+            TypedFileDialog keys(picture);
+            QTest::mouseClick(f->findChild<QWidget*>("FBInsertPicture"), Qt::LeftButton);
+            typed = keys.typed();
+            closedByEnter = keys.closedByEnter();
+        }
+        EXPECT_EQ(f->obrazek().size(), QSize(64, 48));
+        f->hide();
+    });
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(closedByEnter);
 }

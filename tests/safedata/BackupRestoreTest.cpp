@@ -9,8 +9,11 @@
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 using namespace SafeData;
 
@@ -91,10 +94,17 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
 
     Dialogs::clear();
     Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
     QString restoreFolder = backupFolder;
     ASSERT_TRUE(ObnovaDat(restoreFolder, true));
     EXPECT_EQ(restoreFolder, backupFolder + QLatin1Char('/'));
-    EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().first().text.toStdString();
+    // The question first, then how many recipes the collection has now.
+    ASSERT_EQ(Dialogs::messages().size(), 2) << Dialogs::messages().first().text.toStdString();
+    EXPECT_TRUE(Dialogs::messages()[0].text.contains(PocetReceptuText(10000) + QStringLiteral(", v kuchařce je nyní ")
+                                                     + PocetReceptuText(9800)))
+        << Dialogs::messages()[0].text.toStdString();
+    EXPECT_EQ(Dialogs::messages()[1].text, TextLokalizace(QStringLiteral("OB003")).arg(PocetReceptuText(10000)));
+    EXPECT_EQ(Dialogs::messages()[1].style, Msg::Information);
     ASSERT_TRUE(Spojeni());
     EXPECT_EQ(QFileInfo(Spojeni()->path()).fileName(), QStringLiteral("data.dnk"));
 
@@ -202,8 +212,10 @@ TEST_P(RestoreVersion, RenumbersCategoriesOfTheOlderNumberingOnly)
 
     Exec(live(), QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'"));
     Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
     ASSERT_TRUE(ObnovaDat(folder, false));
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_TRUE(Dialogs::messages()[0].style & Msg::Question);
 
     const QString categories = Value(live(), QStringLiteral("SELECT group_concat(ifnull(Kategorie, 'NULL'), ',') FROM "
                                                             "(SELECT Kategorie FROM Recepty ORDER BY ID)"));
@@ -221,29 +233,117 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"current", "UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'", false, "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BackupRestore, ChoosingTheLiveFileOrTheSafetyCopyRestoresWhatTheyHeld)
+TEST_F(BackupRestore, TheLiveFileUnderAnyNameIsRefusedBeforeAnythingChanges)
 {
     InsertRecipes(live(), {.count = 400, .seed = 3});
     const Table original = TakeTable(live(), QStringLiteral("Recepty"));
+    const QByteArray bytes = Bytes(path(QStringLiteral("data.dnk")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("data.dnk")), backupFolder + QStringLiteral("/odkaz.dnk")));
+    ASSERT_EQ(::link(QFile::encodeName(path(QStringLiteral("data.dnk"))).constData(),
+                     QFile::encodeName(backupFolder + QStringLiteral("/databackup.dnk")).constData()),
+              0);
+    const QString names[] = {
+        path(QStringLiteral("data.dnk")),
+        path(QStringLiteral("./data.dnk")),
+        backupFolder + QStringLiteral("/../data.dnk"),
+        backupFolder + QStringLiteral("/odkaz.dnk"),      // a symbolic link to it
+        backupFolder + QStringLiteral("/databackup.dnk"), // a hard link: the same file under a backup's name
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Dialogs::clear();
+        Dialogs::setNextFileName(name);
+        QString folder = backupFolder;
+        EXPECT_FALSE(ObnovaDat(folder, true));
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages()[0].text, TextLokalizace(QStringLiteral("OB004")).arg(QFileInfo(name).fileName()));
+        EXPECT_EQ(Dialogs::messages()[0].style, Msg::Exclamation);
+        EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace(QStringLiteral("M4420")));
+        ASSERT_TRUE(Spojeni());
+        EXPECT_EQ(Difference(original, TakeTable(live(), QStringLiteral("Recepty"))), QString());
+        EXPECT_EQ(Bytes(path(QStringLiteral("data.dnk"))), bytes);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("~data.dnk"))));
+        EXPECT_TRUE(HiddenFiles(path(QString())).isEmpty());
+    }
+}
 
-    // The live file itself: nothing is lost.
-    Dialogs::setNextFileName(path(QStringLiteral("data.dnk")));
-    QString folder = path(QString());
+TEST_F(BackupRestore, TheSafetyCopyOfTheLastRestoreCanBeRestored)
+{
+    InsertRecipes(live(), {.count = 400, .seed = 3});
+    const Table original = TakeTable(live(), QStringLiteral("Recepty"));
+    QString folder = backupFolder;
+    ASSERT_TRUE(ZalohaDat(folder, false));
+    Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
     ASSERT_TRUE(ObnovaDat(folder, false));
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
-    EXPECT_EQ(Difference(original, TakeTable(live(), QStringLiteral("Recepty"))), QString());
 
     // Now ~data.dnk holds those 400 recipes; the live file gets others and is then restored from it.
     Exec(live(), QStringLiteral("DELETE FROM Recepty"));
     InsertRecipes(live(), {.count = 50, .seed = 4, .idPrefix = QStringLiteral("X")});
     const Table replaced = TakeTable(live(), QStringLiteral("Recepty"));
+    Dialogs::clear();
     Dialogs::setNextFileName(path(QStringLiteral("~data.dnk")));
+    Dialogs::setNextAnswer(Msg::Yes);
     ASSERT_TRUE(ObnovaDat(folder, false));
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    ASSERT_EQ(Dialogs::messages().size(), 1); // the question; no result without `show`
     EXPECT_EQ(Difference(original, TakeTable(live(), QStringLiteral("Recepty"))), QString());
     auto safety = Open(path(QStringLiteral("~data.dnk")));
     ASSERT_TRUE(safety);
     EXPECT_EQ(Difference(replaced, TakeTable(*safety, QStringLiteral("Recepty"))), QString());
+}
+
+TEST_F(BackupRestore, TheQuestionNamesTheBackupsDateAndBothCountsAndNoChangesNothing)
+{
+    InsertRecipes(live(), {.count = 120, .seed = 8});
+    QString folder = backupFolder;
+    ASSERT_TRUE(ZalohaDat(folder, false));
+    {
+        QFile f(backupFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 2, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    }
+    InsertRecipes(live(), {.count = 3, .seed = 9, .idPrefix = QStringLiteral("N")});
+    const Table before = TakeTable(live(), QStringLiteral("Recepty"));
+    const QByteArray bytes = Bytes(path(QStringLiteral("data.dnk")));
+    const QString question = TextLokalizace(QStringLiteral("OB001")).arg(backupFile(), QStringLiteral("5.2.2024 14:07"))
+                             + QStringLiteral("\n\n")
+                             + TextLokalizace(QStringLiteral("OB002"))
+                                   .arg(QStringLiteral("120 receptů"), QStringLiteral("123 receptů"));
+
+    FProgressWindow::unload();
+    Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::No);
+    EXPECT_FALSE(ObnovaDat(folder, true));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages()[0].text, question);
+    EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace(QStringLiteral("M4420")));
+    EXPECT_EQ(Dialogs::messages()[0].style, Msg::YesNo | Msg::Question | Msg::DefaultButton2);
+    EXPECT_FALSE(FProgressWindow::isLoaded());
+    EXPECT_EQ(Difference(before, TakeTable(live(), QStringLiteral("Recepty"))), QString());
+    EXPECT_EQ(Bytes(path(QStringLiteral("data.dnk"))), bytes);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("~data.dnk"))));
+    EXPECT_TRUE(HiddenFiles(path(QString())).isEmpty());
+
+    // Yes: done, and the count of the collection now.
+    Dialogs::clear();
+    Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(ObnovaDat(folder, true));
+    ASSERT_EQ(Dialogs::messages().size(), 2);
+    EXPECT_EQ(Dialogs::messages()[0].text, question);
+    EXPECT_EQ(Dialogs::messages()[1].text, TextLokalizace(QStringLiteral("OB003")).arg(QStringLiteral("120 receptů")));
+    EXPECT_EQ(Value(live(), QStringLiteral("SELECT count(*) FROM Recepty")), QStringLiteral("120"));
+}
+
+TEST_F(BackupRestore, RecipeCountsReadAsCzech)
+{
+    const struct {
+        qint64 count;
+        const char* text;
+    } cases[] = {{0, "0 receptů"}, {1, "1 recept"},    {2, "2 recepty"},   {4, "4 recepty"},
+                 {5, "5 receptů"}, {11, "11 receptů"}, {22, "22 receptů"}, {1250, "1\u00a0250 receptů"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PocetReceptuText(c.count), QString::fromUtf8(c.text)) << c.count;
 }
 
 TEST_F(BackupRestore, BackupWithEmptyRecipesLeavesNoRecipe)
@@ -252,6 +352,7 @@ TEST_F(BackupRestore, BackupWithEmptyRecipesLeavesNoRecipe)
     ASSERT_TRUE(ZalohaDat(folder, false));
     InsertRecipes(live(), {.count = 20, .seed = 5});
     Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
     ASSERT_TRUE(ObnovaDat(folder, false));
     EXPECT_EQ(Value(live(), QStringLiteral("SELECT count(*) FROM Recepty")), QStringLiteral("0"));
 }

@@ -130,6 +130,7 @@ TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
     Dialogs::clear();
 
     Dialogs::setNextFileName(chosen);
+    Dialogs::setNextAnswer(Msg::Yes);
     QString folder = path(QStringLiteral("zaloha"));
     bool restored = true;
     {
@@ -140,8 +141,12 @@ TEST_P(RestoreFault, LeavesTheLiveDatabaseExactlyAsItWas)
     }
     EXPECT_FALSE(restored);
 
-    ASSERT_EQ(Dialogs::messages().size(), 1);
-    const Dialogs::Shown m = Dialogs::messages().first();
+    // The question, when the backup could be read, then the one failure.
+    QList<Dialogs::Shown> shown = Dialogs::messages();
+    if (!shown.isEmpty() && (shown.first().style & Msg::Question))
+        shown.removeFirst();
+    ASSERT_EQ(shown.size(), 1);
+    const Dialogs::Shown m = shown.first();
     EXPECT_EQ(m.title, QStringLiteral("Chyba programu"));
     EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
     EXPECT_TRUE(m.text.contains(QStringLiteral("Databáze zůstala beze změny."))) << m.text.toStdString();
@@ -300,9 +305,10 @@ TEST_P(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
 
     QString folder = path(QString());
     Dialogs::setNextFileName(path(QStringLiteral("velka.dnk")));
+    Dialogs::setNextAnswer(Msg::Yes);
     EXPECT_FALSE(ObnovaDat(folder, false));
-    ASSERT_EQ(Dialogs::messages().size(), 1);
-    const QString text = Dialogs::messages().first().text;
+    ASSERT_GE(Dialogs::messages().size(), 1);
+    const QString text = Dialogs::messages().last().text;
     EXPECT_TRUE(text.contains(QStringLiteral("Databáze zůstala beze změny."))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(" (%1)").arg(ENOSPC))) << text.toStdString();
     ASSERT_TRUE(Spojeni());

@@ -158,6 +158,9 @@ TEST_F(PageSize, OldFilesOpenAndAWrongKeyStillFails)
 
 TEST_F(PageSize, BackupsOfEitherPageSizeRestore)
 {
+    // The restore asks the user in the program's texts.
+    UzavreniDatabaze();
+    startCore();
     for (int size : {SqlConnection::kPageSize, SqlConnection::kOldPageSize}) {
         SCOPED_TRACE(size);
         Exec(live(), QStringLiteral("DELETE FROM Recepty"));
@@ -175,6 +178,7 @@ TEST_F(PageSize, BackupsOfEitherPageSizeRestore)
         Exec(live(), QStringLiteral("DELETE FROM Recepty WHERE rowid % 3 = 0"));
         Dialogs::clear();
         Dialogs::setNextFileName(backup);
+        Dialogs::setNextAnswer(Msg::Yes);
         ASSERT_TRUE(ObnovaDat(folder, false));
         ASSERT_TRUE(Spojeni());
         EXPECT_EQ(live().pageSize(), SqlConnection::kPageSize);

@@ -98,8 +98,10 @@ TEST_F(ProgramFolderFixture, EarlierFilesTakeWholeNumbersWrittenAsText)
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(ZalohaDat(folder, false));
     Dialogs::setNextFileName(folder + QStringLiteral("/databackup.dnk"));
+    Dialogs::setNextAnswer(Msg::Yes);
     ASSERT_TRUE(ObnovaDat(folder, false));
-    EXPECT_TRUE(Dialogs::messages().isEmpty()) << Dialogs::messages().value(0).text.toStdString();
+    ASSERT_EQ(Dialogs::messages().size(), 1); // the question only
+    EXPECT_TRUE(Dialogs::messages()[0].style & Msg::Question) << Dialogs::messages()[0].text.toStdString();
     ASSERT_TRUE(Spojeni());
     EXPECT_EQ(Difference(before.value(QStringLiteral("Recepty")), TakeTable(*Spojeni(), QStringLiteral("Recepty"))),
               QString());

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -403,4 +404,77 @@ TEST_F(FSearchTest, AltKeysClickTheButtons)
     QApplication::processEvents();
     EXPECT_FALSE(s->isVisible());
     EXPECT_TRUE(FSearch::exists());
+}
+
+TEST_F(FSearchTest, WordsWithoutDiacriticsFindTheRecipesWithThemAndNothingFoundSaysSo)
+{
+    Zaznam gulas;
+    gulas.id = "S11";
+    gulas.nazev = "Hovězí guláš";
+    gulas.kategorie = 21;
+    gulas.suroviny = "hovězí maso\r\ncibule\r\nkmín";
+    gulas.datum = QString::number(today() - 5);
+    Zaznam plain = gulas;
+    plain.id = "S12";
+    plain.nazev = "Gulas z hlívy";
+    plain.suroviny = "hlíva\r\ncibule";
+    VlozitRecepty({gulas, plain});
+    open();
+    retype(box("FTNazev"), "gulas");
+    s->Hledat();
+    EXPECT_EQ(listedSet(), Ids({"S11", "S12"}));
+    EXPECT_EQ(w->statusText(4), "Nalezeny 2 recepty");
+    auto* note = w->gridView()->viewport()->findChild<QLabel*>("FPrazdnySeznam");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    // The stored search, shown again, folds as well.
+    w->KlikUzlu(1);
+    w->KlikUzlu(nodeOf("01908"));
+    EXPECT_EQ(listedSet(), Ids({"S11", "S12"}));
+
+    open();
+    retype(box("FTNazev"), "guláš");
+    s->Hledat();
+    EXPECT_EQ(listedSet(), Ids({"S11"}));
+
+    // Forbidden words: "cesnek" leaves out "česneku" as "česnek" does.
+    open();
+    box("FTNazev")->clear();
+    retype(box("FTZSuroviny"), "cesnek");
+    s->Hledat();
+    const Ids withoutPlain = listedSet();
+    open();
+    retype(box("FTZSuroviny"), "česnek");
+    s->Hledat();
+    EXPECT_EQ(withoutPlain, listedSet());
+    EXPECT_FALSE(withoutPlain.contains("S01"));
+    EXPECT_FALSE(withoutPlain.contains("S02"));
+    EXPECT_TRUE(withoutPlain.contains("S11"));
+
+    // Nothing found: the status line and the grid's empty area say so.
+    open();
+    box("FTZSuroviny")->clear();
+    retype(box("FTNazev"), "knedliky");
+    s->Hledat();
+    EXPECT_TRUE(listedSet().isEmpty());
+    EXPECT_EQ(w->statusText(4), "Nebyl nalezen žádný recept");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Nebyl nalezen žádný recept");
+    w->KlikUzlu(1);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_NE(w->statusText(4), "Nebyl nalezen žádný recept");
+
+    // The setting off: words are compared as typed.
+    UlozeniNastaveniSPridanim(kSearchIgnoresDiacritics, "0");
+    NacteniKonfigurace();
+    open();
+    retype(box("FTNazev"), "gulas");
+    s->Hledat();
+    EXPECT_EQ(listedSet(), Ids({"S12"}));
+    UlozeniNastaveniSPridanim(kSearchIgnoresDiacritics, "1");
+    NacteniKonfigurace();
+    open();
+    s->Hledat();
+    EXPECT_EQ(listedSet(), Ids({"S11", "S12"}));
 }

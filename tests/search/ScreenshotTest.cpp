@@ -67,3 +67,25 @@ TEST_F(ScreenshotTest, DISABLED_Windows)
     });
     FShowRecept::zobrazit();
 }
+
+TEST_F(ScreenshotTest, DISABLED_SearchWithoutDiacriticsAndNothingFound)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    Zaznam gulas;
+    gulas.id = "S11";
+    gulas.nazev = "Hovězí guláš";
+    gulas.kategorie = 21;
+    gulas.suroviny = "hovězí maso\r\ncibule\r\nkmín";
+    gulas.datum = QString::number(today() - 5);
+    VlozitRecepty({gulas});
+    w->resize(1100, 600);
+    FSearch* s = FSearch::instance();
+    s->findChild<QLineEdit*>("FTNazev")->setText("gulas");
+    s->Hledat();
+    ASSERT_EQ(listedSet(), QSet<QString>({"S11"}));
+    shoot(w, "hledani-gulas.png");
+    s->findChild<QLineEdit*>("FTNazev")->setText("knedliky");
+    s->Hledat();
+    ASSERT_TRUE(listedSet().isEmpty());
+    shoot(w, "hledani-nic-nenalezeno.png");
+}

@@ -160,11 +160,12 @@ TEST_F(FSetingsColoursTest, SavedOwnColoursShowInTheMainWindowAtOnce)
     QApplication::processEvents();
     QTableView* view = main->gridView();
     const QImage picture = view->viewport()->grab().toImage();
-    const int lastColumn = view->horizontalHeader()->logicalIndexAt(view->viewport()->width() - 10);
-    ASSERT_GE(lastColumn, 0);
-    const int x = view->viewport()->width() - 6;
-    const QRect currentRow = view->visualRect(view->model()->index(1, lastColumn));
-    const QRect markedRow = view->visualRect(view->model()->index(2, lastColumn));
+    // The right end of the name cells, past the short names: only the row's colour there.
+    const int nameColumn = 3;
+    const QRect currentRow = view->visualRect(view->model()->index(1, nameColumn));
+    const QRect markedRow = view->visualRect(view->model()->index(2, nameColumn));
+    ASSERT_GT(currentRow.width(), 100);
+    const int x = std::min(currentRow.right(), view->viewport()->width() - 1) - 6;
     EXPECT_EQ(picture.pixelColor(x * picture.devicePixelRatio(), currentRow.center().y() * picture.devicePixelRatio()),
               current);
     EXPECT_EQ(picture.pixelColor(x * picture.devicePixelRatio(), markedRow.center().y() * picture.devicePixelRatio()),

@@ -11,6 +11,7 @@
 #include "settings/FSetings.h"
 #include "toolkit/BrowseFolder.h"
 #include "toolkit/QuorixButton.h"
+#include "support/ModalSteps.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -214,7 +215,9 @@ TEST_F(FSetingsTest, SavingThroughTheWindowWritesEveryRowAndReloadsTheSettings)
 
     Dialogs::clear();
     button("FBUlozit")->click();
-    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    // Only that the new language and links come with the next start.
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace("UV103") + "\r\n" + TextLokalizace("UV104"));
     EXPECT_FALSE(s->isVisible());
 
     const struct {
@@ -480,4 +483,23 @@ TEST_F(FSetingsTest, EmptyConversionTableShowsNoList)
     s->zobrazitStranku(6);
     EXPECT_EQ(child<QTableWidget>(s, "FGridKategorie")->rowCount(), 0);
     EXPECT_FALSE(child<QComboBox>(s, "FGKategorie")->isVisible());
+}
+
+TEST_F(FSetingsTest, OpenedAtAPageThroughTheRegistry)
+{
+    // The report window without mail settings opens the settings at their mail page; the next
+    // showing starts at the first page again.
+    for (const auto& [argument, page] : {std::pair<QString, int>{"8", 8}, {"", 0}, {"x", 0}, {"42", 0}}) {
+        SCOPED_TRACE(argument.toStdString());
+        int shownAt = -1;
+        auto outcome = WhenModalShown("FSetings", [&](QWidget* window) {
+            auto* s = static_cast<FSetings*>(window);
+            shownAt = s->stranka();
+            EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("FF%1").arg(page))->isVisible());
+            button("FBClose")->click();
+        });
+        ASSERT_TRUE(Okna::otevrit("FSetings", argument));
+        ASSERT_TRUE(outcome->ran);
+        EXPECT_EQ(shownAt, page);
+    }
 }

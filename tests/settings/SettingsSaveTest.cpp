@@ -10,6 +10,7 @@
 #include "core/Language.h"
 #include "core/SecretStore.h"
 #include "core/Settings.h"
+#include "core/SqlFunctions.h"
 
 #include <QFile>
 #include <QStringList>
@@ -326,12 +327,38 @@ TEST_F(SettingsSaveTest, StatementsRunInTheirFixedOrder)
              << "SMTPUserName"
              << "SMTPPassword"
              << "SMTPAutentification"
-             << "TiskEcek";
+             << "TiskEcek"
+             << "HledaniBezDiakritiky";
     ASSERT_TRUE(OtevreniVysledku("SELECT co FROM Zapisy ORDER BY n"));
     QStringList written;
     for (int i = 0; i < VysledekDotazu().rowCount(); ++i)
         written << VariantText(VysledekDotazu().row(i).value(0));
     EXPECT_EQ(written, expected);
+}
+
+TEST_F(SettingsSaveTest, SearchWithoutDiacriticsIsOnUntilTheSettingTurnsItOff)
+{
+    const QString like = "SELECT 'Hovězí guláš' LIKE '%gulas%'";
+    EXPECT_EQ(stored(kSearchIgnoresDiacritics), "1"); // shipped on
+    // A database from before the setting has no row: on, and saving adds the row.
+    ExecOrFail("DELETE FROM Nastaveni WHERE NameN = 'HledaniBezDiakritiky'");
+    NacteniKonfigurace();
+    EXPECT_TRUE(LikeIgnoresDiacritics());
+    HodnotyNastaveni h = NacteniHodnotNastaveni();
+    EXPECT_TRUE(h.hledaniBezDiakritiky);
+    EXPECT_EQ(VariantText(ProvedeniSQL(like)), "1");
+
+    h.hledaniBezDiakritiky = false;
+    ASSERT_TRUE(UlozeniHodnotNastaveni(h, nullptr));
+    EXPECT_EQ(stored(kSearchIgnoresDiacritics), "0");
+    EXPECT_FALSE(LikeIgnoresDiacritics());
+    EXPECT_FALSE(NacteniHodnotNastaveni().hledaniBezDiakritiky);
+    EXPECT_EQ(VariantText(ProvedeniSQL(like)), "0");
+
+    h.hledaniBezDiakritiky = true;
+    ASSERT_TRUE(UlozeniHodnotNastaveni(h, nullptr));
+    EXPECT_EQ(stored(kSearchIgnoresDiacritics), "1");
+    EXPECT_EQ(VariantText(ProvedeniSQL(like)), "1");
 }
 
 TEST_F(SettingsSaveTest, LoadingRulesAndTheLoginRule)

@@ -236,8 +236,8 @@ TEST_F(ToolWindowsTest, ENumberLookupWhileTyping)
         {"220", "o2", warning + TextLokalizace("EC004") + ".\n\n" + TextLokalizace("E0220") + ".", true},
         {"123", "o3", warning + TextLokalizace("EC005") + ".\n\n" + TextLokalizace("E0123") + ".", true},
         {"128", "o4", warning + TextLokalizace("EC006") + ".\n\n" + TextLokalizace("E0128") + ".", true},
-        {"998", "o0", TextLokalizace("EC007") + ".", false}, // unknown: the plain picture and "not listed"
-        {"9999", "o0", TextLokalizace("EC007") + ".", false},
+        {"998", "", TextLokalizace("EC007") + ".", false}, // unknown: "not listed" without a category picture
+        {"9999", "", TextLokalizace("EC007") + ".", false},
         {"1999", "o0", TextLokalizace("EC002") + ".", false}, // no description: the category alone
         {"", "", "", false},                                  // emptied: picture and text go
     };

@@ -193,8 +193,8 @@ TEST_F(ToolsTest, ENumberLookup)
         {"", "", false, ""},
         {"1", "", false, ""},
         {"10", "", false, ""},
-        {"103", "o0", false, "Toto číslo není v seznamu přídatných látek."},
-        {"9999", "o0", false, "Toto číslo není v seznamu přídatných látek."},
+        {"103", "", false, "Toto číslo není v seznamu přídatných látek."},
+        {"9999", "", false, "Toto číslo není v seznamu přídatných látek."},
         {"100", "o0", false, "Přídatná látka povolená v EU bez zvláštního upozornění.\n\nKurkumin."},
         {"0100", "o0", false, "Přídatná látka povolená v EU bez zvláštního upozornění.\n\nKurkumin."},
         {"102", "o1", true, warning + TextLokalizace("EC003") + ".\n\nTartrazin."},
@@ -203,8 +203,8 @@ TEST_F(ToolsTest, ENumberLookup)
         {"128", "o4", true, warning + "Látka, která už v EU není povolena jako přídatná látka do potravin.\n\nČerveň 2G."},
         {"9998", "o0", false, "Přídatná látka povolená v EU bez zvláštního upozornění."},
         {"ab", "", false, ""},
-        {"abc", "o0", false, "Toto číslo není v seznamu přídatných látek."},
-        {"1 2", "o0", false, "Toto číslo není v seznamu přídatných látek."},
+        {"abc", "", false, "Toto číslo není v seznamu přídatných látek."},
+        {"1 2", "", false, "Toto číslo není v seznamu přídatných látek."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

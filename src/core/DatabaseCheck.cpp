@@ -1,0 +1,465 @@
+#include "core/DatabaseCheck.h"
+#include "core/AppConfig.h"
+#include "core/Database.h"
+#include "core/DatabaseDamage.h"
+#include "core/Dialogs.h"
+#include "core/PageWarmUp.h"
+#include "core/Restore.h"
+#include "core/Settings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+namespace DatabaseCheck {
+
+namespace {
+enum Outcome { Pending = 0, Whole = 1, Damaged = 2, Failed = 3 };
+
+struct Shared {
+    std::mutex lock;
+    sqlite3* checking = nullptr; // the worker's connection while its check runs
+    std::atomic<bool> writerWaiting{false};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> inSlice{false};
+    std::atomic<int> gaveWay{0};
+    std::atomic<bool> hold{false};
+};
+Shared& shared()
+{
+    static Shared s;
+    return s;
+}
+
+struct Settings {
+    std::function<void()> report;
+    int result = 0;
+};
+Settings& settings()
+{
+    static Settings s;
+    return s;
+}
+
+// The main connection's busy handler: a write that finds the check's read lock interrupts the
+// check (at every retry: an interrupt that comes between two statements is lost) and then waits
+// as the engine's own timeout would (5 s).
+int busyHandler(void*, int count)
+{
+    {
+        Shared& s = shared();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.checking) {
+            s.writerWaiting = true;
+            sqlite3_interrupt(s.checking);
+        }
+    }
+    if (count >= 5000)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+bool givesWay(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_INTERRUPT || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+constexpr qint64 kSliceNs = 8'000'000;
+
+// One b-tree of the file: a table read by rowid, or an index read by its first column.
+struct Tree {
+    QByteArray table;
+    QByteArray index;  // empty for the table itself
+    QByteArray column; // the index's first column
+};
+
+QByteArray quoted(const QByteArray& name)
+{
+    QByteArray q = name;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+// A value read from a row, to start the next slice after it.
+struct Key {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+    void take(sqlite3_stmt* stmt, int column)
+    {
+        type = sqlite3_column_type(stmt, column);
+        if (type == SQLITE_INTEGER)
+            integer = sqlite3_column_int64(stmt, column);
+        else if (type == SQLITE_FLOAT)
+            real = sqlite3_column_double(stmt, column);
+        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                               sqlite3_column_bytes(stmt, column));
+    }
+    void bind(sqlite3_stmt* stmt, int parameter) const
+    {
+        if (type == SQLITE_INTEGER)
+            sqlite3_bind_int64(stmt, parameter, integer);
+        else if (type == SQLITE_FLOAT)
+            sqlite3_bind_double(stmt, parameter, real);
+        else if (type == SQLITE_TEXT)
+            sqlite3_bind_text(stmt, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        else if (type == SQLITE_BLOB)
+            sqlite3_bind_blob(stmt, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    bool operator==(const Key& o) const
+    {
+        return type == o.type && integer == o.integer && real == o.real && bytes == o.bytes;
+    }
+};
+
+QList<Tree> treesOf(sqlite3* db, int* rc)
+{
+    QList<Tree> trees;
+    sqlite3_stmt* stmt = nullptr;
+    *rc = sqlite3_prepare_v2(db,
+                             "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table','index') "
+                             "AND rootpage > 0 ORDER BY rootpage",
+                             -1, &stmt, nullptr);
+    while (*rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QByteArray type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        trees.append(type == "table" ? Tree{name, {}, {}} : Tree{table, name, {}});
+    }
+    if (*rc == SQLITE_OK)
+        *rc = sqlite3_finalize(stmt);
+    else
+        sqlite3_finalize(stmt);
+    for (Tree& t : trees) {
+        if (t.index.isEmpty())
+            continue;
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA index_info(" + quoted(t.index) + ")", -1, &info, nullptr) == SQLITE_OK
+            && sqlite3_step(info) == SQLITE_ROW && sqlite3_column_type(info, 2) == SQLITE_TEXT)
+            t.column = reinterpret_cast<const char*>(sqlite3_column_text(info, 2));
+        sqlite3_finalize(info);
+    }
+    return trees;
+}
+
+// Reads one slice of `tree` after `from` (nothing read yet when `started` is false), every value
+// whole, so that every page of the tree, overflow pages included, is read once over all slices.
+// SQLITE_ROW: more to read; SQLITE_DONE: the tree is read; else the failure.
+int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
+{
+    QByteArray sql;
+    if (tree.index.isEmpty())
+        sql = "SELECT rowid, * FROM " + quoted(tree.table) + (started ? " WHERE rowid > ?1" : "") + " ORDER BY rowid";
+    else if (!started)
+        sql = "SELECT count(*) FROM " + quoted(tree.table) + " INDEXED BY " + quoted(tree.index) + " WHERE "
+              + quoted(tree.column) + " IS NULL";
+    else
+        sql = "SELECT " + quoted(tree.column) + " FROM " + quoted(tree.table) + " INDEXED BY " + quoted(tree.index)
+              + " WHERE " + quoted(tree.column) + (from.type == SQLITE_NULL ? " IS NOT NULL" : " > ?1") + " ORDER BY "
+              + quoted(tree.column);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    if (started && (tree.index.isEmpty() || from.type != SQLITE_NULL))
+        from.bind(stmt, 1);
+    QElapsedTimer clock;
+    clock.start();
+    shared().inSlice = true;
+    int n = 0;
+    bool budgetSpent = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!tree.index.isEmpty() && !started)
+            break; // the NULL keys are counted: the next slice reads the others
+        for (int c = 0, columns = sqlite3_column_count(stmt); c < columns; ++c)
+            sqlite3_column_bytes(stmt, c);
+        // An index key that repeats is read to its last row: the next slice starts after it.
+        Key key;
+        key.take(stmt, 0);
+        if (budgetSpent && !(key == from))
+            break;
+        from = key;
+        while (shared().hold && !shared().writerWaiting)
+            sqlite3_sleep(1);
+        if (shared().writerWaiting || shared().stop) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
+        if (++n % 32 == 0 && clock.nsecsElapsed() > kSliceNs) {
+            if (tree.index.isEmpty())
+                break;
+            budgetSpent = true;
+        }
+    }
+    shared().inSlice = false;
+    sqlite3_finalize(stmt);
+    if (!tree.index.isEmpty() && !started && rc == SQLITE_ROW) {
+        from = Key();
+        return SQLITE_ROW;
+    }
+    return rc;
+}
+
+// The check on its own connection, slice by slice, each slice a read of its own: a write of the
+// program waits at most for one slice. The answer is one of Outcome.
+int runCheck(const QString& path, const QString& password)
+{
+    QString error;
+    int code = 0;
+    std::unique_ptr<SqlConnection> db;
+    while (!db) {
+        db = SqlConnection::open(path, password, &error, false, &code);
+        if (db)
+            break;
+        if (!givesWay(code) || shared().stop)
+            return DatabaseDamage::IsDamage(code) ? Damaged : Failed;
+        sqlite3_sleep(50); // a write was being committed just then
+    }
+    // Every page is read once: a small cache; a writer's lock makes the check give way at once.
+    db->exec(QStringLiteral("PRAGMA cache_size=-2048"));
+    sqlite3_busy_timeout(db->handle(), 0);
+    {
+        std::lock_guard<std::mutex> guard(shared().lock);
+        shared().checking = db->handle();
+    }
+    auto finish = [&](int outcome) {
+        std::lock_guard<std::mutex> guard(shared().lock);
+        shared().checking = nullptr;
+        return outcome;
+    };
+    int rc = SQLITE_OK;
+    const QList<Tree> trees = treesOf(db->handle(), &rc);
+    if (rc != SQLITE_OK)
+        return finish(DatabaseDamage::IsDamage(rc) ? Damaged : Failed);
+    for (const Tree& tree : trees) {
+        if (!tree.index.isEmpty() && tree.column.isEmpty())
+            continue; // an index on an expression: none of ours
+        Key from;
+        bool started = false;
+        for (;;) {
+            if (shared().stop)
+                return finish(Failed);
+            const Key sliceStart = from;
+            rc = readSlice(db->handle(), tree, started, from);
+            if (rc == SQLITE_ROW) {
+                started = true;
+                continue;
+            }
+            if (rc == SQLITE_DONE) {
+                if (!tree.index.isEmpty() && !started) {
+                    started = true;
+                    continue;
+                }
+                break;
+            }
+            if (givesWay(rc)) {
+                // The program writes: the slice is read again once it is through.
+                if (shared().stop)
+                    return finish(Failed);
+                shared().gaveWay += 1;
+                shared().writerWaiting = false;
+                from = sliceStart;
+                sqlite3_sleep(20);
+                continue;
+            }
+            const int extended = sqlite3_extended_errcode(db->handle());
+            if (DatabaseDamage::IsDamage(rc) || DatabaseDamage::IsDamage(extended))
+                return finish(Damaged);
+            qWarning("database check: %s skipped: %s",
+                     tree.index.isEmpty() ? tree.table.constData() : tree.index.constData(), sqlite3_errmsg(db->handle()));
+            break;
+        }
+    }
+    return finish(Whole);
+}
+
+void tellUser()
+{
+    if (settings().report) {
+        settings().report();
+        return;
+    }
+    const QString why = DatabaseDamage::Message(QStringLiteral("data.dnk"), false);
+    const QString backup = QDir(Konfigurace(22)).filePath(QStringLiteral("databackup.dnk"));
+    if (!Konfigurace(22).isEmpty() && QFileInfo(backup).isFile())
+        ObnovaZeZalohy(backup, true, why);
+    else
+        Dialogs::message(why, Msg::Critical, QStringLiteral("Poškozená databáze"));
+}
+
+class Checker;
+QPointer<Checker>& checker();
+
+class Checker : public QObject {
+public:
+    explicit Checker(SqlConnection* connection)
+        : m_connection(connection), m_serial(connection->serial()), m_path(connection->path()),
+          m_password(AppConfig::databasePassword())
+    {
+        sqlite3_busy_handler(connection->handle(), busyHandler, nullptr);
+        m_busyHandler = true;
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        m_timer.start();
+    }
+    ~Checker() override { release(); }
+    void stopWorker() { release(); }
+    bool running() const { return !m_finished; }
+
+private:
+    bool live() const { return Spojeni() == m_connection && m_connection->serial() == m_serial; }
+
+    // The worker gives way as to a write; an interrupt that comes just before its statement starts
+    // is lost, so it is repeated until the worker has answered.
+    void joinWorker()
+    {
+        if (!m_worker.joinable())
+            return;
+        while (m_outcome.load() == Pending) {
+            {
+                std::lock_guard<std::mutex> guard(shared().lock);
+                shared().stop = true;
+                if (shared().checking)
+                    sqlite3_interrupt(shared().checking);
+            }
+            sqlite3_sleep(1);
+        }
+        m_worker.join();
+    }
+
+    void tick()
+    {
+        if (!live()) {
+            finish();
+            return;
+        }
+        if (m_worker.joinable()) {
+            const int outcome = m_outcome.load();
+            if (outcome == Pending)
+                return;
+            m_worker.join();
+            settings().result = outcome == Failed ? 0 : outcome;
+            finish();
+            if (outcome == Damaged) {
+                DatabaseDamage::Note();
+                // From the event loop, not from inside this object: a restore closes the connection.
+                QTimer::singleShot(0, QCoreApplication::instance(), tellUser);
+            }
+            return;
+        }
+        // The warm-up first: the disk is the window's until then.
+        if (PageWarmUp::IsRunning())
+            return;
+        m_outcome = Pending;
+        shared().writerWaiting = false;
+        shared().stop = false;
+        m_worker = std::thread([this] { m_outcome = runCheck(m_path, m_password); });
+    }
+
+    // The worker ends and the main connection gets back the engine's own wait.
+    void release()
+    {
+        joinWorker();
+        if (m_busyHandler && live())
+            sqlite3_busy_timeout(m_connection->handle(), 5000);
+        m_busyHandler = false;
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        release();
+        m_finished = true;
+        if (checker() == this)
+            checker() = nullptr;
+        deleteLater();
+    }
+
+    SqlConnection* m_connection;
+    quint64 m_serial;
+    QString m_path;
+    QString m_password;
+    QTimer m_timer;
+    std::thread m_worker;
+    std::atomic<int> m_outcome{Pending};
+    bool m_finished = false;
+    bool m_busyHandler = false;
+};
+
+QPointer<Checker>& checker()
+{
+    static QPointer<Checker> c;
+    return c;
+}
+}
+
+void Start()
+{
+    Stop();
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return;
+    settings().result = 0;
+    shared().gaveWay = 0;
+    checker() = new Checker(db);
+}
+
+void Stop()
+{
+    Checker* c = checker().data();
+    if (!c)
+        return;
+    // After the application's end its timer can no longer be deleted: only the worker ends.
+    if (!QCoreApplication::instance()) {
+        c->stopWorker();
+        return;
+    }
+    delete c;
+}
+
+bool IsRunning()
+{
+    return !checker().isNull() && checker()->running();
+}
+
+int Result()
+{
+    return settings().result;
+}
+
+int Restarts()
+{
+    return shared().gaveWay;
+}
+
+void SetReport(std::function<void()> report)
+{
+    settings().report = std::move(report);
+}
+
+bool Checking()
+{
+    return shared().inSlice;
+}
+
+void SetHold(bool hold)
+{
+    shared().hold = hold;
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+// After the main window shows, the whole live file is checked once, so that damage in a table that
+// start-up does not read (the category conversion, say) is found before a backup or a restore runs
+// into it. A damaged page fails the cipher's check when it is read, so the check reads every page of
+// every table and index (long texts' overflow pages included), on a connection of its own on a
+// worker thread: the window's thread never waits for it. It starts once the page warm-up is done
+// and reads in slices of a few milliseconds, each a read of its own; a write of the program that
+// meets a slice's read lock interrupts it, and the slice is read again afterwards. (The engine's
+// PRAGMA quick_check cannot be sliced and ignores an interrupt: a write would wait for all of it.)
+// Damage is told once, with the damaged-database message and the offer to restore the last backup.
+namespace DatabaseCheck {
+
+// Starts the check of the main connection's file (after the warm-up, when one runs).
+void Start();
+// Stops it and waits for the worker; also before the live file is replaced.
+void Stop();
+bool IsRunning();
+
+// What the last finished check found: 0 not finished, 1 whole, 2 damaged.
+int Result();
+// Times a slice of the check gave way to a write and was read again (for the benchmark and tests).
+int Restarts();
+
+// Tests and the benchmark: `report` replaces telling the user (nullptr: the normal message).
+void SetReport(std::function<void()> report);
+// Tests: true while a slice of the check runs (and holds its read lock).
+bool Checking();
+// Tests: each slice, once it holds its read lock, waits there until released or until a write
+// interrupts it, so that a write surely meets a running check.
+void SetHold(bool hold);
+}

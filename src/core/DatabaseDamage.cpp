@@ -1,0 +1,88 @@
+#include "core/DatabaseDamage.h"
+#include "core/Dialogs.h"
+#include "core/ProgramFolder.h"
+#include "core/SqlConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace DatabaseDamage {
+
+namespace {
+struct State {
+    bool seen = false;
+    bool told = false;
+    int quiet = 0;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+}
+
+bool IsDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString Message(const QString& fileName, bool atStart)
+{
+    const QString what = QStringLiteral("Databáze receptů „%1“ je poškozená: část jejích stránek nelze přečíst.")
+                             .arg(fileName);
+    if (!atStart)
+        return what
+               + QStringLiteral(" Program se ji nepokouší opravit. Recepty obnovíte z poslední zálohy příkazem "
+                                "Nástroje → Obnova receptů ze zálohy; poškozený soubor přitom zůstane uložen jako "
+                                "~data.dnk.");
+    const QString folder = QDir::toNativeSeparators(QFileInfo(ProgramPath(fileName)).absolutePath());
+    return what + QStringLiteral(" Soubor zůstal beze změny; program s ním nemůže pracovat a bude ukončen.\n\n")
+           + QStringLiteral("Recepty obnovíte z poslední zálohy: ve složce „%1“ poškozený soubor %2 přejmenujte "
+                            "(například na poskozena-%2), na jeho místo zkopírujte poslední zálohu databackup.dnk "
+                            "pod názvem %2 a program spusťte znovu.")
+                 .arg(folder, fileName);
+}
+
+void Note()
+{
+    state().seen = true;
+}
+
+bool Seen()
+{
+    return state().seen;
+}
+
+void Forget()
+{
+    state().seen = false;
+    state().told = false;
+}
+
+Quiet::Quiet()
+{
+    ++state().quiet;
+}
+
+Quiet::~Quiet()
+{
+    --state().quiet;
+}
+
+void ReportFailure(const SqlFailure& failure)
+{
+    if (!IsDamage(failure.code)) {
+        Dialogs::unexpectedError(failure.message);
+        return;
+    }
+    State& s = state();
+    s.seen = true;
+    if (s.quiet > 0 || s.told)
+        return;
+    s.told = true;
+    Dialogs::message(Message(QStringLiteral("data.dnk"), false), Msg::Critical, QStringLiteral("Poškozená databáze"));
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+struct SqlFailure;
+
+// Why a write failed, in the user's words: what the messages of saves, exports and copies name
+// as the reason ("na disku není dost místa").
+
+// The reason behind the system's error number `code` (errno).
+QString DuvodChybySystemu(int code);
+// The reason of a failed write into `folder` whose error number is `code`: when the system
+// kept none (0), a folder without free room still names the full disk.
+QString DuvodChybySouboru(int code, const QString& folder);
+// "Soubor „name“ nelze zapsat: reason" for the file `path` whose write failed with `code`.
+QString NelzeZapsat(const QString& path, int code);
+// The reason of a failed database statement: its system error when the file system failed,
+// else the kind of failure.
+QString DuvodChybyDatabaze(const SqlFailure& failure);

@@ -1,0 +1,53 @@
+#include "mainwindow/EmptyListNote.h"
+
+#include "mainwindow/NavigationNodes.h"
+#include "mainwindow/RecipeGridModel.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+
+EmptyListNote::EmptyListNote(QAbstractItemView* view, RecipeGridModel* model)
+    : QObject(view), m_view(view), m_model(model), m_label(new QLabel(view->viewport()))
+{
+    m_label->setObjectName(QStringLiteral("FPrazdnySeznam"));
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setWordWrap(true);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setForegroundRole(QPalette::PlaceholderText);
+    QFont f = m_label->font();
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    m_label->setFont(f);
+    m_label->hide();
+    view->viewport()->installEventFilter(this);
+    connect(model, &QAbstractItemModel::modelReset, this, &EmptyListNote::update);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &EmptyListNote::update);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &EmptyListNote::update);
+    update();
+}
+
+bool EmptyListNote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void EmptyListNote::update()
+{
+    const bool empty = m_model->rows() == 0;
+    if (empty) {
+        // Looked up each time: the language may have changed since the last list.
+        m_label->setText(TextPrazdnehoSeznamu());
+        place();
+    }
+    m_label->setVisible(empty);
+}
+
+void EmptyListNote::place()
+{
+    const QRect area = m_view->viewport()->rect();
+    const int margin = 24;
+    m_label->setGeometry(area.adjusted(margin, margin, -margin, -margin));
+}
