@@ -3,6 +3,7 @@
 #include "exchange/HtmlText.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <cmath>
@@ -130,6 +131,14 @@ bool stejnyZacatek(const QString& nazev, const QString& text)
     return text.startsWith(n.trimmed(), Qt::CaseInsensitive);
 }
 
+// "Step 1", "Schritt 2", "3." only count the steps.
+bool jenCislo(const QString& nazev)
+{
+    static const QRegularExpression cislo(QStringLiteral("^\\W*(\\w+\\W*)?\\d+\\W*$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return cislo.match(nazev).hasMatch();
+}
+
 void kroky(const QJsonValue& v, QStringList& vysledek, const OdkazySchematu& odkazy, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -164,10 +173,39 @@ void kroky(const QJsonValue& v, QStringList& vysledek, const OdkazySchematu& odk
         return;
     }
     // A step's name repeats its text, or is a heading of its own.
-    if (!nazev.isEmpty() && !stejnyZacatek(nazev, text) && nazev.size() < text.size()
-        && !JeTypSchematu(o, QStringLiteral("HowToStep")))
+    if (!nazev.isEmpty() && !stejnyZacatek(nazev, text) && nazev.size() < text.size() && !jenCislo(nazev))
         vysledek << nazev;
     vysledek << text;
+}
+
+// The steps of a procedure written as one text numbered "1. … 2. … 3. …", without their
+// numbers; nothing unless it starts with 1 and counts on without a gap.
+QStringList cislovaneKroky(const QString& text)
+{
+    QList<std::pair<qsizetype, qsizetype>> znacky; // where each number starts, where its text does
+    int dalsi = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString cislo = QString::number(dalsi);
+        const qsizetype za = i + cislo.size();
+        if (za + 1 >= text.size() || !QStringView(text).mid(i, cislo.size()).startsWith(cislo))
+            continue;
+        const bool predTim = i == 0 || text[i - 1].isSpace() || QStringLiteral(".!?)").contains(text[i - 1]);
+        if (!predTim || (text[za] != QLatin1Char('.') && text[za] != QLatin1Char(')')) || text[za + 1].isDigit())
+            continue;
+        znacky.append({i, za + 1});
+        ++dalsi;
+        i = za;
+    }
+    if (znacky.size() < 2 || znacky.first().first != 0)
+        return {};
+    QStringList vysledek;
+    for (qsizetype k = 0; k < znacky.size(); ++k) {
+        const qsizetype konec = k + 1 < znacky.size() ? znacky[k + 1].first : text.size();
+        const QString krok = text.mid(znacky[k].second, konec - znacky[k].second).trimmed();
+        if (!krok.isEmpty())
+            vysledek << krok;
+    }
+    return vysledek.size() >= 2 ? vysledek : QStringList();
 }
 
 QString autor(const QJsonValue& v, const OdkazySchematu& odkazy, int hloubka = 0)
@@ -263,6 +301,11 @@ int cas(const QJsonObject& o, const char* klic)
     const QJsonValue v = prvni(vlastnost(o, klic));
     if (v.isDouble())
         return v.toDouble() >= 0 && v.toDouble() < 1e7 ? int(std::lround(v.toDouble())) : -1;
+    if (v.isObject()) {
+        // A Duration object: {"@type": "Duration", "@value": "PT1H10M"}.
+        const QString text = textHodnoty(v);
+        return text.isEmpty() ? -1 : MinutyZTrvani(text);
+    }
     return v.isString() ? MinutyZTrvani(v.toString()) : -1;
 }
 
@@ -413,6 +456,9 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
     surovina(suroviny, r.suroviny, true, 0);
 
     kroky(vlastnost(recept, "recipeInstructions"), r.postup, odkazy, 0);
+    if (r.postup.size() == 1)
+        if (const QStringList cislovane = cislovaneKroky(r.postup.first()); !cislovane.isEmpty())
+            r.postup = cislovane;
 
     QJsonValue vydatnost = vlastnost(recept, "recipeYield");
     if (vydatnost.isUndefined())

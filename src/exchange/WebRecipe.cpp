@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -266,14 +267,37 @@ qsizetype delkaTextu(const QStringList& polozky)
     return d;
 }
 
+// Servings a short text of the page states in words: "4 porce", "Serves 6", "Servings: 8".
+int porceZeSlov(const xmlNode* n)
+{
+    if (!n->content)
+        return 0;
+    const QString text = HtmlText::jedenRadek(QString::fromUtf8(reinterpret_cast<const char*>(n->content)));
+    if (text.isEmpty() || text.size() > 40)
+        return 0;
+    static const QRegularExpression slova(
+        QStringLiteral("^(?:(?:serves|servings?|yields?|makes|porce|počet porcí|portionen|portioner|portions?|"
+                       "personen|personnes|porciones|porzioni)[\\s:]*(\\d+)|(\\d+)\\s*(?:porce|porcí|portionen|"
+                       "portioner|portions?|personen|personnes|persons|people|servings|porciones|porzioni))\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = slova.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const int porce = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+    return porce > 0 && porce < 1000 ? porce : 0;
+}
+
 // A recipe told only by the page's markup, for pages without structured data: of the
 // containers whose class or id speaks of ingredients the one with the most items, of those
 // that speak of the method the one with the most text; the first <h1> names it.
 ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
 {
     ReceptZeSchematu r;
+    int porceZeSlovStranky = 0;
     const xmlNode* n = koren;
     while (n) {
+        if (n->type == XML_TEXT_NODE && porceZeSlovStranky <= 0)
+            porceZeSlovStranky = porceZeSlov(n);
         if (n->type == XML_ELEMENT_NODE) {
             if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "nav") || jeJmeno(n, "footer")) {
                 n = dalsi(n, koren, false);
@@ -309,7 +333,18 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
         }
         n = dalsi(n, koren);
     }
+    if (r.porce <= 0)
+        r.porce = porceZeSlovStranky;
     return r;
+}
+
+// A picture that is the site's logo or icon (sites without a picture of their own for the
+// page announce that) rather than the recipe's.
+bool znakStranky(const QUrl& obrazek)
+{
+    const QString soubor = obrazek.fileName().toLower();
+    return soubor.contains(QLatin1String("logo")) || soubor.contains(QLatin1String("icon"))
+           || soubor.startsWith(QLatin1String("cropped-"));
 }
 
 struct NalezyStranky {
@@ -414,7 +449,8 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);
-        recept.obrazek = (zaklad.isValid() && url.isRelative() ? zaklad.resolved(url) : url).toString();
+        if (recept.obrazek.isEmpty() || !znakStranky(url))
+            recept.obrazek = (zaklad.isValid() && url.isRelative() ? zaklad.resolved(url) : url).toString();
     }
     xmlFreeDoc(doc);
     if (!recept.nalezen())

@@ -46,7 +46,7 @@ TEST(WebRecipe, ReadsEveryShapeOfPage)
         // line break inside a string, a group heading among the ingredients, og:image first.
         {"jsonld-graph.html", "", "Svíčková na smetaně & knedlík",
          list({"1 kg hovězí svíčkové", "200 g kořenové zeleniny", "2 dl smetany – 33 %", "1/2 kg mouky"}),
-         list({"Maso", "Maso očistíme a prošpikujeme.", "Pečeme 2 hodiny při 160 °C.", "Omáčka",
+         list({"Maso", "Maso očistíme a prošpikujeme.", "Pečeme 2 hodiny při 160 °C.", "Omáčka", "Rozmixovat",
                "Zeleninu rozmixujeme se smetanou."}),
          4, 165, "Jana Nováková", "https://varime.example/obrazky/svickova-og.jpg"},
         // A top-level list whose first recipe is a stub, a CDATA wrapper, a trailing comma, the
@@ -109,6 +109,54 @@ TEST(WebRecipe, APageWithoutStructuredDataIsReadFromItsMarkupOnRequest)
     // A heading with a single ingredient, or ingredients without a heading, make no recipe.
     EXPECT_FALSE(CteniReceptuStranky("<h1>Kulajda</h1><ul class=\"ingredients\"><li>a</li></ul>").nalezen());
     EXPECT_FALSE(CteniReceptuStranky("<ul class=\"ingredients\"><li>a</li><li>b</li></ul>").nalezen());
+}
+
+TEST(WebRecipe, TakesServingsThePageStatesInWords)
+{
+    // The structured data lacks a yield; the page shows it as a short text of its own.
+    const QByteArray recept = "<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\","
+                              "\"recipeIngredient\":[\"1 vejce\"],\"recipeInstructions\":\"Uvaříme.\"}</script>";
+    const struct {
+        const char* markup;
+        int servings;
+    } cases[] = {
+        {"<p>Čas 45 minut</p><span>4 porce</span>", 4},
+        {"<div>Servings:&nbsp; 8</div>", 8},
+        {"<li>Serves 6</li><li>Makes 12</li>", 6},
+        {"<b>6 Personen</b>", 6},
+        // Numbers among other words, or a long sentence, state no servings.
+        {"<p>Po 4 porcích zbyde kus.</p><p>Ideal for a party of 10 people</p>", 0},
+        {"<p>4 porce stačí na celý večer pro všechny hosty, kteří přijdou</p>", 0},
+        {"<p>porce</p>", 0},
+    };
+    for (const auto& c : cases) {
+        const ReceptZeSchematu r = CteniReceptuStranky(recept + c.markup);
+        EXPECT_EQ(r.porce, c.servings) << c.markup;
+    }
+}
+
+TEST(WebRecipe, TakesTheRecipesPictureWhenTheSiteAnnouncesItsLogo)
+{
+    const QByteArray recept = "<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\","
+                              "\"image\":\"/img/kulajda.jpg\",\"recipeIngredient\":[\"1 vejce\"]}</script>";
+    const QUrl address(QStringLiteral("https://varime.example/kulajda/"));
+    const struct {
+        const char* ogImage;
+        const char* picture;
+    } cases[] = {
+        {"/img/kulajda-og.jpg", "https://varime.example/img/kulajda-og.jpg"},
+        {"/img/varime-logo.png", "https://varime.example/img/kulajda.jpg"},
+        {"/wp-content/cropped-site-1.png", "https://varime.example/img/kulajda.jpg"},
+        {"https://cdn.example/favicon.ico?v=2", "https://varime.example/img/kulajda.jpg"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = QByteArray("<meta property=\"og:image\" content=\"") + c.ogImage + "\">" + recept;
+        EXPECT_EQ(CteniReceptuStranky(bytes, address).obrazek, QString::fromUtf8(c.picture)) << c.ogImage;
+    }
+    // Without a picture of the recipe's own the logo is still better than nothing.
+    const QByteArray bezObrazku = "<meta property=\"og:image\" content=\"/logo.png\"><script type=\"application/ld+json\">"
+                                  "{\"@type\":\"Recipe\",\"name\":\"Kulajda\",\"recipeIngredient\":[\"1 vejce\"]}</script>";
+    EXPECT_EQ(CteniReceptuStranky(bezObrazku, address).obrazek, QStringLiteral("https://varime.example/logo.png"));
 }
 
 TEST(WebRecipe, ReadsTheCharsetAsABrowserDoes)
@@ -196,6 +244,56 @@ TEST(WebRecipe, MapsAJsonObjectOnItsOwn)
     EXPECT_EQ(r.obrazek, QStringLiteral("https://a.example/r/foto.jpg"));
     EXPECT_EQ(r.autor, QStringLiteral("Eva"));
     EXPECT_EQ(r.minuty, 10); // a total of 0 is no total
+}
+
+TEST(WebRecipe, SplitsTheProcedureIntoSteps)
+{
+    const struct {
+        const char* instructions;
+        QStringList steps;
+    } cases[] = {
+        // A step's own heading stays a line; a name that repeats the text or only counts does not.
+        {R"([{"@type": "HowToStep", "name": "Předehřátí", "text": "Troubu rozehřejeme."},
+            {"@type": "HowToStep", "name": "Vejce…", "text": "Vejce ušleháme."},
+            {"@type": "HowToStep", "name": "Krok 3", "text": "Pečeme."},
+            {"@type": "HowToStep", "name": "4.", "text": "Podáváme."}])",
+         list({"Předehřátí", "Troubu rozehřejeme.", "Vejce ušleháme.", "Pečeme.", "Podáváme."})},
+        // One text numbered step by step, also without a blank after a full stop.
+        {R"("1. Troubu rozehřejeme na 180 °C.2. Přidáme 1.5 kg mouky. 3) Pečeme 12. minut.")",
+         list({"Troubu rozehřejeme na 180 °C.", "Přidáme 1.5 kg mouky.", "Pečeme 12. minut."})},
+        {R"([{"@type": "HowToStep", "text": "1. Umícháme. 2. Pečeme."}])", list({"Umícháme.", "Pečeme."})},
+        // Numbers that do not count the steps from one stay in the text.
+        {R"("Pečeme 2. den. 3. den podáváme.")", list({"Pečeme 2. den. 3. den podáváme."})},
+        {R"("1. Umícháme a pečeme 3. hodinu.")", list({"1. Umícháme a pečeme 3. hodinu."})},
+        {R"(["1. Umícháme.", "2. Pečeme."])", list({"1. Umícháme.", "2. Pečeme."})},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json = QByteArray(R"({"@type": "Recipe", "name": "X", "recipeInstructions": )") + c.instructions
+                                + "}";
+        const QJsonObject recept = QJsonDocument::fromJson(json).object();
+        ASSERT_FALSE(recept.isEmpty()) << c.instructions;
+        EXPECT_EQ(PrevodReceptuSchematu(recept, QUrl(), {}).postup, c.steps) << c.instructions;
+    }
+}
+
+TEST(WebRecipe, ReadsTimesInTheirShapes)
+{
+    const struct {
+        const char* times;
+        int minutes;
+    } cases[] = {
+        {R"("totalTime": "PT1H10M")", 70},
+        {R"("totalTime": {"@type": "Duration", "@value": "P0DT1H10M0S"})", 70},
+        {R"("totalTime": [{"@type": "Duration", "@value": "PT45M"}])", 45},
+        {R"("prepTime": {"@type": "Duration", "@value": "PT15M"}, "cookTime": "PT30M")", 45},
+        {R"("totalTime": {"@type": "Duration"})", -1},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject recept
+            = QJsonDocument::fromJson(QByteArray(R"({"@type": "Recipe", "name": "X", )") + c.times + "}").object();
+        ASSERT_FALSE(recept.isEmpty()) << c.times;
+        EXPECT_EQ(PrevodReceptuSchematu(recept, QUrl(), {}).minuty, c.minutes) << c.times;
+    }
 }
 
 TEST(WebRecipe, CleansTheJsonPagesWrite)
