@@ -211,6 +211,7 @@ TEST_F(InstalledProgram, BacksUpAndRestoresInTheDataFolder)
     ASSERT_EQ(ProvedeniSQL(QStringLiteral("DELETE FROM Recepty")).toBool(), true);
     EXPECT_EQ(count(QStringLiteral("Koprovka")), 0);
     Dialogs::setNextFileName(backup);
+    Dialogs::setNextAnswer(Msg::Yes); // the question before the collection is replaced
     ASSERT_TRUE(ObnovaDat(folder, false)) << Dialogs::messages().value(0).text.toStdString();
     EXPECT_EQ(count(QStringLiteral("Koprovka")), 1);
     EXPECT_TRUE(QFileInfo(data() + QStringLiteral("/~data.dnk")).isFile());
