@@ -1,0 +1,27 @@
+#include "exchange/RecipeFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+const QVector<FormatReceptu>& FormatyReceptu()
+{
+    // One line per format, in the wizard's order.
+    static const QVector<FormatReceptu> formaty{};
+    return formaty;
+}
+
+const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
+{
+    const QFileInfo info(cesta);
+    QByteArray zacatek;
+    if (info.isFile()) {
+        QFile f(cesta);
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        zacatek = f.read(64 * 1024);
+    }
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (f.pozna(zacatek, info.fileName()))
+            return &f;
+    return nullptr;
+}
