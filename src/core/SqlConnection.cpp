@@ -1,4 +1,5 @@
 #include "core/SqlConnection.h"
+#include "core/SearchIndex.h"
 #include "core/PageMemory.h"
 #include "core/Region.h"
 #include "core/SqlFunctions.h"
@@ -181,6 +182,7 @@ SqlConnection::SqlConnection(sqlite3* db, const QString& path, int pageSize) : m
 
 SqlConnection::~SqlConnection()
 {
+    SearchIndex::Release(m_db);
     sqlite3_close_v2(m_db);
 }
 

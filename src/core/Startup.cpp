@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/SearchIndex.h"
 #include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
@@ -161,6 +162,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
     if (showWindows) {
         showWindows();
+        SearchIndex::EnsureForMainConnection();
         PageWarmUp::Start();
         DatabaseCheck::Start();
     }

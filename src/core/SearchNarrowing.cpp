@@ -1,0 +1,307 @@
+// The candidates the word index gives for a search condition. The condition is read as SQL:
+// conditions joined by AND and OR, in parentheses or not; a test "column LIKE 'pattern'" on
+// an indexed text column gives the recipes that hold the pattern's words, and anything else
+// (NOT LIKE, numbers, dates, functions) gives no narrowing. AND keeps what any side narrows,
+// OR narrows only when both sides do. The narrowing is true of every row the condition is true
+// of, so "narrowing AND condition" finds exactly the rows of the condition.
+#include "core/Database.h"
+#include "core/SearchIndex.h"
+#include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sqlite3.h>
+
+namespace SearchIndex {
+namespace {
+
+struct Token {
+    enum Kind { Word, Number, String, Open, Close, Other } kind;
+    QString text; // a string's value without quotes
+};
+
+// Splits the condition into tokens; nullopt for text that is no plain condition.
+std::optional<QList<Token>> tokens(const QString& sql)
+{
+    QList<Token> out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'')) {
+            QString value;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt; // an unclosed literal
+                if (sql.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql.at(i++);
+            }
+            out.append({Token::String, value});
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype s = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
+                ++i;
+            out.append({Token::Word, sql.mid(s, i - s)});
+        } else if (c.isDigit()) {
+            const qsizetype s = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
+                ++i;
+            out.append({Token::Number, sql.mid(s, i - s)});
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            out.append({c == QLatin1Char('(') ? Token::Open : Token::Close, QString(c)});
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`') || c == QLatin1Char(';')
+                   || c == QLatin1Char('-') || c == QLatin1Char('/')) {
+            return std::nullopt; // quoted names, comments, a second statement: left as they are
+        } else {
+            out.append({Token::Other, QString(c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool is(const Token& t, const char* keyword)
+{
+    return t.kind == Token::Word && t.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// Words of SQL whose expressions may hold an AND or OR of their own.
+bool forbidden(const Token& t)
+{
+    for (const char* k : {"CASE", "WHEN", "THEN", "ELSE", "END", "SELECT", "EXISTS", "ESCAPE", "COLLATE"})
+        if (is(t, k))
+            return true;
+    return false;
+}
+
+const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};
+
+class Narrower {
+public:
+    Narrower(SqlConnection& connection, const QList<Token>& tokens) : m_db(connection), m_t(tokens) { }
+
+    // The narrowing of the whole condition ("" for none); false when the condition is not
+    // one this reader understands.
+    bool run(QString* narrowing)
+    {
+        if (!expression(narrowing))
+            return false;
+        return m_i == m_t.size();
+    }
+
+private:
+    SqlConnection& m_db;
+    const QList<Token>& m_t;
+    qsizetype m_i = 0;
+
+    bool atEnd() const { return m_i >= m_t.size(); }
+
+    bool expression(QString* out)
+    {
+        if (!conjunction(out))
+            return false;
+        while (!atEnd() && is(m_t[m_i], "OR")) {
+            ++m_i;
+            QString right;
+            if (!conjunction(&right))
+                return false;
+            if (out->isEmpty() || right.isEmpty())
+                out->clear(); // a side that restricts nothing lets every row through
+            else
+                *out = QLatin1Char('(') + *out + QStringLiteral(") OR (") + right + QLatin1Char(')');
+        }
+        return true;
+    }
+
+    bool conjunction(QString* out)
+    {
+        if (!operand(out))
+            return false;
+        while (!atEnd() && is(m_t[m_i], "AND")) {
+            ++m_i;
+            QString right;
+            if (!operand(&right))
+                return false;
+            if (out->isEmpty())
+                *out = right;
+            else if (!right.isEmpty())
+                *out += QStringLiteral(" AND ") + right;
+        }
+        return true;
+    }
+
+    bool operand(QString* out)
+    {
+        if (atEnd())
+            return false;
+        if (m_t[m_i].kind == Token::Open) {
+            ++m_i;
+            QString inner;
+            if (!expression(&inner) || atEnd() || m_t[m_i].kind != Token::Close)
+                return false;
+            ++m_i;
+            // "(a) = 1" and the like: not a condition of the kind read here.
+            if (!atEnd() && m_t[m_i].kind != Token::Close && !is(m_t[m_i], "AND") && !is(m_t[m_i], "OR"))
+                return false;
+            *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
+            return true;
+        }
+        // A simple test: tokens up to the next AND or OR outside parentheses (the AND of a
+        // BETWEEN belongs to it).
+        const qsizetype start = m_i;
+        int depth = 0;
+        bool between = false;
+        for (; !atEnd(); ++m_i) {
+            const Token& t = m_t[m_i];
+            if (forbidden(t))
+                return false;
+            if (t.kind == Token::Open) {
+                ++depth;
+            } else if (t.kind == Token::Close) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && is(t, "BETWEEN")) {
+                between = true;
+            } else if (depth == 0 && is(t, "AND") && between) {
+                between = false;
+            } else if (depth == 0 && (is(t, "AND") || is(t, "OR"))) {
+                break;
+            }
+        }
+        if (depth != 0 || m_i == start)
+            return false;
+        out->clear();
+        if (m_i - start == 3 && m_t[start].kind == Token::Word && is(m_t[start + 1], "LIKE")
+            && m_t[start + 2].kind == Token::String)
+            for (const char* column : kIndexed)
+                if (is(m_t[start], column))
+                    *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text);
+        return true;
+    }
+
+    // The recipes whose `column` may match `pattern`: for each run of word characters of the
+    // pattern, those holding a word that contains it (begins or ends with it, or is it, where
+    // the pattern bounds it).
+    QString likeNarrowing(QLatin1String column, const QString& pattern)
+    {
+        const QByteArray bytes = pattern.toUtf8();
+        const std::string_view p(bytes.constData(), static_cast<size_t>(bytes.size()));
+        QStringList parts;
+        size_t i = 0;
+        while (i < p.size()) {
+            if (p[i] == '%' || p[i] == '_') {
+                ++i;
+                continue;
+            }
+            // One literal run between wildcards (or the pattern's ends).
+            const size_t runStart = i;
+            while (i < p.size() && p[i] != '%' && p[i] != '_')
+                ++i;
+            const bool openBefore = runStart > 0, openAfter = i < p.size();
+            const std::string_view run = p.substr(runStart, i - runStart);
+            size_t at = 0, s = 0, e = 0;
+            bool valid = true;
+            while (NextSearchWord(run, at, &s, &e, &valid)) {
+                at = e;
+                if (!valid)
+                    continue;
+                const bool boundedBefore = s > 0 || !openBefore;
+                const bool boundedAfter = e < run.size() || !openAfter;
+                const QString part = wordPart(column, run.substr(s, e - s), boundedBefore, boundedAfter);
+                if (part == QLatin1String("0"))
+                    return part; // no recipe holds such a word
+                if (!part.isEmpty())
+                    parts << part;
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+
+    QString wordPart(QLatin1String column, std::string_view piece, bool boundedBefore, bool boundedAfter)
+    {
+        std::string like;
+        if (!boundedBefore)
+            like += '%';
+        like.append(piece);
+        if (!boundedAfter)
+            like += '%';
+        sqlite3* db = m_db.handle();
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT Slovo FROM HledaniSlova WHERE Slovo LIKE ?1 LIMIT "
+                               + QByteArray::number(kMaxWordsPerPart + 1);
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return QString();
+        }
+        sqlite3_bind_text(st, 1, like.data(), static_cast<int>(like.size()), SQLITE_STATIC);
+        QStringList terms;
+        bool usable = true;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QByteArray word(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            const QString text = QString::fromUtf8(word);
+            if (terms.size() >= kMaxWordsPerPart || text.toUtf8() != word) {
+                usable = false; // too common a part, or a word the full-text query cannot spell
+                break;
+            }
+            // Words are letters and digits only, in small letters: never one of the query's operators.
+            terms << column + QLatin1Char(':') + text;
+        }
+        sqlite3_finalize(st);
+        if (!usable || (rc != SQLITE_DONE && rc != SQLITE_ROW))
+            return QString();
+        if (terms.isEmpty())
+            return QStringLiteral("0");
+        // The full-text engine limits the depth of one query: at most 64 alternatives in each.
+        QStringList selects;
+        for (qsizetype k = 0; k < terms.size(); k += 64)
+            selects << QStringLiteral("SELECT docid FROM HledaniText WHERE HledaniText MATCH ")
+                           + LiteralSQL(terms.mid(k, 64).join(QStringLiteral(" OR ")));
+        return QStringLiteral("rowid IN (") + selects.join(QStringLiteral(" UNION ")) + QLatin1Char(')');
+    }
+};
+
+bool compiles(SqlConnection& connection, const QString& condition)
+{
+    const QByteArray sql = (QStringLiteral("SELECT rowid FROM Recepty WHERE ") + condition).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const bool ok = sqlite3_prepare_v2(connection.handle(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr)
+                    == SQLITE_OK;
+    sqlite3_finalize(st);
+    return ok;
+}
+}
+
+QString Narrowed(SqlConnection& connection, const QString& condition)
+{
+    if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
+        return condition;
+    const std::optional<QList<Token>> t = tokens(condition);
+    if (!t || !Ready(connection))
+        return condition;
+    Narrower narrower(connection, *t);
+    QString narrowing;
+    if (!narrower.run(&narrowing) || narrowing.isEmpty())
+        return condition;
+    const QString narrowed = QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + condition + QLatin1Char(')');
+    return compiles(connection, narrowed) ? narrowed : condition;
+}
+
+}
