@@ -267,11 +267,56 @@ void Import10000(benchmark::State& state, bool withIndex)
             state.SkipWithError("the batch could not be written");
     }
     if (withIndex) {
+        state.counters["waiting"] = static_cast<double>(SearchIndex::Waiting(*Spojeni()));
         // The index finds the recipes written last.
         const QString c = QStringLiteral("Nazev LIKE '%guláš%'");
         if (count(SearchIndex::Narrowed(*Spojeni(), c)) != count(c))
             state.SkipWithError("the index does not find the imported recipes");
     }
+}
+
+// The same batches on a file of the same size with the triggers taken away: what the index's
+// triggers cost, apart from the file's growth. They are put back afterwards.
+void ImportWithoutTriggers(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    QString triggers;
+    {
+        SqlQuery q(*Spojeni(),
+                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type='trigger' AND name LIKE 'Hledani%'"));
+        while (q.next())
+            triggers += q.text(0) + QLatin1Char(';');
+    }
+    Spojeni()->exec(QStringLiteral("DROP TRIGGER HledaniPoVlozeni; DROP TRIGGER HledaniPredZmenou; DROP TRIGGER "
+                                   "HledaniPoZmene; DROP TRIGGER HledaniPredVymazem; DROP TRIGGER HledaniPoVymazu;"));
+    quint32 seed = 5000;
+    for (auto _ : state)
+        if (!bench::InsertRecipes(*Spojeni(), 10000, ++seed))
+            state.SkipWithError("the batch could not be written");
+    // The recipes written meanwhile wait for their words like any others.
+    Spojeni()->exec(triggers
+                    + QStringLiteral("INSERT OR IGNORE INTO HledaniFronta(R) SELECT rowid FROM Recepty "
+                                     "WHERE rowid NOT IN (SELECT docid FROM HledaniText)"));
+}
+
+// The words of the imported recipes going into the index afterwards (in slices between events
+// in the program).
+void IndexImported(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    qint64 n = 0;
+    for (auto _ : state) {
+        QString why;
+        n = 0;
+        for (qint64 k; (k = SearchIndex::CatchUp(*Spojeni(), 500, &why)) > 0;)
+            n += k;
+        if (!why.isEmpty())
+            state.SkipWithError(qPrintable(why));
+    }
+    state.counters["recipes"] = static_cast<double>(n);
+    state.counters["file_MiB"] = mib(pages());
 }
 }
 
@@ -280,14 +325,17 @@ BENCHMARK_CAPTURE(Searches, plain_one_word, oneWord(), false)->Unit(benchmark::k
 BENCHMARK_CAPTURE(Searches, plain_two_words, twoWords(), false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(Searches, plain_forbidden_word, forbidden(), false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(Searches, plain_category_and_word, categoryWord(), false)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BuildTrigramTable)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BuildTrigramFullText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Searches, indexed_one_word, oneWord(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Searches, indexed_two_words, twoWords(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Searches, indexed_forbidden_word, forbidden(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Searches, indexed_category_and_word, categoryWord(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Import10000, with_index, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(IndexImported)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportWithoutTriggers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Import10000, with_index_again, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BuildTrigramTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildTrigramFullText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -4,33 +4,105 @@
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 
 namespace SearchIndex {
+namespace {
+// Recipes indexed per slice: some tens of milliseconds, so that the window stays responsive.
+constexpr qint64 kSlice = 500;
+
+struct CatchUpState {
+    bool running = false;
+    qint64 total = 0;
+    qint64 done = 0;
+    QString shown; // the progress text last put into the status line
+};
+CatchUpState& state()
+{
+    static CatchUpState s;
+    return s;
+}
+
+void showProgress()
+{
+    CatchUpState& s = state();
+    MainWindowServices* main = HlavniOkno();
+    if (!main || s.total < 5 * kSlice)
+        return; // a few recipes are indexed before anyone could read it
+    const QString text = TextLokalizace(QStringLiteral("HI001")) + QLatin1Char(' ')
+                         + QString::number(std::min<qint64>(100, s.done * 100 / s.total)) + QStringLiteral(" %");
+    if (!s.shown.isEmpty() && main->statusText(4) != s.shown)
+        return; // the status line tells something else now: leave it
+    main->setStatusText(4, text);
+    s.shown = text;
+}
+
+void finish()
+{
+    CatchUpState& s = state();
+    if (MainWindowServices* main = HlavniOkno(); main && !s.shown.isEmpty() && main->statusText(4) == s.shown)
+        main->setStatusText(4, QString());
+    s = CatchUpState();
+}
+
+void slice()
+{
+    CatchUpState& s = state();
+    SqlConnection* db = Spojeni();
+    if (!db || !Ready(*db)) {
+        finish();
+        return;
+    }
+    QString why;
+    const qint64 n = CatchUp(*db, kSlice, &why);
+    if (n < 0) {
+        qWarning("the search index could not take new recipes: %s", qUtf8Printable(why));
+        finish();
+        return;
+    }
+    s.done += n;
+    if (n == 0 && Waiting(*db) > 0) {
+        QTimer::singleShot(500, slice); // a transaction of the program is open: later
+        return;
+    }
+    if (n < kSlice) {
+        finish();
+        return;
+    }
+    showProgress();
+    QTimer::singleShot(0, slice);
+}
+}
+
+void ScheduleCatchUp()
+{
+    CatchUpState& s = state();
+    if (s.running)
+        return;
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return;
+    s.running = true;
+    s.total = std::max<qint64>(Waiting(*db), 1);
+    s.done = 0;
+    showProgress();
+    QTimer::singleShot(0, slice);
+}
 
 void EnsureForMainConnection()
 {
     SqlConnection* db = Spojeni();
-    if (!db || Ready(*db))
+    if (!db)
         return;
-    MainWindowServices* main = HlavniOkno();
-    const QString before = main ? main->statusText(4) : QString();
-    const QString text = TextLokalizace(QStringLiteral("HI001"));
-    QElapsedTimer shown;
-    auto progress = [&](qint64 done, qint64 total) {
-        if (!main || total <= 0 || (shown.isValid() && shown.elapsed() < 200 && done < total))
+    if (!Ready(*db)) {
+        QString why;
+        if (!Create(*db, &why)) {
+            qWarning("the search index could not be made: %s", qUtf8Printable(why));
             return;
-        shown.start();
-        main->setStatusText(4, text + QLatin1Char(' ') + QString::number(done * 100 / total) + QStringLiteral(" %"));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    progress(0, 1);
-    QString why;
-    if (!Build(*db, progress, &why))
-        qWarning("the search index could not be built: %s", qUtf8Printable(why));
-    if (main)
-        main->setStatusText(4, before);
+        }
+    }
+    if (Waiting(*db) > 0)
+        ScheduleCatchUp();
 }
 
 }

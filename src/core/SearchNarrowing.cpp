@@ -222,6 +222,8 @@ private:
                 at = e;
                 if (!valid)
                     continue;
+                if (SearchCharacters(run.substr(s, e - s)) < kShortestWord)
+                    continue; // shorter than any indexed word: the texts answer it
                 const bool boundedBefore = s > 0 || !openBefore;
                 const bool boundedAfter = e < run.size() || !openAfter;
                 const QString part = wordPart(column, run.substr(s, e - s), boundedBefore, boundedAfter);
@@ -300,6 +302,19 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     QString narrowing;
     if (!narrower.run(&narrowing) || narrowing.isEmpty())
         return condition;
+    // Recipes whose words are not indexed yet are candidates of every search.
+    bool waiting = false;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM HledaniFronta) OR (SELECT ifnull(max(rowid),0) "
+                                              "FROM Recepty) > (SELECT Hranice FROM HledaniStav)"));
+        waiting = !q.next() || q.integer(0) != 0;
+    }
+    if (waiting) {
+        narrowing = QLatin1Char('(') + narrowing
+                    + QStringLiteral(
+                        ") OR rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN (SELECT R FROM HledaniFronta)");
+        ScheduleCatchUp();
+    }
     const QString narrowed = QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + condition + QLatin1Char(')');
     return compiles(connection, narrowed) ? narrowed : condition;
 }

@@ -1,5 +1,4 @@
 #include "core/SqlConnection.h"
-#include "core/SearchIndex.h"
 #include "core/PageMemory.h"
 #include "core/Region.h"
 #include "core/SqlFunctions.h"
@@ -182,7 +181,6 @@ SqlConnection::SqlConnection(sqlite3* db, const QString& path, int pageSize) : m
 
 SqlConnection::~SqlConnection()
 {
-    SearchIndex::Release(m_db);
     sqlite3_close_v2(m_db);
 }
 

@@ -561,6 +561,14 @@ bool SearchWordCharacter(std::string_view text, size_t& i)
     return QChar::isLetterOrNumber(foldFast(cp));
 }
 
+size_t SearchCharacters(std::string_view text)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n)
+        decode(text, i);
+    return n;
+}
+
 bool NextSearchWord(std::string_view text, size_t from, size_t* start, size_t* end, bool* valid)
 {
     size_t i = from;

@@ -31,6 +31,8 @@ bool LikePatternIgnoresDiacritics(std::string_view pattern, bool withEscape);
 // is valid UTF-8. A LIKE literal without wildcards that holds only such characters matches
 // within one word of the text, whatever the folding.
 bool NextSearchWord(std::string_view text, size_t from, size_t* start, size_t* end, bool* valid);
+// The number of characters of `text` as like() reads them.
+size_t SearchCharacters(std::string_view text);
 // Whether the character at byte `i` (decoded as like() does) belongs to a word; `i` moves past it.
 bool SearchWordCharacter(std::string_view text, size_t& i);
 

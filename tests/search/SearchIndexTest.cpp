@@ -4,14 +4,19 @@
 #include "support/ProgramFolderFixture.h"
 
 #include "../../bench/RecipeGenerator.h"
+#include "core/Categories.h"
 #include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/RecipeRecords.h"
 #include "core/SearchCondition.h"
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 #include "core/TextUtils.h"
+#include "recipes/RecipeSave.h"
 #include "recipes/SearchCriteria.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <random>
@@ -154,4 +159,143 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
     }
     // Most searches have a word the index answers.
     EXPECT_GT(narrowed, 200);
+}
+
+namespace {
+// The recipes whose indexed words in `column` include `word`.
+Ids indexedWith(const char* column, const char* word)
+{
+    Ids ids;
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT r.ID FROM HledaniText t JOIN Recepty r ON r.rowid = t.docid "
+                                          "WHERE HledaniText MATCH '%1:%2'")
+                               .arg(QString::fromUtf8(column), QString::fromUtf8(word)));
+    while (q.next())
+        ids.insert(q.text(0));
+    EXPECT_FALSE(q.failed()) << qPrintable(q.failure().message);
+    return ids;
+}
+
+void catchUp()
+{
+    QString why;
+    while (SearchIndex::Waiting(*Spojeni()) > 0)
+        ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
+}
+
+const char* const kSearches[] = {
+    "Nazev LIKE '%guláš%'",
+    "(Suroviny LIKE '%hladké mouky%') AND (Hodnoceni=3)",
+    "(Suroviny LIKE '%VEJCE%' OR Suroviny LIKE '%mléka%') AND (Suroviny NOT LIKE '%cibule%')",
+    "(Postup LIKE '%jiskou%') AND (Kategorie=1 OR Kategorie=2 OR Kategorie=21)",
+    "Nazev LIKE 'Kuř%' AND Poznamka LIKE '%babičky%'",
+};
+}
+
+TEST_F(SearchIndexTest, AnOlderFileGetsItsIndexAndFindsTheSameRecipes)
+{
+    // A file of an earlier build: the same recipes, no index.
+    for (const char* sql : {"DROP TRIGGER HledaniPredZmenou", "DROP TRIGGER HledaniPoZmene",
+                            "DROP TRIGGER HledaniPredVymazem", "DROP TRIGGER HledaniPoVymazu", "DROP TABLE HledaniText",
+                            "DROP TABLE HledaniSlova", "DROP TABLE HledaniFronta", "DROP TABLE HledaniStav"})
+        ASSERT_TRUE(Spojeni()->exec(QString::fromLatin1(sql))) << sql;
+    ASSERT_FALSE(SearchIndex::Ready(*Spojeni()));
+    for (const char* c : kSearches) // without an index the condition runs as it is
+        EXPECT_EQ(SearchIndex::Narrowed(*Spojeni(), QString::fromUtf8(c)), QString::fromUtf8(c));
+
+    // Opened by the program: the index is there at once, every recipe waiting for its words, and
+    // the searches find the same recipes at every step of the filling.
+    SearchIndex::EnsureForMainConnection();
+    ASSERT_TRUE(SearchIndex::Ready(*Spojeni()));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 2000);
+    QString why;
+    for (int step = 0; step < 3; ++step) {
+        for (const char* c : kSearches)
+            EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+        ASSERT_EQ(SearchIndex::CatchUp(*Spojeni(), 1000, &why), step < 2 ? 1000 : 0) << qPrintable(why);
+    }
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+
+    // Built again by the maintenance tool, with its progress told.
+    qint64 lastDone = -1, lastTotal = -1;
+    ASSERT_TRUE(SearchIndex::Build(
+        *Spojeni(), [&](qint64 done, qint64 total) { lastDone = done, lastTotal = total; }, &why))
+        << qPrintable(why);
+    EXPECT_EQ(lastDone, 2000);
+    EXPECT_EQ(lastTotal, 2000);
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+}
+
+TEST_F(SearchIndexTest, TheIndexFollowsSavesEditsDeletesAndImports)
+{
+    NastaveniEditace options{false, false, false, false};
+    FormularReceptu f;
+    f.nazev = QStringLiteral("Kvajdovník pečený");
+    f.kategorie = NazvyKategorii(1);
+    f.pocetOsob = QStringLiteral("4");
+    f.casovaNarocnost = QStringLiteral("30");
+    f.datum = QStringLiteral("1.2.2024");
+    f.suroviny = QStringLiteral("200 g zrzavých bobulí\r\n1 lžíce medu");
+    f.postup = QStringLiteral("Bobule rozmačkáme.");
+    const VysledekUlozeni saved = UlozeniReceptu(f, QImage(), options);
+    ASSERT_EQ(saved.stav, StavUlozeni::Ulozeno);
+    const Ids one = {saved.id};
+    // Waiting for its words, it is a candidate of every search.
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 1);
+    EXPECT_TRUE(sameBothWays(QStringLiteral("Suroviny LIKE '%zrzav%'")));
+    EXPECT_EQ(found(SearchIndex::Narrowed(*Spojeni(), QStringLiteral("Suroviny LIKE '%zrzav%'"))), one);
+    catchUp();
+    EXPECT_EQ(indexedWith("Suroviny", "zrzavých"), one);
+    EXPECT_EQ(indexedWith("Nazev", "kvajdovník"), one);
+
+    // An edit that takes a word out and puts another in.
+    f.id = saved.id;
+    f.suroviny = QStringLiteral("200 g modrých bobulí\r\n1 lžíce medu");
+    ASSERT_EQ(UlozeniReceptu(f, QImage(), options).stav, StavUlozeni::Ulozeno);
+    EXPECT_TRUE(indexedWith("Suroviny", "zrzavých").isEmpty()); // gone with the change
+    EXPECT_TRUE(sameBothWays(QStringLiteral("Suroviny LIKE '%modrých%'")));
+    catchUp();
+    EXPECT_TRUE(indexedWith("Suroviny", "zrzavých").isEmpty());
+    EXPECT_EQ(indexedWith("Suroviny", "modrých"), one);
+    EXPECT_TRUE(found(SearchIndex::Narrowed(*Spojeni(), QStringLiteral("Suroviny LIKE '%zrzav%'"))).isEmpty());
+
+    // A change of other columns leaves the words alone.
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Hodnoceni = 3 WHERE ID = ") + LiteralSQL(saved.id));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_EQ(indexedWith("Suroviny", "modrých"), one);
+
+    // Deleted (as the main window deletes), and deleted while still waiting.
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(VymazaniReceptu(saved.id, nullptr));
+    EXPECT_TRUE(indexedWith("Suroviny", "modrých").isEmpty());
+    f.id.clear();
+    const VysledekUlozeni again = UlozeniReceptu(f, QImage(), options);
+    ASSERT_EQ(again.stav, StavUlozeni::Ulozeno);
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(VymazaniReceptu(again.id, nullptr));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    {
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT count(*) FROM HledaniText"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.integer(0), 2000);
+    }
+
+    // A batch import of many recipes in one transaction.
+    ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 3000, 99));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 3000);
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+    catchUp();
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+
+    // A write that is rolled back leaves the index as it was.
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("BEGIN")));
+    ExecOrFail(QStringLiteral("DELETE FROM Recepty WHERE Nazev LIKE '%guláš%'"));
+    EXPECT_TRUE(indexedWith("Nazev", "guláš").isEmpty());
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+    EXPECT_FALSE(found("Nazev LIKE '%guláš%'").isEmpty());
 }
