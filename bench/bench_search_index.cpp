@@ -261,7 +261,7 @@ void Import10000(benchmark::State& state, bool withIndex)
         state.SkipWithError(withIndex ? "no index: run BuildIndex first" : "the index is there already");
         return;
     }
-    quint32 seed = withIndex ? 9000 : 7000;
+    static quint32 seed = 7000;
     for (auto _ : state) {
         if (!bench::InsertRecipes(*Spojeni(), 10000, ++seed))
             state.SkipWithError("the batch could not be written");
@@ -290,14 +290,12 @@ void ImportWithoutTriggers(benchmark::State& state)
     }
     Spojeni()->exec(QStringLiteral("DROP TRIGGER HledaniPoVlozeni; DROP TRIGGER HledaniPredZmenou; DROP TRIGGER "
                                    "HledaniPoZmene; DROP TRIGGER HledaniPredVymazem; DROP TRIGGER HledaniPoVymazu;"));
-    quint32 seed = 5000;
+    static quint32 seed = 5000;
     for (auto _ : state)
         if (!bench::InsertRecipes(*Spojeni(), 10000, ++seed))
             state.SkipWithError("the batch could not be written");
-    // The recipes written meanwhile wait for their words like any others.
-    Spojeni()->exec(triggers
-                    + QStringLiteral("INSERT OR IGNORE INTO HledaniFronta(R) SELECT rowid FROM Recepty "
-                                     "WHERE rowid NOT IN (SELECT docid FROM HledaniText)"));
+    // The recipes written meanwhile wait for their words by their numbers, as any new ones.
+    Spojeni()->exec(triggers);
 }
 
 // The words of the imported recipes going into the index afterwards (in slices between events

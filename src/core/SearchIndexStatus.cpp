@@ -15,7 +15,8 @@ struct CatchUpState {
     bool running = false;
     qint64 total = 0;
     qint64 done = 0;
-    QString shown; // the progress text last put into the status line
+    QString shown;      // the progress text last put into the status line
+    QString underneath; // what the line told before (the count of the list), given back at the end
 };
 CatchUpState& state()
 {
@@ -31,8 +32,8 @@ void showProgress()
         return; // a few recipes are indexed before anyone could read it
     const QString text = TextLokalizace(QStringLiteral("HI001")) + QLatin1Char(' ')
                          + QString::number(std::min<qint64>(100, s.done * 100 / s.total)) + QStringLiteral(" %");
-    if (!s.shown.isEmpty() && main->statusText(4) != s.shown)
-        return; // the status line tells something else now: leave it
+    if (main->statusText(4) != s.shown)
+        s.underneath = main->statusText(4); // a new list told its count meanwhile
     main->setStatusText(4, text);
     s.shown = text;
 }
@@ -41,7 +42,7 @@ void finish()
 {
     CatchUpState& s = state();
     if (MainWindowServices* main = HlavniOkno(); main && !s.shown.isEmpty() && main->statusText(4) == s.shown)
-        main->setStatusText(4, QString());
+        main->setStatusText(4, s.underneath);
     s = CatchUpState();
 }
 

@@ -1,12 +1,14 @@
 // The word index against the plain search conditions over generated recipes in a real keyed
 // database: the same recipes found for random searches, with the diacritics folding on and off;
 // an older file gets its index; the index follows saves, edits, deletes and imports.
+#include "SearchFixture.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "../../bench/RecipeGenerator.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/RecipeRecords.h"
 #include "core/SearchCondition.h"
 #include "core/SearchIndex.h"
@@ -16,7 +18,9 @@
 #include "recipes/RecipeSave.h"
 #include "recipes/SearchCriteria.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 #include <QRegularExpression>
 #include <QSet>
 #include <random>
@@ -298,4 +302,35 @@ TEST_F(SearchIndexTest, TheIndexFollowsSavesEditsDeletesAndImports)
     ASSERT_TRUE(Spojeni()->exec(QStringLiteral("ROLLBACK")));
     EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
     EXPECT_FALSE(found("Nazev LIKE '%guláš%'").isEmpty());
+}
+
+class SearchIndexWindowTest : public SearchWindowFixture { };
+
+TEST_F(SearchIndexWindowTest, TheIndexFillsBetweenEventsWithItsProgressInTheStatusLineAndTheListUsesIt)
+{
+    ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 3000, 77));
+    ASSERT_FALSE(SearchIndex::Ready(*Spojeni())); // a file of an earlier build
+    SearchIndex::EnsureForMainConnection();
+    ASSERT_TRUE(SearchIndex::Ready(*Spojeni()));
+    const QString progress = TextLokalizace(QStringLiteral("HI001"));
+    ASSERT_FALSE(progress.isEmpty());
+    bool told = false;
+    QElapsedTimer clock;
+    clock.start();
+    // The list finds the same recipes while the index fills and once it is full.
+    const QString condition = QStringLiteral("(Nazev LIKE '%knedlík%') AND (Suroviny NOT LIKE '%cibule%')");
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_EQ(listedSet(), found(condition));
+    const QString count = w->statusText(4);
+    while (SearchIndex::Waiting(*Spojeni()) > 0 && clock.elapsed() < 60000) {
+        told = told || w->statusText(4).startsWith(progress);
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_TRUE(told);
+    QTest::qWait(50);
+    EXPECT_EQ(w->statusText(4), count); // the line tells the list's count again
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_EQ(listedSet(), found(condition));
+    EXPECT_GT(listedSet().size(), 10);
 }
