@@ -22,7 +22,8 @@ namespace {
 
 struct Token {
     enum Kind { Word, Number, String, Open, Close, Other } kind;
-    QString text; // a string's value without quotes
+    QString text;               // a string's value without quotes
+    qsizetype from = 0, to = 0; // where it stands in the condition
 };
 
 // Splits the condition into tokens; nullopt for text that is no plain condition.
@@ -35,6 +36,7 @@ std::optional<QList<Token>> tokens(const QString& sql)
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('\'')) {
+            const qsizetype start = i;
             QString value;
             ++i;
             for (;;) {
@@ -51,25 +53,25 @@ std::optional<QList<Token>> tokens(const QString& sql)
                 }
                 value += sql.at(i++);
             }
-            out.append({Token::String, value});
+            out.append({Token::String, value, start, i});
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             const qsizetype s = i;
             while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
                 ++i;
-            out.append({Token::Word, sql.mid(s, i - s)});
+            out.append({Token::Word, sql.mid(s, i - s), s, i});
         } else if (c.isDigit()) {
             const qsizetype s = i;
             while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
                 ++i;
-            out.append({Token::Number, sql.mid(s, i - s)});
+            out.append({Token::Number, sql.mid(s, i - s), s, i});
         } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            out.append({c == QLatin1Char('(') ? Token::Open : Token::Close, QString(c)});
+            out.append({c == QLatin1Char('(') ? Token::Open : Token::Close, QString(c), i, i + 1});
             ++i;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`') || c == QLatin1Char(';')
                    || c == QLatin1Char('-') || c == QLatin1Char('/')) {
             return std::nullopt; // quoted names, comments, a second statement: left as they are
         } else {
-            out.append({Token::Other, QString(c)});
+            out.append({Token::Other, QString(c), i, i + 1});
             ++i;
         }
     }
@@ -92,9 +94,23 @@ bool forbidden(const Token& t)
 
 const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};
 
+struct Replacement {
+    qsizetype from, to;
+    QString text;
+};
+
 class Narrower {
 public:
-    Narrower(SqlConnection& connection, const QList<Token>& tokens) : m_db(connection), m_t(tokens) { }
+    // `waiting`: the test of a recipe whose words are not indexed yet ("" when none waits).
+    Narrower(SqlConnection& connection, const QList<Token>& tokens, const QString& waiting)
+        : m_db(connection), m_t(tokens), m_waiting(waiting)
+    {
+    }
+
+    // Word tests the index answers exactly, with what to run in their place.
+    const QList<Replacement>& replacements() const { return m_replacements; }
+    // Tests on indexed text columns left to read the texts.
+    int textTestsLeft() const { return m_textTestsLeft; }
 
     // The narrowing of the whole condition ("" for none); false when the condition is not
     // one this reader understands.
@@ -108,7 +124,10 @@ public:
 private:
     SqlConnection& m_db;
     const QList<Token>& m_t;
+    QString m_waiting;
     qsizetype m_i = 0;
+    QList<Replacement> m_replacements;
+    int m_textTestsLeft = 0;
 
     bool atEnd() const { return m_i >= m_t.size(); }
 
@@ -188,21 +207,41 @@ private:
         if (depth != 0 || m_i == start)
             return false;
         out->clear();
+        bool exact = false;
         if (m_i - start == 3 && m_t[start].kind == Token::Word && is(m_t[start + 1], "LIKE")
             && m_t[start + 2].kind == Token::String)
             for (const char* column : kIndexed)
                 if (is(m_t[start], column))
-                    *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text);
+                    *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text, &exact);
+        if (exact) {
+            // The index answers this test for every indexed recipe: only waiting ones read the text.
+            const QString atom = m_t[start].text + QStringLiteral(" LIKE ") + LiteralSQL(m_t[start + 2].text);
+            m_replacements.append({m_t[start].from, m_t[m_i - 1].to,
+                                   m_waiting.isEmpty()
+                                       ? QLatin1Char('(') + *out + QLatin1Char(')')
+                                       : QStringLiteral("(CASE WHEN ") + m_waiting + QStringLiteral(" THEN ") + atom
+                                             + QStringLiteral(" ELSE ") + *out + QStringLiteral(" END)")});
+            return true;
+        }
+        for (qsizetype k = start; k < m_i; ++k)
+            for (const char* column : kIndexed)
+                if (is(m_t[k], column))
+                    ++m_textTestsLeft;
         return true;
     }
 
     // The recipes whose `column` may match `pattern`: for each run of word characters of the
     // pattern, those holding a word that contains it (begins or ends with it, or is it, where
     // the pattern bounds it).
-    QString likeNarrowing(QLatin1String column, const QString& pattern)
+    QString likeNarrowing(QLatin1String column, const QString& pattern, bool* exact)
     {
         const QByteArray bytes = pattern.toUtf8();
         const std::string_view p(bytes.constData(), static_cast<size_t>(bytes.size()));
+        // "%word%" of letters and digits only: the recipes holding a word that contains it are
+        // exactly those the test finds.
+        const bool containsShape = p.size() >= 2 && p.front() == '%' && p.back() == '%'
+                                   && p.substr(1, p.size() - 2).find_first_of("%_") == std::string_view::npos;
+        *exact = false;
         QStringList parts;
         size_t i = 0;
         while (i < p.size()) {
@@ -226,11 +265,16 @@ private:
                     continue; // shorter than any indexed word: the texts answer it
                 const bool boundedBefore = s > 0 || !openBefore;
                 const bool boundedAfter = e < run.size() || !openAfter;
+                const bool whole = containsShape && s == 0 && e == run.size();
                 const QString part = wordPart(column, run.substr(s, e - s), boundedBefore, boundedAfter);
-                if (part == QLatin1String("0"))
+                if (part == QLatin1String("0")) {
+                    *exact = whole;
                     return part; // no recipe holds such a word
-                if (!part.isEmpty())
-                    parts << part;
+                }
+                if (part.isEmpty())
+                    continue;
+                *exact = whole;
+                parts << part;
             }
         }
         return parts.join(QStringLiteral(" AND "));
@@ -298,10 +342,6 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     const std::optional<QList<Token>> t = tokens(condition);
     if (!t || !Ready(connection))
         return condition;
-    Narrower narrower(connection, *t);
-    QString narrowing;
-    if (!narrower.run(&narrowing) || narrowing.isEmpty())
-        return condition;
     // Recipes whose words are not indexed yet are candidates of every search.
     bool waiting = false;
     {
@@ -309,13 +349,27 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
                                               "FROM Recepty) > (SELECT Hranice FROM HledaniStav)"));
         waiting = !q.next() || q.integer(0) != 0;
     }
+    const QString waitingTest = waiting ? QStringLiteral("(rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN "
+                                                         "(SELECT R FROM HledaniFronta))")
+                                        : QString();
+    Narrower narrower(connection, *t, waitingTest);
+    QString narrowing;
+    if (!narrower.run(&narrowing) || narrowing.isEmpty())
+        return condition;
     if (waiting) {
-        narrowing = QLatin1Char('(') + narrowing
-                    + QStringLiteral(
-                        ") OR rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN (SELECT R FROM HledaniFronta)");
+        narrowing = QLatin1Char('(') + narrowing + QStringLiteral(") OR ") + waitingTest;
         ScheduleCatchUp();
     }
-    const QString narrowed = QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + condition + QLatin1Char(')');
+    // The tests the index answers exactly run as membership tests.
+    QString rewritten;
+    qsizetype copied = 0;
+    for (const Replacement& r : narrower.replacements()) {
+        rewritten += QStringView(condition).sliced(copied, r.from - copied);
+        rewritten += r.text;
+        copied = r.to;
+    }
+    rewritten += QStringView(condition).sliced(copied);
+    const QString narrowed = QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + rewritten + QLatin1Char(')');
     return compiles(connection, narrowed) ? narrowed : condition;
 }
 
