@@ -9,8 +9,10 @@
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +94,10 @@ bool forbidden(const Token& t)
     return false;
 }
 
+// From this share of the collection on (in per cent), candidates are read faster in order from
+// the smallest index than one by one from the table.
+constexpr qint64 kScanFromPercent = 4;
+
 const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};
 
 struct Replacement {
@@ -102,10 +108,14 @@ struct Replacement {
 class Narrower {
 public:
     // `waiting`: the test of a recipe whose words are not indexed yet ("" when none waits).
-    Narrower(SqlConnection& connection, const QList<Token>& tokens, const QString& waiting)
-        : m_db(connection), m_t(tokens), m_waiting(waiting)
+    // `scan`: membership written so that the engine reads the recipes in order, not one by one.
+    Narrower(SqlConnection& connection, const QList<Token>& tokens, const QString& waiting, bool scan)
+        : m_db(connection), m_t(tokens), m_waiting(waiting), m_rowid(scan ? "+rowid" : "rowid")
     {
     }
+
+    // How many recipes the narrowing lets through at most, by the index.
+    qint64 estimate(const QString& narrowing) const { return m_estimates.value(narrowing, kMany); }
 
     // Word tests the index answers exactly, with what to run in their place.
     const QList<Replacement>& replacements() const { return m_replacements; }
@@ -128,6 +138,9 @@ private:
     qsizetype m_i = 0;
     QList<Replacement> m_replacements;
     int m_textTestsLeft = 0;
+    QLatin1String m_rowid;
+    static constexpr qint64 kMany = std::numeric_limits<qint64>::max() / 4;
+    QHash<QString, qint64> m_estimates; // narrowing -> recipes it lets through at most
 
     bool atEnd() const { return m_i >= m_t.size(); }
 
@@ -140,10 +153,13 @@ private:
             QString right;
             if (!conjunction(&right))
                 return false;
-            if (out->isEmpty() || right.isEmpty())
+            if (out->isEmpty() || right.isEmpty()) {
                 out->clear(); // a side that restricts nothing lets every row through
-            else
+            } else {
+                const qint64 n = estimate(*out) + estimate(right);
                 *out = QLatin1Char('(') + *out + QStringLiteral(") OR (") + right + QLatin1Char(')');
+                m_estimates.insert(*out, n);
+            }
         }
         return true;
     }
@@ -157,10 +173,13 @@ private:
             QString right;
             if (!operand(&right))
                 return false;
-            if (out->isEmpty())
+            if (out->isEmpty()) {
                 *out = right;
-            else if (!right.isEmpty())
+            } else if (!right.isEmpty()) {
+                const qint64 n = std::min(estimate(*out), estimate(right));
                 *out += QStringLiteral(" AND ") + right;
+                m_estimates.insert(*out, n);
+            }
         }
         return true;
     }
@@ -179,6 +198,7 @@ private:
             if (!atEnd() && m_t[m_i].kind != Token::Close && !is(m_t[m_i], "AND") && !is(m_t[m_i], "OR"))
                 return false;
             *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
+            m_estimates.insert(*out, estimate(inner));
             return true;
         }
         // A simple test: tokens up to the next AND or OR outside parentheses (the AND of a
@@ -268,6 +288,7 @@ private:
                 const bool whole = containsShape && s == 0 && e == run.size();
                 const QString part = wordPart(column, run.substr(s, e - s), boundedBefore, boundedAfter);
                 if (part == QLatin1String("0")) {
+                    m_estimates.insert(part, 0);
                     *exact = whole;
                     return part; // no recipe holds such a word
                 }
@@ -277,7 +298,12 @@ private:
                 parts << part;
             }
         }
-        return parts.join(QStringLiteral(" AND "));
+        qint64 n = kMany;
+        for (const QString& part : std::as_const(parts))
+            n = std::min(n, estimate(part));
+        const QString joined = parts.join(QStringLiteral(" AND "));
+        m_estimates.insert(joined, n);
+        return joined;
     }
 
     QString wordPart(QLatin1String column, std::string_view piece, bool boundedBefore, bool boundedAfter)
@@ -320,7 +346,16 @@ private:
         for (qsizetype k = 0; k < terms.size(); k += 64)
             selects << QStringLiteral("SELECT docid FROM HledaniText WHERE HledaniText MATCH ")
                            + LiteralSQL(terms.mid(k, 64).join(QStringLiteral(" OR ")));
-        return QStringLiteral("rowid IN (") + selects.join(QStringLiteral(" UNION ")) + QLatin1Char(')');
+        const QString candidates = selects.join(QStringLiteral(" UNION "));
+        qint64 n = kMany;
+        {
+            SqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM (") + candidates + QLatin1Char(')'));
+            if (q.next())
+                n = q.integer(0);
+        }
+        const QString part = m_rowid + QStringLiteral(" IN (") + candidates + QLatin1Char(')');
+        m_estimates.insert(part, n);
+        return part;
     }
 };
 
@@ -352,10 +387,25 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     const QString waitingTest = waiting ? QStringLiteral("(rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN "
                                                          "(SELECT R FROM HledaniFronta))")
                                         : QString();
-    Narrower narrower(connection, *t, waitingTest);
+    std::optional<Narrower> narrower;
+    narrower.emplace(connection, *t, waitingTest, false);
     QString narrowing;
-    if (!narrower.run(&narrowing) || narrowing.isEmpty())
+    if (!narrower->run(&narrowing) || narrowing.isEmpty())
         return condition;
+    // Many candidates are read faster in order from the smallest index than one by one from
+    // the table, when no test needs the texts any more.
+    qint64 recipes = 0;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT ifnull(max(rowid),0) FROM Recepty"));
+        if (q.next())
+            recipes = q.integer(0);
+    }
+    if (narrower->textTestsLeft() == 0 && narrower->estimate(narrowing) > recipes * kScanFromPercent / 100) {
+        narrower.emplace(connection, *t, waitingTest, true);
+        narrowing.clear();
+        if (!narrower->run(&narrowing) || narrowing.isEmpty())
+            return condition;
+    }
     if (waiting) {
         narrowing = QLatin1Char('(') + narrowing + QStringLiteral(") OR ") + waitingTest;
         ScheduleCatchUp();
@@ -363,7 +413,7 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     // The tests the index answers exactly run as membership tests.
     QString rewritten;
     qsizetype copied = 0;
-    for (const Replacement& r : narrower.replacements()) {
+    for (const Replacement& r : narrower->replacements()) {
         rewritten += QStringView(condition).sliced(copied, r.from - copied);
         rewritten += r.text;
         copied = r.to;
