@@ -419,7 +419,10 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
         copied = r.to;
     }
     rewritten += QStringView(condition).sliced(copied);
-    const QString narrowed = QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + rewritten + QLatin1Char(')');
+    // When the index answers every word test and nothing waits, the membership tests say it all.
+    const QString narrowed = !waiting && narrower->textTestsLeft() == 0 && !narrower->replacements().isEmpty()
+                                 ? rewritten
+                                 : QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + rewritten + QLatin1Char(')');
     return compiles(connection, narrowed) ? narrowed : condition;
 }
 
