@@ -1,0 +1,508 @@
+#include "exchange/RecipeXml.h"
+
+#include "exchange/MealMasterReader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <libxml/HTMLparser.h>
+
+namespace {
+
+constexpr int kNejvetsiHloubka = 64;        // no recipe file nests deeper
+constexpr qsizetype kKus = 64 * 1024;       // bytes read from the file at once
+constexpr qsizetype kHistorie = 256 * 1024; // converted bytes kept behind the parser
+
+// Windows-1252's characters for the bytes 0x80-0x9F (0 where it has none: read as Latin-1).
+constexpr char16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+inline char16_t cp1252(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0 && kCp1252[b - 0x80])
+        return kCp1252[b - 0x80];
+    return b;
+}
+
+// The length of a UTF-8 sequence starting at `p` (`n` bytes there), 0 when it is none, -1 when
+// it is cut by the end of the bytes.
+int delkaUtf8(const unsigned char* p, qsizetype n)
+{
+    const unsigned char b = p[0];
+    int delka = 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        delka = 2;
+    else if (b >= 0xE0 && b <= 0xEF)
+        delka = 3;
+    else if (b >= 0xF0 && b <= 0xF4)
+        delka = 4;
+    else
+        return 0;
+    for (int i = 1; i < delka; ++i) {
+        if (i >= n)
+            return -1;
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    // Overlong forms and surrogates are no UTF-8.
+    if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) || (b == 0xF0 && p[1] < 0x90)
+        || (b == 0xF4 && p[1] >= 0x90))
+        return 0;
+    return delka;
+}
+
+// The encoding an XML declaration at the start of `bytes` names, lower-cased; "" when none.
+QByteArray deklarovaneKodovani(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype konec = bytes.indexOf("?>");
+    const QByteArray deklarace = bytes.left(konec < 0 ? 512 : konec);
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(deklarace));
+    return m.hasMatch() ? m.captured(1).trimmed().toLower().toLatin1() : QByteArray();
+}
+
+QChar entita(QStringView jmeno)
+{
+    const QByteArray n = jmeno.toUtf8();
+    const htmlEntityDesc* e = htmlEntityLookup(reinterpret_cast<const xmlChar*>(n.constData()));
+    if (!e || e->value > 0xFFFF)
+        return QLatin1Char(' ');
+    return QChar(static_cast<char16_t>(e->value));
+}
+
+}
+
+ZdrojXml::ZdrojXml(QIODevice* vstup) : vstup_(vstup) { }
+
+qint64 ZdrojXml::bytesAvailable() const
+{
+    return (vystup_.size() - pozice_) + QIODevice::bytesAvailable() + (konec_ ? 0 : 1);
+}
+
+QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
+{
+    QByteArray bytes = zbytek_ + vstup;
+    zbytek_.clear();
+    QString text;
+    if (kodovani_ == Kodovani::Utf16le || kodovani_ == Kodovani::Utf16be) {
+        if (bytes.size() % 2 && !konec) {
+            zbytek_ = bytes.right(1);
+            bytes.chop(1);
+        }
+        text.resize(bytes.size() / 2);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const unsigned char a = p[2 * i], b = p[2 * i + 1];
+            text[i] = QChar(static_cast<char16_t>(kodovani_ == Kodovani::Utf16le ? a | (b << 8) : (a << 8) | b));
+        }
+        return text;
+    }
+    text.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            text += QChar(b);
+            ++i;
+            continue;
+        }
+        if (kodovani_ == Kodovani::Utf8) {
+            const int delka = delkaUtf8(p + i, n - i);
+            if (delka < 0 && !konec) {
+                zbytek_ = bytes.mid(i);
+                break;
+            }
+            if (delka > 0) {
+                text += QString::fromUtf8(reinterpret_cast<const char*>(p + i), delka);
+                i += delka;
+                continue;
+            }
+        }
+        // A byte that is no UTF-8 in a UTF-8 file: the Windows quotes such files hold.
+        text += QChar(cp1252(b));
+        ++i;
+    }
+    return text;
+}
+
+bool ZdrojXml::doplnit()
+{
+    if (konec_)
+        return false;
+    QByteArray bytes = vstup_->read(kKus);
+    if (bytes.isEmpty())
+        konec_ = true;
+    if (prvni_ && !konec_) {
+        // The first kilobyte decides the encoding.
+        while (bytes.size() < 1024) {
+            const QByteArray dalsi = vstup_->read(kKus);
+            if (dalsi.isEmpty())
+                break;
+            bytes += dalsi;
+        }
+    }
+    QString text;
+    if (prvni_) {
+        prvni_ = false;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            bytes.remove(0, 3);
+        } else if (bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes[0] == '<' && bytes[1] == 0)) {
+            kodovani_ = Kodovani::Utf16le;
+            if (bytes.startsWith("\xFF\xFE"))
+                bytes.remove(0, 2);
+        } else if (bytes.startsWith("\xFE\xFF") || (bytes.size() > 1 && bytes[0] == 0 && bytes[1] == '<')) {
+            kodovani_ = Kodovani::Utf16be;
+            if (bytes.startsWith("\xFE\xFF"))
+                bytes.remove(0, 2);
+        } else {
+            const QByteArray nazev = deklarovaneKodovani(bytes);
+            if (!nazev.isEmpty() && nazev != "utf-8" && nazev != "utf8" && !nazev.startsWith("utf-16") && nazev != "ucs-2")
+                kodovani_ = Kodovani::Cp1252;
+        }
+        text = dekodovani(bytes, konec_);
+        // The declaration goes: its order or encoding is often not what XML allows, and the
+        // text is UTF-8 from here on. Its line breaks stay.
+        if (text.startsWith(QLatin1String("<?xml"))) {
+            const qsizetype e = text.indexOf(QLatin1String("?>"));
+            if (e > 0) {
+                const qsizetype zlomu = text.left(e).count(QLatin1Char('\n'));
+                text.replace(0, e + 2, QString(zlomu, QLatin1Char('\n')));
+            }
+        }
+    } else {
+        text = dekodovani(bytes, konec_);
+    }
+    if (text.isEmpty())
+        return !konec_;
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+            c = QLatin1Char(' ');
+    }
+    // Keep a window of what the parser has read, for a new start after an error.
+    if (pozice_ > 2 * kHistorie) {
+        const qsizetype pryc = pozice_ - kHistorie;
+        historieRadek_ += QByteArrayView(vystup_.constData(), pryc).count('\n');
+        historieOd_ += pryc;
+        vystup_.remove(0, pryc);
+        pozice_ -= pryc;
+    }
+    vystup_ += text.toUtf8();
+    return true;
+}
+
+qint64 ZdrojXml::readData(char* data, qint64 maxlen)
+{
+    while (pozice_ >= vystup_.size())
+        if (!doplnit())
+            return pozice_ >= vystup_.size() ? -1 : 0;
+    const qint64 n = qMin<qint64>(maxlen, vystup_.size() - pozice_);
+    memcpy(data, vystup_.constData() + pozice_, static_cast<size_t>(n));
+    pozice_ += n;
+    return n;
+}
+
+bool ZdrojXml::navazani(qint64 radek, const QByteArray& znacka, const QByteArray& uvod, qint64* posun)
+{
+    // Where the line starts in the window (its first byte when the line is older).
+    qint64 od = 0;
+    for (qint64 r = historieRadek_; r < radek && od < vystup_.size(); ++r) {
+        const qsizetype z = vystup_.indexOf('\n', od);
+        if (z < 0) {
+            od = vystup_.size();
+            break;
+        }
+        od = z + 1;
+    }
+    qint64 absolutne = historieOd_ + od;
+    if (posledniStart_ >= 0)
+        absolutne = qMax(absolutne, posledniStart_ + 1);
+    for (;;) {
+        qsizetype i = vystup_.indexOf(znacka, absolutne - historieOd_);
+        while (i >= 0 && i + znacka.size() < vystup_.size()) {
+            const char c = vystup_[i + znacka.size()];
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/')
+                break;
+            i = vystup_.indexOf(znacka, i + 1);
+        }
+        if (i >= 0 && i + znacka.size() < vystup_.size()) {
+            *posun = historieRadek_ + QByteArrayView(vystup_.constData(), i).count('\n') - 1;
+            pozice_ = i;
+            vystup_.insert(i, uvod);
+            // The tag now stands behind the inserted start; the next search begins after it.
+            posledniStart_ = historieOd_ + i + uvod.size();
+            return true;
+        }
+        // Not here yet: read on, keeping the end where a tag may be cut.
+        absolutne = qMax(absolutne, historieOd_ + vystup_.size() - znacka.size());
+        pozice_ = vystup_.size();
+        if (!doplnit())
+            return false;
+    }
+}
+
+bool CtecXml::dalsi()
+{
+    if (r.atEnd())
+        return false;
+    const QXmlStreamReader::TokenType t = r.readNext();
+    if (t == QXmlStreamReader::StartElement) {
+        if (++hloubka_ > kNejvetsiHloubka) {
+            hluboko_ = true;
+            r.raiseError(QStringLiteral("too-deep"));
+            return false;
+        }
+    } else if (t == QXmlStreamReader::EndElement) {
+        --hloubka_;
+    }
+    return t != QXmlStreamReader::Invalid && t != QXmlStreamReader::EndDocument;
+}
+
+bool CtecXml::uvnitr(int d)
+{
+    return dalsi() && !(r.isEndElement() && hloubka_ < d);
+}
+
+bool CtecXml::dite(int d, const char* jmeno) const
+{
+    return r.isStartElement() && hloubka_ == d + 1 && r.name() == QLatin1String(jmeno);
+}
+
+QString CtecXml::atribut(const char* jmeno) const
+{
+    return r.attributes().value(QLatin1String(jmeno)).toString();
+}
+
+QString CtecXml::text(qsizetype nejvic)
+{
+    if (!r.isStartElement())
+        return {};
+    const int d = hloubka_;
+    QString t;
+    while (uvnitr(d)) {
+        if (r.isCharacters()) {
+            if (t.size() < nejvic)
+                t += r.text().left(nejvic - t.size());
+        } else if (r.isEntityReference()) {
+            t += entita(r.name());
+        }
+    }
+    return t;
+}
+
+StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
+                          const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty)
+{
+    ZdrojXml zdroj(&vstup);
+    // Unbuffered: after an error the next parser reads from where the source starts anew.
+    zdroj.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const QLatin1String koren(popis.koren), jmeno(popis.zaznam);
+    const QByteArray znacka = QByteArray("<") + popis.zaznam;
+    const QByteArray uvod = QByteArray("<") + popis.koren + ">";
+    qint64 posun = 0;
+    bool korenNalezen = false;
+    bool navazano = false;
+    for (;;) {
+        CtecXml c(&zdroj, posun);
+        bool vZaznamu = false;
+        bool zadnyZaznam = true;
+        qint64 radekZaznamu = 0;
+        QString nazev;
+        while (c.dalsi()) {
+            if (!c.r.isStartElement())
+                continue;
+            if (!korenNalezen) {
+                if (c.r.name() != koren)
+                    return StavCteni::JinyFormat;
+                korenNalezen = true;
+                continue;
+            }
+            if (c.r.name() != jmeno)
+                continue;
+            zadnyZaznam = false;
+            vZaznamu = true;
+            radekZaznamu = c.radek();
+            nazev.clear();
+            zaznam(c, nazev);
+            if (c.r.hasError())
+                break;
+            vZaznamu = false;
+        }
+        if (!c.r.hasError() || !korenNalezen)
+            return korenNalezen ? StavCteni::Precteno : StavCteni::JinyFormat;
+        const QString duvod = c.prilisHluboko() ? QStringLiteral("too-deep") : QStringLiteral("bad-xml");
+        if (vZaznamu)
+            odmitnuty({static_cast<int>(radekZaznamu), {}, nazev.simplified(), duvod});
+        else if (navazano && zadnyZaznam)
+            odmitnuty({static_cast<int>(posun + 1), {}, {}, duvod});
+        if (c.r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            return StavCteni::Precteno;
+        qint64 dalsiPosun = 0;
+        if (!zdroj.navazani(c.radek(), znacka, uvod, &dalsiPosun))
+            return StavCteni::Precteno;
+        posun = dalsiPosun;
+        navazano = true;
+    }
+}
+
+StavCteni CteniSouboruXml(const QString& cesta, const PopisXml& popis,
+                          const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty)
+{
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        return StavCteni::Nelze;
+    return CteniZaznamuXml(f, popis, zaznam, odmitnuty);
+}
+
+bool KorenXml(const QByteArray& zacatek, const char* koren)
+{
+    QString t;
+    if (zacatek.startsWith("\xFF\xFE") || (zacatek.size() > 1 && zacatek[0] == '<' && zacatek[1] == 0))
+        t = QStringDecoder(QStringDecoder::Utf16LE).decode(zacatek);
+    else if (zacatek.startsWith("\xFE\xFF") || (zacatek.size() > 1 && zacatek[0] == 0 && zacatek[1] == '<'))
+        t = QStringDecoder(QStringDecoder::Utf16BE).decode(zacatek);
+    else
+        t = QString::fromLatin1(zacatek);
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n) {
+        const QChar c = t[i];
+        if (c.isSpace() || c == QChar(0xFEFF) || c == QChar(0xEF) || c == QChar(0xBB) || c == QChar(0xBF)) {
+            ++i;
+        } else if (QStringView(t).mid(i).startsWith(QLatin1String("<?"))) {
+            const qsizetype e = t.indexOf(QLatin1String("?>"), i);
+            if (e < 0)
+                return false;
+            i = e + 2;
+        } else if (QStringView(t).mid(i).startsWith(QLatin1String("<!--"))) {
+            const qsizetype e = t.indexOf(QLatin1String("-->"), i);
+            if (e < 0)
+                return false;
+            i = e + 3;
+        } else if (QStringView(t).mid(i).startsWith(QLatin1String("<!"))) {
+            bool vZavorce = false;
+            for (++i; i < n && (t[i] != QLatin1Char('>') || vZavorce); ++i)
+                if (t[i] == QLatin1Char('['))
+                    vZavorce = true;
+                else if (t[i] == QLatin1Char(']'))
+                    vZavorce = false;
+            ++i;
+        } else if (c == QLatin1Char('<')) {
+            qsizetype e = i + 1;
+            while (e < n
+                   && (t[e].isLetterOrNumber() || t[e] == QLatin1Char('_') || t[e] == QLatin1Char('-')
+                       || t[e] == QLatin1Char('.') || t[e] == QLatin1Char(':')))
+                ++e;
+            return QStringView(t).mid(i + 1, e - i - 1) == QLatin1String(koren);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+QString RadekSuroviny(const QString& mnozstvi, const QString& jednotka, const QString& text)
+{
+    QString radek;
+    for (const QString& cast : {MnozstviMM(mnozstvi.simplified()), JednotkaZeSlova(jednotka), text.simplified()})
+        if (!cast.isEmpty()) {
+            if (!radek.isEmpty())
+                radek += QLatin1Char(' ');
+            radek += cast;
+        }
+    return radek;
+}
+
+QString JednotkaZeSlova(const QString& jednotka)
+{
+    QString j = jednotka.simplified();
+    // One letter: "t" is a teaspoon and "T" a tablespoon, as in the old recipe files.
+    if (j == QLatin1String("t") || j == QLatin1String("T") || j == QLatin1String("c"))
+        return JednotkaMM(j);
+    while (j.endsWith(QLatin1Char('.')))
+        j.chop(1);
+    const QString m = j.toLower();
+    static const struct {
+        const char* slova;
+        const char* kod;
+    } tabulka[] = {
+        {"teaspoon teaspoons tsp tsps tspn ts", "t"},
+        {"tablespoon tablespoons tbsp tbsps tbs tbl tbls tblsp tb", "T"},
+        {"cup cups", "c"},
+        {"pinch pinches", "pn"},
+        {"drop drops", "dr"},
+        {"package packages pkg pkgs packet packets", "pk"},
+        {"can cans", "cn"},
+        {"slice slices", "sl"},
+        {"bunch bunches", "bn"},
+        {"each ea piece pieces", "ea"},
+        {"small", "sm"},
+        {"medium", "md"},
+        {"large", "lg"},
+        {"gram grams g gr", "g"},
+        {"kilogram kilograms kg", "kg"},
+        {"milliliter milliliters millilitre millilitres ml", "ml"},
+        {"deciliter deciliters decilitre decilitres dl", "dl"},
+        {"liter liters litre litres l", "l"},
+        {"ounce ounces oz", "oz"},
+        {"pound pounds lb lbs", "lb"},
+    };
+    for (const auto& t : tabulka)
+        for (const QByteArray& slovo : QByteArray(t.slova).split(' '))
+            if (m == QLatin1String(slovo))
+                return JednotkaMM(QString::fromLatin1(t.kod));
+    return jednotka.simplified();
+}
+
+QStringList RadkyTextu(const QString& text)
+{
+    QStringList radky;
+    for (QStringView r : QStringView(text).split(QLatin1Char('\n'))) {
+        const QString s = r.toString().simplified();
+        if (!s.isEmpty())
+            radky << s;
+    }
+    return radky;
+}
+
+void VytezekReceptu(ReceptZeSouboru& recept, const QString& mnozstvi, const QString& jednotka)
+{
+    const QString q = mnozstvi.simplified(), u = jednotka.simplified();
+    if (q.isEmpty() && u.isEmpty())
+        return;
+    static const QRegularExpression porce(QStringLiteral("^(servings?|portions?|persons?|people|porc[eíi]?|osob[ay]?)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cislo(QStringLiteral("^(\\d{1,4})(?!\\d|[.,/]\\d)"));
+    const QRegularExpressionMatch m = cislo.match(q);
+    if ((u.isEmpty() || porce.match(u).hasMatch()) && m.hasMatch() && m.captured(1).toInt() > 0) {
+        if (recept.recept.porce == 0)
+            recept.recept.porce = m.captured(1).toInt();
+        return;
+    }
+    recept.vytezek = (q + QLatin1Char(' ') + u).trimmed();
+}
+
+QString NazevObrazku(const QString& zaklad, const QByteArray& data)
+{
+    QString nazev;
+    for (const QChar c : zaklad)
+        if ((c.unicode() < 0x80 && c.isLetterOrNumber()) || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            nazev += c;
+    if (nazev.isEmpty())
+        nazev = QStringLiteral("obrazek");
+    const char* pripona = ".jpg";
+    if (data.startsWith("\x89PNG"))
+        pripona = ".png";
+    else if (data.startsWith("GIF8"))
+        pripona = ".gif";
+    else if (data.startsWith("BM"))
+        pripona = ".bmp";
+    else if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        pripona = ".webp";
+    return nazev.left(64) + QLatin1String(pripona);
+}

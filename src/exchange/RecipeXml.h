@@ -1,0 +1,121 @@
+#pragma once
+#include "exchange/RecipeFiles.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+// What the XML recipe files of other cookbooks share: reading them as their programs write
+// them (declarations out of order, Windows-1252 text declared ISO-8859-1), a nesting limit,
+// and going on with the next record after a record that is not well-formed.
+
+// A file's bytes as UTF-8 XML, read as the parser asks for them. The XML declaration is
+// dropped (its line breaks kept, so lines keep their numbers); its encoding chooses how bytes
+// are read: UTF-8 (a byte that is no UTF-8 is read as Windows-1252), UTF-16 by its byte-order
+// mark, and Windows-1252 for every single-byte set (ISO-8859-1 files hold its quotes).
+// Characters XML does not allow become blanks.
+class ZdrojXml : public QIODevice {
+public:
+    explicit ZdrojXml(QIODevice* vstup);
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+
+    // Starts the text anew at the first `znacka` (a start tag's "<" and name) from line
+    // `radek` on, behind `uvod`, for a new parser; never at or before an earlier start. False
+    // when no such tag follows. `posun` receives what to add to the new parser's line numbers.
+    bool navazani(qint64 radek, const QByteArray& znacka, const QByteArray& uvod, qint64* posun);
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool doplnit();
+    QString dekodovani(const QByteArray& bytes, bool konec);
+
+    enum class Kodovani { Utf8, Cp1252, Utf16le, Utf16be };
+    QIODevice* vstup_;
+    Kodovani kodovani_ = Kodovani::Utf8;
+    bool prvni_ = true;
+    bool konec_ = false;
+    QByteArray zbytek_; // bytes of a character cut by the chunk's end
+    QByteArray vystup_; // converted, not yet read
+    qsizetype pozice_ = 0;
+    QByteArray historie_; // the last bytes read, for a new start after an error
+    qint64 historieRadek_ = 1;
+    qint64 historieOd_ = 0; // offset of historie_'s first byte in the converted text
+    qint64 posledniStart_ = -1;
+};
+
+// QXmlStreamReader with the depth of open elements, a nesting limit and texts kept within a
+// size; lines count from the original file's first line.
+class CtecXml {
+public:
+    CtecXml(QIODevice* zdroj, qint64 posunRadku) : r(zdroj), posun_(posunRadku) { }
+    // The next token; false at the end or at an error (a nesting past the limit included).
+    bool dalsi();
+    // The next token inside the element opened at depth `d`; false at its end or an error.
+    bool uvnitr(int d);
+    // Open elements, the current start element counted.
+    int hloubka() const { return hloubka_; }
+    // The current token is the start of a child of the element at depth `d` named `jmeno`.
+    bool dite(int d, const char* jmeno) const;
+    qint64 radek() const { return r.lineNumber() + posun_; }
+    QString atribut(const char* jmeno) const;
+    // All text of the current element and the elements in it, read to its end; what goes
+    // past `nejvic` characters is dropped.
+    QString text(qsizetype nejvic = 1 << 20);
+    // The same on one line, blanks run together.
+    QString radekTextu() { return text().simplified(); }
+    bool prilisHluboko() const { return hluboko_; }
+
+    QXmlStreamReader r;
+
+private:
+    qint64 posun_;
+    int hloubka_ = 0;
+    bool hluboko_ = false;
+};
+
+// How one format lays its records out: the root element, the record's element (found at any
+// depth below the root, outside another record).
+struct PopisXml {
+    const char* koren;
+    const char* zaznam;
+};
+
+// Reads every record of an XML file: `zaznam` is called at each record's start element and
+// reads it to its end, writing the title into `nazev` as soon as it knows it. A record that is
+// not well-formed is refused ("bad-xml", "too-deep") and reading goes on at the next record.
+// JinyFormat when the root is not `popis.koren`.
+StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
+                          const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty);
+
+// The same for a file by its path; Nelze when it cannot be opened.
+StavCteni CteniSouboruXml(const QString& cesta, const PopisXml& popis,
+                          const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty);
+
+// Whether the first bytes of a file are XML whose root element is `koren` (a byte-order mark,
+// the declaration, comments and a document type may come before it).
+bool KorenXml(const QByteArray& zacatek, const char* koren);
+
+// One ingredient line in the program's form: the amount as the program writes numbers
+// ("1 1/2" is "1,5"), the program's unit name, the text.
+QString RadekSuroviny(const QString& mnozstvi, const QString& jednotka, const QString& text);
+
+// The program's unit name for a unit as English recipe files write it ("teaspoon", "tsp.",
+// "Tbsp", "cups", "ounces"); the unit as it stands when the program has none.
+QString JednotkaZeSlova(const QString& jednotka);
+
+// Lines of a text trimmed, empty ones dropped.
+QStringList RadkyTextu(const QString& text);
+
+// The yield as an amount and unit: whole servings go to `porce`, anything else ("2 loaves")
+// to `vytezek`.
+void VytezekReceptu(ReceptZeSouboru& recept, const QString& mnozstvi, const QString& jednotka);
+
+// A bare file name for a picture's bytes: `zaklad` with the extension its first bytes tell
+// (".jpg" when they tell none).
+QString NazevObrazku(const QString& zaklad, const QByteArray& data);
