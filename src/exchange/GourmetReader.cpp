@@ -1,6 +1,7 @@
 #include "exchange/GourmetReader.h"
 
 #include "exchange/HtmlText.h"
+#include "exchange/MealMasterReader.h"
 #include "exchange/RecipeXml.h"
 #include "exchange/SchemaRecipe.h"
 
@@ -82,6 +83,21 @@ void odstavceMarkupu(const QString& text, QStringList& vysledek)
         vysledek << RadkyTextu(HtmlText::textZMarkupu(radek));
 }
 
+// "1/2 hours", "1 1/2 hours", "15 min" in minutes; -1 for none.
+int minuty(const QString& text)
+{
+    static const QRegularExpression zlomek(QStringLiteral("(\\d+\\s+)?\\d+/\\d+"));
+    QString t = text;
+    QRegularExpressionMatch m;
+    qsizetype od = 0;
+    while ((m = zlomek.match(t, od)).hasMatch()) {
+        const QString cislo = MnozstviMM(m.captured(0));
+        t.replace(m.capturedStart(0), m.capturedLength(0), cislo);
+        od = m.capturedStart(0) + cislo.size();
+    }
+    return MinutyZTrvani(t);
+}
+
 void surovina(CtecXml& c, QStringList& suroviny)
 {
     const int d = c.hloubka();
@@ -159,9 +175,10 @@ void recept(CtecXml& c, QString& nazev, Stav& stav)
             z.recept.nazev = c.radekTextu();
             nazev = z.recept.nazev;
         } else if (jmeno == QLatin1String("category")) {
-            const QString t = c.radekTextu();
-            if (!t.isEmpty())
-                z.recept.kategorie << t;
+            // The program writes a recipe's categories into one element, parted by commas.
+            for (const QString& k : c.radekTextu().split(QLatin1Char(',')))
+                if (!k.trimmed().isEmpty())
+                    z.recept.kategorie << k.trimmed();
         } else if (jmeno == QLatin1String("cuisine")) {
             const QString t = c.radekTextu();
             if (!t.isEmpty())
@@ -177,9 +194,9 @@ void recept(CtecXml& c, QString& nazev, Stav& stav)
             else
                 VytezekReceptu(z, QString(), t);
         } else if (jmeno == QLatin1String("preptime")) {
-            priprava = MinutyZTrvani(c.radekTextu());
+            priprava = minuty(c.radekTextu());
         } else if (jmeno == QLatin1String("cooktime")) {
-            vareni = MinutyZTrvani(c.radekTextu());
+            vareni = minuty(c.radekTextu());
         } else if (jmeno == QLatin1String("image")) {
             QByteArray b64 = c.text(kNejvetsiObrazek).toLatin1();
             b64.replace('\n', QByteArray())

@@ -19,7 +19,7 @@ QString mnozstvi(CtecXml& c)
     QString text, od, po;
     while (c.uvnitr(d)) {
         if (c.r.isCharacters())
-            text += c.r.text();
+            c.pridatZnaky(text);
         else if (c.r.isStartElement() && c.r.name() == QLatin1String("q1"))
             od = c.radekTextu();
         else if (c.r.isStartElement() && c.r.name() == QLatin1String("q2"))
@@ -89,7 +89,7 @@ void postup(CtecXml& c, QStringList& vysledek)
     QString volny;
     while (c.uvnitr(d)) {
         if (c.r.isCharacters() && c.hloubka() == d) {
-            volny += c.r.text();
+            c.pridatZnaky(volny);
         } else if (je(c, d, "step")) {
             vysledek << RadkyTextu(c.text());
         } else if (je(c, d, "dir-div")) {
@@ -125,7 +125,7 @@ void hlavicka(CtecXml& c, ReceptZeSouboru& z, QStringList& poznamky)
             QString kolik, jednotka;
             while (c.uvnitr(y)) {
                 if (c.r.isCharacters() && c.hloubka() == y)
-                    kolik += c.r.text();
+                    c.pridatZnaky(kolik);
                 else if (je(c, y, "qty"))
                     kolik = mnozstvi(c);
                 else if (je(c, y, "unit"))

@@ -80,7 +80,12 @@ ZdrojXml::ZdrojXml(QIODevice* vstup) : vstup_(vstup) { }
 
 qint64 ZdrojXml::bytesAvailable() const
 {
-    return (vystup_.size() - pozice_) + QIODevice::bytesAvailable() + (konec_ ? 0 : 1);
+    return (2 * text_.size() - bajt_) + QIODevice::bytesAvailable() + (konec_ ? 0 : 1);
+}
+
+bool ZdrojXml::atEnd() const
+{
+    return konec_ && bajt_ >= 2 * text_.size() && QIODevice::bytesAvailable() == 0;
 }
 
 QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
@@ -137,17 +142,15 @@ bool ZdrojXml::doplnit()
     QByteArray bytes = vstup_->read(kKus);
     if (bytes.isEmpty())
         konec_ = true;
-    if (prvni_ && !konec_) {
+    QString text;
+    if (prvni_) {
         // The first kilobyte decides the encoding.
-        while (bytes.size() < 1024) {
+        while (!konec_ && bytes.size() < 1024) {
             const QByteArray dalsi = vstup_->read(kKus);
             if (dalsi.isEmpty())
                 break;
             bytes += dalsi;
         }
-    }
-    QString text;
-    if (prvni_) {
         prvni_ = false;
         if (bytes.startsWith("\xEF\xBB\xBF")) {
             bytes.remove(0, 3);
@@ -166,7 +169,7 @@ bool ZdrojXml::doplnit()
         }
         text = dekodovani(bytes, konec_);
         // The declaration goes: its order or encoding is often not what XML allows, and the
-        // text is UTF-8 from here on. Its line breaks stay.
+        // text is UTF-16 from here on. Its line breaks stay.
         if (text.startsWith(QLatin1String("<?xml"))) {
             const qsizetype e = text.indexOf(QLatin1String("?>"));
             if (e > 0) {
@@ -174,73 +177,78 @@ bool ZdrojXml::doplnit()
                 text.replace(0, e + 2, QString(zlomu, QLatin1Char('\n')));
             }
         }
+        // The mark tells the parser the encoding; it counts no character.
+        text.prepend(QChar(0xFEFF));
+        od_ = -1;
     } else {
         text = dekodovani(bytes, konec_);
     }
     if (text.isEmpty())
         return !konec_;
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
-            c = QLatin1Char(' ');
+    for (qsizetype i = text.startsWith(QChar(0xFEFF)) && text_.isEmpty() ? 1 : 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF || u == 0xFEFF)
+            text[i] = QLatin1Char(' ');
     }
     // Keep a window of what the parser has read, for a new start after an error.
-    if (pozice_ > 2 * kHistorie) {
-        const qsizetype pryc = pozice_ - kHistorie;
-        historieRadek_ += QByteArrayView(vystup_.constData(), pryc).count('\n');
-        historieOd_ += pryc;
-        vystup_.remove(0, pryc);
-        pozice_ -= pryc;
+    const qsizetype precteno = bajt_ / 2;
+    if (precteno > 2 * kHistorie) {
+        const qsizetype pryc = precteno - kHistorie;
+        radekOd_ += QStringView(text_).left(pryc).count(QLatin1Char('\n'));
+        od_ += pryc;
+        text_.remove(0, pryc);
+        bajt_ -= 2 * pryc;
     }
-    vystup_ += text.toUtf8();
+    text_ += text;
     return true;
 }
 
 qint64 ZdrojXml::readData(char* data, qint64 maxlen)
 {
-    while (pozice_ >= vystup_.size())
+    while (bajt_ >= 2 * text_.size())
         if (!doplnit())
-            return pozice_ >= vystup_.size() ? -1 : 0;
-    const qint64 n = qMin<qint64>(maxlen, vystup_.size() - pozice_);
-    memcpy(data, vystup_.constData() + pozice_, static_cast<size_t>(n));
-    pozice_ += n;
+            return bajt_ >= 2 * text_.size() ? -1 : 0;
+    const qint64 n = qMin<qint64>(maxlen, 2 * text_.size() - bajt_);
+    const char* zdroj = reinterpret_cast<const char*>(text_.utf16()) + bajt_;
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    for (qint64 i = 0; i < n; ++i)
+        data[i] = zdroj[(bajt_ + i) % 2 ? i - 1 : i + 1];
+#else
+    memcpy(data, zdroj, static_cast<size_t>(n));
+#endif
+    bajt_ += n;
     return n;
 }
 
-bool ZdrojXml::navazani(qint64 radek, const QByteArray& znacka, const QByteArray& uvod, qint64* posun)
+bool ZdrojXml::navazani(qint64 od, const QString& znacka, const QString& uvod, qint64* posun)
 {
-    // Where the line starts in the window (its first byte when the line is older).
-    qint64 od = 0;
-    for (qint64 r = historieRadek_; r < radek && od < vystup_.size(); ++r) {
-        const qsizetype z = vystup_.indexOf('\n', od);
-        if (z < 0) {
-            od = vystup_.size();
-            break;
-        }
-        od = z + 1;
-    }
-    qint64 absolutne = historieOd_ + od;
+    qint64 hledat = qMax(od, od_);
     if (posledniStart_ >= 0)
-        absolutne = qMax(absolutne, posledniStart_ + 1);
+        hledat = qMax(hledat, posledniStart_ + 1);
     for (;;) {
-        qsizetype i = vystup_.indexOf(znacka, absolutne - historieOd_);
-        while (i >= 0 && i + znacka.size() < vystup_.size()) {
-            const char c = vystup_[i + znacka.size()];
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/')
+        qsizetype i = text_.indexOf(znacka, hledat - od_);
+        while (i >= 0 && i + znacka.size() < text_.size()) {
+            const QChar c = text_[i + znacka.size()];
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
+                || c == QLatin1Char('>') || c == QLatin1Char('/'))
                 break;
-            i = vystup_.indexOf(znacka, i + 1);
+            i = text_.indexOf(znacka, i + 1);
         }
-        if (i >= 0 && i + znacka.size() < vystup_.size()) {
-            *posun = historieRadek_ + QByteArrayView(vystup_.constData(), i).count('\n') - 1;
-            pozice_ = i;
-            vystup_.insert(i, uvod);
-            // The tag now stands behind the inserted start; the next search begins after it.
-            posledniStart_ = historieOd_ + i + uvod.size();
+        if (i >= 0 && i + znacka.size() < text_.size()) {
+            *posun = radekOd_ + QStringView(text_).left(i).count(QLatin1Char('\n')) - 1;
+            // The new parser reads the mark, the start and the file from the tag on; positions
+            // of the inserted characters count as the tag's own.
+            text_.insert(i, QChar(0xFEFF) + uvod);
+            bajt_ = 2 * i;
+            od_ -= 1 + uvod.size();
+            const qint64 tag = od_ + i + 1 + uvod.size();
+            zacatekCteni_ = tag - uvod.size();
+            posledniStart_ = tag;
             return true;
         }
         // Not here yet: read on, keeping the end where a tag may be cut.
-        absolutne = qMax(absolutne, historieOd_ + vystup_.size() - znacka.size());
-        pozice_ = vystup_.size();
+        hledat = qMax(hledat, od_ + text_.size() - znacka.size());
+        bajt_ = 2 * text_.size();
         if (!doplnit())
             return false;
     }
@@ -278,6 +286,13 @@ QString CtecXml::atribut(const char* jmeno) const
     return r.attributes().value(QLatin1String(jmeno)).toString();
 }
 
+void CtecXml::pridatZnaky(QString& t) const
+{
+    constexpr qsizetype nejvic = 1 << 20;
+    if (t.size() < nejvic)
+        t += r.text().left(nejvic - t.size());
+}
+
 QString CtecXml::text(qsizetype nejvic)
 {
     if (!r.isStartElement())
@@ -302,15 +317,13 @@ StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
     // Unbuffered: after an error the next parser reads from where the source starts anew.
     zdroj.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const QLatin1String koren(popis.koren), jmeno(popis.zaznam);
-    const QByteArray znacka = QByteArray("<") + popis.zaznam;
-    const QByteArray uvod = QByteArray("<") + popis.koren + ">";
+    const QString znacka = QLatin1Char('<') + jmeno;
+    const QString uvod = QLatin1Char('<') + koren + QLatin1Char('>');
     qint64 posun = 0;
     bool korenNalezen = false;
-    bool navazano = false;
     for (;;) {
         CtecXml c(&zdroj, posun);
         bool vZaznamu = false;
-        bool zadnyZaznam = true;
         qint64 radekZaznamu = 0;
         QString nazev;
         while (c.dalsi()) {
@@ -324,7 +337,6 @@ StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
             }
             if (c.r.name() != jmeno)
                 continue;
-            zadnyZaznam = false;
             vZaznamu = true;
             radekZaznamu = c.radek();
             nazev.clear();
@@ -335,18 +347,15 @@ StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
         }
         if (!c.r.hasError() || !korenNalezen)
             return korenNalezen ? StavCteni::Precteno : StavCteni::JinyFormat;
+        // A file cut short after its last whole record lost nothing.
+        const bool konec = c.r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
         const QString duvod = c.prilisHluboko() ? QStringLiteral("too-deep") : QStringLiteral("bad-xml");
         if (vZaznamu)
             odmitnuty({static_cast<int>(radekZaznamu), {}, nazev.simplified(), duvod});
-        else if (navazano && zadnyZaznam)
-            odmitnuty({static_cast<int>(posun + 1), {}, {}, duvod});
-        if (c.r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        else if (!konec)
+            odmitnuty({static_cast<int>(c.radek()), {}, {}, duvod});
+        if (konec || !zdroj.navazani(zdroj.pozice(c.r.characterOffset()), znacka, uvod, &posun))
             return StavCteni::Precteno;
-        qint64 dalsiPosun = 0;
-        if (!zdroj.navazani(c.radek(), znacka, uvod, &dalsiPosun))
-            return StavCteni::Precteno;
-        posun = dalsiPosun;
-        navazano = true;
     }
 }
 
@@ -472,9 +481,16 @@ QStringList RadkyTextu(const QString& text)
 
 void VytezekReceptu(ReceptZeSouboru& recept, const QString& mnozstvi, const QString& jednotka)
 {
-    const QString q = mnozstvi.simplified(), u = jednotka.simplified();
+    QString q = mnozstvi.simplified(), u = jednotka.simplified();
     if (q.isEmpty() && u.isEmpty())
         return;
+    // "2 loaves" in one text: the amount and the rest.
+    static const QRegularExpression spolu(QStringLiteral("^([0-9][0-9 ./-]*)\\s+(\\D.*)$"));
+    const QRegularExpressionMatch s = spolu.match(q);
+    if (u.isEmpty() && s.hasMatch()) {
+        q = s.captured(1).trimmed();
+        u = s.captured(2).trimmed();
+    }
     static const QRegularExpression porce(QStringLiteral("^(servings?|portions?|persons?|people|porc[eíi]?|osob[ay]?)$"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression cislo(QStringLiteral("^(\\d{1,4})(?!\\d|[.,/]\\d)"));

@@ -11,21 +11,25 @@
 // them (declarations out of order, Windows-1252 text declared ISO-8859-1), a nesting limit,
 // and going on with the next record after a record that is not well-formed.
 
-// A file's bytes as UTF-8 XML, read as the parser asks for them. The XML declaration is
-// dropped (its line breaks kept, so lines keep their numbers); its encoding chooses how bytes
-// are read: UTF-8 (a byte that is no UTF-8 is read as Windows-1252), UTF-16 by its byte-order
-// mark, and Windows-1252 for every single-byte set (ISO-8859-1 files hold its quotes).
-// Characters XML does not allow become blanks.
+// A file's text as XML for QXmlStreamReader (UTF-16 behind a byte-order mark, so that a
+// parser's character offsets are positions in it), read as the parser asks for it. The XML
+// declaration is dropped (its line breaks kept, so lines keep their numbers); its encoding
+// chooses how bytes are read: UTF-8 (a byte that is no UTF-8 is read as Windows-1252), UTF-16
+// by its byte-order mark, and Windows-1252 for every single-byte set (ISO-8859-1 files hold
+// its quotes). Characters XML does not allow become blanks.
 class ZdrojXml : public QIODevice {
 public:
     explicit ZdrojXml(QIODevice* vstup);
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    bool atEnd() const override;
 
-    // Starts the text anew at the first `znacka` (a start tag's "<" and name) from line
-    // `radek` on, behind `uvod`, for a new parser; never at or before an earlier start. False
+    // Where a parser's character offset lies in the whole text.
+    qint64 pozice(qint64 znakParseru) const { return zacatekCteni_ + znakParseru; }
+    // Starts the text anew for a new parser at the first `znacka` (a start tag's "<" and
+    // name) from position `od` on, behind `uvod`; never at or before an earlier start. False
     // when no such tag follows. `posun` receives what to add to the new parser's line numbers.
-    bool navazani(qint64 radek, const QByteArray& znacka, const QByteArray& uvod, qint64* posun);
+    bool navazani(qint64 od, const QString& znacka, const QString& uvod, qint64* posun);
 
 protected:
     qint64 readData(char* data, qint64 maxlen) override;
@@ -40,12 +44,12 @@ private:
     Kodovani kodovani_ = Kodovani::Utf8;
     bool prvni_ = true;
     bool konec_ = false;
-    QByteArray zbytek_; // bytes of a character cut by the chunk's end
-    QByteArray vystup_; // converted, not yet read
-    qsizetype pozice_ = 0;
-    QByteArray historie_; // the last bytes read, for a new start after an error
-    qint64 historieRadek_ = 1;
-    qint64 historieOd_ = 0; // offset of historie_'s first byte in the converted text
+    QByteArray zbytek_;       // bytes of a character cut by the chunk's end
+    QString text_;            // converted text: a window behind the parser and what it has not read
+    qint64 bajt_ = 0;         // the parser's position in text_, in bytes
+    qint64 od_ = 0;           // position of text_[0] in the whole text
+    qint64 radekOd_ = 1;      // line of text_[0]
+    qint64 zacatekCteni_ = 0; // position of the current parser's first character (after the mark)
     qint64 posledniStart_ = -1;
 };
 
@@ -67,6 +71,8 @@ public:
     // All text of the current element and the elements in it, read to its end; what goes
     // past `nejvic` characters is dropped.
     QString text(qsizetype nejvic = 1 << 20);
+    // Appends the current characters to `t` while it is shorter than a megabyte.
+    void pridatZnaky(QString& t) const;
     // The same on one line, blanks run together.
     QString radekTextu() { return text().simplified(); }
     bool prilisHluboko() const { return hluboko_; }
