@@ -303,3 +303,63 @@ TEST(XmlRecipeFiles, FiftyMegabyteFileIsReadToItsEnd)
     EXPECT_LE(chars, 1 << 20);
     EXPECT_GT(chars, 500000);
 }
+
+TEST(XmlRecipeFiles, ReadingGoesOnAfterARecordThatIsNotWellFormed)
+{
+    const QByteArray junk(300 * 1024, 'j');
+    const struct {
+        QByteArray bytes;
+        const char* read;     // titles read, comma-separated
+        const char* refusals; // "line:reason ..."
+    } cases[] = {
+        // All on one line: the error's place, not its line, tells where to go on.
+        {"<mx2><RcpE name=\"A\"/><RcpE name=\"B\"><Note>x & y</Note></RcpE><RcpE name=\"C\"/></mx2>", "A,C",
+         "1:bad-xml"},
+        // The error inside the record's own start tag.
+        {"<mx2><RcpE name=\"A\"/><RcpE name=\"B&\"/><RcpE name=\"C\"/></mx2>", "A,C", "1:bad-xml"},
+        {"<mx2>\n<RcpE name=\"A\"><Note>x</RcpE>\n<RcpE name=\"B\"><Note>&</Note></RcpE>\n<RcpE name=\"C\"/>\n</mx2>",
+         "C", "2:bad-xml 3:bad-xml"},
+        // The next record far behind the broken one.
+        {"<mx2>\n<RcpE name=\"A\"><Note><</Note></RcpE>\n<!-- " + junk + " -->\n<RcpE name=\"B\"/>\n</mx2>", "B",
+         "2:bad-xml"},
+        // Cut short inside a record, and after one.
+        {"<mx2>\n<RcpE name=\"A\"/>\n<RcpE name=\"B\">\n<Note>", "A", "3:bad-xml"},
+        {"<mx2>\n<RcpE name=\"A\"/>\n", "A", ""},
+        // Text between records that is not XML.
+        {"<mx2>\n<RcpE name=\"A\"/>\n<<>>\n<RcpE name=\"B\"/>\n</mx2>", "A,B", "3:bad-xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        const Read r = readBytes(CteniMasterCookZDat, c.bytes);
+        QStringList titles;
+        for (const ReceptZeSouboru& z : r.recipes)
+            titles << z.recept.nazev;
+        EXPECT_EQ(s(titles.join(QLatin1Char(','))), c.read);
+        EXPECT_EQ(r.refusals(), c.refusals);
+        EXPECT_EQ(r.stav, StavCteni::Precteno);
+    }
+}
+
+TEST(XmlRecipeFiles, CharactersCutByTheReadingChunksStayWhole)
+{
+    // Multi-byte characters on every offset around the 64 KiB chunks the file is read in.
+    for (int shift = 0; shift < 6; ++shift) {
+        QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gourmetDoc><!-- ";
+        const QByteArray open = " --><recipe><title>";
+        // The title's characters begin 60 bytes before the chunk's end, shifted by one each time.
+        bytes += QByteArray(64 * 1024 - 60 - shift - bytes.size() - open.size(), 'c');
+        bytes += open;
+        ASSERT_EQ(bytes.size(), 64 * 1024 - 60 - shift);
+        for (int i = 0; i < 20; ++i)
+            bytes += "ž😀";
+        bytes += "</title></recipe></gourmetDoc>";
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("chunks.grmt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const Read r = readFile(f.fileName(), "GRM");
+        ASSERT_EQ(r.recipes.size(), 1);
+        EXPECT_EQ(s(r.recipes[0].recept.nazev), s(QString(QStringLiteral("ž😀")).repeated(20)));
+    }
+}
