@@ -313,12 +313,11 @@ TEST(XmlRecipeFiles, ReadingGoesOnAfterARecordThatIsNotWellFormed)
         const char* refusals; // "line:reason ..."
     } cases[] = {
         // All on one line: the error's place, not its line, tells where to go on.
-        {"<mx2><RcpE name=\"A\"/><RcpE name=\"B\"><Note>x & y</Note></RcpE><RcpE name=\"C\"/></mx2>", "A,C",
-         "1:bad-xml"},
+        {"<mx2><RcpE name=\"A\"/><RcpE name=\"B\"><Note>x & y</Note></RcpE><RcpE name=\"C\"/></mx2>", "A,C", "1:bad-xml"},
         // The error inside the record's own start tag.
         {"<mx2><RcpE name=\"A\"/><RcpE name=\"B&\"/><RcpE name=\"C\"/></mx2>", "A,C", "1:bad-xml"},
-        {"<mx2>\n<RcpE name=\"A\"><Note>x</RcpE>\n<RcpE name=\"B\"><Note>&</Note></RcpE>\n<RcpE name=\"C\"/>\n</mx2>",
-         "C", "2:bad-xml 3:bad-xml"},
+        {"<mx2>\n<RcpE name=\"A\"><Note>x</RcpE>\n<RcpE name=\"B\"><Note>&</Note></RcpE>\n<RcpE name=\"C\"/>\n</mx2>", "C",
+         "2:bad-xml 3:bad-xml"},
         // The next record far behind the broken one.
         {"<mx2>\n<RcpE name=\"A\"><Note><</Note></RcpE>\n<!-- " + junk + " -->\n<RcpE name=\"B\"/>\n</mx2>", "B",
          "2:bad-xml"},
