@@ -65,6 +65,18 @@ QByteArray deklarovaneKodovani(const QByteArray& bytes)
     return m.hasMatch() ? m.captured(1).trimmed().toLower().toLatin1() : QByteArray();
 }
 
+// Line breaks in the first `n` characters of `text` as XML counts them: CR LF, CR and LF.
+qint64 zlomyRadku(const QString& text, qsizetype n)
+{
+    qint64 zlomu = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))))
+            ++zlomu;
+    }
+    return zlomu;
+}
+
 QChar entita(QStringView jmeno)
 {
     const QByteArray n = jmeno.toUtf8();
@@ -173,8 +185,11 @@ bool ZdrojXml::doplnit()
         if (text.startsWith(QLatin1String("<?xml"))) {
             const qsizetype e = text.indexOf(QLatin1String("?>"));
             if (e > 0) {
-                const qsizetype zlomu = text.left(e).count(QLatin1Char('\n'));
-                text.replace(0, e + 2, QString(zlomu, QLatin1Char('\n')));
+                QString zlomy;
+                for (const QChar c : QStringView(text).left(e))
+                    if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                        zlomy += c;
+                text.replace(0, e + 2, zlomy);
             }
         }
         // The mark tells the parser the encoding; it counts no character.
@@ -194,7 +209,7 @@ bool ZdrojXml::doplnit()
     const qsizetype precteno = bajt_ / 2;
     if (precteno > 2 * kHistorie) {
         const qsizetype pryc = precteno - kHistorie;
-        radekOd_ += QStringView(text_).left(pryc).count(QLatin1Char('\n'));
+        radekOd_ += zlomyRadku(text_, pryc);
         od_ += pryc;
         text_.remove(0, pryc);
         bajt_ -= 2 * pryc;
@@ -235,7 +250,7 @@ bool ZdrojXml::navazani(qint64 od, const QString& znacka, const QString& uvod, q
             i = text_.indexOf(znacka, i + 1);
         }
         if (i >= 0 && i + znacka.size() < text_.size()) {
-            *posun = radekOd_ + QStringView(text_).left(i).count(QLatin1Char('\n')) - 1;
+            *posun = radekOd_ + zlomyRadku(text_, i) - 1;
             // The new parser reads the mark, the start and the file from the tag on; positions
             // of the inserted characters count as the tag's own.
             text_.insert(i, QChar(0xFEFF) + uvod);

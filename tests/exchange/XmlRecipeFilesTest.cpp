@@ -324,6 +324,10 @@ TEST(XmlRecipeFiles, ReadingGoesOnAfterARecordThatIsNotWellFormed)
         // Cut short inside a record, and after one.
         {"<mx2>\n<RcpE name=\"A\"/>\n<RcpE name=\"B\">\n<Note>", "A", "3:bad-xml"},
         {"<mx2>\n<RcpE name=\"A\"/>\n", "A", ""},
+        // Lines parted by CR alone count as XML counts them, also after a new start.
+        {"<?xml version=\"1.0\"\r standalone=\"yes\"?>\r<mx2>\r<RcpE name=\"A\"><Note>&</Note></RcpE>\r\r<RcpE "
+         "name=\"B\"><Note>&</Note></RcpE>\r\n<RcpE name=\"C\"/></mx2>",
+         "C", "4:bad-xml 6:bad-xml"},
         // Text between records that is not XML.
         {"<mx2>\n<RcpE name=\"A\"/>\n<<>>\n<RcpE name=\"B\"/>\n</mx2>", "A,B", "3:bad-xml"},
     };
