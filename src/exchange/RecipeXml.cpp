@@ -3,6 +3,7 @@
 #include "exchange/MealMasterReader.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -118,13 +119,15 @@ QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
         }
         return text;
     }
-    text.reserve(bytes.size());
+    // Never more characters than bytes: write into a buffer of that size, then cut it.
+    text.resize(bytes.size());
+    QChar* o = text.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            text += QChar(b);
+            *o++ = QChar(b);
             ++i;
             continue;
         }
@@ -135,15 +138,24 @@ QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
                 break;
             }
             if (delka > 0) {
-                text += QString::fromUtf8(reinterpret_cast<const char*>(p + i), delka);
+                char32_t u = b & (delka == 2 ? 0x1F : delka == 3 ? 0x0F : 0x07);
+                for (int k = 1; k < delka; ++k)
+                    u = (u << 6) | (p[i + k] & 0x3F);
+                if (QChar::requiresSurrogates(u)) {
+                    *o++ = QChar(QChar::highSurrogate(u));
+                    *o++ = QChar(QChar::lowSurrogate(u));
+                } else {
+                    *o++ = QChar(static_cast<char16_t>(u));
+                }
                 i += delka;
                 continue;
             }
         }
         // A byte that is no UTF-8 in a UTF-8 file: the Windows quotes such files hold.
-        text += QChar(cp1252(b));
+        *o++ = QChar(cp1252(b));
         ++i;
     }
+    text.truncate(o - text.constData());
     return text;
 }
 
@@ -451,35 +463,41 @@ QString JednotkaZeSlova(const QString& jednotka)
     while (j.endsWith(QLatin1Char('.')))
         j.chop(1);
     const QString m = j.toLower();
-    static const struct {
-        const char* slova;
-        const char* kod;
-    } tabulka[] = {
-        {"teaspoon teaspoons tsp tsps tspn ts", "t"},
-        {"tablespoon tablespoons tbsp tbsps tbs tbl tbls tblsp tb", "T"},
-        {"cup cups", "c"},
-        {"pinch pinches", "pn"},
-        {"drop drops", "dr"},
-        {"package packages pkg pkgs packet packets", "pk"},
-        {"can cans", "cn"},
-        {"slice slices", "sl"},
-        {"bunch bunches", "bn"},
-        {"each ea piece pieces", "ea"},
-        {"small", "sm"},
-        {"medium", "md"},
-        {"large", "lg"},
-        {"gram grams g gr", "g"},
-        {"kilogram kilograms kg", "kg"},
-        {"milliliter milliliters millilitre millilitres ml", "ml"},
-        {"deciliter deciliters decilitre decilitres dl", "dl"},
-        {"liter liters litre litres l", "l"},
-        {"ounce ounces oz", "oz"},
-        {"pound pounds lb lbs", "lb"},
-    };
-    for (const auto& t : tabulka)
-        for (const QByteArray& slovo : QByteArray(t.slova).split(' '))
-            if (m == QLatin1String(slovo))
-                return JednotkaMM(QString::fromLatin1(t.kod));
+    static const QHash<QString, QString> jednotky = [] {
+        static const struct {
+            const char* slova;
+            const char* kod;
+        } tabulka[] = {
+            {"teaspoon teaspoons tsp tsps tspn ts", "t"},
+            {"tablespoon tablespoons tbsp tbsps tbs tbl tbls tblsp tb", "T"},
+            {"cup cups", "c"},
+            {"pinch pinches", "pn"},
+            {"drop drops", "dr"},
+            {"package packages pkg pkgs packet packets", "pk"},
+            {"can cans", "cn"},
+            {"slice slices", "sl"},
+            {"bunch bunches", "bn"},
+            {"each ea piece pieces", "ea"},
+            {"small", "sm"},
+            {"medium", "md"},
+            {"large", "lg"},
+            {"gram grams g gr", "g"},
+            {"kilogram kilograms kg", "kg"},
+            {"milliliter milliliters millilitre millilitres ml", "ml"},
+            {"deciliter deciliters decilitre decilitres dl", "dl"},
+            {"liter liters litre litres l", "l"},
+            {"ounce ounces oz", "oz"},
+            {"pound pounds lb lbs", "lb"},
+        };
+        QHash<QString, QString> h;
+        for (const auto& t : tabulka)
+            for (const QByteArray& slovo : QByteArray(t.slova).split(' '))
+                h.insert(QString::fromLatin1(slovo), JednotkaMM(QString::fromLatin1(t.kod)));
+        return h;
+    }();
+    const auto nalezena = jednotky.constFind(m);
+    if (nalezena != jednotky.constEnd())
+        return *nalezena;
     return jednotka.simplified();
 }
 
