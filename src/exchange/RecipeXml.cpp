@@ -234,15 +234,10 @@ qint64 ZdrojXml::readData(char* data, qint64 maxlen)
 {
     while (bajt_ >= 2 * text_.size())
         if (!doplnit())
-            return bajt_ >= 2 * text_.size() ? -1 : 0;
+            return -1;
+    // The text's own byte order: the mark in front tells the parser which it is.
     const qint64 n = qMin<qint64>(maxlen, 2 * text_.size() - bajt_);
-    const char* zdroj = reinterpret_cast<const char*>(text_.utf16()) + bajt_;
-#if Q_BYTE_ORDER == Q_BIG_ENDIAN
-    for (qint64 i = 0; i < n; ++i)
-        data[i] = zdroj[(bajt_ + i) % 2 ? i - 1 : i + 1];
-#else
-    memcpy(data, zdroj, static_cast<size_t>(n));
-#endif
+    memcpy(data, reinterpret_cast<const char*>(text_.utf16()) + bajt_, static_cast<size_t>(n));
     bajt_ += n;
     return n;
 }
@@ -263,8 +258,8 @@ bool ZdrojXml::navazani(qint64 od, const QString& znacka, const QString& uvod, q
         }
         if (i >= 0 && i + znacka.size() < text_.size()) {
             *posun = radekOd_ + zlomyRadku(text_, i) - 1;
-            // The new parser reads the mark, the start and the file from the tag on; positions
-            // of the inserted characters count as the tag's own.
+            // The new parser reads the mark, the root's start and the file from the tag on.
+            // Positions from the tag on stay what they were.
             text_.insert(i, QChar(0xFEFF) + uvod);
             bajt_ = 2 * i;
             od_ -= 1 + uvod.size();

@@ -11,8 +11,8 @@
 // them (declarations out of order, Windows-1252 text declared ISO-8859-1), a nesting limit,
 // and going on with the next record after a record that is not well-formed.
 
-// A file's text as XML for QXmlStreamReader (UTF-16 behind a byte-order mark, so that a
-// parser's character offsets are positions in it), read as the parser asks for it. The XML
+// A file's text as XML for QXmlStreamReader (UTF-16 in the machine's byte order behind a
+// byte-order mark, so that a parser's character offsets are positions in it), read as the parser asks for it. The XML
 // declaration is dropped (its line breaks kept, so lines keep their numbers); its encoding
 // chooses how bytes are read: UTF-8 (a byte that is no UTF-8 is read as Windows-1252), UTF-16
 // by its byte-order mark, and Windows-1252 for every single-byte set (ISO-8859-1 files hold
