@@ -205,6 +205,15 @@ TEST(XmlRecipeFiles, EachFormatKnowsOnlyItsOwnFiles)
     EXPECT_EQ(r.stav, StavCteni::Precteno);
     EXPECT_EQ(readBytes(CteniMasterCookZDat, "<recipeml><recipe/></recipeml>").stav, StavCteni::JinyFormat);
     EXPECT_EQ(readBytes(CteniRecipeMlZDat, "not XML at all").stav, StavCteni::JinyFormat);
+    // A file that cannot be opened.
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (QByteArray("MX2 RML GRM").contains(f.kod)) {
+            EXPECT_EQ(f.cti(
+                          QStringLiteral("/nonexistent/recipes.xml"), QString(), [](ReceptZeSouboru&&) {},
+                          [](OdmitnutyZaznam&&) {}),
+                      StavCteni::Nelze)
+                << f.kod;
+        }
 }
 
 TEST(XmlRecipeFiles, TextOfOtherCharsetsAndBrokenDeclarations)
