@@ -54,18 +54,6 @@ int delkaUtf8(const unsigned char* p, qsizetype n)
     return delka;
 }
 
-// The encoding an XML declaration at the start of `bytes` names, lower-cased; "" when none.
-QByteArray deklarovaneKodovani(const QByteArray& bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return {};
-    const qsizetype konec = bytes.indexOf("?>");
-    const QByteArray deklarace = bytes.left(konec < 0 ? 512 : konec);
-    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(deklarace));
-    return m.hasMatch() ? m.captured(1).trimmed().toLower().toLatin1() : QByteArray();
-}
-
 // Line breaks in the first `n` characters of `text` as XML counts them: CR LF, CR and LF.
 qint64 zlomyRadku(const QString& text, qsizetype n)
 {
@@ -131,7 +119,9 @@ QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
             ++i;
             continue;
         }
-        if (kodovani_ == Kodovani::Utf8) {
+        // UTF-8 sequences are UTF-8 whatever the file declares: files converted to UTF-8
+        // keep their old declaration, and Windows-1252 text hardly ever forms one.
+        {
             const int delka = delkaUtf8(p + i, n - i);
             if (delka < 0 && !konec) {
                 zbytek_ = bytes.mid(i);
@@ -151,7 +141,7 @@ QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
                 continue;
             }
         }
-        // A byte that is no UTF-8 in a UTF-8 file: the Windows quotes such files hold.
+        // A byte that is no UTF-8: Windows-1252, whose quotes files declared ISO-8859-1 hold.
         *o++ = QChar(cp1252(b));
         ++i;
     }
@@ -168,7 +158,7 @@ bool ZdrojXml::doplnit()
         konec_ = true;
     QString text;
     if (prvni_) {
-        // The first kilobyte decides the encoding.
+        // The first kilobyte holds the byte-order mark and the declaration.
         while (!konec_ && bytes.size() < 1024) {
             const QByteArray dalsi = vstup_->read(kKus);
             if (dalsi.isEmpty())
@@ -186,10 +176,6 @@ bool ZdrojXml::doplnit()
             kodovani_ = Kodovani::Utf16be;
             if (bytes.startsWith("\xFE\xFF"))
                 bytes.remove(0, 2);
-        } else {
-            const QByteArray nazev = deklarovaneKodovani(bytes);
-            if (!nazev.isEmpty() && nazev != "utf-8" && nazev != "utf8" && !nazev.startsWith("utf-16") && nazev != "ucs-2")
-                kodovani_ = Kodovani::Cp1252;
         }
         text = dekodovani(bytes, konec_);
         // The declaration goes: its order or encoding is often not what XML allows, and the

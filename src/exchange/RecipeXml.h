@@ -13,10 +13,10 @@
 
 // A file's text as XML for QXmlStreamReader (UTF-16 in the machine's byte order behind a
 // byte-order mark, so that a parser's character offsets are positions in it), read as the parser asks for it. The XML
-// declaration is dropped (its line breaks kept, so lines keep their numbers); its encoding
-// chooses how bytes are read: UTF-8 (a byte that is no UTF-8 is read as Windows-1252), UTF-16
-// by its byte-order mark, and Windows-1252 for every single-byte set (ISO-8859-1 files hold
-// its quotes). Characters XML does not allow become blanks.
+// declaration is dropped (its line breaks kept, so lines keep their numbers) with the encoding
+// it names: bytes are UTF-16 by their byte-order mark, else UTF-8 where they form UTF-8 and
+// Windows-1252 where they do not, which reads what declares UTF-8, ISO-8859-1 (holding
+// Windows quotes) or Windows-1252 alike. Characters XML does not allow become blanks.
 class ZdrojXml : public QIODevice {
 public:
     explicit ZdrojXml(QIODevice* vstup);
@@ -39,7 +39,7 @@ private:
     bool doplnit();
     QString dekodovani(const QByteArray& bytes, bool konec);
 
-    enum class Kodovani { Utf8, Cp1252, Utf16le, Utf16be };
+    enum class Kodovani { Utf8, Utf16le, Utf16be };
     QIODevice* vstup_;
     Kodovani kodovani_ = Kodovani::Utf8;
     bool prvni_ = true;

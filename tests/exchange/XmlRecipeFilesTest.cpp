@@ -224,6 +224,10 @@ TEST(XmlRecipeFiles, TextOfOtherCharsetsAndBrokenDeclarations)
     } cases[] = {
         // Declared UTF-8 but holding a Windows-1252 quote.
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><mx2><RcpE name=\"\x93Hot\x94 caf\xc3\xa9\"/></mx2>", "“Hot” café"},
+        // Declared ISO-8859-1 but converted to UTF-8 since.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><mx2><RcpE name=\"Caf\xc3\xa9 "
+         "\xe2\x80\x9cnoir\xe2\x80\x9d\"/></mx2>",
+         "Café “noir”"},
         // No declaration, Windows-1252 bytes.
         {"<mx2><RcpE name=\"Caf\xe9\"/></mx2>", "Café"},
         // Declared windows-1250 (read as 1252), a declaration over two lines.
