@@ -379,3 +379,32 @@ TEST(XmlRecipeFiles, CharactersCutByTheReadingChunksStayWhole)
         EXPECT_EQ(s(r.recipes[0].recept.nazev), s(QString(QStringLiteral("ž😀")).repeated(20)));
     }
 }
+
+TEST(XmlRecipeFiles, GourmetReferencesNameTheRecipeTheyPointTo)
+{
+    const auto recipe = [](const char* id, const char* title, const char* ingredients) {
+        return QByteArray("<recipe id=\"") + id + "\"><title>" + title + "</title><ingredient-list>" + ingredients
+               + "</ingredient-list></recipe>";
+    };
+    const QByteArray ref = "<ingref refid=\"2\" amount=\"1/2\" unit=\"cup\"/>";
+    const struct {
+        QByteArray body;
+        const char* read; // each recipe as "title: ingredients", parted by " / "
+    } cases[] = {
+        {recipe("2", "Sauce", "") + recipe("1", "Pasta", ref), "Sauce:  / Pasta: 0,5 hrnek Sauce"},
+        {recipe("1", "Pasta", ref) + recipe("3", "Salad", "") + recipe("2", "Sauce", ""),
+         "Pasta: 0,5 hrnek Sauce / Salad:  / Sauce: "},
+        // A reference to no recipe of the file leaves its line out.
+        {recipe("1", "Pasta", ref + "<ingredient><item>salt</item></ingredient>"), "Pasta: salt"},
+        // The text the reference carries wins.
+        {recipe("1", "Pasta", "<ingref refid=\"9\" amount=\"2\">Pesto</ingref>"), "Pasta: 2 Pesto"},
+    };
+    for (const auto& c : cases) {
+        const Read r = readBytes(CteniGourmetZDat, "<gourmetDoc>" + c.body + "</gourmetDoc>");
+        QStringList read;
+        for (const ReceptZeSouboru& z : r.recipes)
+            read << z.recept.nazev + QStringLiteral(": ") + z.recept.suroviny.join(QLatin1String(", "));
+        EXPECT_EQ(s(read.join(QLatin1String(" / "))), c.read);
+        EXPECT_EQ(r.refusals(), "");
+    }
+}
