@@ -214,6 +214,20 @@ void Searches(benchmark::State& state, std::vector<Query> queries, bool indexed)
     state.counters["hits"] = static_cast<double>(hits);
 }
 
+// What the index's own part of a search costs: the candidates read, the condition rewritten.
+void NarrowOnly(benchmark::State& state, std::vector<Query> queries)
+{
+    if (!ready(state) || !SearchIndex::Ready(*Spojeni()))
+        return;
+    std::vector<QString> conditions;
+    for (const Query& q : queries)
+        conditions.push_back(condition(q));
+    for (auto _ : state)
+        for (const QString& c : conditions)
+            benchmark::DoNotOptimize(SearchIndex::Narrowed(*Spojeni(), c));
+    state.counters["queries"] = static_cast<double>(conditions.size());
+}
+
 std::vector<Query> oneWord()
 {
     return {{"svíčková", "Nazev", false, nullptr},   {"gulas", "Nazev", false, nullptr},
@@ -328,6 +342,8 @@ BENCHMARK_CAPTURE(Searches, indexed_one_word, oneWord(), true)->Unit(benchmark::
 BENCHMARK_CAPTURE(Searches, indexed_two_words, twoWords(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Searches, indexed_forbidden_word, forbidden(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Searches, indexed_category_and_word, categoryWord(), true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(NarrowOnly, one_word, oneWord())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(NarrowOnly, two_words, twoWords())->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Import10000, with_index, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(IndexImported)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ImportWithoutTriggers)->Unit(benchmark::kMillisecond)->Iterations(3);
