@@ -1,4 +1,6 @@
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/SearchIndex.h"
@@ -46,9 +48,25 @@ void finish()
     s = CatchUpState();
 }
 
+// The index writes to the file only once the check of the whole file has found it sound: a
+// damaged file stays as it is for the user to restore.
+bool mayWrite(bool* later)
+{
+    *later = DatabaseCheck::IsRunning();
+    return !*later && DatabaseCheck::Result() != 2 && !DatabaseDamage::Seen();
+}
+
 void slice()
 {
     CatchUpState& s = state();
+    bool later = false;
+    if (!mayWrite(&later)) {
+        if (later)
+            QTimer::singleShot(500, slice);
+        else
+            finish();
+        return;
+    }
     SqlConnection* db = Spojeni();
     if (!db || !Ready(*db)) {
         finish();
@@ -95,6 +113,12 @@ void EnsureForMainConnection()
     SqlConnection* db = Spojeni();
     if (!db)
         return;
+    bool later = false;
+    if (!mayWrite(&later)) {
+        if (later)
+            QTimer::singleShot(500, [] { EnsureForMainConnection(); });
+        return;
+    }
     if (!Ready(*db)) {
         QString why;
         if (!Create(*db, &why)) {

@@ -162,9 +162,9 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
     if (showWindows) {
         showWindows();
-        SearchIndex::EnsureForMainConnection();
         PageWarmUp::Start();
         DatabaseCheck::Start();
+        SearchIndex::EnsureForMainConnection();
     }
     return StartResult::Started;
 }
