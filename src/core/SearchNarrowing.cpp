@@ -349,9 +349,11 @@ private:
         const QString candidates = selects.join(QStringLiteral(" UNION "));
         qint64 n = kMany;
         {
+            // Also proves the full-text queries run: one that fails leaves the test to the texts.
             SqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM (") + candidates + QLatin1Char(')'));
-            if (q.next())
-                n = q.integer(0);
+            if (!q.next())
+                return QString();
+            n = q.integer(0);
         }
         const QString part = m_rowid + QStringLiteral(" IN (") + candidates + QLatin1Char(')');
         m_estimates.insert(part, n);
