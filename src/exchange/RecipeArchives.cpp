@@ -180,10 +180,7 @@ QString BezpecnyNazevSouboru(const QString& text, int delka)
         const char16_t u = c.unicode();
         const bool dobry = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
                            || QStringView(u"-_.()& ").contains(c);
-        if (c.isSpace())
-            nazev += QLatin1Char(' ');
-        else
-            nazev += dobry ? c : QLatin1Char('_');
+        nazev += dobry ? c : QLatin1Char(' ');
     }
     nazev = nazev.simplified();
     auto okraje = [](QString& n) {

@@ -58,8 +58,8 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
 
 // A file name other systems and archivers all accept, made of `text`: letters without their
 // accents ("Guláš" is "Gulas"), digits, blanks, "-", "_", ".", "(", ")" and "&"; any other
-// character becomes "_"; no leading or trailing dot or blank; at most `delka` characters;
-// "recept" when nothing is left.
+// character (a folder separator too) becomes a blank, blanks run together; no leading or
+// trailing dot or blank; at most `delka` characters; "recept" when nothing is left.
 QString BezpecnyNazevSouboru(const QString& text, int delka = 60);
 
 // The usual extension of a picture by its first bytes: "jpg", "png", "gif", "webp", "bmp";

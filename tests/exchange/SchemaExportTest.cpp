@@ -1,0 +1,177 @@
+// The export for other cookbooks: the Nextcloud Cookbook's zip layout with one folder per
+// recipe, read back by the program's own reader (names, ingredients, steps, servings, time,
+// picture bytes), unique safe folder names, the empty queue and a target that cannot be written.
+#include "ImportExportSupport.h"
+
+#include "core/Language.h"
+#include "core/RecipeRecords.h"
+#include "exchange/RecipeArchives.h"
+#include "exchange/SchemaExport.h"
+#include "exchange/SchemaFileReader.h"
+#include "printing/PrintDocument.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+std::string s(const QString& q)
+{
+    return q.toStdString();
+}
+
+QStringList lines(const QString& text)
+{
+    QStringList out;
+    for (const QString& l : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            out << l.trimmed();
+    return out;
+}
+
+class SchemaExport : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        SeedExportRecipes(path("Pictures"));
+        // A real photo for the picture the first recipe names.
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QBuffer buffer(&m_jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPG"));
+        WriteAll(path("Pictures/gulas.jpg"), m_jpeg);
+        QDir().mkpath(path("out"));
+    }
+    QByteArray m_jpeg;
+};
+}
+
+TEST_F(SchemaExport, TheZipReadsBackWithEveryRecipeAndItsPicture)
+{
+    const QString target = path("out/recepty.zip");
+    RecordingProgress progress;
+    const VysledekExportu v = ExportJSON(QStringLiteral("E1,E9,E2,E3"), target, &progress);
+    ASSERT_EQ(v.stav, VysledekExportu::Zapsano);
+    EXPECT_EQ(v.zapsano, 3);
+    EXPECT_EQ(v.vynechano, 1); // E9 is no stored recipe
+    EXPECT_EQ(s(v.cesta), s(target));
+    EXPECT_EQ(progress.maximum, 4);
+    EXPECT_EQ(progress.steps, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(s(progress.caption), s(TitulekExportu(FormatExportu::JSON)));
+
+    // The layout: one folder per recipe with its recipe.json, the picture beside it.
+    ClenyZipu zip;
+    ASSERT_TRUE(zip.otevrit(target));
+    QStringList members;
+    for (const ClenyZipu::Clen& c : zip.cleny())
+        members << c.cesta;
+    members.sort();
+    EXPECT_EQ(s(members.join('|')), "Caj/recipe.json|Gulas/full.jpg|Gulas/recipe.json|Salat po domacku/recipe.json");
+    EXPECT_TRUE(JeReceptSchematu(ReadAll(target).left(64 * 1024), QStringLiteral("recepty.zip")));
+
+    QVector<ReceptZeSouboru> read;
+    QStringList refused;
+    ASSERT_EQ(CteniSchematu(
+                  target, QString(), [&](ReceptZeSouboru&& r) { read.append(std::move(r)); },
+                  [&](OdmitnutyZaznam&& o) { refused << o.duvod; }),
+              StavCteni::Precteno);
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_EQ(read.size(), 3);
+    for (const QString& id : {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")}) {
+        ZaznamReceptu stored;
+        ASSERT_TRUE(NacteniUlozenehoReceptu(id, stored));
+        SCOPED_TRACE(s(stored.Nazev));
+        const ReceptZeSouboru* back = nullptr;
+        for (const ReceptZeSouboru& r : read)
+            if (r.recept.nazev == stored.Nazev)
+                back = &r;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->recept.suroviny, lines(stored.Suroviny));
+        EXPECT_EQ(back->recept.postup, lines(stored.Postup));
+        EXPECT_EQ(back->recept.porce, stored.PocetOsob.toInt());
+        const int minutes = stored.CasovaNarocnost.section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_EQ(back->recept.minuty, minutes > 0 ? minutes : -1);
+        EXPECT_EQ(s(back->recept.autor), s(stored.Autor));
+        EXPECT_EQ(s(back->recept.kategorie.join(", ")), s(stored.Kategorie));
+        EXPECT_EQ(s(back->poznamka), s(stored.Poznamka));
+        if (id == QLatin1String("E1")) {
+            EXPECT_EQ(back->obrazekData, m_jpeg); // the photo's own bytes
+            EXPECT_EQ(s(back->obrazekNazev), "Gulas.jpg");
+        } else {
+            EXPECT_TRUE(back->obrazekData.isEmpty()); // E2's picture is missing, E3 has none
+        }
+    }
+    // The first recipe's fields as the other programs read them.
+    const ReceptZeSouboru& gulas = *std::find_if(read.begin(), read.end(),
+                                                 [](const ReceptZeSouboru& r) { return r.recept.nazev == "Guláš"; });
+    EXPECT_EQ(gulas.recept.minuty, 90);
+    EXPECT_EQ(s(gulas.recept.suroviny.join('|')), "500 g masa|2 cibule");
+    EXPECT_EQ(s(gulas.recept.postup.join('|')), "Dusíme.|Podáváme.");
+}
+
+TEST_F(SchemaExport, RecipeJsonHoldsTheVocabularyOtherCookbooksRead)
+{
+    ZaznamReceptu r;
+    r.Nazev = QStringLiteral(" Bábovka ");
+    r.Kategorie = QStringLiteral("Moučníky a dezerty");
+    r.Suroviny = QStringLiteral("4 vejce\r\n\r\n250 g cukru\r\n");
+    r.Postup = QStringLiteral("Vyšleháme.\r\nPečeme 50 minut.");
+    r.PocetOsob = QStringLiteral("12");
+    r.CasovaNarocnost = QStringLiteral("75 ") + TextLokalizace(QStringLiteral("91404"));
+    r.Autor = QStringLiteral("Babička");
+    r.Poznamka = QStringLiteral("Nejlepší druhý den.");
+    const QJsonObject o = ReceptJakoSchema(r, QStringLiteral("full.jpg"));
+    EXPECT_EQ(s(o["@type"].toString()), "Recipe");
+    EXPECT_EQ(s(o["@context"].toString()), "http://schema.org");
+    EXPECT_EQ(s(o["name"].toString()), "Bábovka");
+    EXPECT_EQ(o["recipeIngredient"].toArray(), (QJsonArray{"4 vejce", "250 g cukru"}));
+    EXPECT_EQ(o["recipeInstructions"].toArray(), (QJsonArray{"Vyšleháme.", "Pečeme 50 minut."}));
+    EXPECT_EQ(o["recipeYield"].toInt(), 12);
+    EXPECT_EQ(s(o["totalTime"].toString()), "PT1H15M0S");
+    EXPECT_EQ(s(o["recipeCategory"].toString()), "Moučníky a dezerty");
+    EXPECT_EQ(s(o["author"].toObject()["name"].toString()), "Babička");
+    EXPECT_EQ(s(o["description"].toString()), "Nejlepší druhý den.");
+    EXPECT_EQ(s(o["image"].toString()), "full.jpg");
+    // Without servings, time and picture those keys stay out.
+    r.PocetOsob.clear();
+    r.CasovaNarocnost.clear();
+    const QJsonObject bare = ReceptJakoSchema(r, QString());
+    EXPECT_FALSE(bare.contains("recipeYield"));
+    EXPECT_FALSE(bare.contains("totalTime"));
+    EXPECT_FALSE(bare.contains("image"));
+}
+
+TEST_F(SchemaExport, FolderNamesAreSafeAndUnique)
+{
+    QSet<QString> used;
+    const char* const names[][2] = {{"Guláš", "Gulas"},        {"Guláš", "Gulas (2)"}, {"GULÁŠ", "GULAS (3)"},
+                                    {"../Guláš", "Gulas (4)"}, {"", "recept"},         {"/", "recept (2)"}};
+    for (const auto& n : names)
+        EXPECT_EQ(s(NazevSlozkyReceptu(QString::fromUtf8(n[0]), used)), n[1]) << n[0];
+}
+
+TEST_F(SchemaExport, NothingToWriteAndATargetThatCannotBeWritten)
+{
+    EXPECT_EQ(ExportJSON(QString(), path("out/a.zip"), nullptr).stav, VysledekExportu::NicKZapisu);
+    EXPECT_EQ(ExportJSON(QStringLiteral("E9"), path("out/a.zip"), nullptr).stav, VysledekExportu::NicKZapisu);
+    EXPECT_FALSE(QFileInfo::exists(path("out/a.zip")));
+
+    // A target that cannot be written: a folder that is not there, a folder of that name.
+    QDir().mkpath(path("out/taken.zip/inside"));
+    for (const QString& target : {path("no/such/folder/recepty.zip"), path("out/taken.zip")}) {
+        SCOPED_TRACE(s(target));
+        const VysledekExportu v = ExportJSON(QStringLiteral("E1"), target, nullptr);
+        EXPECT_EQ(v.stav, VysledekExportu::ChybaZapisu);
+        EXPECT_FALSE(v.chyba.isEmpty());
+        const ZpravaExportu z = ZpravaPoExportu(FormatExportu::JSON, v, false);
+        EXPECT_TRUE(z.text.startsWith(TextLokalizace(QStringLiteral("EX001")))) << s(z.text);
+    }
+    EXPECT_TRUE(QFileInfo(path("out/taken.zip/inside")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path("no")));
+}
