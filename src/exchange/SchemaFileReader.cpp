@@ -276,9 +276,15 @@ StavCteni cteniZipu(const QString& cesta, const PrijemReceptu& recept, const Pri
 bool JeReceptSchematu(const QByteArray& zacatek, const QString& nazevSouboru)
 {
     if (zacatek.startsWith("PK\x03\x04")) {
-        for (const QString& n : NazvyNaZacatkuZipu(zacatek))
-            if (NazevClenu(n).compare(kRecipeJson, Qt::CaseInsensitive) == 0)
+        // A recipe's picture may come before its recipe.json and fill the first bytes.
+        static const QStringList obrazky{QStringLiteral("full.jpg"), QStringLiteral("thumb.jpg"),
+                                         QStringLiteral("thumb16.jpg")};
+        for (const QString& n : NazvyNaZacatkuZipu(zacatek)) {
+            const QString nazev = NazevClenu(n);
+            if (nazev.compare(kRecipeJson, Qt::CaseInsensitive) == 0
+                || (n.contains(QLatin1Char('/')) && obrazky.contains(nazev, Qt::CaseInsensitive)))
                 return true;
+        }
         return false;
     }
     QByteArray t = zacatek.left(4096);

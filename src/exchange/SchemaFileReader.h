@@ -23,7 +23,7 @@ inline constexpr qint64 kNejvetsiJsonSchematu = 64LL * 1024 * 1024;
 inline constexpr qint64 kNejvetsiObrazekSchematu = 32LL * 1024 * 1024;
 
 // A JSON text that speaks of recipes, or a zip archive whose first entries include a
-// `recipe.json`.
+// `recipe.json` or a recipe folder's picture (`full.jpg`, `thumb.jpg`).
 bool JeReceptSchematu(const QByteArray& zacatek, const QString& nazevSouboru);
 
 // Reads a JSON file, a Nextcloud Cookbook zip archive or folder. A JSON file that is no JSON

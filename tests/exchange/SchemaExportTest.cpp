@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/RecipeRecords.h"
 #include "exchange/RecipeArchives.h"
+#include "exchange/RecipeFiles.h"
 #include "exchange/SchemaExport.h"
 #include "exchange/SchemaFileReader.h"
 #include "printing/PrintDocument.h"
@@ -39,9 +40,15 @@ protected:
     {
         ExchangeFixture::SetUp();
         SeedExportRecipes(path("Pictures"));
-        // A real photo for the picture the first recipe names.
-        QImage image(16, 12, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
+        // A real photo for the picture the first recipe names, large enough (noise packs badly)
+        // to fill the first 64 KiB of the archive, where the format is recognised.
+        QImage image(480, 360, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image.setPixel(x, y, seed >> 8);
+            }
         QBuffer buffer(&m_jpeg);
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(image.save(&buffer, "JPG"));
@@ -73,7 +80,15 @@ TEST_F(SchemaExport, TheZipReadsBackWithEveryRecipeAndItsPicture)
         members << c.cesta;
     members.sort();
     EXPECT_EQ(s(members.join('|')), "Caj/recipe.json|Gulas/full.jpg|Gulas/recipe.json|Salat po domacku/recipe.json");
-    EXPECT_TRUE(JeReceptSchematu(ReadAll(target).left(64 * 1024), QStringLiteral("recepty.zip")));
+    // Recognised by its first bytes, also when a large picture comes before the first recipe.json.
+    const QString alone = path("out/gulas.zip");
+    ASSERT_EQ(ExportJSON(QStringLiteral("E1"), alone, nullptr).stav, VysledekExportu::Zapsano);
+    ASSERT_GT(m_jpeg.size(), 64 * 1024);
+    for (const QString& file : {target, alone}) {
+        const FormatReceptu* format = RozpoznaniFormatu(file);
+        ASSERT_NE(format, nullptr);
+        EXPECT_STREQ(format->kod, "SCH");
+    }
 
     QVector<ReceptZeSouboru> read;
     QStringList refused;
