@@ -122,6 +122,32 @@ TEST_F(SchemaExport, TheZipReadsBackWithEveryRecipeAndItsPicture)
             EXPECT_TRUE(back->obrazekData.isEmpty()); // E2's picture is missing, E3 has none
         }
     }
+    // Another program's zip and JSON reader (Python's) finds the same layout: per folder a
+    // recipe.json of type Recipe, and the picture's bytes beside the first recipe.
+    ASSERT_EQ(Python(QStringLiteral(R"(
+import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+out = []
+for name in sorted(z.namelist()):
+    folder, _, file = name.rpartition("/")
+    if file == "recipe.json":
+        r = json.loads(z.read(name).decode("utf-8"))
+        assert r["@type"] == "Recipe", name
+        pictures = [n for n in z.namelist() if n == folder + "/full.jpg"]
+        out.append([folder, r["name"], len(r["recipeIngredient"]), len(r["recipeInstructions"]),
+                    r.get("totalTime", ""), r.get("image", ""), len(z.read(pictures[0])) if pictures else 0])
+open(sys.argv[2], "w", encoding="utf-8").write(json.dumps(out, ensure_ascii=False))
+)"),
+                     {target, path("out/python.json")}),
+              0);
+    const QJsonArray python = QJsonDocument::fromJson(ReadAll(path("out/python.json"))).array();
+    EXPECT_EQ(QString::fromUtf8(QJsonDocument(python).toJson(QJsonDocument::Compact)).toStdString(),
+              QStringLiteral("[[\"Caj\",\"Čaj\",0,0,\"PT0H5M0S\",\"\",0],"
+                             "[\"Gulas\",\"Guláš\",2,2,\"PT1H30M0S\",\"full.jpg\",%1],"
+                             "[\"Salat po domacku\",\"Salát „po domácku“\",3,1,\"\",\"\",0]]")
+                  .arg(m_jpeg.size())
+                  .toStdString());
+
     // The first recipe's fields as the other programs read them.
     const ReceptZeSouboru& gulas = *std::find_if(read.begin(), read.end(),
                                                  [](const ReceptZeSouboru& r) { return r.recept.nazev == "Guláš"; });
