@@ -80,7 +80,8 @@ ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
         schema.insert(QStringLiteral("recipeCategory"), kategorie);
     }
     ReceptZeSouboru r = ReceptZeSouboruSchematu(schema);
-    r.poznamka = SpojeniPoznamek({text(z, "description"), text(z, "notes"), text(z, "source"), text(z, "source_url")});
+    r.poznamka = SpojeniPoznamek(
+        {text(z, "description"), text(z, "notes"), text(z, "nutritional_info"), text(z, "source"), text(z, "source_url")});
 
     const QByteArray obrazek = QByteArray::fromBase64(z.value(QLatin1String("photo_data")).toString().toLatin1());
     const QString pripona = PriponaObrazku(obrazek);

@@ -9,7 +9,7 @@
 // member per recipe (`*.paprikarecipe`), each a gzip-compressed JSON object (name, ingredients
 // and directions as texts with one item per line, servings and times as free text, categories,
 // source, notes, the picture as base64 in photo_data); a single `.paprikarecipe` is one such
-// member on its own.
+// member on its own. Description, notes, nutrition, source and its address become the note.
 
 // Refusal reasons.
 inline constexpr const char* kDuvodClenZipu = "bad-member"; // the archive's member cannot be read

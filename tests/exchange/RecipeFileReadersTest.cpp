@@ -149,6 +149,7 @@ protected:
                            {"source", "Babička"},
                            {"source_url", "https://example.org/rohliky"},
                            {"notes", "Nejlepší čerstvé."},
+                           {"nutritional_info", ""},
                            {"rating", 5},
                            {"photo", ""},
                            {"photo_data", QJsonValue::Null}};
@@ -161,6 +162,7 @@ TEST_F(RecipeFileReaders, APaprikaArchiveFromAMacReadsEveryRecordAndRefusesTheDa
     const QByteArray picture = jpeg(Qt::darkYellow);
     QJsonObject rolls = paprika(QStringLiteral("Rohlíky\n")); // names end in a line break
     rolls["servings"] = "about 20 rolls";
+    rolls["nutritional_info"] = "Kalorie: 120\r\nTuky: 3 g\n";
     rolls["photo"] = "5D3E0F0A-1111-4C1B-9B0E-0A0B0C0D0E0F.jpg";
     rolls["photo_data"] = QString::fromLatin1(picture.toBase64());
     QJsonObject dumplings = paprika(QString::fromUtf8("Knedli\xcc\x81ky")); // decomposed in the record too
@@ -199,7 +201,7 @@ TEST_F(RecipeFileReaders, APaprikaArchiveFromAMacReadsEveryRecordAndRefusesTheDa
     EXPECT_EQ(s(a.vytezek), "about 20 rolls");
     EXPECT_EQ(a.recept.minuty, 75); // prep 15 mins plus cook 1 hr
     EXPECT_EQ(s(a.recept.kategorie.join('|')), "Pečivo|Snídaně");
-    EXPECT_EQ(s(a.poznamka), "Nejlepší čerstvé.\r\nBabička\r\nhttps://example.org/rohliky");
+    EXPECT_EQ(s(a.poznamka), "Nejlepší čerstvé.\r\nKalorie: 120\r\nTuky: 3 g\r\nBabička\r\nhttps://example.org/rohliky");
     EXPECT_EQ(a.obrazekData, picture);
     EXPECT_EQ(s(a.obrazekNazev), "5D3E0F0A-1111-4C1B-9B0E-0A0B0C0D0E0F.jpg");
 
