@@ -37,10 +37,8 @@ QJsonObject ReceptJakoSchema(const ZaznamReceptu& r, const QString& obrazek)
     o.insert(QStringLiteral("name"), r.Nazev.trimmed());
     o.insert(QStringLiteral("description"), r.Poznamka.trimmed());
     o.insert(QStringLiteral("recipeCategory"), r.Kategorie);
-    o.insert(QStringLiteral("keywords"), QString());
-    const int porce = cislo(r.PocetOsob);
-    if (porce > 0)
-        o.insert(QStringLiteral("recipeYield"), porce);
+    // Always there: some importers require it; 0 reads back as no servings given.
+    o.insert(QStringLiteral("recipeYield"), cislo(r.PocetOsob));
     const int minuty = cislo(r.CasovaNarocnost);
     if (minuty > 0)
         o.insert(QStringLiteral("totalTime"), QStringLiteral("PT%1H%2M0S").arg(minuty / 60).arg(minuty % 60));
@@ -56,7 +54,28 @@ QJsonObject ReceptJakoSchema(const ZaznamReceptu& r, const QString& obrazek)
 
 QString NazevSlozkyReceptu(const QString& nazev, QSet<QString>& pouzite)
 {
-    const QString zaklad = BezpecnyNazevSouboru(nazev);
+    // The recipe's own name, as the Nextcloud Cookbook names its folders (an importer finds the
+    // picture by it), without what a file system or archiver refuses in a name.
+    QString zaklad = nazev.normalized(QString::NormalizationForm_C);
+    for (QChar& c : zaklad)
+        if (c.unicode() < 0x20 || c.category() == QChar::Other_Format || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char(' ');
+    zaklad = zaklad.simplified();
+    auto okraje = [](QString& n) {
+        while (!n.isEmpty() && (n.front() == QLatin1Char('.') || n.front() == QLatin1Char(' ')))
+            n.remove(0, 1);
+        while (!n.isEmpty() && (n.back() == QLatin1Char('.') || n.back() == QLatin1Char(' ')))
+            n.chop(1);
+    };
+    okraje(zaklad);
+    if (zaklad.size() > kNejdelsiNazevSlozky) {
+        zaklad.truncate(kNejdelsiNazevSlozky);
+        if (zaklad.back().isHighSurrogate())
+            zaklad.chop(1);
+        okraje(zaklad);
+    }
+    if (zaklad.isEmpty())
+        zaklad = QStringLiteral("recept");
     QString vysledek = zaklad;
     for (int n = 2; pouzite.contains(vysledek.toLower()); ++n)
         vysledek = zaklad + QStringLiteral(" (%1)").arg(n);

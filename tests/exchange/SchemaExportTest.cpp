@@ -79,7 +79,7 @@ TEST_F(SchemaExport, TheZipReadsBackWithEveryRecipeAndItsPicture)
     for (const ClenyZipu::Clen& c : zip.cleny())
         members << c.cesta;
     members.sort();
-    EXPECT_EQ(s(members.join('|')), "Caj/recipe.json|Gulas/full.jpg|Gulas/recipe.json|Salat po domacku/recipe.json");
+    EXPECT_EQ(s(members.join('|')), "Guláš/full.jpg|Guláš/recipe.json|Salát „po domácku“/recipe.json|Čaj/recipe.json");
     // Recognised by its first bytes, also when a large picture comes before the first recipe.json.
     const QString alone = path("out/gulas.zip");
     ASSERT_EQ(ExportJSON(QStringLiteral("E1"), alone, nullptr).stav, VysledekExportu::Zapsano);
@@ -142,9 +142,9 @@ open(sys.argv[2], "w", encoding="utf-8").write(json.dumps(out, ensure_ascii=Fals
               0);
     const QJsonArray python = QJsonDocument::fromJson(ReadAll(path("out/python.json"))).array();
     EXPECT_EQ(QString::fromUtf8(QJsonDocument(python).toJson(QJsonDocument::Compact)).toStdString(),
-              QStringLiteral("[[\"Caj\",\"Čaj\",0,0,\"PT0H5M0S\",\"\",0],"
-                             "[\"Gulas\",\"Guláš\",2,2,\"PT1H30M0S\",\"full.jpg\",%1],"
-                             "[\"Salat po domacku\",\"Salát „po domácku“\",3,1,\"\",\"\",0]]")
+              QStringLiteral("[[\"Guláš\",\"Guláš\",2,2,\"PT1H30M0S\",\"full.jpg\",%1],"
+                             "[\"Salát „po domácku“\",\"Salát „po domácku“\",3,1,\"\",\"\",0],"
+                             "[\"Čaj\",\"Čaj\",0,0,\"PT0H5M0S\",\"\",0]]")
                   .arg(m_jpeg.size())
                   .toStdString());
 
@@ -183,7 +183,7 @@ TEST_F(SchemaExport, RecipeJsonHoldsTheVocabularyOtherCookbooksRead)
     r.PocetOsob.clear();
     r.CasovaNarocnost.clear();
     const QJsonObject bare = ReceptJakoSchema(r, QString());
-    EXPECT_FALSE(bare.contains("recipeYield"));
+    EXPECT_EQ(bare["recipeYield"].toInt(-1), 0); // always there, 0 for not given
     EXPECT_FALSE(bare.contains("totalTime"));
     EXPECT_FALSE(bare.contains("image"));
 }
@@ -191,10 +191,18 @@ TEST_F(SchemaExport, RecipeJsonHoldsTheVocabularyOtherCookbooksRead)
 TEST_F(SchemaExport, FolderNamesAreSafeAndUnique)
 {
     QSet<QString> used;
-    const char* const names[][2] = {{"Guláš", "Gulas"},        {"Guláš", "Gulas (2)"}, {"GULÁŠ", "GULAS (3)"},
-                                    {"../Guláš", "Gulas (4)"}, {"", "recept"},         {"/", "recept (2)"}};
+    const char* const names[][2] = {{"Guláš", "Guláš"},
+                                    {"Guláš", "Guláš (2)"},
+                                    {"GULÁŠ", "GULÁŠ (3)"},
+                                    {"../Guláš", "Guláš (4)"},
+                                    {"Čaj: černý/zelený", "Čaj černý zelený"},
+                                    {"a*b?c\"d<e>f|g\\h", "a b c d e f g h"},
+                                    {" Salát „po domácku“. ", "Salát „po domácku“"},
+                                    {"", "recept"},
+                                    {"/", "recept (2)"}};
     for (const auto& n : names)
         EXPECT_EQ(s(NazevSlozkyReceptu(QString::fromUtf8(n[0]), used)), n[1]) << n[0];
+    EXPECT_EQ(NazevSlozkyReceptu(QString(300, QChar(0x10D)), used).size(), kNejdelsiNazevSlozky);
 }
 
 TEST_F(SchemaExport, NothingToWriteAndATargetThatCannotBeWritten)
