@@ -187,17 +187,24 @@ bool jednaSlozka(const QDir& dir, const PrijemReceptu& recept, const PrijemOdmit
     return true;
 }
 
-StavCteni cteniSlozky(const QString& cesta, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
+// The folder of one recipe, or of recipe folders; else, one level up, the folder that holds
+// the cookbook's folder ("Recipes").
+StavCteni cteniSlozky(const QString& cesta, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty,
+                      bool nadrazena = true)
 {
     const QDir dir(cesta);
     if (!dir.isReadable())
         return StavCteni::Nelze;
     if (jednaSlozka(dir, recept, odmitnuty))
         return StavCteni::Precteno;
+    const QStringList podslozky = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                QDir::Name | QDir::IgnoreCase);
     bool nalezena = false;
-    for (const QString& podslozka :
-         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase))
+    for (const QString& podslozka : podslozky)
         nalezena = jednaSlozka(QDir(dir.filePath(podslozka)), recept, odmitnuty) || nalezena;
+    if (!nalezena && nadrazena)
+        for (const QString& podslozka : podslozky)
+            nalezena = cteniSlozky(dir.filePath(podslozka), recept, odmitnuty, false) == StavCteni::Precteno || nalezena;
     return nalezena ? StavCteni::Precteno : StavCteni::JinyFormat;
 }
 

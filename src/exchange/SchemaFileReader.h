@@ -26,7 +26,8 @@ inline constexpr qint64 kNejvetsiObrazekSchematu = 32LL * 1024 * 1024;
 // `recipe.json` or a recipe folder's picture (`full.jpg`, `thumb.jpg`).
 bool JeReceptSchematu(const QByteArray& zacatek, const QString& nazevSouboru);
 
-// Reads a JSON file, a Nextcloud Cookbook zip archive or folder. A JSON file that is no JSON
+// Reads a JSON file, a Nextcloud Cookbook zip archive or folder (a recipe's folder, the folder of
+// recipe folders, or the folder that holds that one). A JSON file that is no JSON
 // is refused as one record; a file or folder without any recipe is another format.
 StavCteni CteniSchematu(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                         const PrijemOdmitnuti& odmitnuty);

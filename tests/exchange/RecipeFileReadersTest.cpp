@@ -332,7 +332,8 @@ TEST_F(RecipeFileReaders, SchemaJsonFilesAsObjectListAndGraph)
 TEST_F(RecipeFileReaders, ANextcloudCookbookExportAsFolderAndAsZip)
 {
     const QByteArray full = jpeg(Qt::red), thumb = jpeg(Qt::blue), tea = jpeg(Qt::green);
-    const QString root = path("Recipes");
+    // The cookbook's folder as the cloud's download packs it: "Recipes/<recipe>/recipe.json".
+    const QString root = path("cloud/Recipes");
     auto recipe = [&](const QString& folder, const QByteArray& text) {
         QDir().mkpath(root + "/" + folder);
         WriteAll(root + "/" + folder + "/recipe.json", text);
@@ -360,14 +361,14 @@ TEST_F(RecipeFileReaders, ANextcloudCookbookExportAsFolderAndAsZip)
     recipe(QStringLiteral("Bez receptu"), json({{"@type", "HowTo"}, {"name", "Nic"}}));
     QDir().mkpath(root + "/Prázdná");
     WriteAll(root + "/Prázdná/full.jpg", full);
-    zipFolder(root, path("cookbook.zip"));
+    zipFolder(path("cloud"), path("cookbook.zip"));
     // A picture by a link leads out of the export: never read.
     QDir().mkpath(root + "/Odkaz");
     WriteAll(root + "/Odkaz/recipe.json", json({{"@type", "Recipe"}, {"name", "Odkaz"}}));
     ASSERT_TRUE(QFile::link(path("elsewhere.jpg"), root + "/Odkaz/full.jpg"));
     WriteAll(path("elsewhere.jpg"), jpeg(Qt::black));
 
-    for (const QString& source : {root, path("cookbook.zip")}) {
+    for (const QString& source : {root, path("cloud"), path("cookbook.zip")}) {
         SCOPED_TRACE(s(source));
         const FormatReceptu* f = RozpoznaniFormatu(source);
         ASSERT_NE(f, nullptr);
@@ -376,7 +377,7 @@ TEST_F(RecipeFileReaders, ANextcloudCookbookExportAsFolderAndAsZip)
         EXPECT_EQ(r.stav, StavCteni::Precteno);
         QStringList names = r.names();
         names.sort();
-        EXPECT_EQ(s(names.join('|')), source == root ? "Guláš|Odkaz|Čaj" : "Guláš|Čaj");
+        EXPECT_EQ(s(names.join('|')), source.endsWith(".zip") ? "Guláš|Čaj" : "Guláš|Odkaz|Čaj");
         QStringList refused = r.refused;
         refused.sort();
         EXPECT_EQ(s(refused.join('|')), "Bez receptu: no-recipe|Rozbitý: bad-json");
