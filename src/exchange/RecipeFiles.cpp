@@ -1,5 +1,8 @@
 #include "exchange/RecipeFiles.h"
 
+#include "exchange/GourmetReader.h"
+#include "exchange/MasterCookReader.h"
+#include "exchange/RecipeMlReader.h"
 #include "exchange/PaprikaReader.h"
 #include "exchange/SchemaFileReader.h"
 
@@ -10,6 +13,9 @@ const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
         {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika},
         {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu},
     };
