@@ -14,13 +14,14 @@ class SqlConnection;
 //   NextSearchWord) of at least kShortestWord characters, kept with their letter case folded.
 // - HledaniSlova: every word the indexed texts have held (words stay until the index is built
 //   again), through which a part of a word finds the whole words that contain it.
-// - HledaniFronta: the recipes written or changed whose words are not in the index yet. A search
-//   takes every one of them as a candidate, so the index answers rightly at every moment; the
-//   words are added later in slices (CatchUp), which keeps a batch of thousands of recipes
-//   from paying for the full-text table while it is written.
-// - HledaniStav: the version of the index's format.
-// Triggers on Recepty keep them in step on every insert, change and delete, in the writing
-// statement's own transaction, whatever part of the program writes.
+// - New recipes wait for their words by their row number alone (above HledaniStav.Hranice, the
+//   highest one indexed), changed ones in HledaniFronta. A search takes every waiting recipe as
+//   a candidate, so the index answers rightly at every moment; the words are added later in
+//   slices (CatchUp). No trigger runs on an insert: a trigger makes every insert statement of a
+//   batch keep its own encrypted statement journal, which made imports five times slower.
+// - HledaniStav: the version of the index's format and the bound above.
+// Triggers on Recepty take a changed or deleted recipe's old words out of the index and queue a
+// changed one, in the writing statement's own transaction, whatever part of the program writes.
 namespace SearchIndex {
 
 // Raised whenever the words or the tables change so that an existing file must be built again.
@@ -35,7 +36,7 @@ void Register(sqlite3* db);
 
 // Whether the connection's file has the index of the current format (perhaps still filling).
 bool Ready(SqlConnection& connection);
-// Recipes waiting for their words to be indexed; -1 without an index.
+// Recipes waiting for their words to be indexed (new and changed); -1 without an index.
 qint64 Waiting(SqlConnection& connection);
 // Makes the index afresh, empty, with every recipe waiting (one short transaction).
 bool Create(SqlConnection& connection, QString* error);
