@@ -1,6 +1,7 @@
 #include "exchange/WebRecipe.h"
 
 #include "exchange/HtmlText.h"
+#include "exchange/WebRecipeLines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -441,7 +442,15 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
         doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
     }
     if (podleZnacek && (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)) {
-        const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
+        ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
+        // The page read as its reader sees it: the main heading, the lines after the labels.
+        const ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc));
+        if (!zRadku.nazev.isEmpty())
+            zeZnacek.nazev = zRadku.nazev;
+        if (zeZnacek.suroviny.size() < 2)
+            zeZnacek.suroviny = zRadku.suroviny;
+        if (zeZnacek.postup.isEmpty())
+            zeZnacek.postup = zRadku.postup;
         // Without structured data a page is a recipe when its markup shows a heading and a list
         // of ingredients or a method.
         if (recept.nalezen() || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))

@@ -1,0 +1,438 @@
+#include "exchange/WebRecipeLines.h"
+
+#include "exchange/HtmlText.h"
+
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace {
+
+struct Radek {
+    QString text;
+    const xmlNode* li = nullptr;     // the list item it is in
+    const xmlNode* blok = nullptr;   // the block element it is in
+    int nadpis = 0;                  // 1-6 inside <h1>-<h6>
+    bool odkaz = true;               // all its text is a link's
+    bool tucne = true;               // all its text is bold
+};
+
+bool jmeno(const xmlNode* n, const char* j)
+{
+    return n->type == XML_ELEMENT_NODE && n->name && std::strcmp(reinterpret_cast<const char*>(n->name), j) == 0;
+}
+
+bool zJmen(const xmlNode* n, std::initializer_list<const char*> jmena)
+{
+    if (n->type != XML_ELEMENT_NODE || !n->name)
+        return false;
+    for (const char* j : jmena)
+        if (std::strcmp(reinterpret_cast<const char*>(n->name), j) == 0)
+            return true;
+    return false;
+}
+
+bool blokovy(const xmlNode* n)
+{
+    return zJmen(n, {"p",       "div",     "li",      "br",     "h1",         "h2",   "h3",    "h4",
+                     "h5",      "h6",      "tr",      "td",     "th",         "ul",   "ol",    "dl",
+                     "dt",      "dd",      "section", "article", "header",    "main", "aside", "blockquote",
+                     "pre",     "table",   "figure",  "figcaption", "fieldset", "details", "summary", "body",
+                     "address", "hr",      "form"});
+}
+
+// Parts of a page no reader takes for the recipe: the site's navigation, scripts, controls.
+bool mimo(const xmlNode* n)
+{
+    return zJmen(n, {"script", "style", "noscript", "template", "head", "nav", "footer", "select", "button", "svg",
+                     "iframe", "textarea", "option"});
+}
+
+int urovenNadpisu(const xmlNode* n)
+{
+    if (n->type != XML_ELEMENT_NODE || !n->name)
+        return 0;
+    const char* j = reinterpret_cast<const char*>(n->name);
+    if (j[0] == 'h' && j[1] >= '1' && j[1] <= '6' && j[2] == 0)
+        return j[1] - '0';
+    return 0;
+}
+
+class Ctenar {
+public:
+    QList<Radek> radky;
+
+    void pridat(const xmlNode* textovy)
+    {
+        const QString kus = QString::fromUtf8(reinterpret_cast<const char*>(textovy->content));
+        const bool prazdny = kus.trimmed().isEmpty();
+        bool odkaz = false, tucne = false;
+        const xmlNode* li = nullptr;
+        const xmlNode* blok = nullptr;
+        int nadpis = 0;
+        if (!prazdny)
+            for (const xmlNode* p = textovy->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
+                if (jmeno(p, "a"))
+                    odkaz = true;
+                else if (zJmen(p, {"strong", "b"}))
+                    tucne = true;
+                else if (!li && jmeno(p, "li"))
+                    li = p;
+                if (!nadpis)
+                    nadpis = urovenNadpisu(p);
+                if (nadpis)
+                    tucne = true;
+                if (!blok && blokovy(p))
+                    blok = p;
+            }
+        if (prazdny) {
+            if (!aktualni.text.isEmpty())
+                aktualni.text += QLatin1Char(' ');
+            return;
+        }
+        if (!zacaty) {
+            zacaty = true;
+            aktualni.li = li;
+            aktualni.blok = blok;
+            aktualni.nadpis = nadpis;
+        }
+        aktualni.odkaz = aktualni.odkaz && odkaz;
+        aktualni.tucne = aktualni.tucne && tucne;
+        aktualni.text += kus;
+    }
+
+    void zalomit()
+    {
+        if (zacaty) {
+            aktualni.text = HtmlText::jedenRadek(aktualni.text);
+            if (!aktualni.text.isEmpty())
+                radky << aktualni;
+        }
+        aktualni = Radek();
+        zacaty = false;
+    }
+
+    void cteni(const xmlNode* koren)
+    {
+        const xmlNode* n = koren;
+        while (n) {
+            bool dolu = false;
+            if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+                if (n->content)
+                    pridat(n);
+            } else if (n->type == XML_ELEMENT_NODE && !mimo(n)) {
+                if (blokovy(n))
+                    zalomit();
+                dolu = n->children != nullptr;
+            } else if (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE) {
+                dolu = n->children != nullptr;
+            }
+            if (dolu) {
+                n = n->children;
+                continue;
+            }
+            while (n && n != koren && !n->next) {
+                n = n->parent;
+                if (n && blokovy(n))
+                    zalomit();
+            }
+            if (!n || n == koren)
+                break;
+            n = n->next;
+        }
+        zalomit();
+    }
+
+private:
+    Radek aktualni;
+    bool zacaty = false;
+};
+
+// The words of a label, lower-cased, without signs around them ("🛒 What You'll Need:" gives
+// "what you'll need").
+QString slovaStitku(const QString& text)
+{
+    qsizetype z = 0, k = text.size();
+    while (z < k && !text[z].isLetter())
+        ++z;
+    while (k > z && !text[k - 1].isLetterOrNumber() && text[k - 1] != QLatin1Char(')'))
+        --k;
+    return text.mid(z, k - z).toLower().replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+bool zacinaSlovem(const QString& slova, std::initializer_list<const char*> zacatky)
+{
+    for (const char* z : zacatky) {
+        const QString s = QString::fromUtf8(z);
+        if (slova.startsWith(s)
+            && (slova.size() == s.size() || !slova[s.size()].isLetter() || s.size() >= 8 || !s[0].isLetter()))
+            return true;
+    }
+    return false;
+}
+
+bool stitekSurovin(const Radek& r)
+{
+    if (r.odkaz || r.text.size() > 70)
+        return false;
+    return zacinaSlovem(slovaStitku(r.text),
+                        {"ingredi", "ingrédient", "ingrediënt", "zutaten", "suroviny", "přísady", "potřebujeme",
+                         "budete potřebovat", "składniki", "hozzávalók", "υλικά", "benodigdheden", "what you'll need",
+                         "what you need", "you will need", "you'll need", "材料", "配料", "用料", "ainekset", "sastojci",
+                         "ингредиенты", "malzemeler", "kellékek", "zutatenliste", "ingredienser"});
+}
+
+bool stitekPostupu(const Radek& r)
+{
+    if (r.odkaz || r.text.size() > 50)
+        return false;
+    return zacinaSlovem(slovaStitku(r.text),
+                        {"instructions", "instruction", "directions", "method", "preparation", "steps", "how to make",
+                         "postup", "příprava", "zubereitung", "anleitung", "préparation", "bereiding", "werkwijze",
+                         "elkészítés", "przygotowanie", "sposób przygotowania", "fremgangsmåde", "fremgangsmåte",
+                         "tilberedning", "gör så här", "tillagning", "valmistus", "preparación", "elaboración",
+                         "procedimento", "preparazione", "做法", "步骤", "εκτέλεση", "οδηγίες", "приготовление",
+                         "hazırlanışı", "postopek", "priprema", "príprava"});
+}
+
+// Sections that follow a procedure and are no part of it.
+bool konecPostupu(const Radek& r)
+{
+    if (r.text.size() > 50)
+        return false;
+    return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews",
+                                              "poznámk", "tipy", "tipp", "hinweis", "remarque", "astuce", "video",
+                                              "related", "you may also", "more recipes", "serving suggestion"});
+}
+
+// Whether a line begins with an amount: a digit or a vulgar fraction.
+bool maMnozstvi(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit())
+            return true;
+        if (c.isLetter() || c.unicode() > 0x2000)
+            return (c.unicode() >= 0x2150 && c.unicode() <= 0x215E) || (c.unicode() >= 0xBC && c.unicode() <= 0xBE);
+        if (!c.isSpace() && c != QLatin1Char('-') && c != QChar(0x2022))
+            return false;
+    }
+    return false;
+}
+
+// A list item without the bullet a page typed before it.
+QString bezOdrazky(QString t)
+{
+    qsizetype z = 0;
+    while (z < t.size()
+           && (t[z].isSpace() || t[z] == QChar(0x2022) || t[z] == QChar(0x00B7) || t[z] == QChar(0x25AA)
+               || t[z] == QChar(0x25CF) || t[z] == QLatin1Char('*') || t[z] == QLatin1Char('-') || t[z] == QChar(0x2013)))
+        ++z;
+    return t.mid(z);
+}
+
+bool nadpisSkupiny(const Radek& r)
+{
+    return r.text.size() <= 60 && (r.tucne || r.nadpis > 0 || r.text.endsWith(QLatin1Char(':')));
+}
+
+QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
+{
+    QStringList polozky;
+    bool zeSeznamu = false;
+    int mezera = 0;
+    for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
+        const Radek& r = radky[j];
+        if (stitekPostupu(r))
+            break;
+        if (stitekSurovin(r)) {
+            mezera = 0;
+            continue;
+        }
+        if (r.odkaz && polozky.isEmpty())
+            continue;
+        if (r.li) {
+            // Lines above a list introduce it ("for 4 people").
+            if (!zeSeznamu && polozky.size() > 2)
+                break;
+            if (!zeSeznamu)
+                polozky.clear();
+            zeSeznamu = true;
+            mezera = 0;
+            if (const QString t = bezOdrazky(r.text); !t.isEmpty())
+                polozky << t;
+            continue;
+        }
+        if (zeSeznamu) {
+            // A group's heading between two lists; anything else ends them.
+            if (r.text.size() <= 60 && ++mezera <= 2)
+                continue;
+            break;
+        }
+        if (r.text.size() > 150) {
+            if (!polozky.isEmpty() || ++mezera > 2)
+                break;
+            continue;
+        }
+        if (nadpisSkupiny(r)) {
+            if (r.nadpis > 0 && r.nadpis <= 3 && !polozky.isEmpty() && ++mezera > 1)
+                break;
+            continue;
+        }
+        mezera = 0;
+        if (const QString t = bezOdrazky(r.text); !t.isEmpty())
+            polozky << t;
+    }
+    return polozky;
+}
+
+QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
+{
+    QStringList kroky;
+    bool zeSeznamu = false;
+    const xmlNode* rodic = nullptr;
+    int mezera = 0;
+    for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
+        const Radek& r = radky[j];
+        if (konecPostupu(r) || (stitekSurovin(r) && !kroky.isEmpty()))
+            break;
+        if (r.odkaz && kroky.isEmpty())
+            continue;
+        if (r.li) {
+            if (!zeSeznamu && !kroky.isEmpty())
+                break;
+            zeSeznamu = true;
+            mezera = 0;
+            kroky << bezOdrazky(r.text);
+            continue;
+        }
+        if (zeSeznamu) {
+            if (r.text.size() <= 60 && ++mezera <= 2)
+                continue;
+            break;
+        }
+        if (r.nadpis > 0) {
+            if (!kroky.isEmpty())
+                break;
+            continue;
+        }
+        const xmlNode* nad = r.blok ? r.blok->parent : nullptr;
+        if (!kroky.isEmpty() && (nad != rodic || (r.tucne && r.text.size() <= 60)))
+            break;
+        rodic = nad;
+        kroky << r.text;
+    }
+    kroky.removeAll(QString());
+    return kroky;
+}
+
+// The items of the list whose items most often begin with an amount, when most of them do.
+QStringList seznamSMnozstvim(const QList<Radek>& radky)
+{
+    QStringList nejlepsi;
+    int nejvic = 0;
+    for (qsizetype i = 0; i < radky.size();) {
+        if (!radky[i].li) {
+            ++i;
+            continue;
+        }
+        const xmlNode* seznam = radky[i].li->parent;
+        QStringList polozky;
+        int sMnozstvim = 0;
+        qsizetype j = i;
+        for (; j < radky.size() && radky[j].li && radky[j].li->parent == seznam; ++j) {
+            if (radky[j].odkaz)
+                continue;
+            polozky << bezOdrazky(radky[j].text);
+            sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+        }
+        i = j > i ? j : i + 1;
+        if (polozky.size() >= 3 && sMnozstvim * 5 >= polozky.size() * 3 && sMnozstvim > nejvic) {
+            nejvic = sMnozstvim;
+            nejlepsi = polozky;
+        }
+    }
+    return nejlepsi;
+}
+
+QString hlavickaStranky(const xmlNode* koren, QString* ogNazev)
+{
+    QString titulek;
+    const xmlNode* n = koren;
+    int kroku = 0;
+    while (n && ++kroku < 100000) {
+        if (jmeno(n, "body"))
+            break;
+        if (jmeno(n, "title") && titulek.isEmpty())
+            titulek = HtmlText::textUzlu(n);
+        if (jmeno(n, "meta") && ogNazev->isEmpty()) {
+            xmlChar* p = xmlGetProp(n, reinterpret_cast<const xmlChar*>("property"));
+            if (p && std::strcmp(reinterpret_cast<const char*>(p), "og:title") == 0) {
+                xmlChar* c = xmlGetProp(n, reinterpret_cast<const xmlChar*>("content"));
+                if (c)
+                    *ogNazev = HtmlText::jedenRadek(QString::fromUtf8(reinterpret_cast<const char*>(c)));
+                xmlFree(c);
+            }
+            xmlFree(p);
+        }
+        if (n->children && !jmeno(n, "title")) {
+            n = n->children;
+            continue;
+        }
+        while (n && n != koren && !n->next)
+            n = n->parent;
+        if (!n || n == koren)
+            break;
+        n = n->next;
+    }
+    return titulek;
+}
+
+QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
+{
+    QString og;
+    const QString titulek = (hlavickaStranky(koren, &og) + QLatin1Char('\n') + og).toLower();
+    QString prvni, opakovany;
+    for (const Radek& r : radky) {
+        if (r.nadpis != 1 || stitekSurovin(r) || stitekPostupu(r))
+            continue;
+        if (prvni.isEmpty() && !r.odkaz)
+            prvni = r.text;
+        // The heading the page's title repeats; of several, the longest (the site's name is
+        // mostly the shorter one).
+        if (titulek.contains(r.text.toLower()) && r.text.size() > opakovany.size())
+            opakovany = r.text;
+    }
+    return !opakovany.isEmpty() ? opakovany : prvni;
+}
+
+}
+
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren)
+{
+    ReceptZeSchematu r;
+    if (!koren)
+        return r;
+    Ctenar ctenar;
+    ctenar.cteni(koren);
+    const QList<Radek>& radky = ctenar.radky;
+    r.nazev = nazevStranky(radky, koren);
+
+    int nejvic = -1;
+    for (qsizetype i = 0; i < radky.size(); ++i) {
+        if (stitekSurovin(radky[i])) {
+            const QStringList polozky = surovinyPoStitku(radky, i);
+            int sMnozstvim = 0;
+            for (const QString& p : polozky)
+                sMnozstvim += maMnozstvi(p) ? 2 : 1;
+            if (polozky.size() >= 2 && sMnozstvim > nejvic) {
+                nejvic = sMnozstvim;
+                r.suroviny = polozky;
+            }
+        } else if (r.postup.isEmpty() && stitekPostupu(radky[i])) {
+            r.postup = postupPoStitku(radky, i);
+        }
+    }
+    if (r.suroviny.isEmpty())
+        r.suroviny = seznamSMnozstvim(radky);
+    return r;
+}
