@@ -225,7 +225,7 @@ QString bezOdrazky(QString t)
     qsizetype z = 0;
     while (z < t.size()
            && (t[z].isSpace() || t[z] == QChar(0x2022) || t[z] == QChar(0x00B7) || t[z] == QChar(0x25AA)
-               || t[z] == QChar(0x25CF) || t[z] == QLatin1Char('*') || t[z] == QLatin1Char('-') || t[z] == QChar(0x2013)))
+               || t[z] == QChar(0x25CF) || t[z] == QChar(0x25A2) || t[z] == QChar(0x2610) || t[z] == QChar(0x25A1) || t[z] == QLatin1Char('*') || t[z] == QLatin1Char('-') || t[z] == QChar(0x2013)))
         ++z;
     return t.mid(z);
 }
