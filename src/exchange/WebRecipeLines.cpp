@@ -10,11 +10,12 @@ namespace {
 
 struct Radek {
     QString text;
-    const xmlNode* li = nullptr;     // the list item it is in
-    const xmlNode* blok = nullptr;   // the block element it is in
-    int nadpis = 0;                  // 1-6 inside <h1>-<h6>
-    bool odkaz = true;               // all its text is a link's
-    bool tucne = true;               // all its text is bold
+    const xmlNode* li = nullptr;   // the list item it is in
+    const xmlNode* blok = nullptr; // the block element it is in
+    int nadpis = 0;                // 1-6 inside <h1>-<h6>
+    bool odkaz = true;             // all its text is a link's
+    bool tucne = true;             // all its text is bold
+    bool nadpisovy = false;        // set off as a heading: bold, a heading, a "title" class
 };
 
 bool jmeno(const xmlNode* n, const char* j)
@@ -34,18 +35,17 @@ bool zJmen(const xmlNode* n, std::initializer_list<const char*> jmena)
 
 bool blokovy(const xmlNode* n)
 {
-    return zJmen(n, {"p",       "div",     "li",      "br",     "h1",         "h2",   "h3",    "h4",
-                     "h5",      "h6",      "tr",      "td",     "th",         "ul",   "ol",    "dl",
-                     "dt",      "dd",      "section", "article", "header",    "main", "aside", "blockquote",
-                     "pre",     "table",   "figure",  "figcaption", "fieldset", "details", "summary", "body",
-                     "address", "hr",      "form"});
+    return zJmen(n, {"p",          "div",      "li",      "br",      "h1",    "h2",         "h3",  "h4",    "h5",
+                     "h6",         "tr",       "td",      "th",      "ul",    "ol",         "dl",  "dt",    "dd",
+                     "section",    "article",  "header",  "main",    "aside", "blockquote", "pre", "table", "figure",
+                     "figcaption", "fieldset", "details", "summary", "body",  "address",    "hr",  "form"});
 }
 
 // Parts of a page no reader takes for the recipe: the site's navigation, scripts, controls.
 bool mimo(const xmlNode* n)
 {
-    return zJmen(n, {"script", "style", "noscript", "template", "head", "nav", "footer", "select", "button", "svg",
-                     "iframe", "textarea", "option"});
+    return zJmen(n, {"script", "style", "noscript", "template", "head", "nav", "footer", "select", "button", "svg", "iframe",
+                     "textarea", "option"});
 }
 
 int urovenNadpisu(const xmlNode* n)
@@ -70,6 +70,7 @@ public:
         const xmlNode* li = nullptr;
         const xmlNode* blok = nullptr;
         int nadpis = 0;
+        bool nadpisovy = false;
         if (!prazdny)
             for (const xmlNode* p = textovy->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
                 if (jmeno(p, "a"))
@@ -82,6 +83,17 @@ public:
                     nadpis = urovenNadpisu(p);
                 if (nadpis)
                     tucne = true;
+                if (!blok && zJmen(p, {"dt", "th", "legend", "caption", "u"}))
+                    nadpisovy = true;
+                if (!blok && !nadpisovy) {
+                    xmlChar* c = xmlGetProp(p, reinterpret_cast<const xmlChar*>("class"));
+                    if (c) {
+                        const QByteArray trida = QByteArray(reinterpret_cast<const char*>(c)).toLower();
+                        nadpisovy = trida.contains("title") || trida.contains("heading") || trida.contains("group")
+                                    || trida.contains("header") || trida.contains("label");
+                        xmlFree(c);
+                    }
+                }
                 if (!blok && blokovy(p))
                     blok = p;
             }
@@ -95,6 +107,7 @@ public:
             aktualni.li = li;
             aktualni.blok = blok;
             aktualni.nadpis = nadpis;
+            aktualni.nadpisovy = nadpisovy;
         }
         aktualni.odkaz = aktualni.odkaz && odkaz;
         aktualni.tucne = aktualni.tucne && tucne;
@@ -175,24 +188,79 @@ bool stitekSurovin(const Radek& r)
 {
     if (r.odkaz || r.text.size() > 70)
         return false;
-    return zacinaSlovem(slovaStitku(r.text),
-                        {"ingredi", "ingrédient", "ingrediënt", "zutaten", "suroviny", "přísady", "potřebujeme",
-                         "budete potřebovat", "składniki", "hozzávalók", "υλικά", "benodigdheden", "what you'll need",
-                         "what you need", "you will need", "you'll need", "材料", "配料", "用料", "ainekset", "sastojci",
-                         "ингредиенты", "malzemeler", "kellékek", "zutatenliste", "ingredienser"});
+    return zacinaSlovem(slovaStitku(r.text), {"ingredi",
+                                              "ingrédient",
+                                              "ingrediënt",
+                                              "zutaten",
+                                              "suroviny",
+                                              "přísady",
+                                              "potřebujeme",
+                                              "budete potřebovat",
+                                              "składniki",
+                                              "hozzávalók",
+                                              "υλικά",
+                                              "benodigdheden",
+                                              "what you'll need",
+                                              "what you need",
+                                              "you will need",
+                                              "you'll need",
+                                              "材料",
+                                              "配料",
+                                              "用料",
+                                              "ainekset",
+                                              "sastojci",
+                                              "ингредиенты",
+                                              "malzemeler",
+                                              "kellékek",
+                                              "zutatenliste",
+                                              "ingredienser"});
 }
 
 bool stitekPostupu(const Radek& r)
 {
     if (r.odkaz || r.text.size() > 50)
         return false;
-    return zacinaSlovem(slovaStitku(r.text),
-                        {"instructions", "instruction", "directions", "method", "preparation", "steps", "how to make",
-                         "postup", "příprava", "zubereitung", "anleitung", "préparation", "bereiding", "werkwijze",
-                         "elkészítés", "przygotowanie", "sposób przygotowania", "fremgangsmåde", "fremgangsmåte",
-                         "tilberedning", "gör så här", "tillagning", "valmistus", "preparación", "elaboración",
-                         "procedimento", "preparazione", "做法", "步骤", "εκτέλεση", "οδηγίες", "приготовление",
-                         "hazırlanışı", "postopek", "priprema", "príprava"});
+    return zacinaSlovem(slovaStitku(r.text), {"instructions",
+                                              "instruction",
+                                              "directions",
+                                              "method",
+                                              "preparation",
+                                              "steps",
+                                              "how to make",
+                                              "postup",
+                                              "příprava",
+                                              "zubereitung",
+                                              "anleitung",
+                                              "préparation",
+                                              "bereiding",
+                                              "werkwijze",
+                                              "elkészítés",
+                                              "przygotowanie",
+                                              "sposób przygotowania",
+                                              "fremgangsmåde",
+                                              "fremgangsmåte",
+                                              "tilberedning",
+                                              "gör så här",
+                                              "tillagning",
+                                              "instruktion",
+                                              "tillvägagångssätt",
+                                              "zo maak je",
+                                              "so geht",
+                                              "how to cook",
+                                              "valmistus",
+                                              "preparación",
+                                              "elaboración",
+                                              "procedimento",
+                                              "preparazione",
+                                              "做法",
+                                              "步骤",
+                                              "εκτέλεση",
+                                              "οδηγίες",
+                                              "приготовление",
+                                              "hazırlanışı",
+                                              "postopek",
+                                              "priprema",
+                                              "príprava"});
 }
 
 // Sections that follow a procedure and are no part of it.
@@ -200,9 +268,9 @@ bool konecPostupu(const Radek& r)
 {
     if (r.text.size() > 50)
         return false;
-    return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews",
-                                              "poznámk", "tipy", "tipp", "hinweis", "remarque", "astuce", "video",
-                                              "related", "you may also", "more recipes", "serving suggestion"});
+    return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk",
+                                              "tipy", "tipp", "hinweis", "remarque", "astuce", "video", "related",
+                                              "you may also", "more recipes", "serving suggestion"});
 }
 
 // Whether a line begins with an amount: a digit or a vulgar fraction.
@@ -225,7 +293,8 @@ QString bezOdrazky(QString t)
     qsizetype z = 0;
     while (z < t.size()
            && (t[z].isSpace() || t[z] == QChar(0x2022) || t[z] == QChar(0x00B7) || t[z] == QChar(0x25AA)
-               || t[z] == QChar(0x25CF) || t[z] == QChar(0x25A2) || t[z] == QChar(0x2610) || t[z] == QChar(0x25A1) || t[z] == QLatin1Char('*') || t[z] == QLatin1Char('-') || t[z] == QChar(0x2013)))
+               || t[z] == QChar(0x25CF) || t[z] == QChar(0x25A2) || t[z] == QChar(0x2610) || t[z] == QChar(0x25A1)
+               || t[z] == QLatin1Char('*') || t[z] == QLatin1Char('-') || t[z] == QChar(0x2013)))
         ++z;
     return t.mid(z);
 }
@@ -258,7 +327,11 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
                 polozky.clear();
             zeSeznamu = true;
             mezera = 0;
-            if (const QString t = bezOdrazky(r.text); !t.isEmpty())
+            const QString t = bezOdrazky(r.text);
+            // The same list again (a print version, another set of units).
+            if (!polozky.isEmpty() && t == polozky.first())
+                break;
+            if (!t.isEmpty())
                 polozky << t;
             continue;
         }
@@ -407,7 +480,7 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
 
 }
 
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren)
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy)
 {
     ReceptZeSchematu r;
     if (!koren)
@@ -415,6 +488,16 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren)
     Ctenar ctenar;
     ctenar.cteni(koren);
     const QList<Radek>& radky = ctenar.radky;
+    if (nadpisy) {
+        QSet<QString> polozky;
+        for (const Radek& radek : radky)
+            if (radek.li)
+                polozky.insert(slovaStitku(radek.text));
+        for (const Radek& radek : radky)
+            if (!radek.li && radek.text.size() <= 60 && (radek.nadpis > 0 || radek.tucne || radek.nadpisovy)
+                && !polozky.contains(slovaStitku(radek.text)))
+                nadpisy->insert(slovaStitku(radek.text));
+    }
     r.nazev = nazevStranky(radky, koren);
 
     int nejvic = -1;

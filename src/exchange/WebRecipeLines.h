@@ -1,6 +1,8 @@
 #pragma once
 #include "exchange/SchemaRecipe.h"
 
+#include <QSet>
+
 struct _xmlNode;
 
 // A recipe as a page without structured data shows it to its reader: the page read as lines
@@ -9,5 +11,7 @@ struct _xmlNode;
 // left out), the procedure as the list items or paragraphs after a label such as "Postup",
 // "Method" or "Zubereitung". Without a label, a list whose items mostly begin with an amount
 // is the ingredients. The name is the page's main heading: the <h1> that its title repeats,
-// else its first <h1>. Only `nazev`, `suroviny` and `postup` are filled.
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren);
+// else its first <h1>. Only `nazev`, `suroviny` and `postup` are filled. `nadpisy` receives the
+// short lines the page sets off as headings (bold, <h2>, a "title" class, no list item),
+// lower-cased without the signs around them.
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy = nullptr);
