@@ -220,7 +220,12 @@ bool stitekPostupu(const Radek& r)
 {
     if (r.odkaz || r.text.size() > 50)
         return false;
-    return zacinaSlovem(slovaStitku(r.text), {"instructions",
+    // "Preparation time: 30 min" tells a time.
+    const QString slova = slovaStitku(r.text);
+    for (const char* cas : {"time", "zeit", "tijd", "čas", "temps", "tiempo", "tempo", "tid", "idő", "czas"})
+        if (slova.contains(QString::fromUtf8(cas)))
+            return false;
+    return zacinaSlovem(slova, {"instructions",
                                               "instruction",
                                               "directions",
                                               "method",
@@ -358,6 +363,30 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
     return polozky;
 }
 
+bool pocitaKroky(const QString& text)
+{
+    if (text.size() > 80)
+        return false;
+    const QString slova = slovaStitku(text);
+    qsizetype i = 0;
+    for (const char* slovo : {"step", "krok", "schritt", "étape", "etape", "paso", "stap", "passo", "steg", "lépés"}) {
+        const QString s = QString::fromUtf8(slovo);
+        if (slova.startsWith(s)) {
+            i = s.size();
+            break;
+        }
+    }
+    const QString zbytek = (i > 0 ? slova.mid(i) : text).trimmed();
+    qsizetype k = 0;
+    while (k < zbytek.size() && zbytek[k].isDigit())
+        ++k;
+    if (k == 0)
+        return false;
+    // "2", "2." or "Step 2: …"; a number that begins a sentence ("2 eggs…") is none.
+    return k == zbytek.size() || (i > 0 && !zbytek[k].isLetterOrNumber())
+           || (k + 1 == zbytek.size() && !zbytek[k].isLetterOrNumber());
+}
+
 QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
 {
     QStringList kroky;
@@ -383,6 +412,10 @@ QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
                 continue;
             break;
         }
+        // A heading that counts the steps ("Step 2: Brown the meat", "2.") or a bare number
+        // stands before a step; any other heading ends the procedure.
+        if (pocitaKroky(r.text))
+            continue;
         if (r.nadpis > 0) {
             if (!kroky.isEmpty())
                 break;
