@@ -2,6 +2,7 @@
 
 #include "exchange/HtmlText.h"
 
+#include <QDebug>
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -178,7 +179,7 @@ bool zacinaSlovem(const QString& slova, std::initializer_list<const char*> zacat
     for (const char* z : zacatky) {
         const QString s = QString::fromUtf8(z);
         if (slova.startsWith(s)
-            && (slova.size() == s.size() || !slova[s.size()].isLetter() || s.size() >= 8 || !s[0].isLetter()))
+            && (slova.size() == s.size() || !slova[s.size()].isLetter() || s.size() >= 7 || !s[0].isLetter()))
             return true;
     }
     return false;
@@ -309,11 +310,28 @@ bool nadpisSkupiny(const Radek& r)
     return r.text.size() <= 60 && (r.tucne || r.nadpis > 0 || r.text.endsWith(QLatin1Char(':')));
 }
 
+// The letters of a text without its numbers and signs: one ingredient in other units.
+QString pismena(const QString& text)
+{
+    QString p;
+    for (const QChar c : text)
+        if (c.isLetter())
+            p += c.toLower();
+    return p;
+}
+
+// Whether a list item reads as a step of a method rather than an ingredient: a long sentence.
+bool vetaPostupu(const QString& text)
+{
+    return text.size() > 80 && text.endsWith(QLatin1Char('.'));
+}
+
 QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
 {
     QStringList polozky;
     bool zeSeznamu = false;
     int mezera = 0;
+    const xmlNode* rodic = nullptr;
     for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
         const Radek& r = radky[j];
         if (stitekPostupu(r))
@@ -330,11 +348,14 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
                 break;
             if (!zeSeznamu)
                 polozky.clear();
+            const QString t = bezOdrazky(r.text);
+            // After a heading, a list of sentences is the method that follows.
+            if (zeSeznamu && mezera > 0 && vetaPostupu(t))
+                break;
             zeSeznamu = true;
             mezera = 0;
-            const QString t = bezOdrazky(r.text);
             // The same list again (a print version, another set of units).
-            if (!polozky.isEmpty() && t == polozky.first())
+            if (!polozky.isEmpty() && pismena(t) == pismena(polozky.first()))
                 break;
             if (!t.isEmpty())
                 polozky << t;
@@ -356,6 +377,11 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
                 break;
             continue;
         }
+        // Lines of one block make the list; a line elsewhere on the page ends it.
+        const xmlNode* nad = r.blok ? r.blok->parent : nullptr;
+        if (!polozky.isEmpty() && nad != rodic)
+            break;
+        rodic = nad;
         mezera = 0;
         if (const QString t = bezOdrazky(r.text); !t.isEmpty())
             polozky << t;
@@ -532,11 +558,17 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpi
                 nadpisy->insert(slovaStitku(radek.text));
     }
     r.nazev = nazevStranky(radky, koren);
+    if (qEnvironmentVariableIsSet("WR_DEBUG"))
+        for (const Radek& x : radky)
+            if (x.text.contains(QLatin1String("ngredients")))
+                qWarning() << "LINE" << x.text << x.odkaz << x.nadpis;
 
     int nejvic = -1;
     for (qsizetype i = 0; i < radky.size(); ++i) {
         if (stitekSurovin(radky[i])) {
             const QStringList polozky = surovinyPoStitku(radky, i);
+            if (qEnvironmentVariableIsSet("WR_DEBUG"))
+                qWarning() << "LABEL" << radky[i].text << polozky;
             int sMnozstvim = 0;
             for (const QString& p : polozky)
                 sMnozstvim += maMnozstvi(p) ? 2 : 1;
