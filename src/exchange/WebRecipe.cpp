@@ -521,7 +521,7 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 }
         if (!zRadku.nazev.isEmpty())
             zeZnacek.nazev = zRadku.nazev;
-        if (zeZnacek.suroviny.size() < 2)
+        if (zRadku.suroviny.size() >= 2)
             zeZnacek.suroviny = zRadku.suroviny;
         if (zeZnacek.postup.isEmpty())
             zeZnacek.postup = zRadku.postup;

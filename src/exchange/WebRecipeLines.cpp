@@ -2,7 +2,6 @@
 
 #include "exchange/HtmlText.h"
 
-#include <QDebug>
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -227,46 +226,46 @@ bool stitekPostupu(const Radek& r)
         if (slova.contains(QString::fromUtf8(cas)))
             return false;
     return zacinaSlovem(slova, {"instructions",
-                                              "instruction",
-                                              "directions",
-                                              "method",
-                                              "preparation",
-                                              "steps",
-                                              "how to make",
-                                              "postup",
-                                              "příprava",
-                                              "zubereitung",
-                                              "anleitung",
-                                              "préparation",
-                                              "bereiding",
-                                              "werkwijze",
-                                              "elkészítés",
-                                              "przygotowanie",
-                                              "sposób przygotowania",
-                                              "fremgangsmåde",
-                                              "fremgangsmåte",
-                                              "tilberedning",
-                                              "gör så här",
-                                              "tillagning",
-                                              "instruktion",
-                                              "tillvägagångssätt",
-                                              "zo maak je",
-                                              "so geht",
-                                              "how to cook",
-                                              "valmistus",
-                                              "preparación",
-                                              "elaboración",
-                                              "procedimento",
-                                              "preparazione",
-                                              "做法",
-                                              "步骤",
-                                              "εκτέλεση",
-                                              "οδηγίες",
-                                              "приготовление",
-                                              "hazırlanışı",
-                                              "postopek",
-                                              "priprema",
-                                              "príprava"});
+                                "instruction",
+                                "directions",
+                                "method",
+                                "preparation",
+                                "steps",
+                                "how to make",
+                                "postup",
+                                "příprava",
+                                "zubereitung",
+                                "anleitung",
+                                "préparation",
+                                "bereiding",
+                                "werkwijze",
+                                "elkészítés",
+                                "przygotowanie",
+                                "sposób przygotowania",
+                                "fremgangsmåde",
+                                "fremgangsmåte",
+                                "tilberedning",
+                                "gör så här",
+                                "tillagning",
+                                "instruktion",
+                                "tillvägagångssätt",
+                                "zo maak je",
+                                "so geht",
+                                "how to cook",
+                                "valmistus",
+                                "preparación",
+                                "elaboración",
+                                "procedimento",
+                                "preparazione",
+                                "做法",
+                                "步骤",
+                                "εκτέλεση",
+                                "οδηγίες",
+                                "приготовление",
+                                "hazırlanışı",
+                                "postopek",
+                                "priprema",
+                                "príprava"});
 }
 
 // Sections that follow a procedure and are no part of it.
@@ -283,10 +282,9 @@ bool konecPostupu(const Radek& r)
 bool maMnozstvi(const QString& text)
 {
     for (const QChar c : text) {
-        if (c.isDigit())
+        const char16_t u = c.unicode();
+        if (c.isDigit() || (u >= 0xBC && u <= 0xBE) || (u >= 0x2150 && u <= 0x215E))
             return true;
-        if (c.isLetter() || c.unicode() > 0x2000)
-            return (c.unicode() >= 0x2150 && c.unicode() <= 0x215E) || (c.unicode() >= 0xBC && c.unicode() <= 0xBE);
         if (!c.isSpace() && c != QLatin1Char('-') && c != QChar(0x2022))
             return false;
     }
@@ -320,6 +318,25 @@ QString pismena(const QString& text)
     return p;
 }
 
+QString posledniSlovo(const QString& text)
+{
+    const QStringList slova = text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return slova.isEmpty() ? QString() : pismena(slova.last());
+}
+
+// Whether the list at line `j` begins as `polozky` began, item by item ending in the same word.
+bool opakovani(const QList<Radek>& radky, qsizetype j, const QStringList& polozky)
+{
+    int stejnych = 0;
+    for (qsizetype k = 0; k < qMin<qsizetype>(polozky.size(), 2); ++k) {
+        if (j + k >= radky.size() || !radky[j + k].li
+            || posledniSlovo(bezOdrazky(radky[j + k].text)) != posledniSlovo(polozky[k]))
+            return false;
+        ++stejnych;
+    }
+    return stejnych > 0;
+}
+
 // Whether a list item reads as a step of a method rather than an ingredient: a long sentence.
 bool vetaPostupu(const QString& text)
 {
@@ -332,6 +349,7 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
     bool zeSeznamu = false;
     int mezera = 0;
     const xmlNode* rodic = nullptr;
+    const xmlNode* seznam = nullptr;
     for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
         const Radek& r = radky[j];
         if (stitekPostupu(r))
@@ -349,9 +367,12 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
             if (!zeSeznamu)
                 polozky.clear();
             const QString t = bezOdrazky(r.text);
-            // After a heading, a list of sentences is the method that follows.
-            if (zeSeznamu && mezera > 0 && vetaPostupu(t))
+            // After a heading, a list of sentences is the method that follows, and a list
+            // ending in the first item's word is the list again in other units.
+            const bool novySeznam = zeSeznamu && (mezera > 0 || r.li->parent != seznam);
+            if (novySeznam && (vetaPostupu(t) || opakovani(radky, j, polozky)))
                 break;
+            seznam = r.li->parent;
             zeSeznamu = true;
             mezera = 0;
             // The same list again (a print version, another set of units).
@@ -558,17 +579,11 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpi
                 nadpisy->insert(slovaStitku(radek.text));
     }
     r.nazev = nazevStranky(radky, koren);
-    if (qEnvironmentVariableIsSet("WR_DEBUG"))
-        for (const Radek& x : radky)
-            if (x.text.contains(QLatin1String("ngredients")))
-                qWarning() << "LINE" << x.text << x.odkaz << x.nadpis;
 
     int nejvic = -1;
     for (qsizetype i = 0; i < radky.size(); ++i) {
         if (stitekSurovin(radky[i])) {
             const QStringList polozky = surovinyPoStitku(radky, i);
-            if (qEnvironmentVariableIsSet("WR_DEBUG"))
-                qWarning() << "LABEL" << radky[i].text << polozky;
             int sMnozstvim = 0;
             for (const QString& p : polozky)
                 sMnozstvim += maMnozstvi(p) ? 2 : 1;
