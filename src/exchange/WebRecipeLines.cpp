@@ -231,6 +231,9 @@ bool stitekPostupu(const Radek& r)
                                 "method",
                                 "preparation",
                                 "steps",
+                                "step by step",
+                                "step-by-step",
+                                "procedure",
                                 "how to make",
                                 "postup",
                                 "příprava",
@@ -410,6 +413,16 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
     return polozky;
 }
 
+// Whether two blocks of paragraphs are one: the same, or siblings' children two levels down
+// (a numbered step in a box of its own).
+bool blizko(const xmlNode* a, const xmlNode* b)
+{
+    for (int i = 0; i < 3 && a && b; ++i, a = a->parent, b = b->parent)
+        if (a == b)
+            return true;
+    return false;
+}
+
 bool pocitaKroky(const QString& text)
 {
     if (text.size() > 80)
@@ -468,8 +481,11 @@ QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
                 break;
             continue;
         }
+        // Signs without a word ("[", "|") are the page's controls.
+        if (pismena(r.text).isEmpty())
+            continue;
         const xmlNode* nad = r.blok ? r.blok->parent : nullptr;
-        if (!kroky.isEmpty() && (nad != rodic || (r.tucne && r.text.size() <= 60)))
+        if (!kroky.isEmpty() && (!blizko(nad, rodic) || (r.tucne && r.text.size() <= 60)))
             break;
         rodic = nad;
         kroky << r.text;
