@@ -13,7 +13,7 @@ struct Radek {
     const xmlNode* li = nullptr;   // the list item it is in
     const xmlNode* blok = nullptr; // the block element it is in
     int nadpis = 0;                // 1-6 inside <h1>-<h6>
-    bool odkaz = true;             // all its text is a link's
+    bool odkaz = true;             // its words are a link's (signs between links aside)
     bool tucne = true;             // all its text is bold
     bool nadpisovy = false;        // set off as a heading: bold, a heading, a "title" class
 };
@@ -109,7 +109,12 @@ public:
             aktualni.nadpis = nadpis;
             aktualni.nadpisovy = nadpisovy;
         }
-        aktualni.odkaz = aktualni.odkaz && odkaz;
+        // "[edit | edit source]": the signs between the links do not count.
+        bool slova = false;
+        for (const QChar c : kus)
+            slova = slova || c.isLetterOrNumber();
+        if (slova || odkaz)
+            aktualni.odkaz = aktualni.odkaz && odkaz;
         aktualni.tucne = aktualni.tucne && tucne;
         aktualni.text += kus;
     }
