@@ -462,7 +462,8 @@ QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
         const Radek& r = radky[j];
         if (konecPostupu(r) || (stitekSurovin(r) && !kroky.isEmpty()))
             break;
-        if (r.odkaz && kroky.isEmpty())
+        // Links, another label or a short bold line before the first step introduce it.
+        if (kroky.isEmpty() && (r.odkaz || stitekPostupu(r) || (r.tucne && r.text.size() <= 60)))
             continue;
         if (r.li) {
             if (!zeSeznamu && !kroky.isEmpty())
