@@ -230,6 +230,8 @@ bool stitekPostupu(const Radek& r)
     for (const char* cas : {"time", "zeit", "tijd", "čas", "temps", "tiempo", "tempo", "tid", "idő", "czas"})
         if (slova.contains(QString::fromUtf8(cas)))
             return false;
+    if (slova.contains(QLatin1String("how to make")) && r.text.endsWith(QLatin1Char(':')))
+        return true;
     return zacinaSlovem(slova, {"instructions",
                                 "instruction",
                                 "directions",
@@ -351,7 +353,8 @@ bool vetaPostupu(const QString& text)
     return text.size() > 80 && text.endsWith(QLatin1Char('.'));
 }
 
-QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
+// The ingredients after the label at line `i`; `konec` receives the line of the last one.
+QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* konec)
 {
     QStringList polozky;
     bool zeSeznamu = false;
@@ -386,8 +389,10 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
             // The same list again (a print version, another set of units).
             if (!polozky.isEmpty() && pismena(t) == pismena(polozky.first()))
                 break;
-            if (!t.isEmpty())
+            if (!t.isEmpty()) {
                 polozky << t;
+                *konec = j;
+            }
             continue;
         }
         if (zeSeznamu) {
@@ -412,8 +417,10 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i)
             break;
         rodic = nad;
         mezera = 0;
-        if (const QString t = bezOdrazky(r.text); !t.isEmpty())
+        if (const QString t = bezOdrazky(r.text); !t.isEmpty()) {
             polozky << t;
+            *konec = j;
+        }
     }
     return polozky;
 }
@@ -603,19 +610,32 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpi
     r.nazev = nazevStranky(radky, koren);
 
     int nejvic = -1;
+    qsizetype konecSurovin = -1;
     for (qsizetype i = 0; i < radky.size(); ++i) {
         if (stitekSurovin(radky[i])) {
-            const QStringList polozky = surovinyPoStitku(radky, i);
+            qsizetype konec = i;
+            const QStringList polozky = surovinyPoStitku(radky, i, &konec);
             int sMnozstvim = 0;
             for (const QString& p : polozky)
                 sMnozstvim += maMnozstvi(p) ? 2 : 1;
             if (polozky.size() >= 2 && sMnozstvim > nejvic) {
                 nejvic = sMnozstvim;
                 r.suroviny = polozky;
+                konecSurovin = konec;
             }
         } else if (r.postup.isEmpty() && stitekPostupu(radky[i])) {
             r.postup = postupPoStitku(radky, i);
         }
+    }
+    // Without a label of its own the method is what follows the ingredients, when it is
+    // written in sentences.
+    if (r.postup.isEmpty() && konecSurovin >= 0) {
+        const QStringList kroky = postupPoStitku(radky, konecSurovin);
+        bool vety = false;
+        for (const QString& k : kroky)
+            vety = vety || (k.size() > 40 && k.contains(QLatin1Char(' ')));
+        if (vety)
+            r.postup = kroky;
     }
     if (r.suroviny.isEmpty())
         r.suroviny = seznamSMnozstvim(radky);
