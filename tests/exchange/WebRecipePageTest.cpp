@@ -53,6 +53,21 @@ TEST(WebRecipePage, ReadsTheLinesAfterTheLabels)
          "<p>Preparation time: 20 min</p><h2>How to make it</h2><h3>Step 1: Prepare</h3><p>Peel the carrots.</p>"
          "<h3>Step 2.</h3><p>Boil them.</p><h2>More recipes</h2><p>Other soups.</p>",
          "Polévka", list({"1 l water", "2 carrots"}), list({"Peel the carrots.", "Boil them."})},
+        {"a procedure under a heading of controls, steps in numbered boxes of their own",
+         "<h1>Dýně</h1><h2>Ingrediencie</h2><ul><li>1 dýně</li><li>1 l vody</li></ul>"
+         "<h2>Procedure <span>[<a href=\"/e\">edit</a> | <a href=\"/s\">edit source</a>]</span></h2>"
+         "<div class=\"steps\"><div><div>1</div><div><p><b>Cut</b> the pumpkin.</p></div></div>"
+         "<div><div>2</div><div><p>Boil it.</p></div></div></div><h2>Comments</h2><p>Great!</p>",
+         "Dýně", list({"1 dýně", "1 l vody"}), list({"Cut the pumpkin.", "Boil it."})},
+        {"a second label and a bold line introduce the steps",
+         "<h1>Toast</h1><h3>Ingredients</h3><ul><li>2 slices bread</li><li>1 tbsp butter</li></ul>"
+         "<h2>Step-by-step</h2><p><b>Method</b></p><ol><li>Toast the bread.</li><li>Butter it.</li></ol>",
+         "Toast", list({"2 slices bread", "1 tbsp butter"}), list({"Toast the bread.", "Butter it."})},
+        {"without a method label, sentences after the ingredients",
+         "<h1>Mrkev</h1><div><h3>Suroviny</h3><ul><li>3 mrkve</li><li>1 pomeranč</li></ul>"
+         "<p>Mrkev oloupeme a nakrájíme na silná kolečka, vložíme do hrnce.</p><p>Zalijeme šťávou a povaříme.</p></div>",
+         "Mrkev", list({"3 mrkve", "1 pomeranč"}),
+         list({"Mrkev oloupeme a nakrájíme na silná kolečka, vložíme do hrnce.", "Zalijeme šťávou a povaříme."})},
         {"without a label, the list whose items begin with amounts",
          "<h1>Palačinky</h1><ul><li><a href=\"/\">Domů</a></li><li><a href=\"/r\">Recepty</a></li></ul>"
          "<ul><li>2 vejce</li><li>½ l mléka</li><li>250 g mouky</li><li>sůl</li></ul>",
