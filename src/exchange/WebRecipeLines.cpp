@@ -288,6 +288,17 @@ bool konecPostupu(const Radek& r)
                                               "you may also", "more recipes", "serving suggestion"});
 }
 
+// Sections that follow a list of ingredients and are no part of it.
+bool konecSurovin(const Radek& r)
+{
+    if (r.li || r.text.size() > 50)
+        return false;
+    return konecPostupu(r)
+           || zacinaSlovem(slovaStitku(r.text),
+                           {"equipment", "tools", "utensils", "kitchen tools", "pomůcky", "nádobí", "utensilien",
+                            "küchengeräte", "ustensiles", "matériel", "benodigde materialen"});
+}
+
 // Whether a line begins with an amount: a digit or a vulgar fraction.
 bool maMnozstvi(const QString& text)
 {
@@ -363,7 +374,7 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
     const xmlNode* seznam = nullptr;
     for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
         const Radek& r = radky[j];
-        if (stitekPostupu(r))
+        if (stitekPostupu(r) || konecSurovin(r))
             break;
         if (stitekSurovin(r)) {
             mezera = 0;

@@ -40,6 +40,12 @@ TEST(WebRecipePage, ReadsTheLinesAfterTheLabels)
          "Guláš",
          list({"1 kg beef", "2 onions", "1 tbsp paprika"}),
          {}},
+        {"the tools after the ingredients are none",
+         "<h1>Chili</h1><h2>Ingredients</h2><ul><li>2 lbs beef</li><li>1 onion</li></ul><h2>Equipment</h2>"
+         "<ul><li>slow cooker</li><li>knife</li></ul>",
+         "Chili",
+         list({"2 lbs beef", "1 onion"}),
+         {}},
         {"a line above the list introduces it; the same list in other units is taken once",
          "<h1>Bábovka</h1><h2>Zutaten</h2><div>für 4 Personen</div><ul><li>250 g Mehl</li><li>3 Eier</li></ul>"
          "<p>Imperial</p><ul><li>9 oz Mehl</li><li>3 Eier</li></ul>",
@@ -128,6 +134,10 @@ TEST(WebRecipePage, ThePagesListReplacesStructuredIngredientsThatLostSomething)
          jsonLd("\"recipeIngredient\":[\"1 kg beef\",\"salt\",\"2 onions\"]")
              + "<p><b>salt</b> makes it</p><ul><li>salt</li></ul>",
          list({"1 kg beef", "salt", "2 onions"})},
+        {"a line naming what follows is a group's heading",
+         jsonLd("\"recipeIngredient\":[\"For the sauce\",\"1 tbsp paprika\",\"Für den Teig\",\"200 g Mehl\","
+                "\"for the love of salt, a pinch\"]"),
+         list({"1 tbsp paprika", "200 g Mehl", "for the love of salt, a pinch"})},
         {"a list of bare words is no list of headings",
          jsonLd("\"recipeIngredient\":[\"beef\",\"salt\",\"onion\",\"pepper\"]")
              + "<h3>beef</h3><h3>salt</h3><h3>onion</h3>",
