@@ -1,12 +1,20 @@
 #include "exchange/RecipeFiles.h"
 
+#include "exchange/GourmetReader.h"
+#include "exchange/MasterCookReader.h"
+#include "exchange/RecipeMlReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
-    static const QVector<FormatReceptu> formaty{};
+    static const QVector<FormatReceptu> formaty{
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
+    };
     return formaty;
 }
 
