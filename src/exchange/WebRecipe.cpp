@@ -532,6 +532,12 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))
                 doplneni(recept, zeZnacek);
     }
+    // A page that shows its recipe twice (for the screen and for printing) gives its lists twice.
+    for (QStringList* seznam : {&recept.suroviny, &recept.postup}) {
+        const qsizetype pul = seznam->size() / 2;
+        if (pul > 0 && seznam->size() == 2 * pul && seznam->mid(0, pul) == seznam->mid(pul))
+            *seznam = seznam->mid(0, pul);
+    }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);
         if (recept.obrazek.isEmpty() || !znakStranky(url))

@@ -148,3 +148,18 @@ TEST(WebRecipePage, ThePagesListReplacesStructuredIngredientsThatLostSomething)
         EXPECT_EQ(CteniReceptuStranky(c.page).suroviny, c.ingredients);
     }
 }
+
+TEST(WebRecipePage, ARecipeShownTwiceGivesItsListsOnce)
+{
+    const QByteArray once = "<li itemprop=\"recipeIngredient\">1 vejce</li><li itemprop=\"recipeIngredient\">2 dl mléka</li>"
+                            "<p itemprop=\"recipeInstructions\">Smícháme.</p>";
+    const QByteArray page = "<div itemscope itemtype=\"https://schema.org/Recipe\"><h1 itemprop=\"name\">Lívance</h1><ul>"
+                            + once + "</ul><div class=\"print\"><ul>" + once + "</ul></div></div>";
+    const ReceptZeSchematu r = CteniReceptuStranky(page);
+    EXPECT_EQ(r.suroviny, list({"1 vejce", "2 dl mléka"}));
+    EXPECT_EQ(r.postup, list({"Smícháme."}));
+    // A list whose halves differ stays whole.
+    const ReceptZeSchematu dvakrat = CteniReceptuStranky(
+        jsonLd("\"recipeIngredient\":[\"1 vejce\",\"1 vejce\",\"1 vejce\"]"));
+    EXPECT_EQ(dvakrat.suroviny.size(), 3);
+}
