@@ -88,13 +88,14 @@ struct Hodnoty {
     QVector<QVariant> sloupce;
     QString nazev;
     QString postup;
-    QString obrazek; // a package's picture to copy
+    QString obrazek; // a package's or a web page's picture to copy
 };
 
 class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
-        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF"))
+        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
+          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB"))
     {
     }
 
@@ -115,6 +116,8 @@ private:
     DataImportu& m_data;
     const VolbyUlozeni m_moznosti;
     const bool m_balicek;
+    // The records' pictures wait in the work folder (a package's, the web pages' downloaded).
+    const bool m_obrazkyVeSlozce;
     VysledekUlozeni m_vysledek;
 
     QVector<ImportovanePole> m_pole;
@@ -289,7 +292,7 @@ Hodnoty Ukladani::hodnoty(int r)
         case Pravidlo::Obrazek: {
             // Only a bare file name names a picture in Pictures; a path stores none.
             const QString nazev = NazevObrazkuZeSouboru(hodnota);
-            if (m_balicek && !nazev.trimmed().isEmpty())
+            if (m_obrazkyVeSlozce && !nazev.trimmed().isEmpty())
                 h.obrazek = nazev.trimmed();
             h.sloupce.append(nazev.isEmpty() ? QVariant() : QVariant(nazev));
             break;
