@@ -56,6 +56,10 @@ bool Ensure(SqlConnection& connection, const std::function<void(qint64 done, qin
 void EnsureForMainConnection();
 // Indexes waiting recipes in slices between events (after a search found some waiting).
 void ScheduleCatchUp();
+// Makes the main connection's index afresh and fills it in slices as above (the tools menu's
+// rebuild). False when the file may not be written now (its check is running or found damage)
+// or the index could not be made.
+bool RebuildForMainConnection();
 
 // The condition to run in place of `condition` (a condition on table Recepty without WHERE):
 // the same condition, preceded by the candidates the index gives for its word tests when it

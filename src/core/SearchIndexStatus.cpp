@@ -130,4 +130,20 @@ void EnsureForMainConnection()
         ScheduleCatchUp();
 }
 
+bool RebuildForMainConnection()
+{
+    SqlConnection* db = Spojeni();
+    bool later = false;
+    if (!db || !mayWrite(&later) || state().running)
+        return false;
+    QString why;
+    if (!Create(*db, &why)) {
+        qWarning("the search index could not be made: %s", qUtf8Printable(why));
+        return false;
+    }
+    if (Waiting(*db) > 0)
+        ScheduleCatchUp();
+    return true;
+}
+
 }

@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
+#include "core/SearchIndex.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
@@ -215,6 +216,9 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
              Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22));
              return true;
          }});
+    // The search index made afresh, filling between events with its progress in the status line.
+    add({"MRejstrik", TextLokalizace(QStringLiteral("HI002")), "Hledat", none, "", false, false,
+         [] { return SearchIndex::RebuildForMainConnection(); }});
     add({"MNastaveni", TextLokalizace(QStringLiteral("M4400")) + kOpens, "Nastaveni", none, "FSetings", false, false,
          open(QStringLiteral("FSetings"))});
 
@@ -394,7 +398,8 @@ void MainCommands::fillMenuBar(QMenuBar* bar)
           {"MNarocnost1", "MNarocnost2", "MNarocnost3"});
 
     place(top("MNastroje", TextLokalizace(QStringLiteral("M4000"))),
-          {"MMenu", "MNakListek", "MEcka", "MBMI", "MAlkohol", "-", "MZalohovani", "MObnova", "-", "MNastaveni"});
+          {"MMenu", "MNakListek", "MEcka", "MBMI", "MAlkohol", "-", "MZalohovani", "MObnova", "MRejstrik", "-",
+           "MNastaveni"});
     place(top("MNapoveda", TextLokalizace(QStringLiteral("M5000"))),
           {"MObsah", "MPomocnik", "-", "MChybyNamety", "MAktualizace", "MWebMorvelina", "-", "MOAplikaci"});
 }

@@ -18,6 +18,7 @@
 #include "recipes/RecipeSave.h"
 #include "recipes/SearchCriteria.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -330,6 +331,36 @@ TEST_F(SearchIndexWindowTest, TheIndexFillsBetweenEventsWithItsProgressInTheStat
     EXPECT_TRUE(told);
     QTest::qWait(50);
     EXPECT_EQ(w->statusText(4), count); // the line tells the list's count again
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_EQ(listedSet(), found(condition));
+    EXPECT_GT(listedSet().size(), 10);
+}
+
+TEST_F(SearchIndexWindowTest, TheToolsMenuMakesTheIndexAfreshAndItFillsAgain)
+{
+    ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 3000, 78));
+    ASSERT_TRUE(SearchIndex::Build(*Spojeni(), {}, nullptr));
+    // A word the index has lost stands for a damaged index: the rebuild brings it back.
+    ExecOrFail(QStringLiteral("DELETE FROM HledaniText"));
+    const QString condition = QStringLiteral("Nazev LIKE '%knedlík%'");
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_NE(listedSet(), found(condition));
+    auto* rebuild = w->findChild<QAction*>(QStringLiteral("MRejstrik"));
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(rebuild->text(), TextLokalizace(QStringLiteral("HI002")));
+    qint64 recipes = 0;
+    {
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT count(*) FROM Recepty"));
+        ASSERT_TRUE(q.next());
+        recipes = q.integer(0);
+    }
+    rebuild->trigger();
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), recipes);
+    QElapsedTimer clock;
+    clock.start();
+    while (SearchIndex::Waiting(*Spojeni()) > 0 && clock.elapsed() < 60000)
+        QTest::qWait(5);
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
     w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
     EXPECT_EQ(listedSet(), found(condition));
     EXPECT_GT(listedSet().size(), 10);
