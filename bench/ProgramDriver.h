@@ -114,7 +114,8 @@ inline QString CollectionsFolder()
 }
 
 // A program folder with `recipes` generated recipes, made once and kept for later runs under the
-// build folder (MORVELINA_BENCH_COLLECTIONS: another folder); the program and its files are copied afresh each time (they may have been rebuilt).
+// build folder (MORVELINA_BENCH_COLLECTIONS: another folder); the program and its files are copied afresh each time (they
+// may have been rebuilt).
 // "" when it could not be made.
 inline QString CollectionFolder(int recipes)
 {
@@ -128,7 +129,8 @@ inline QString CollectionFolder(int recipes)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(stage).relativeFilePath(file);
-        if (rel == QLatin1String("data.dnk") || rel == QLatin1String("morvelina.conf") || rel.endsWith(QLatin1String(".lck")))
+        if (rel == QLatin1String("data.dnk") || rel == QLatin1String("morvelina.conf")
+            || rel.endsWith(QLatin1String(".lck")))
             continue;
         const QString target = folder + QLatin1Char('/') + rel;
         QDir().mkpath(QFileInfo(target).absolutePath());
@@ -146,7 +148,8 @@ inline QString CollectionFolder(int recipes)
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
     SetProgramFolder(folder);
     OtevreniDatabaze();
-    const bool ok = !ChybaDatabaze() && Spojeni() && InsertRecipes(*Spojeni(), recipes)
+    const bool ok = !ChybaDatabaze() && Spojeni()
+                    && InsertRecipes(*Spojeni(), recipes)
                     // Every recipe listed at start, and no look at the web site.
                     && Spojeni()->exec(
                         QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'VsechnyRecPoSpusteni';"

@@ -62,9 +62,9 @@ bool search(benchmark::State& state, bench::Program& p, const bench::Search& s, 
     *ms = p.send(s.line(), &rows);
     const long expected = collection().counts.at(s.line());
     if (*ms < 0 || rows != expected) {
-        state.SkipWithError(("search " + s.line() + " found " + std::to_string(rows) + ", the plain SQL "
-                             + std::to_string(expected))
-                                .c_str());
+        state.SkipWithError(
+            ("search " + s.line() + " found " + std::to_string(rows) + ", the plain SQL " + std::to_string(expected))
+                .c_str());
         return false;
     }
     return true;
@@ -151,8 +151,8 @@ void BM_SortEachColumn(benchmark::State& state)
     bench::Program p;
     if (!started(state, p))
         return;
-    static const char* const columns[] = {"Kategorie", "Nazev",     "CasovaNarocnost", "Narocnost", "Autor",
-                                          "Puvod",     "Obrazek",   "Vyzkouseno",      "Hodnoceni", "Datum"};
+    static const char* const columns[] = {"Kategorie", "Nazev",   "CasovaNarocnost", "Narocnost", "Autor",
+                                          "Puvod",     "Obrazek", "Vyzkouseno",      "Hodnoceni", "Datum"};
     double slowest = 0;
     size_t next = 0;
     for (auto _ : state) {
