@@ -173,7 +173,41 @@ bool lessKey(const Key& a, const Key& b)
 
 // The order of texts the Czech way (letter case ignored); ties keep the order read. The keys are
 // most of the work: made on several threads, each into its own buffer.
-std::vector<quint32> czechOrder(const std::vector<QString>& texts, bool descending)
+// Texts one after the other: text i is chars[ends[i - 1], ends[i]).
+struct Texts {
+    std::vector<char16_t> chars;
+    std::vector<quint32> ends;
+    size_t size() const { return ends.size(); }
+    QStringView operator[](size_t i) const
+    {
+        const quint32 start = i == 0 ? 0 : ends[i - 1];
+        return QStringView(chars.data() + start, static_cast<qsizetype>(ends[i] - start));
+    }
+    void add(QStringView text)
+    {
+        // Offsets are 32 bits: beyond four billion characters a further text sorts as empty.
+        if (chars.size() + static_cast<size_t>(text.size()) < 0xFFFFFFFFu)
+            chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
+        ends.push_back(static_cast<quint32>(chars.size()));
+    }
+    void addUtf8(QByteArrayView bytes)
+    {
+        // Names are mostly plain letters: widened in place, the rest decoded.
+        const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+        const auto n = static_cast<size_t>(bytes.size());
+        size_t i = 0;
+        while (i < n && p[i] < 0x80)
+            ++i;
+        if (i < n || chars.size() + n >= 0xFFFFFFFFu) {
+            add(QString::fromUtf8(bytes));
+            return;
+        }
+        chars.insert(chars.end(), p, p + n);
+        ends.push_back(static_cast<quint32>(chars.size()));
+    }
+};
+
+std::vector<quint32> czechOrder(const Texts& texts, bool descending)
 {
     const size_t n = texts.size();
     std::vector<quint32> order(n);
@@ -242,10 +276,25 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     std::vector<quint32> rowIds;
     std::vector<IdRef> ids;
     std::vector<char> idBytes;
-    rowIds.reserve(std::max<size_t>(m_rows.size(), 64));
-    idBytes.reserve(m_idBytes.size());
-    std::vector<QString> texts;
+    Texts texts;
     std::vector<double> numbers;
+    // A list is mostly as long as the table (at start: the whole collection); the room reserved
+    // and never used costs no memory.
+    qint64 estimate = 64;
+    {
+        SqlQuery last(*db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
+        if (last.next())
+            estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
+    }
+    rowIds.reserve(static_cast<size_t>(estimate));
+    ids.reserve(static_cast<size_t>(estimate));
+    idBytes.reserve(static_cast<size_t>(estimate) * 12);
+    if (sortHere && textSort) {
+        texts.ends.reserve(static_cast<size_t>(estimate));
+        texts.chars.reserve(static_cast<size_t>(estimate) * 24);
+    } else if (sortHere) {
+        numbers.reserve(static_cast<size_t>(estimate));
+    }
     SqlQuery q(*db, withoutDateIndex(keySql));
     while (q.next()) {
         IdRef ref;
@@ -262,8 +311,10 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         }
         rowIds.push_back(static_cast<quint32>(ids.size()));
         ids.push_back(ref);
-        if (sortHere && textSort)
-            texts.push_back(cellValue(q, 1, false));
+        if (sortHere && textSort && q.type(1) == SqlQuery::Text)
+            texts.addUtf8(q.utf8(1));
+        else if (sortHere && textSort)
+            texts.add(cellValue(q, 1, false));
         else if (sortHere)
             numbers.push_back(numberKey(q, 1, sortIndex == Vyzkouseno));
     }
