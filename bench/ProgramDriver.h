@@ -340,3 +340,39 @@ private:
 };
 
 }
+
+namespace bench {
+
+// A copy of the kept collection of `recipes` recipes in a temporary program folder, opened as the
+// program's connection: for benchmarks that change the collection.
+class CollectionCopy {
+public:
+    explicit CollectionCopy(int recipes)
+    {
+        const QString from = CollectionFolder(recipes);
+        if (from.isEmpty() || !m_dir.isValid()
+            || !QFile::copy(from + QStringLiteral("/data.dnk"), m_dir.filePath(QStringLiteral("data.dnk"))))
+            return;
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("data.dnk")), QFile::ReadOwner | QFile::WriteOwner);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("Pictures")));
+        SetProgramFolder(m_dir.path());
+        OtevreniDatabaze();
+        m_ok = !ChybaDatabaze() && Spojeni();
+    }
+    ~CollectionCopy()
+    {
+        UzavreniDatabaze();
+        SetProgramFolder(QString());
+    }
+    CollectionCopy(const CollectionCopy&) = delete;
+    CollectionCopy& operator=(const CollectionCopy&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+}
