@@ -231,17 +231,39 @@ std::vector<quint32> czechOrder(const Texts& texts, bool descending)
     for (std::thread& w : workers)
         w.join();
     std::vector<Key> keys(n);
+    // The first eight bytes of each key as one number: most comparisons end there, without a look
+    // into the key buffers. Ties keep the order read, either way.
+    struct Item {
+        quint64 prefix;
+        quint32 index;
+    };
+    std::vector<Item> items(n);
     for (size_t t = 0; t < threads; ++t) {
         const size_t from = n * t / threads, to = n * (t + 1) / threads;
         size_t start = 0;
         for (size_t i = from; i < to; ++i) {
             keys[i] = Key{buffers[t].data() + start, ends[i] - start};
+            quint64 prefix = 0;
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < keys[i].size ? static_cast<uchar>(keys[i].data[b]) : 0u);
+            items[i] = Item{prefix, static_cast<quint32>(i)};
             start = ends[i];
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        return descending ? lessKey(keys[b], keys[a]) : lessKey(keys[a], keys[b]);
-    });
+    auto less = [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix)
+            return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
+        const Key& ka = keys[a.index];
+        const Key& kb = keys[b.index];
+        if (lessKey(ka, kb))
+            return !descending;
+        if (lessKey(kb, ka))
+            return descending;
+        return a.index < b.index;
+    };
+    std::sort(items.begin(), items.end(), less);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].index;
     return order;
 }
 }
