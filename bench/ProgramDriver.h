@@ -23,6 +23,8 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -285,6 +287,24 @@ public:
             if (line.rfind(key, 0) == 0)
                 return std::stol(line.substr(key.size())) / 1024.0;
         return -1;
+    }
+
+    // The processor time the program has used so far, all its threads, in milliseconds: a figure
+    // that a busy machine changes less than the time waited.
+    double cpuMs() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t end = text.rfind(')'); // the program's name may hold blanks
+        if (end == std::string::npos)
+            return -1;
+        std::istringstream fields(text.substr(end + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i == 14 || i == 15) // utime, stime
+                ticks += std::stod(field);
+        return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
     void stop()

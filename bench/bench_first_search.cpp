@@ -105,6 +105,7 @@ void BM_LaterSearches(benchmark::State& state)
     const std::vector<bench::Search>& searches = bench::LaterSearches();
     double slowest = 0, load = 0;
     size_t next = 0;
+    const double cpuBefore = p.cpuMs();
     for (auto _ : state) {
         double ms = 0;
         if (!search(state, p, searches[next++ % searches.size()], &ms))
@@ -114,6 +115,7 @@ void BM_LaterSearches(benchmark::State& state)
         load += bench::LoadAverage();
     }
     state.counters["slowest_ms"] = slowest;
+    state.counters["program_cpu_ms"] = (p.cpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["searches"] = static_cast<double>(searches.size());
     state.counters["load1"] = load / static_cast<double>(state.iterations());
     state.counters["recipes"] = static_cast<double>(collection().all());

@@ -44,7 +44,7 @@ void measure(benchmark::State& state, int recipes, bool coldFile)
         }
         c.settled = true;
     }
-    double cached = 0, rss = 0, hwm = 0, load = 0;
+    double cached = 0, rss = 0, hwm = 0, load = 0, cpu = 0;
     for (auto _ : state) {
         if (coldFile)
             cached += bench::EvictFromOsCache(database);
@@ -56,10 +56,12 @@ void measure(benchmark::State& state, int recipes, bool coldFile)
             return;
         }
         state.SetIterationTime(ms / 1000.0);
+        cpu += p.cpuMs();
         rss = std::max(rss, p.statusMiB("VmRSS"));
         hwm = std::max(hwm, p.statusMiB("VmHWM"));
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["program_cpu_ms"] = cpu / n;
     state.counters["rss_MiB"] = rss;
     state.counters["peak_MiB"] = hwm;
     state.counters["recipes"] = static_cast<double>(c.recipes);
