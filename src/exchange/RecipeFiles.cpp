@@ -1,18 +1,37 @@
 #include "exchange/RecipeFiles.h"
 
+#include "exchange/GourmetReader.h"
+#include "exchange/MasterCookReader.h"
+#include "exchange/RecipeMlReader.h"
+#include "exchange/PaprikaReader.h"
+#include "exchange/SchemaFileReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
-    static const QVector<FormatReceptu> formaty{};
+    static const QVector<FormatReceptu> formaty{
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
+        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika},
+        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu},
+    };
     return formaty;
 }
 
 const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
 {
     const QFileInfo info(cesta);
+    if (info.isDir()) {
+        // The only format that is a folder: the Nextcloud Cookbook's, whose reader tells.
+        for (const FormatReceptu& f : FormatyReceptu())
+            if (qstrcmp(f.kod, "SCH") == 0)
+                return &f;
+        return nullptr;
+    }
     QByteArray zacatek;
     if (info.isFile()) {
         QFile f(cesta);

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Region.h"
+#include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -288,8 +289,9 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     if (sortHere)
         keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
     keySql += QStringLiteral(" FROM Recepty");
+    // The word index narrows the rows the condition is tested on; the rows found stay the same.
     if (!condition.isEmpty())
-        keySql += QStringLiteral(" WHERE ") + condition;
+        keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
     if (!sortHere && !sortColumn.isEmpty()) {
         const QString full = listStatement(QString(), sortColumn, direction);
         keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
