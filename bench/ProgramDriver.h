@@ -11,6 +11,7 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
+#include "core/SearchIndex.h"
 #include "recipes/SearchCriteria.h"
 
 #include <QDir>
@@ -141,8 +142,22 @@ inline QString CollectionFolder(int recipes)
             return QString();
         QFile::setPermissions(target, QFileInfo(file).permissions());
     }
-    if (QFileInfo::exists(marker))
+    if (QFileInfo::exists(marker)) {
+        // A collection kept from an earlier build gets the word index it lacks, filled whole:
+        // the program would fill it in slices between events, while it is being timed.
+        if (!QFileInfo::exists(folder + QStringLiteral("/indexed"))) {
+            SetProgramFolder(folder);
+            OtevreniDatabaze();
+            QString error;
+            const bool built = Spojeni() && SearchIndex::Ensure(*Spojeni(), {}, &error);
+            UzavreniDatabaze();
+            SetProgramFolder(QString());
+            QFile indexed(folder + QStringLiteral("/indexed"));
+            if (!built || !indexed.open(QIODevice::WriteOnly))
+                return QString();
+        }
         return folder;
+    }
     const QString database = folder + QStringLiteral("/data.dnk");
     QFile::remove(database);
     if (!QFile::copy(stage + QStringLiteral("/data.dnk"), database))
@@ -161,7 +176,7 @@ inline QString CollectionFolder(int recipes)
     if (!ok)
         return QString();
     QFile m(marker);
-    return m.open(QIODevice::WriteOnly) ? folder : QString();
+    return m.open(QIODevice::WriteOnly) ? CollectionFolder(recipes) : QString();
 }
 
 // The number of recipes each search finds by the plain SQL of its criteria (no index), and the
