@@ -1,137 +1,184 @@
-// The first search after the start: the program starts as it does (database opened afresh, its file
-// dropped from the operating system's cache first, the main window shown listing every recipe),
-// the user waits a moment, then finds two ingredient words in the search window. Over 100,000
-// generated recipes (MORVELINA_BENCH_RECIPES sets another number), on Qt's offscreen platform.
-// Timed: the click on Find to the filled grid. Targets at 100,000 recipes: the first search under
-// 0.4 s, later ones under 100 ms.
-#include "ProcessTools.h"
-#include "RecipeGenerator.h"
-
-#include "core/Dialogs.h"
-#include "core/ProgramFolder.h"
-#include "core/Startup.h"
-#include "mainwindow/FMain.h"
-#include "recipes/FSearch.h"
+// Searches as a user waits for them: the real program in a process of its own on Qt's offscreen
+// platform, over a generated collection of 100,000 recipes (MORVELINA_BENCH_RECIPES sets another
+// number), timed from the search sent to the painted grid of its hits; every number of hits is
+// checked against the plain SQL of the search. Memory is the program's VmRSS and VmHWM read from
+// /proc from outside. Goals at 300,000 recipes: the first search 0.25 s, later ones 40 ms,
+// memory after start-up and ten searches 180 MiB (120 MiB at 100,000); at 1,000,000 a later
+// search 100 ms and 400 MiB.
+#include "ProgramDriver.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QLockFile>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-bench::GeneratedProgramFolder& folder()
-{
-    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_STAGE_DIR), bench::RecipeCount());
-    static const bool prepared = [] {
-        QDir().mkpath(f.path() + QStringLiteral("/Language"));
-        QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
-                    f.path() + QStringLiteral("/Language/Cestina.lng"));
-        Spojeni()->exec(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'VsechnyRecPoSpusteni';"
-                                       "UPDATE Nastaveni SET ValueN = '0' WHERE NameN = 'AutomatKontrolaAktualizace'"));
-        UzavreniDatabaze();
-        return true;
-    }();
-    Q_UNUSED(prepared);
-    return f;
-}
+struct Collection {
+    QString folder;
+    std::map<std::string, long> counts;
+    bool ok() const { return !folder.isEmpty() && counts.count("*"); }
+    long all() const { return counts.at("*"); }
+};
 
-void waitMs(int ms)
+Collection& collection()
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double searchMs(const char* words)
-{
-    FSearch* s = FSearch::instance();
-    s->findChild<QLineEdit*>(QStringLiteral("FTNazev"))->setText(QString());
-    s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(QString::fromUtf8(words));
-    auto* categories = s->findChild<QCheckBox*>(QStringLiteral("FCKategorie"));
-    if (categories->isChecked())
-        categories->click();
-    QElapsedTimer timer;
-    timer.start();
-    s->Hledat();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-// Start, wait `delayMs` with the event loop running, then the first search (timed) and a second one.
-void FirstSearchAfterStart(benchmark::State& state, const char* words)
-{
-    const int delayMs = static_cast<int>(state.range(0));
-    if (!folder().ok()) {
-        state.SkipWithError("the generated database could not be made");
-        return;
-    }
-    SetProgramFolder(folder().path());
-    double later = 0, cached = 0, rss = 0, idleRss = 0;
-    int found = 0;
-    for (auto _ : state) {
-        cached += bench::EvictFromOsCache(folder().path() + QStringLiteral("/data.dnk"));
-        std::unique_ptr<QLockFile> lock;
-        const StartResult started = Main(
-            folder().path() + QStringLiteral("/morvelina"),
-            [] {
-                FMain* m = FMain::instance();
-                m->resize(1200, 800);
-                m->show();
-            },
-            &lock);
-        if (started != StartResult::Started) {
-            state.SkipWithError("the start failed");
-            return;
+    static Collection c = [] {
+        Collection made;
+        made.folder = bench::CollectionFolder(bench::RecipeCount());
+        if (!made.folder.isEmpty()) {
+            std::vector<bench::Search> searches = bench::LaterSearches();
+            searches.push_back(bench::kFirstSearch);
+            made.counts = bench::PlainCounts(made.folder, searches);
+            bench::Program settle; // a first start's one-time work, untimed
+            if (settle.start(made.folder, made.all(), 600) < 0)
+                made.counts.clear();
         }
-        QApplication::processEvents(); // the first paint
-        waitMs(delayMs);
-        state.SetIterationTime(searchMs(words) / 1000.0);
-        found = FMain::instance()->grid()->rows();
-        later += searchMs(words);
-        rss = std::max(rss, bench::StatusKiB("VmRSS") / 1024.0);
-        waitMs(300); // the event loop runs: the list replaced is freed
-        idleRss = std::max(idleRss, bench::StatusKiB("VmRSS") / 1024.0);
-        FSearch::unload();
-        FMain::destroy();
-        UzavreniDatabaze();
+        return made;
+    }();
+    return c;
+}
+
+QString database()
+{
+    return collection().folder + QStringLiteral("/data.dnk");
+}
+
+bool started(benchmark::State& state, bench::Program& p)
+{
+    if (!collection().ok()) {
+        state.SkipWithError("the collection could not be made");
+        return false;
+    }
+    if (p.start(collection().folder, collection().all()) < 0) {
+        state.SkipWithError("the program did not list every recipe");
+        return false;
+    }
+    return true;
+}
+
+// Runs a search; false (the benchmark skipped) when it failed or found another number of recipes
+// than the plain SQL.
+bool search(benchmark::State& state, bench::Program& p, const bench::Search& s, double* ms)
+{
+    long rows = -1;
+    *ms = p.send(s.line(), &rows);
+    const long expected = collection().counts.at(s.line());
+    if (*ms < 0 || rows != expected) {
+        state.SkipWithError(
+            ("search " + s.line() + " found " + std::to_string(rows) + ", the plain SQL " + std::to_string(expected))
+                .c_str());
+        return false;
+    }
+    return true;
+}
+
+// The first search in a fresh program, the database file dropped from the cache before the start
+// and again right before the search.
+void BM_FirstSearchColdFile(benchmark::State& state)
+{
+    double cached = 0, load = 0;
+    long found = 0;
+    for (auto _ : state) {
+        bench::EvictFromOsCache(database());
+        bench::Program p;
+        if (!started(state, p))
+            return;
+        cached += bench::EvictFromOsCache(database());
+        load += bench::LoadAverage();
+        double ms = 0;
+        if (!search(state, p, bench::kFirstSearch, &ms))
+            return;
+        state.SetIterationTime(ms / 1000.0);
+        found = collection().counts.at(bench::kFirstSearch.line());
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["later_search_ms"] = later / n;
-    state.counters["found"] = found;
+    state.counters["found"] = static_cast<double>(found);
     state.counters["cached_share_after_drop"] = cached / n;
-    state.counters["process_MiB"] = rss;
-    state.counters["idle_MiB"] = idleRss;
-    state.counters["recipes"] = bench::RecipeCount();
+    state.counters["load1"] = load / n;
+    state.counters["recipes"] = static_cast<double>(collection().all());
 }
-BENCHMARK_CAPTURE(FirstSearchAfterStart, accented, "hladké mouky")
-    ->ArgName("delay_ms")
-    ->Arg(0)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
-// Typed without diacritics: finds the same recipes.
-BENCHMARK_CAPTURE(FirstSearchAfterStart, without_diacritics, "hladke mouky")
-    ->ArgName("delay_ms")
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+
+// Later searches in one program: each iteration the next of the different searches.
+void BM_LaterSearches(benchmark::State& state)
+{
+    bench::Program p;
+    if (!started(state, p))
+        return;
+    const std::vector<bench::Search>& searches = bench::LaterSearches();
+    double slowest = 0, load = 0;
+    size_t next = 0;
+    const double cpuBefore = p.cpuMs();
+    for (auto _ : state) {
+        double ms = 0;
+        if (!search(state, p, searches[next++ % searches.size()], &ms))
+            return;
+        state.SetIterationTime(ms / 1000.0);
+        slowest = std::max(slowest, ms);
+        load += bench::LoadAverage();
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["program_cpu_ms"] = (p.cpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["searches"] = static_cast<double>(searches.size());
+    state.counters["load1"] = load / static_cast<double>(state.iterations());
+    state.counters["recipes"] = static_cast<double>(collection().all());
+}
+
+// The program's memory after start-up and ten different searches.
+void BM_MemoryAfterTenSearches(benchmark::State& state)
+{
+    double rss = 0, hwm = 0, startRss = 0;
+    for (auto _ : state) {
+        bench::Program p;
+        if (!started(state, p))
+            return;
+        startRss = std::max(startRss, p.statusMiB("VmRSS"));
+        double total = 0;
+        for (size_t i = 0; i < 10; ++i) {
+            double ms = 0;
+            if (!search(state, p, bench::LaterSearches()[i], &ms))
+                return;
+            total += ms;
+        }
+        state.SetIterationTime(total / 1000.0);
+        rss = std::max(rss, p.statusMiB("VmRSS"));
+        hwm = std::max(hwm, p.statusMiB("VmHWM"));
+    }
+    state.counters["start_rss_MiB"] = startRss;
+    state.counters["rss_MiB"] = rss;
+    state.counters["peak_MiB"] = hwm;
+    state.counters["recipes"] = static_cast<double>(collection().all());
+}
+
+// Sorting the whole list by each column, as a click on its header.
+void BM_SortEachColumn(benchmark::State& state)
+{
+    bench::Program p;
+    if (!started(state, p))
+        return;
+    static const char* const columns[] = {"Kategorie", "Nazev",   "CasovaNarocnost", "Narocnost", "Autor",
+                                          "Puvod",     "Obrazek", "Vyzkouseno",      "Hodnoceni", "Datum"};
+    double slowest = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        long rows = -1;
+        const double ms = p.send(std::string("sort\t") + columns[next++ % std::size(columns)] + '\n', &rows);
+        if (ms < 0 || rows != collection().all()) {
+            state.SkipWithError("the sorted list lost recipes");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        slowest = std::max(slowest, ms);
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["rss_MiB"] = p.statusMiB("VmRSS");
+    state.counters["recipes"] = static_cast<double>(collection().all());
+}
+
+BENCHMARK(BM_FirstSearchColdFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_LaterSearches)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(48);
+BENCHMARK(BM_MemoryAfterTenSearches)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_SortEachColumn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreen<QApplication>(argc, argv);
 }

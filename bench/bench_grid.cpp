@@ -1,6 +1,6 @@
 // The recipe grid filled with all of 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number), sorted by name
-// the Czech way, from the list query to a painted first screen. Target: under 500 ms and under 200 MB.
-#include "RecipeGenerator.h"
+// the Czech way, from the list query to a painted first screen, in this process. Target: under 500 ms.
+#include "ProgramDriver.h"
 
 #include "core/Dialogs.h"
 #include "mainwindow/RecipeGridModel.h"
@@ -17,16 +17,10 @@
 namespace {
 const int kRecipes = bench::RecipeCount();
 
-bench::GeneratedProgramFolder& folder()
+// A fresh connection whose page cache is still empty, as the program starts.
+bench::CollectionCopy& folder()
 {
-    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
-    static const bool reopened = [] {
-        // Start as the program does: a fresh connection whose page cache is still empty.
-        UzavreniDatabaze();
-        OtevreniDatabaze();
-        return !ChybaDatabaze();
-    }();
-    Q_UNUSED(reopened);
+    static bench::CollectionCopy f(kRecipes);
     return f;
 }
 

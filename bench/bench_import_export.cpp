@@ -1,8 +1,11 @@
-// The exports of 10,000 marked recipes (package, CSV, RTF) from a collection of 100,000, and the
-// import of a 10,000-recipe package with 1,000 pictures into that collection with the duplicate
-// test on. Targets: each export under 2 s, the import under 3 s.
-#include "BenchSetup.h"
-#include "RecipeGenerator.h"
+// The exports of 10,000 marked recipes (package, CSV, RTF) from a collection of 100,000
+// (MORVELINA_BENCH_RECIPES sets another number), and the import of a 10,000-recipe package with
+// 1,000 pictures into that collection with the duplicate test on; the imported recipes are then
+// searched for as the main window lists a search, and must all be found. Targets: each export
+// under 2 s, the import under 1.5 s.
+#include "ProgramDriver.h"
+
+#include "mainwindow/RecipeGridModel.h"
 
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/ImportLoading.h"
@@ -17,7 +20,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kCollection = 100000;
+const int kCollection = bench::RecipeCount();
 constexpr int kMarked = 10000;
 constexpr int kPackage = 10000;
 constexpr int kPictures = 1000;
@@ -32,9 +35,10 @@ QByteArray pictureBytes(int n)
 }
 
 struct Setup {
-    bench::GeneratedProgramFolder folder{QStringLiteral(MORVELINA_STAGE_DIR), kCollection};
-    QString marked;  // the IDs of the exports
-    QString package; // the package the import reads
+    bench::CollectionCopy folder{kCollection};
+    QString marked;    // the IDs of the exports
+    QString package;   // the package the import reads
+    int withFlour = 0; // the package's recipes whose ingredients hold "mouky"
     bool ok = false;
 
     Setup()
@@ -65,6 +69,8 @@ struct Setup {
         ZapisMVD data;
         for (int n = 0; n < kPackage; ++n) {
             const bench::GeneratedRecipe r = generator.next();
+            if (r.suroviny.contains(QLatin1String("mouky"), Qt::CaseInsensitive))
+                ++withFlour;
             const QString picture = n % (kPackage / kPictures) == 0 ? QStringLiteral("imp%1.jpg").arg(n) : QString();
             if (!picture.isEmpty()) {
                 QFile f(CestaTmpZip() + QLatin1Char('/') + picture);
@@ -121,6 +127,7 @@ void BM_ImportPackage(benchmark::State& state)
         return;
     }
     VysledekUlozeni v;
+    int found = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ProvedeniSQL(QStringLiteral("DELETE FROM Recepty WHERE ID>='IMP' AND ID<'IMQ'"));
@@ -136,7 +143,22 @@ void BM_ImportPackage(benchmark::State& state)
         if (NacteniImportu(volby, QString(), data).stav != VysledekNacteni::Nacteno)
             state.SkipWithError("package not read");
         v = UlozeniImportu(volby, data, moznosti);
+        state.PauseTiming();
+        // Found by a search as the main window runs it.
+        KriteriaHledani k;
+        k.suroviny = QStringLiteral("mouky");
+        RecipeGridModel list;
+        if (!list.fill(QStringLiteral("(") + SestaveniPodminky(k) + QStringLiteral(") AND ID>='IMP' AND ID<'IMQ'"),
+                       QStringLiteral("Nazev"), QStringLiteral("ASC"))
+            || list.rows() != s->withFlour || v.ulozeno != kPackage) {
+            state.SkipWithError("the imported recipes were not all found");
+            return;
+        }
+        found = list.rows();
+        state.ResumeTiming();
     }
+    state.counters["found"] = found;
+    state.counters["recipes"] = kCollection;
     state.counters["stored"] = v.ulozeno;
     state.counters["duplicates"] = v.duplicity;
     state.counters["failed"] = v.selhalo + v.odmitnuto;

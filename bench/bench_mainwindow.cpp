@@ -1,7 +1,6 @@
 // The main window over 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number): marking every row,
-// type-ahead to a late name, and scrolling to the end; each should feel instant.
-#include "BenchSetup.h"
-#include "RecipeGenerator.h"
+// type-ahead to a late name, scrolling to the end and paging through the list; each should feel instant.
+#include "ProgramDriver.h"
 
 #include "mainwindow/FMain.h"
 
@@ -15,7 +14,7 @@ const int kRecipes = bench::RecipeCount();
 
 FMain* window()
 {
-    static bench::GeneratedProgramFolder folder(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
+    static bench::CollectionCopy folder(kRecipes);
     static FMain* w = []() -> FMain* {
         if (!folder.ok())
             return nullptr;
@@ -77,9 +76,28 @@ void BM_ScrollToEndAndPaint(benchmark::State& state)
     }
 }
 
+// Page after page down the list, each painted: the rows come from the database as they show.
+void BM_PageDownAndPaint(benchmark::State& state)
+{
+    FMain* w = window();
+    if (!w) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    QScrollBar* bar = w->gridView()->verticalScrollBar();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + bar->pageStep() * 97) % std::max(1, bar->maximum());
+        bar->setValue(value);
+        benchmark::DoNotOptimize(w->gridView()->viewport()->grab());
+    }
+    state.counters["rss_MiB"] = bench::StatusKiB("VmRSS") / 1024.0;
+}
+
 BENCHMARK(BM_MarkAndUnmarkAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypeAheadToLateName)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollToEndAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageDownAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "app/FirstPaintReport.h"
+#include "app/BenchDriver.h"
 #include "core/InstanceHandoff.h"
 #include "core/MainWindowServices.h"
 #include "core/Startup.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(MORVELINA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallToolkit();
-    InstallFirstPaintReport();
+    InstallBenchDriver();
 
     RegistraceHlavnihoOknaProgramu();
     RegistraceOknaReceptu();

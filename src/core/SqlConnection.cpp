@@ -105,16 +105,14 @@ int openKeyed(const QByteArray& path, const QByteArray& key, int flags, int page
     return rc;
 }
 
-// Decrypted pages the connection keeps, in KiB: the whole file and room to grow, so that a list
-// or search over the collection decrypts each page once; at most a quarter of the machine's
-// memory. The cache grows only as pages are read.
+// Decrypted pages the connection keeps, in KiB: a modest cache (a sixteenth of the file, 8 to
+// 32 MiB). Lists and searches read the index pages they need, which it holds; a cache as large as
+// the file cost more memory than a collection is worth, and its first filling cost more time (the
+// kernel clearing every fresh page) than decrypting the pages again. Memory-mapped reads do not
+// apply: the engine never maps an encrypted file.
 qint64 cacheKiB(qint64 fileBytes)
 {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageBytes = ::sysconf(_SC_PAGESIZE);
-    const qint64 memoryKiB = pages > 0 && pageBytes > 0 ? static_cast<qint64>(pages) / 1024 * pageBytes : 4LL << 20;
-    const qint64 wanted = fileBytes / 1024 * 3 / 2 + 64 * 1024;
-    return std::max<qint64>(8 * 1024, std::min(wanted, memoryKiB / 4));
+    return std::clamp<qint64>(fileBytes / 1024 / 16, 8 * 1024, 32 * 1024);
 }
 }
 

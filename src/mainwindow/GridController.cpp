@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
 
 GridController::GridController(RecipeGridModel* model, QTableView* view, StatusPanels* status, QObject* parent)
     : QObject(parent), m_model(model), m_view(view), m_status(status)
@@ -73,31 +74,26 @@ int GridController::HledaniVGridu(const QString& text)
     // Typed without diacritics, the name's beginning is compared without them too ("gul" finds
     // "Guláš"), as the searches compare.
     const QByteArray typed = text.toUtf8();
-    if (LikePatternIgnoresDiacritics(std::string_view(typed.constData(), static_cast<size_t>(typed.size())), false)) {
-        std::string want, name;
-        FoldUtf8(std::string_view(typed.constData(), static_cast<size_t>(typed.size())), want, true);
-        for (int r = 1; r <= m_model->rows(); ++r) {
-            const QByteArray bytes = m_model->text(r, 4).toUtf8();
+    const std::string_view typedView(typed.constData(), static_cast<size_t>(typed.size()));
+    std::function<bool(QByteArrayView)> matches;
+    if (LikePatternIgnoresDiacritics(typedView, false)) {
+        std::string want;
+        FoldUtf8(typedView, want, true);
+        matches = [want, name = std::string()](QByteArrayView bytes) mutable {
             name.clear();
-            FoldUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), name, true);
-            if (name.starts_with(want)) {
-                m_automatickyVyber = true;
-                selectRow(r);
-                m_automatickyVyber = false;
-                return r;
-            }
-        }
-        return 0;
+            FoldUtf8(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())), name, true);
+            return name.starts_with(want);
+        };
+    } else {
+        matches = [&text](QByteArrayView bytes) { return QString::fromUtf8(bytes).startsWith(text, Qt::CaseInsensitive); };
     }
-    for (int r = 1; r <= m_model->rows(); ++r) {
-        if (m_model->text(r, 4).startsWith(text, Qt::CaseInsensitive)) {
-            m_automatickyVyber = true;
-            selectRow(r);
-            m_automatickyVyber = false;
-            return r;
-        }
+    const int r = m_model->firstRowWhereName(matches);
+    if (r > 0) {
+        m_automatickyVyber = true;
+        selectRow(r);
+        m_automatickyVyber = false;
     }
-    return 0;
+    return r;
 }
 
 void GridController::handleTypeAhead(const QString& text, int key)

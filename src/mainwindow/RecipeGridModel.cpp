@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QDate>
 #ifdef __GLIBC__
@@ -73,23 +74,6 @@ QString RecipeGridModel::listStatement(const QString& condition, const QString& 
     return sql + QLatin1Char(';');
 }
 
-namespace {
-// Small whole numbers come back as shared texts: a list of 100,000 recipes holds mostly
-// ratings, difficulties and times, and needs no text of its own for each.
-QString numberText(qint64 v)
-{
-    static const std::vector<QString> cache = [] {
-        std::vector<QString> c;
-        c.reserve(1024);
-        for (int i = 0; i < 1024; ++i)
-            c.push_back(QString::number(i));
-        return c;
-    }();
-    return (v >= 0 && v < 1024) ? cache[static_cast<size_t>(v)] : QString::number(v);
-}
-
-}
-
 // A range on Datum outside any quoted text is written "+Datum": the same rows (the column holds
 // whole numbers only), but the planner stays off the date index. A search's date range mostly
 // spans the whole collection, and reading every row through that index (one table look-up for
@@ -122,93 +106,60 @@ QString RecipeGridModel::withoutDateIndex(const QString& sql)
     return out;
 }
 
-// ---- the store ----
+// ---- the rows' IDs ----
 
-RecipeGridModel::Cell RecipeGridModel::Store::add(QStringView text)
+quint32 RecipeGridModel::addId(QByteArrayView utf8)
 {
-    if (text.isEmpty())
-        return 0;
-    // Offsets are 32 bits: a list beyond four billion characters keeps its further texts empty.
-    if (chars.size() + static_cast<size_t>(text.size()) >= 0xFFFFFFFFu || ends.size() >= kNumber)
-        return 0;
-    chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
-    ends.push_back(static_cast<quint32>(chars.size()));
-    return static_cast<Cell>(ends.size() - 1);
-}
-
-RecipeGridModel::Cell RecipeGridModel::Store::addUtf8(QByteArrayView bytes)
-{
-    const auto n = static_cast<size_t>(bytes.size());
-    if (n == 0 || chars.size() + n >= 0xFFFFFFFFu || ends.size() >= kNumber)
-        return 0;
-    // Names and IDs are mostly plain letters: widened in place, the rest decoded.
-    const size_t start = chars.size();
-    chars.resize(start + n);
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    size_t i = 0;
-    for (; i < n && p[i] < 0x80; ++i)
-        chars[start + i] = p[i];
-    size_t end = start + i;
-    if (i < n) {
-        const QString rest = QString::fromUtf8(bytes.sliced(static_cast<qsizetype>(i)));
-        // UTF-16 never takes more units than UTF-8 takes bytes.
-        std::copy(rest.utf16(), rest.utf16() + rest.size(), chars.begin() + static_cast<std::ptrdiff_t>(end));
-        end += static_cast<size_t>(rest.size());
+    IdRef ref;
+    // Offsets are 32 bits: beyond four billion bytes of IDs a further ID stays empty.
+    if (!utf8.isEmpty() && m_idBytes.size() + static_cast<size_t>(utf8.size()) < 0xFFFFFFFFu) {
+        ref.offset = static_cast<quint32>(m_idBytes.size());
+        ref.size = static_cast<quint32>(utf8.size());
+        m_idBytes.insert(m_idBytes.end(), utf8.data(), utf8.data() + utf8.size());
     }
-    chars.resize(end);
-    ends.push_back(static_cast<quint32>(end));
-    return static_cast<Cell>(ends.size() - 1);
+    m_ids.push_back(ref);
+    return static_cast<quint32>(m_ids.size() - 1);
 }
 
-RecipeGridModel::Cell RecipeGridModel::Store::sharedText(const QString& text)
+QString RecipeGridModel::idText(quint32 id) const
 {
-    if (text.isEmpty())
-        return 0;
-    auto it = shared.constFind(text);
-    if (it != shared.constEnd())
-        return *it;
-    const Cell cell = add(text);
-    if (cell != 0)
-        shared.insert(text, cell);
-    return cell;
-}
-
-RecipeGridModel::Cell RecipeGridModel::Store::cellOf(const QString& text)
-{
-    // Only a number written the usual way comes back as the same text.
-    const qsizetype n = text.size();
-    if (n > 0 && n <= 10 && (n == 1 || text.at(0) != QLatin1Char('0'))) {
-        quint64 v = 0;
-        bool digits = true;
-        for (QChar c : text) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                digits = false;
-                break;
-            }
-            v = v * 10 + static_cast<quint64>(c.unicode() - '0');
-        }
-        if (digits && v < kNumber)
-            return kNumber | static_cast<Cell>(v);
-    }
-    return sharedText(text);
-}
-
-QStringView RecipeGridModel::Store::view(Cell cell) const
-{
-    if ((cell & kNumber) || cell == 0 || cell >= ends.size())
-        return QStringView();
-    const quint32 start = ends[cell - 1];
-    return QStringView(chars.data() + start, static_cast<qsizetype>(ends[cell] - start));
-}
-
-QString RecipeGridModel::Store::text(Cell cell) const
-{
-    if (cell & kNumber)
-        return numberText(cell & ~kNumber);
-    return view(cell).toString();
+    const IdRef& ref = m_ids[id];
+    return QString::fromUtf8(m_idBytes.data() + ref.offset, static_cast<qsizetype>(ref.size));
 }
 
 namespace {
+// A cell as the list shows it: Yes/No as True/False, numbers written the usual way, "" for NULL.
+QString cellValue(const SqlQuery& q, int c, bool yesNo)
+{
+    switch (q.type(c)) {
+    case SqlQuery::Null:
+        return QString();
+    case SqlQuery::Integer:
+        if (yesNo)
+            return q.integer(c) != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(q.integer(c));
+    case SqlQuery::Text:
+        return QString::fromUtf8(q.utf8(c));
+    default:
+        return VariantText(q.value(c));
+    }
+}
+
+// The sort value of a number column: empty (NULL) before every number, Yes/No as 0/1.
+double numberKey(const SqlQuery& q, int c, bool yesNo)
+{
+    switch (q.type(c)) {
+    case SqlQuery::Null:
+        return -1e300;
+    case SqlQuery::Integer:
+        return yesNo ? (q.integer(c) != 0 ? 1 : 0) : static_cast<double>(q.integer(c));
+    default: {
+        const QString v = cellValue(q, c, yesNo);
+        return v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
+    }
+    }
+}
+
 // A sort key: bytes in one of the key buffers.
 struct Key {
     const char* data;
@@ -220,84 +171,102 @@ bool lessKey(const Key& a, const Key& b)
     const int c = std::memcmp(a.data, b.data, std::min(a.size, b.size));
     return c != 0 ? c < 0 : a.size < b.size;
 }
-}
 
-// Orders the rows by one column as the database would: names and texts the Czech way (letter
-// case ignored), numbers as numbers, empty values first; ties keep the order read.
-void RecipeGridModel::sortRows(Store& store, int column, bool descending)
+// The order of texts the Czech way (letter case ignored); ties keep the order read. The keys are
+// most of the work: made on several threads, each into its own buffer.
+// Texts one after the other: text i is chars[ends[i - 1], ends[i]).
+struct Texts {
+    std::vector<char16_t> chars;
+    std::vector<quint32> ends;
+    size_t size() const { return ends.size(); }
+    QStringView operator[](size_t i) const
+    {
+        const quint32 start = i == 0 ? 0 : ends[i - 1];
+        return QStringView(chars.data() + start, static_cast<qsizetype>(ends[i] - start));
+    }
+    void add(QStringView text)
+    {
+        // Offsets are 32 bits: beyond four billion characters a further text sorts as empty.
+        if (chars.size() + static_cast<size_t>(text.size()) < 0xFFFFFFFFu)
+            chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
+        ends.push_back(static_cast<quint32>(chars.size()));
+    }
+    void addUtf8(QByteArrayView bytes)
+    {
+        // Names are mostly plain letters: widened in place, the rest decoded.
+        const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+        const auto n = static_cast<size_t>(bytes.size());
+        size_t i = 0;
+        while (i < n && p[i] < 0x80)
+            ++i;
+        if (i < n || chars.size() + n >= 0xFFFFFFFFu) {
+            add(QString::fromUtf8(bytes));
+            return;
+        }
+        chars.insert(chars.end(), p, p + n);
+        ends.push_back(static_cast<quint32>(chars.size()));
+    }
+};
+
+std::vector<quint32> czechOrder(const Texts& texts, bool descending)
 {
-    std::vector<Cells>& rows = store.rows;
-    const size_t n = rows.size();
+    const size_t n = texts.size();
     std::vector<quint32> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    const auto col = static_cast<size_t>(column);
-    const bool text = column == Nazev || column == Autor || column == Obrazek;
-    if (text) {
-        // The Czech keys are most of the work: made on several threads, each into its own buffer.
-        const size_t threads = n < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-        std::vector<std::string> buffers(threads);
-        std::vector<size_t> ends(n);
-        auto makeKeys = [&](size_t t) {
-            std::string& buffer = buffers[t];
-            const size_t from = n * t / threads, to = n * (t + 1) / threads;
-            buffer.reserve((to - from) * 48);
-            for (size_t i = from; i < to; ++i) {
-                const Cell cell = rows[i][col];
-                if (cell & kNumber)
-                    AppendCzechSortKey(store.text(cell), buffer);
-                else
-                    AppendCzechSortKey(store.view(cell), buffer);
-                ends[i] = buffer.size();
-            }
-        };
-        std::vector<std::thread> workers;
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back(makeKeys, t);
-        makeKeys(0);
-        for (std::thread& w : workers)
-            w.join();
-        std::vector<Key> keys(n);
-        for (size_t t = 0; t < threads; ++t) {
-            const size_t from = n * t / threads, to = n * (t + 1) / threads;
-            size_t start = 0;
-            for (size_t i = from; i < to; ++i) {
-                keys[i] = Key{buffers[t].data() + start, ends[i] - start};
-                start = ends[i];
-            }
+    const size_t threads = n < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::string> buffers(threads);
+    std::vector<size_t> ends(n);
+    auto makeKeys = [&](size_t t) {
+        std::string& buffer = buffers[t];
+        const size_t from = n * t / threads, to = n * (t + 1) / threads;
+        buffer.reserve((to - from) * 48);
+        for (size_t i = from; i < to; ++i) {
+            AppendCzechSortKey(texts[i], buffer);
+            ends[i] = buffer.size();
         }
-        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-            return descending ? lessKey(keys[b], keys[a]) : lessKey(keys[a], keys[b]);
-        });
-    } else {
-        // Empty (NULL) sorts before every number; Yes/No sorts as 0/1.
-        std::vector<double> keys(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Cell cell = rows[i][col];
-            if (cell & kNumber) {
-                keys[i] = cell & ~kNumber;
-                continue;
-            }
-            const QStringView v = store.view(cell);
-            keys[i] = v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(makeKeys, t);
+    makeKeys(0);
+    for (std::thread& w : workers)
+        w.join();
+    std::vector<Key> keys(n);
+    // The first eight bytes of each key as one number: most comparisons end there, without a look
+    // into the key buffers. Ties keep the order read, either way.
+    struct Item {
+        quint64 prefix;
+        quint32 index;
+    };
+    std::vector<Item> items(n);
+    for (size_t t = 0; t < threads; ++t) {
+        const size_t from = n * t / threads, to = n * (t + 1) / threads;
+        size_t start = 0;
+        for (size_t i = from; i < to; ++i) {
+            keys[i] = Key{buffers[t].data() + start, ends[i] - start};
+            quint64 prefix = 0;
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < keys[i].size ? static_cast<uchar>(keys[i].data[b]) : 0u);
+            items[i] = Item{prefix, static_cast<quint32>(i)};
+            start = ends[i];
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](quint32 a, quint32 b) { return descending ? keys[a] > keys[b] : keys[a] < keys[b]; });
     }
-    std::vector<Cells> sorted;
-    sorted.reserve(n);
-    for (quint32 i : order)
-        sorted.push_back(rows[i]);
-    rows = std::move(sorted);
+    auto less = [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix)
+            return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
+        const Key& ka = keys[a.index];
+        const Key& kb = keys[b.index];
+        if (lessKey(ka, kb))
+            return !descending;
+        if (lessKey(kb, ka))
+            return descending;
+        return a.index < b.index;
+    };
+    std::sort(items.begin(), items.end(), less);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].index;
+    return order;
 }
-
-namespace {
-// Texts of the list that repeat (authors, pictures, odd values) are kept once: found by their
-// bytes as read, before any conversion.
-struct BytesHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using SeenTexts = std::unordered_map<std::string, quint32, BytesHash, std::equal_to<>>;
 }
 
 bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
@@ -310,81 +279,193 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
-    // The rows are read unordered and sorted here: the sort keys of the Czech order are made once
-    // per row instead of once per comparison.
+    // Only the IDs are read, with the sort column when the rows are sorted here: the sort keys of
+    // the Czech order are made once per row instead of once per comparison.
     const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
-    Store store;
-    // A list is mostly as long as the one before (at start: the whole collection).
-    store.rows.reserve(std::max<size_t>(m_store.rows.size(), 64));
-    store.chars.reserve(m_store.chars.size());
-    store.ends.reserve(m_store.ends.size());
-    const Cell yes = store.sharedText(QStringLiteral("True")), no = store.sharedText(QStringLiteral("False"));
-    SeenTexts seen;
-    auto textCell = [&](QByteArrayView bytes, bool repeats) -> Cell {
-        if (bytes.isEmpty())
-            return 0;
-        const std::string_view key(bytes.data(), static_cast<size_t>(bytes.size()));
-        if (repeats)
-            if (auto it = seen.find(key); it != seen.end())
-                return it->second;
-        const Cell cell = store.addUtf8(bytes);
-        if (repeats)
-            seen.emplace(key, cell);
-        return cell;
-    };
-    auto wholeNumber = [&](qint64 v) -> Cell {
-        if (v >= 0 && v < static_cast<qint64>(kNumber))
-            return kNumber | static_cast<Cell>(v);
-        return store.sharedText(QString::number(v));
-    };
+    const bool sortHere = sortIndex >= Kategorie;
+    const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    const bool textSort = sortIndex == Nazev || sortIndex == Autor || sortIndex == Obrazek;
+    QString keySql = QStringLiteral("SELECT ID");
+    if (sortHere)
+        keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
+    keySql += QStringLiteral(" FROM Recepty");
     // The word index narrows the rows the condition is tested on; the rows found stay the same.
-    SqlQuery q(*db, withoutDateIndex(listStatement(SearchIndex::Narrowed(*db, condition),
-                                                   sortIndex >= Kategorie ? QString() : sortColumn, direction)));
+    if (!condition.isEmpty())
+        keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
+    if (!sortHere && !sortColumn.isEmpty()) {
+        const QString full = listStatement(QString(), sortColumn, direction);
+        keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
+    }
+
+    std::vector<quint32> rowIds;
+    std::vector<IdRef> ids;
+    std::vector<char> idBytes;
+    Texts texts;
+    std::vector<double> numbers;
+    // A list is mostly as long as the table (at start: the whole collection); the room reserved
+    // and never used costs no memory.
+    qint64 estimate = 64;
+    {
+        SqlQuery last(*db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
+        if (last.next())
+            estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
+    }
+    rowIds.reserve(static_cast<size_t>(estimate));
+    ids.reserve(static_cast<size_t>(estimate));
+    idBytes.reserve(static_cast<size_t>(estimate) * 12);
+    if (sortHere && textSort) {
+        texts.ends.reserve(static_cast<size_t>(estimate));
+        texts.chars.reserve(static_cast<size_t>(estimate) * 24);
+    } else if (sortHere) {
+        numbers.reserve(static_cast<size_t>(estimate));
+    }
+    SqlQuery q(*db, withoutDateIndex(keySql));
     while (q.next()) {
-        Cells r{};
-        r[Id] = q.type(0) == SqlQuery::Integer ? wholeNumber(q.integer(0)) : textCell(q.utf8(0), false);
-        for (int c = 1; c <= 10; ++c) {
-            Cell& cell = r[static_cast<size_t>(c + 1)];
-            switch (q.type(c)) {
-            case SqlQuery::Null:
-                break;
-            case SqlQuery::Integer:
-                if (c == 8) // Yes/No read back as True/False
-                    cell = q.integer(c) != 0 ? yes : no;
-                else
-                    cell = wholeNumber(q.integer(c));
-                break;
-            case SqlQuery::Text:
-                cell = textCell(q.utf8(c), c != 2 && c != 7); // names and pictures are mostly distinct
-                break;
-            default:
-                cell = store.sharedText(VariantText(q.value(c)));
-                break;
-            }
+        IdRef ref;
+        QByteArray number;
+        QByteArrayView id = q.utf8(0);
+        if (q.type(0) == SqlQuery::Integer) {
+            number = QByteArray::number(q.integer(0));
+            id = number;
         }
-        store.rows.push_back(r);
+        if (!id.isEmpty() && idBytes.size() + static_cast<size_t>(id.size()) < 0xFFFFFFFFu) {
+            ref.offset = static_cast<quint32>(idBytes.size());
+            ref.size = static_cast<quint32>(id.size());
+            idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
+        }
+        rowIds.push_back(static_cast<quint32>(ids.size()));
+        ids.push_back(ref);
+        if (sortHere && textSort && q.type(1) == SqlQuery::Text)
+            texts.addUtf8(q.utf8(1));
+        else if (sortHere && textSort)
+            texts.add(cellValue(q, 1, false));
+        else if (sortHere)
+            numbers.push_back(numberKey(q, 1, sortIndex == Vyzkouseno));
     }
     if (q.failed()) {
         DatabaseDamage::ReportFailure(q.failure());
         return false;
     }
-    if (sortIndex >= Kategorie)
-        sortRows(store, sortIndex, direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+    if (sortHere) {
+        std::vector<quint32> order;
+        if (textSort) {
+            order = czechOrder(texts, descending);
+        } else {
+            order.resize(numbers.size());
+            std::iota(order.begin(), order.end(), 0u);
+            std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+                return descending ? numbers[a] > numbers[b] : numbers[a] < numbers[b];
+            });
+        }
+        rowIds = std::move(order); // IDs were numbered in the order read
+    }
+    const bool large = m_rows.size() >= 10000 || rowIds.size() >= 10000;
     beginResetModel();
-    // The old rows are freed once the new list is on the screen.
-    QTimer::singleShot(0, this, [old = std::make_shared<Store>(std::move(m_store))]() mutable {
-        const bool large = old->rows.size() >= 10000;
-        old.reset();
-#ifdef __GLIBC__
-        // A long list leaves its blocks free inside the heap: hand them back.
-        if (large)
-            malloc_trim(0);
-#endif
-    });
-    m_store = std::move(store);
+    m_rows = std::move(rowIds);
+    m_ids = std::move(ids);
+    m_idBytes = std::move(idBytes);
+    m_edited.clear();
+    m_markTexts.clear();
+    m_cache.clear();
+    m_condition = condition;
+    m_sortColumn = sortColumn;
+    m_direction = direction;
+    m_connection = db;
+    m_connectionSerial = db->serial();
     m_placeholders = 0;
     endResetModel();
+#ifdef __GLIBC__
+    // A long list leaves the blocks of its sort free inside the heap: hand them back.
+    if (large)
+        QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
     return true;
+}
+
+bool RecipeGridModel::connectionChanged() const
+{
+    const SqlConnection* db = Spojeni();
+    return !db || db != m_connection || db->serial() != m_connectionSerial;
+}
+
+void RecipeGridModel::fetchPage(int row) const
+{
+    if (connectionChanged()) {
+        // The database was opened afresh: the list is read again once the paint is over.
+        if (m_connection && !m_refillPending && Spojeni()) {
+            m_refillPending = true;
+            QTimer::singleShot(0, const_cast<RecipeGridModel*>(this), [this] {
+                auto* self = const_cast<RecipeGridModel*>(this);
+                self->m_refillPending = false;
+                if (connectionChanged() && Spojeni())
+                    self->fill(m_condition, m_sortColumn, m_direction);
+            });
+        }
+        return;
+    }
+    const int first = row / kPageRows * kPageRows;
+    const int last = std::min(rows(), first + kPageRows);
+    if (m_cache.size() + kPageRows > kCachedRows)
+        m_cache.clear();
+    QHash<QString, quint32> wanted;
+    QString list;
+    for (int r = first; r < last; ++r) {
+        const quint32 id = idOfRow(r);
+        if (m_ids[id].size == 0 || m_edited.count(id) || m_cache.count(id))
+            continue;
+        const QString text = idText(id);
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += HodnotaSQL(text);
+        wanted.insert(text, id);
+        m_cache[id] = Cells{}; // a recipe deleted meanwhile stays empty
+    }
+    if (wanted.isEmpty())
+        return;
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,"
+                                          "Vyzkouseno,Hodnoceni,Datum FROM Recepty WHERE ID IN (")
+                               + list + QStringLiteral(");"));
+    while (q.next()) {
+        const auto it = wanted.constFind(cellValue(q, 0, false));
+        if (it == wanted.constEnd())
+            continue;
+        Cells& c = m_cache[*it];
+        for (int i = 1; i <= 10; ++i)
+            c[static_cast<size_t>(i - 1)] = cellValue(q, i, i == 8);
+    }
+    if (q.failed()) {
+        const SqlFailure failure = q.failure();
+        QTimer::singleShot(0, [failure] { DatabaseDamage::ReportFailure(failure); });
+    }
+}
+
+const RecipeGridModel::Cells& RecipeGridModel::cells(int row) const
+{
+    static const Cells empty{};
+    const quint32 id = idOfRow(row);
+    if (auto it = m_edited.find(id); it != m_edited.end())
+        return it->second;
+    if (auto it = m_cache.find(id); it != m_cache.end())
+        return it->second;
+    if (m_ids[id].size == 0)
+        return empty;
+    fetchPage(row);
+    if (auto it = m_cache.find(id); it != m_cache.end())
+        return it->second;
+    return empty;
+}
+
+QString RecipeGridModel::cellText(int row, int column) const
+{
+    if (column == Mark) {
+        if (m_rows[static_cast<size_t>(row)] & kMarked)
+            return QStringLiteral("x");
+        const auto it = m_markTexts.find(idOfRow(row));
+        return it == m_markTexts.end() ? QString() : it->second;
+    }
+    if (column == Id)
+        return idText(idOfRow(row));
+    return cells(row)[static_cast<size_t>(column - Kategorie)];
 }
 
 QString RecipeGridModel::text(int row, int column) const
@@ -396,16 +477,42 @@ QString RecipeGridModel::text(int row, int column) const
 
 bool RecipeGridModel::isMarked(int row) const
 {
-    return row >= 1 && row <= rows() && m_store.view(m_store.rows[static_cast<size_t>(row - 1)][Mark]) == QLatin1String("x");
+    return row >= 1 && row <= rows() && (m_rows[static_cast<size_t>(row - 1)] & kMarked);
 }
 
 void RecipeGridModel::setText(int row, int column, const QString& value)
 {
     if (row < 1 || row > rows() || column < 1 || column > kColumns)
         return;
-    m_store.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = m_store.cellOf(value);
+    const int r = row - 1;
+    quint32& slot = m_rows[static_cast<size_t>(r)];
+    if (column - 1 == Mark) {
+        setMarkText(r, value);
+    } else if (column - 1 == Id) {
+        const Cells kept = cells(r);
+        const quint32 id = addId(value.toUtf8());
+        slot = (slot & kMarked) | id;
+        // A row given a recipe's ID shows that recipe's cells unless some were set.
+        if (m_edited.count(idOfRow(r))
+            || std::any_of(kept.begin(), kept.end(), [](const QString& t) { return !t.isEmpty(); }))
+            m_edited[id] = kept;
+    } else {
+        Cells c = cells(r);
+        c[static_cast<size_t>(column - 1 - Kategorie)] = value;
+        m_edited[idOfRow(r)] = c;
+    }
     if (!m_bulk)
-        emit dataChanged(index(row - 1, column - 1), index(row - 1, column - 1));
+        emit dataChanged(index(r, column - 1), index(r, column - 1));
+}
+
+void RecipeGridModel::setMarkText(int row, const QString& value)
+{
+    quint32& slot = m_rows[static_cast<size_t>(row)];
+    slot = value == QLatin1String("x") ? (slot | kMarked) : (slot & ~kMarked);
+    if (value.isEmpty() || value == QLatin1String("x"))
+        m_markTexts.erase(slot & ~kMarked);
+    else
+        m_markTexts[slot & ~kMarked] = value;
 }
 
 void RecipeGridModel::endBulk()
@@ -419,10 +526,14 @@ void RecipeGridModel::setRow(int row, const Row& values)
 {
     if (row < 1 || row > rows())
         return;
-    Cells cells{};
-    for (size_t c = 0; c < values.size(); ++c)
-        cells[c] = c == Nazev ? m_store.add(values[c]) : m_store.cellOf(values[c]);
-    m_store.rows[static_cast<size_t>(row - 1)] = cells;
+    quint32& slot = m_rows[static_cast<size_t>(row - 1)];
+    const quint32 id = values[Id] == idText(slot & ~kMarked) ? (slot & ~kMarked) : addId(values[Id].toUtf8());
+    slot = (slot & kMarked) | id;
+    setMarkText(row - 1, values[Mark]);
+    Cells c;
+    for (size_t i = 0; i < c.size(); ++i)
+        c[i] = values[i + Kategorie];
+    m_edited[id] = c;
     emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }
 
@@ -430,7 +541,7 @@ void RecipeGridModel::insertEmptyRow(int row)
 {
     const int at = std::clamp(row - 1, 0, rows());
     beginInsertRows(QModelIndex(), at, at);
-    m_store.rows.insert(m_store.rows.begin() + at, Cells{});
+    m_rows.insert(m_rows.begin() + at, addId(QByteArrayView()));
     endInsertRows();
 }
 
@@ -439,17 +550,56 @@ void RecipeGridModel::removeGridRow(int row)
     if (row < 1 || row > rows())
         return;
     beginRemoveRows(QModelIndex(), row - 1, row - 1);
-    m_store.rows.erase(m_store.rows.begin() + (row - 1));
+    m_rows.erase(m_rows.begin() + (row - 1));
     endRemoveRows();
 }
 
 void RecipeGridModel::setPlaceholderRows(int count)
 {
     beginResetModel();
-    m_store = Store();
-    m_store.rows.resize(static_cast<size_t>(std::max(count, 0)));
+    m_rows.clear();
+    m_ids.clear();
+    m_idBytes.clear();
+    m_edited.clear();
+    m_markTexts.clear();
+    m_cache.clear();
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(addId(QByteArrayView()));
     m_placeholders = count;
     endResetModel();
+}
+
+int RecipeGridModel::firstRowWhereName(const std::function<bool(QByteArrayView name)>& matches) const
+{
+    // The first page from the cells at hand; a type-ahead mostly ends there.
+    const int n = rows();
+    const int near = std::min(n, kPageRows);
+    for (int r = 0; r < near; ++r)
+        if (matches(cells(r)[Nazev - Kategorie].toUtf8()))
+            return r + 1;
+    if (n == near)
+        return 0;
+    // Further on: the matching names of the whole table in one pass over the list's index, then
+    // the first row that holds one of them.
+    std::unordered_set<std::string> found;
+    if (!connectionChanged()) {
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID,Nazev FROM Recepty;"));
+        while (q.next())
+            if (matches(q.type(1) == SqlQuery::Text ? q.utf8(1) : cellValue(q, 1, false).toUtf8()))
+                found.insert(cellValue(q, 0, false).toStdString());
+    }
+    for (int r = near; r < n; ++r) {
+        const quint32 id = idOfRow(r);
+        if (auto it = m_edited.find(id); it != m_edited.end()) {
+            if (matches(it->second[Nazev - Kategorie].toUtf8()))
+                return r + 1;
+            continue;
+        }
+        const IdRef& ref = m_ids[id];
+        if (ref.size > 0 && found.count(std::string(m_idBytes.data() + ref.offset, ref.size)))
+            return r + 1;
+    }
+    return 0;
 }
 
 int RecipeGridModel::columnOfKey(const QString& key) const
@@ -464,7 +614,7 @@ void RecipeGridModel::setMarked(int row, bool marked)
 {
     if (row < 1 || row > rows())
         return;
-    m_store.rows[static_cast<size_t>(row - 1)][Mark] = marked ? m_store.sharedText(QStringLiteral("x")) : 0;
+    setMarkText(row - 1, marked ? QStringLiteral("x") : QString());
     if (!m_bulk)
         emit dataChanged(index(row - 1, 0), index(row - 1, kColumns - 1));
 }

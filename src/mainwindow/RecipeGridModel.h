@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // The recipe grid's data: one row per recipe, twelve columns. Column 1 ("ID") holds the mark "x",
 // column 2 ("Vyber") the recipe ID, columns 3-12 the Recepty columns by name. Cells hold the texts
 // as read from the database; the category name, the date and the icons are derived for display.
-// A row is twelve small cells: whole numbers are kept as numbers and every text once, in one
-// block, so that a list of the whole collection stays small and quick to build.
+// The model keeps only the IDs of its rows, in list order, and their marks; the other columns
+// are read from the database when a row is shown, a page of rows at a time, and a few pages are
+// kept. Memory thus follows the rows on the screen, not the length of the list. A row set by
+// setRow or setText keeps the texts set until the next list.
 class RecipeGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,7 +40,7 @@ public:
     static QString withoutDateIndex(const QString& sql);
 
     // Grid-like access with 1-based rows and columns, as the other windows address the grid.
-    int rows() const { return static_cast<int>(m_store.rows.size()); }
+    int rows() const { return static_cast<int>(m_rows.size()); }
     // The rows that hold a recipe: all rows but the empty ones shown before the first list.
     int recipeCount() const { return std::max(0, rows() - m_placeholders); }
     QString text(int row, int column) const;
@@ -47,6 +50,8 @@ public:
     void removeGridRow(int row);
     void setPlaceholderRows(int count);        // the empty rows shown before the first list query
     int columnOfKey(const QString& key) const; // 1-based, 0 when none
+    // The first row (1-based) whose name `matches` (given the name's UTF-8 bytes); 0 when none.
+    int firstRowWhereName(const std::function<bool(QByteArrayView name)>& matches) const;
 
     bool isMarked(int row) const;
     // Changes between the two calls are announced to the view once, at the end.
@@ -75,31 +80,39 @@ public:
     static QString displayText(int column, const QString& value);
 
 private:
-    // A cell: a whole number from 0 to 2^31-1 written the usual way (the top bit set), or the
-    // index of a text in the store (0: the empty text).
-    using Cell = quint32;
-    using Cells = std::array<Cell, kColumns>;
-    struct Store {
-        std::vector<Cells> rows;
-        std::vector<char16_t> chars; // every text, one after the other
-        std::vector<quint32> ends;   // text i is chars[ends[i - 1], ends[i]); text 0 is ""
-        QHash<QString, Cell> shared; // texts set one by one, kept once (marks, Yes/No)
-        Store() : ends{0} { }
-        Cell add(QStringView text);
-        Cell addUtf8(QByteArrayView bytes);
-        Cell sharedText(const QString& text);
-        Cell cellOf(const QString& text); // a number, the empty text or a shared text
-        QStringView view(Cell cell) const;
-        QString text(Cell cell) const;
+    // The texts of columns 3-12 of a row.
+    using Cells = std::array<QString, kColumns - 2>;
+    // A row's ID: `size` bytes of UTF-8 at `offset` in m_idBytes; every row has an ID of its own
+    // (an empty one for a row without a recipe), numbered from 0.
+    struct IdRef {
+        quint32 offset = 0;
+        quint32 size = 0;
     };
-    static constexpr Cell kNumber = 0x80000000u;
-    static void sortRows(Store& store, int column, bool descending);
-    QString cellText(int row, int column) const
-    {
-        return m_store.text(m_store.rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
-    }
+    static constexpr quint32 kMarked = 0x80000000u; // in m_rows, beside the ID's number
+    static constexpr int kPageRows = 128;           // rows read from the database at once
+    static constexpr size_t kCachedRows = 4096;     // rows whose cells are kept
 
-    Store m_store;
+    quint32 addId(QByteArrayView utf8);
+    QString idText(quint32 id) const;
+    void setMarkText(int row, const QString& value); // 0-based row
+    quint32 idOfRow(int row) const { return m_rows[static_cast<size_t>(row)] & ~kMarked; }
+    // The cells of a 0-based row, read with its page when they are not at hand.
+    const Cells& cells(int row) const;
+    void fetchPage(int row) const;
+    bool connectionChanged() const;
+    QString cellText(int row, int column) const;
+
+    std::vector<quint32> m_rows; // per row: the number of its ID, and kMarked
+    std::vector<IdRef> m_ids;
+    std::vector<char> m_idBytes;
+    std::unordered_map<quint32, Cells> m_edited;      // rows set by setRow/setText
+    std::unordered_map<quint32, QString> m_markTexts; // column 1 set to a text other than the mark
+    mutable std::unordered_map<quint32, Cells> m_cache;
+    mutable bool m_refillPending = false;
+    // The list's query, to read it again when the database was opened afresh meanwhile.
+    QString m_condition, m_sortColumn, m_direction;
+    const void* m_connection = nullptr;
+    quint64 m_connectionSerial = 0;
     QStringList m_headers;
     QStringList m_headerIcons;
     QColor m_markBackground;
