@@ -11,6 +11,7 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportSaving.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeFileImport.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -88,8 +89,14 @@ void FImport::zobrazit(const QString& typ)
 
 void FImport::zobrazitSoubor(const QString& cesta)
 {
+    // A recipe file of another cookbook by its content, else by the ending.
     const QString pripona = QFileInfo(cesta).suffix().toUpper();
-    const QString typ = pripona == QLatin1String("TGX") ? pripona : QStringLiteral("MVF");
+    const FormatReceptu* format = RozpoznaniFormatu(cesta);
+    QString typ = format ? QLatin1String(format->kod) : QStringLiteral("MVF");
+    if (!format && pripona == QLatin1String("TGX"))
+        typ = pripona;
+    else if (!format && pripona != QLatin1String("MVF") && JeTypSouboruReceptu(QLatin1String(kTypLibovolnySoubor)))
+        typ = QLatin1String(kTypLibovolnySoubor); // the load says that the file is of no known format
     NastaveniImportu()[SlotImportu::Cesta] = QFileInfo(cesta).absoluteFilePath();
     zobrazit(typ);
 }
@@ -159,6 +166,18 @@ QFrame* FImport::buildFileFrame()
     m_tlacitkoCesty->setFixedSize(34, m_cesta->sizeHint().height() + 6);
     row->addWidget(m_tlacitkoCesty);
     l->addLayout(row);
+    auto* radekSady = new QHBoxLayout;
+    radekSady->setSpacing(6);
+    m_popisekSady = popisek(f, nullptr, "RF001", "_Znaková sada");
+    m_popisekSady->setWordWrap(false);
+    radekSady->addWidget(m_popisekSady);
+    m_sada = new QComboBox(f);
+    m_sada->setObjectName(QStringLiteral("FCSada"));
+    m_sada->addItems(ZnakoveSadySouboru());
+    m_popisekSady->setBuddy(m_sada);
+    radekSady->addWidget(m_sada);
+    radekSady->addStretch(1);
+    l->addLayout(radekSady);
     pridatAdresy(f, l);
     l->addStretch(1);
     connect(m_tlacitkoCesty, &QAbstractButton::clicked, this, &FImport::VolbaSouboru);
@@ -330,6 +349,7 @@ void FImport::ZobrazeniKrokuImportu(int krok)
         zobrazitRamec(m_ramce[1]);
         m_cesta->setText(volby[SlotImportu::Cesta]);
         zobrazitAdresy(volby.typ() == QLatin1String("WEB"));
+        zobrazitZnakovouSadu(volby);
         povolitDalsiNaKroku1();
         if (m_dalsi->isEnabled())
             m_dalsi->setFocus(Qt::OtherFocusReason);
@@ -398,6 +418,8 @@ void FImport::Dalsi()
     }
     case 1:
         volby[SlotImportu::Cesta] = m_cesta->text();
+        if (m_sada->isVisible())
+            volby[SlotImportu::ZnakovaSada] = m_sada->currentText();
         ZobrazeniKrokuImportu(2);
         break;
     case 2:
@@ -452,7 +474,7 @@ void FImport::nacteni()
     VysledekNacteni v;
     {
         CekaciKurzor kurzor;
-        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF")) {
+        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF") || JeTypSouboruReceptu(typ)) {
             ZobrazeniKrokuImportu(4);
             repaint();
         }
@@ -489,7 +511,11 @@ void FImport::ulozeni()
         v = UlozeniImportu(NastaveniImportu(), ZaznamyImportu(), VolbyUlozeni::zKonfigurace());
     }
     // The pages that gave no recipe are listed under the counts.
-    const QString web = NastaveniImportu().typ() == QLatin1String("WEB") ? TextChybWebu(m_web) : QString();
+    const QString typ = NastaveniImportu().typ();
+    // The pages that gave no recipe, the records of a file that could not be read.
+    const QString web = typ == QLatin1String("WEB") ? TextChybWebu(m_web)
+                        : JeTypSouboruReceptu(typ)  ? TextOdmitnutychZaznamu(ZaznamyImportu())
+                                                    : QString();
     m_endInfo->setText(web.isEmpty() ? v.text : v.text + QStringLiteral("\n\n") + web);
     m_endInfo->show();
     const QIcon obrazek = Ikona(QLatin1String(v.uspech() ? "Fajfka" : "Krizek"));
@@ -505,6 +531,15 @@ void FImport::ulozeni()
             main->RefresGridu();
     }
     m_close->setFocus(Qt::OtherFocusReason);
+}
+
+void FImport::zobrazitZnakovouSadu(const VolbyImportu& volby)
+{
+    const bool sada = TypSeZnakovouSadou(volby.typ());
+    m_popisekSady->setVisible(sada);
+    m_sada->setVisible(sada);
+    const int i = m_sada->findText(volby[SlotImportu::ZnakovaSada]);
+    m_sada->setCurrentIndex(qMax(0, i));
 }
 
 void FImport::ZmenaFokusu()

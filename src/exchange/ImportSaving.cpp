@@ -16,6 +16,7 @@
 #include "exchange/ExchangeSql.h"
 #include "exchange/ImportCategories.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeFileImport.h"
 #include "exchange/RecipeDuplicates.h"
 
 #include <QDir>
@@ -94,7 +95,8 @@ struct Hodnoty {
 class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
-        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF"))
+        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
+          m_obrazkyVeSlozce(m_balicek || data.format)
     {
     }
 
@@ -107,6 +109,9 @@ private:
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
+    // Stores the records `m_data.zaznamy` holds now (the whole import, or one batch of a file
+    // read again); after a failure only counts them.
+    void ulozitZaznamy();
     int kopirovatObrazky();
     void odebratObrazky();
     void selhani(const SqlFailure& f);
@@ -115,6 +120,8 @@ private:
     DataImportu& m_data;
     const VolbyUlozeni m_moznosti;
     const bool m_balicek;
+    // The pictures named by the records lie in the work folder, to be copied into Pictures.
+    const bool m_obrazkyVeSlozce;
     VysledekUlozeni m_vysledek;
 
     QVector<ImportovanePole> m_pole;
@@ -128,6 +135,7 @@ private:
     QHash<QString, int> m_konverzeHodnot;
     std::optional<IndexDuplicit> m_duplicity;
     bool m_chybaOznamena = false;
+    bool m_zastaveno = false;
 
     // What the open batch stored, undone when its transaction is lost.
     QVector<Hodnoty> m_davka;
@@ -289,7 +297,7 @@ Hodnoty Ukladani::hodnoty(int r)
         case Pravidlo::Obrazek: {
             // Only a bare file name names a picture in Pictures; a path stores none.
             const QString nazev = NazevObrazkuZeSouboru(hodnota);
-            if (m_balicek && !nazev.trimmed().isEmpty())
+            if (m_obrazkyVeSlozce && !nazev.trimmed().isEmpty())
                 h.obrazek = nazev.trimmed();
             h.sloupce.append(nazev.isEmpty() ? QVariant() : QVariant(nazev));
             break;
@@ -424,6 +432,31 @@ void Ukladani::odebratObrazky()
     m_noveObrazky.clear();
 }
 
+void Ukladani::ulozitZaznamy()
+{
+    int r = 0;
+    if (!m_zastaveno && !m_pole.isEmpty()) {
+        while (r < m_data.zaznamy.pocetZaznamu()) {
+            if (ulozitDavku(r))
+                continue;
+            // The batch's records are lost with its transaction, and the rest is not tried.
+            for (const Hodnoty& h : std::as_const(m_davka))
+                if (m_duplicity)
+                    m_duplicity->odebrat(h.nazev, h.postup);
+            m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
+            m_vysledek.selhalo += static_cast<int>(m_davka.size());
+            m_davka.clear();
+            m_zastaveno = true;
+            break;
+        }
+    }
+    if (!m_zastaveno)
+        return;
+    for (; r < m_data.zaznamy.pocetZaznamu(); ++r)
+        if (!prazdnyZaznam(r))
+            ++m_vysledek.selhalo;
+}
+
 VysledekUlozeni Ukladani::spustit()
 {
     if (m_balicek && m_data.balicekNovejsi && m_data.zaznamy.pocetZaznamu() > 0) {
@@ -433,28 +466,13 @@ VysledekUlozeni Ukladani::spustit()
                           + QStringLiteral("' ") + TextLokalizace(QStringLiteral("IM034")) + QLatin1Char('.');
         return m_vysledek;
     }
-    SqlConnection* db = Spojeni();
-    if (db && !pripravit(*db)) {
-        // Nothing could be stored: every record with data failed.
-        for (int r = 0; r < m_data.zaznamy.pocetZaznamu(); ++r)
-            if (!prazdnyZaznam(r))
-                ++m_vysledek.selhalo;
-    } else if (db && !m_pole.isEmpty()) {
-        int r = 0;
-        while (r < m_data.zaznamy.pocetZaznamu()) {
-            if (!ulozitDavku(r)) {
-                // The batch's records are lost with its transaction, and the rest is not tried.
-                for (const Hodnoty& h : std::as_const(m_davka))
-                    if (m_duplicity)
-                        m_duplicity->odebrat(h.nazev, h.postup);
-                m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
-                m_vysledek.selhalo += static_cast<int>(m_davka.size());
-                m_davka.clear();
-                for (; r < m_data.zaznamy.pocetZaznamu(); ++r)
-                    if (!prazdnyZaznam(r))
-                        ++m_vysledek.selhalo;
-            }
-        }
+    if (SqlConnection* db = Spojeni()) {
+        // Nothing can be stored when the statement cannot be made: every record with data fails.
+        m_zastaveno = !pripravit(*db);
+        if (m_data.format)
+            CteniDavekSouboru(m_data, kDavka, [this] { ulozitZaznamy(); });
+        else
+            ulozitZaznamy();
     }
     m_vysledek.text = TextVysledkuUlozeni(m_vysledek);
     return m_vysledek;

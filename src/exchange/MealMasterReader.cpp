@@ -653,8 +653,16 @@ QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
     const QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
         return asUtf8;
+    // Bytes that are no UTF-8 are read as the old program's own set.
+    return DekodovaniSadouMM(bytes, ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QStringLiteral("CP437") : sada);
+}
+
+QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada)
+{
     QString name = ZnakovaSadaMM(sada);
-    if (name.isEmpty() || name == QLatin1String("UTF-8"))
+    if (name == QLatin1String("UTF-8"))
+        return QString::fromUtf8(bytes);
+    if (name.isEmpty())
         name = QStringLiteral("CP437");
     const Tabulka* t = tabulka(name);
     if (!t)

@@ -80,13 +80,13 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
 
 QString TitulekExportu(FormatExportu format)
 {
-    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT"};
+    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " MMF"};
     return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
 }
 
 QString VzorExportu(FormatExportu format)
 {
-    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt"};
+    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.mmf"};
     return QLatin1String(vzory[static_cast<int>(format)]);
 }
 
@@ -116,6 +116,7 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
     switch (format) {
     case FormatExportu::CSV:
     case FormatExportu::TGX:
+    case FormatExportu::MMF:
         hotovo = vysledek.zapsano > 0;
         break;
     case FormatExportu::MVF:
@@ -202,6 +203,8 @@ VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QSt
         return ExportRTF(vybraneID, cesta, prubeh);
     case FormatExportu::TXT:
         return ExportTXT(vybraneID, cesta, prubeh);
+    case FormatExportu::MMF:
+        return ExportMMF(vybraneID, cesta, prubeh);
     }
     return {};
 }

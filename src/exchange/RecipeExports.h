@@ -11,7 +11,7 @@ class ProgressSink;
 // leaves an earlier file with the target's name as it was. The window around them (file dialog, status text, closing
 // message) asks TitulekExportu, VzorExportu and ZpravaPoExportu what to show.
 
-enum class FormatExportu { CSV, MVF, TGX, RTF, TXT };
+enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, MMF };
 
 struct VysledekExportu {
     enum Stav {
@@ -58,5 +58,11 @@ VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, Progre
 VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
+// The DOS recipe program's text (MealMasterExport.cpp): every line within 80 columns, in the
+// character set ZnakovaSadaExportuMM names.
+VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
+// The character set of the next MealMaster export (a name ZnakovaSadaMM accepts), kept while
+// the program runs; "CP437" at start.
+QString& ZnakovaSadaExportuMM();
 // The export of `format`.
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);

@@ -1,12 +1,16 @@
 #include "exchange/RecipeFiles.h"
 
+#include "exchange/MealMasterFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
-    static const QVector<FormatReceptu> formaty{};
+    static const QVector<FormatReceptu> formaty{
+        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM},
+    };
     return formaty;
 }
 
