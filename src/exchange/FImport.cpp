@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,8 +129,17 @@ QFrame* FImport::buildTypeFrame()
     QFrame* f = ramec(this, 0);
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(0, 4, 0, 0);
-    l->setSpacing(10);
+    auto* mrizka = new QGridLayout;
+    mrizka->setVerticalSpacing(10);
+    mrizka->setHorizontalSpacing(24);
+    l->addLayout(mrizka);
     m_typy = new QButtonGroup(this);
+    int pocet = 0;
+    for (const TypImportu& t : TypyImportu())
+        pocet += *t.volba ? 1 : 0;
+    // The program's own types and every other cookbook's format fit the window in two columns.
+    const int radku = pocet > 10 ? (pocet + 1) / 2 : pocet;
+    int i = 0;
     for (const TypImportu& t : TypyImportu()) {
         if (!*t.volba)
             continue; // offered by the main window only
@@ -137,8 +147,10 @@ QFrame* FImport::buildTypeFrame()
         o->setObjectName(QLatin1String(t.volba));
         NastavTag(o, QLatin1String(t.klic));
         m_typy->addButton(o);
-        l->addWidget(o);
+        mrizka->addWidget(o, i % radku, i / radku);
+        ++i;
     }
+    mrizka->setColumnStretch(mrizka->columnCount(), 1);
     l->addStretch(1);
     return f;
 }

@@ -61,7 +61,8 @@ TEST(ImportOptions, TypesPatternsAndSeparators)
     QStringList expected{"MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "WEB"};
     for (const FormatReceptu& f : FormatyReceptu())
         expected << f.kod;
-    expected << "ANY" << "XLS";
+    expected << "ANY"
+             << "XLS";
     EXPECT_EQ(codes, expected);
     EXPECT_TRUE(expected.contains("MMF"));
     EXPECT_EQ(s(KodVolbyImportu("FOT_CS2")), "CS2");

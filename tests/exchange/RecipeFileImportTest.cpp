@@ -112,6 +112,8 @@ TEST_F(RecipeFileImportTest, EveryFormatIsATypeOfStepZero)
     for (const FormatReceptu& f : FormatyReceptu())
         EXPECT_TRUE(c<QRadioButton>(("FOT_" + QByteArray(f.kod)).constData())->isVisible()) << f.kod;
     EXPECT_TRUE(c<QRadioButton>("FOT_ANY")->isVisible());
+    if (ScreenshotFolderReady())
+        SaveScreenshot(f, "import-types.png");
 }
 
 TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplicates)
@@ -125,6 +127,8 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
     ASSERT_TRUE(sada->isVisible());
     pick(sada, "CP850");
     chooseFile(file);
+    if (ScreenshotFolderReady())
+        SaveScreenshot(f, "import-mealmaster-charset.png");
     next();
     ASSERT_EQ(step(), 5);
     EXPECT_EQ(s(NastaveniImportu()[SlotImportu::ZnakovaSada]), "CP850");
@@ -159,7 +163,7 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
     EXPECT_EQ(w->grid()->rows(), 7);
 
     if (ScreenshotFolderReady())
-        SaveScreenshot(f, "import-mealmaster-refused");
+        SaveScreenshot(f, "import-mealmaster-refused.png");
 }
 
 TEST_F(RecipeFileImportTest, AnyRecipeFileIsRecognisedByItsContent)
