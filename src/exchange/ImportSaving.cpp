@@ -133,6 +133,7 @@ private:
     std::unique_ptr<PrikazSQL> m_vlozeni;
     std::unique_ptr<PrikazSQL> m_konverze;
     QHash<QString, int> m_konverzeHodnot;
+    QHash<QString, int> m_kategorieHodnot;
     std::optional<IndexDuplicit> m_duplicity;
     bool m_chybaOznamena = false;
     bool m_zastaveno = false;
@@ -236,9 +237,17 @@ int Ukladani::kategorie(const QString& hodnota)
         const std::optional<qint64> cislo = celeCislo(hodnota);
         return cislo && !NazevCislaKategorie(*cislo).isEmpty() ? static_cast<int>(*cislo) : kKategorieBezNazvu;
     }
-    if (const std::optional<int> k = KategorieHodnoty(hodnota))
-        return *k;
-    return hodnota.isEmpty() ? kKategorieBezNazvu : konverze(hodnota);
+    // A file repeats a few values many times: each is looked up once.
+    const auto it = m_kategorieHodnot.constFind(hodnota);
+    if (it != m_kategorieHodnot.constEnd())
+        return it.value();
+    int k = kKategorieBezNazvu;
+    if (const std::optional<int> nazvana = KategorieHodnoty(hodnota))
+        k = *nazvana;
+    else if (!hodnota.isEmpty())
+        k = konverze(hodnota);
+    m_kategorieHodnot.insert(hodnota, k);
+    return k;
 }
 
 Hodnoty Ukladani::hodnoty(int r)

@@ -3,7 +3,8 @@
 #include "exchange/MealMasterReader.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 // A line that may be a header: "MMMMM" or five dashes at its start.
@@ -45,19 +46,56 @@ int pocetRadku(const QByteArray& bytes)
     return n;
 }
 
+// Whether `bytes` continue valid UTF-8 from state `zbyva` (continuation bytes still owed by a
+// character begun in the previous piece); without building any text.
+bool platneUtf8(const QByteArray& bytes, int& zbyva)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* konec = p + bytes.size();
+    while (p < konec) {
+        if (zbyva == 0) {
+            // Plain ASCII eight bytes at a time.
+            while (konec - p >= 8) {
+                quint64 slovo;
+                std::memcpy(&slovo, p, 8);
+                if (slovo & 0x8080808080808080ULL)
+                    break;
+                p += 8;
+            }
+            if (p == konec)
+                break;
+            const unsigned char c = *p++;
+            if (c < 0x80)
+                continue;
+            if (c >= 0xC2 && c <= 0xDF)
+                zbyva = 1;
+            else if (c >= 0xE0 && c <= 0xEF)
+                zbyva = 2;
+            else if (c >= 0xF0 && c <= 0xF4)
+                zbyva = 3;
+            else
+                return false;
+            continue;
+        }
+        if ((*p++ & 0xC0) != 0x80)
+            return false;
+        --zbyva;
+    }
+    return true;
+}
+
 // Whether the whole file is UTF-8, read once in pieces.
 bool jeUtf8(QFile& f)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    int zbyva = 0;
     while (!f.atEnd()) {
         const QByteArray kus = f.read(4 * kKusSouboruMM);
         if (kus.isEmpty())
             break;
-        const QString text = utf8.decode(kus); // the decoder works only when its result is taken
-        if (utf8.hasError())
+        if (!platneUtf8(kus, zbyva))
             return false;
     }
-    return !utf8.hasError();
+    return zbyva == 0;
 }
 }
 

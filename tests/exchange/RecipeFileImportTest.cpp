@@ -19,6 +19,7 @@
 #include "exchange/RecipeFileImport.h"
 #include "exchange/RecipeFiles.h"
 #include "support/ModalSteps.h"
+#include "support/Seed.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -299,4 +300,48 @@ TEST_F(RecipeFileImportTest, AFileReadInPiecesGivesWhatItGivesWhole)
     EXPECT_EQ(pieces, whole);
     EXPECT_EQ(piecesRefused, wholeRefused);
     EXPECT_GT(wholeRefused.size(), 1);
+}
+
+// Not a test: writes the MealMaster file that scripts/peer-roundtrip imports into another
+// cookbook program (MORVELINA_PEER_DIR, MORVELINA_PEER_CHARSET).
+TEST_F(RecipeFileImportTest, DISABLED_PeerExport)
+{
+    const QString folder = qEnvironmentVariable("MORVELINA_PEER_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    const QString crlf = QStringLiteral("\r\n");
+    const struct {
+        const char* id;
+        const char* name;
+        int category;
+        const char* ingredients;
+        const char* directions;
+    } recipes[] = {
+        {"P01", "Bramborová polévka", 2, "500 g brambor\n1 ks cibule\n1,5 l vody\n2 lžíce másla\n1 lžička kmínu",
+         "Brambory oloupeme a nakrájíme na kostky.\nCibuli osmahneme na másle.\nVše zalijeme vodou a vaříme 20 minut."},
+        {"P02", "Švestkové knedlíky", 52,
+         "Těsto:\n500 g tvarohu\n250 g hrubé mouky\n1 ks vejce\nNáplň:\n20 ks švestek\n0,5 hrnek cukru",
+         "Z tvarohu, mouky a vejce vypracujeme těsto.\nDo každého kousku zabalíme švestku.\nVaříme 8 minut."},
+        {"P03", "Guláš", 21, "1 kg hovězí kližky\n3 ks cibule\n2 lžíce sladké papriky\n1 lžička majoránky",
+         "Cibuli zpěníme dozlatova, přidáme maso a papriku a dusíme doměkka, podle potřeby podléváme vodou. "
+         "Nakonec přidáme majoránku a necháme povařit ještě deset minut, aby se chutě propojily."},
+        {"P04", "Palačinky", 53, "250 ml mléka\n1,25 hrnek mouky\n2 ks vajec\n1 špetka soli",
+         "Vše prošleháme.\nSmažíme tenké palačinky."},
+        {"P05", "Limonáda", 71, "1 l vody\n3 ks citronů\n0,33 hrnek cukru", "Smícháme a vychladíme."},
+        {"P06", "Rozpětí", 17, "1-2 lžíce oleje\n200-250 g mouky", "Ukázka rozpětí množství."},
+    };
+    QVector<SeedRecipe> seed;
+    for (const auto& r : recipes) {
+        SeedRecipe s = Recipe(r.id, QString::fromUtf8(r.name), r.category, 30, 1, 2, false, false, false, 0);
+        s.suroviny = QString::fromUtf8(r.ingredients).replace("\n", crlf);
+        s.postup = QString::fromUtf8(r.directions).replace("\n", crlf);
+        seed << s;
+    }
+    SeedRecipes(seed);
+    ExecOrFail("UPDATE Recepty SET PocetOsob=4 WHERE ID LIKE 'P%'");
+    const QString charset = qEnvironmentVariable("MORVELINA_PEER_CHARSET", "UTF-8");
+    ZnakovaSadaExportuMM() = charset;
+    QDir().mkpath(folder);
+    const VysledekExportu v = Export(FormatExportu::MMF, "P01,P02,P03,P04,P05,P06", folder + "/morvelina.mmf", nullptr);
+    ASSERT_EQ(v.stav, VysledekExportu::Zapsano);
+    EXPECT_EQ(v.zapsano, 6);
 }
