@@ -46,14 +46,20 @@ int pocetRadku(const QByteArray& bytes)
     return n;
 }
 
-// Whether `bytes` continue valid UTF-8 from state `zbyva` (continuation bytes still owed by a
-// character begun in the previous piece); without building any text.
-bool platneUtf8(const QByteArray& bytes, int& zbyva)
+// Whether `bytes` continue valid UTF-8 from the state a previous piece left (continuation bytes
+// a character still owes, and the range its next byte must fall in); without building any text.
+// As strict as Qt's decoder: no overlong forms, surrogates or code points above U+10FFFF.
+struct StavUtf8 {
+    int zbyva = 0;
+    unsigned char od = 0x80, doHodnoty = 0xBF;
+};
+
+bool platneUtf8(const QByteArray& bytes, StavUtf8& st)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* konec = p + bytes.size();
     while (p < konec) {
-        if (zbyva == 0) {
+        if (st.zbyva == 0) {
             // Plain ASCII eight bytes at a time.
             while (konec - p >= 8) {
                 quint64 slovo;
@@ -67,19 +73,33 @@ bool platneUtf8(const QByteArray& bytes, int& zbyva)
             const unsigned char c = *p++;
             if (c < 0x80)
                 continue;
-            if (c >= 0xC2 && c <= 0xDF)
-                zbyva = 1;
-            else if (c >= 0xE0 && c <= 0xEF)
-                zbyva = 2;
-            else if (c >= 0xF0 && c <= 0xF4)
-                zbyva = 3;
-            else
+            st.od = 0x80;
+            st.doHodnoty = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                st.zbyva = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                st.zbyva = 2;
+                if (c == 0xE0)
+                    st.od = 0xA0;
+                else if (c == 0xED)
+                    st.doHodnoty = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                st.zbyva = 3;
+                if (c == 0xF0)
+                    st.od = 0x90;
+                else if (c == 0xF4)
+                    st.doHodnoty = 0x8F;
+            } else {
                 return false;
+            }
             continue;
         }
-        if ((*p++ & 0xC0) != 0x80)
+        const unsigned char c = *p++;
+        if (c < st.od || c > st.doHodnoty)
             return false;
-        --zbyva;
+        st.od = 0x80;
+        st.doHodnoty = 0xBF;
+        --st.zbyva;
     }
     return true;
 }
@@ -87,15 +107,15 @@ bool platneUtf8(const QByteArray& bytes, int& zbyva)
 // Whether the whole file is UTF-8, read once in pieces.
 bool jeUtf8(QFile& f)
 {
-    int zbyva = 0;
+    StavUtf8 st;
     while (!f.atEnd()) {
         const QByteArray kus = f.read(4 * kKusSouboruMM);
         if (kus.isEmpty())
             break;
-        if (!platneUtf8(kus, zbyva))
+        if (!platneUtf8(kus, st))
             return false;
     }
-    return zbyva == 0;
+    return st.zbyva == 0;
 }
 }
 
@@ -110,14 +130,22 @@ bool PoznaniMM(const QByteArray& zacatek, const QString& nazevSouboru)
 StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                          const PrijemOdmitnuti& odmitnuty)
 {
+    return CteniSouboruMM(cesta, sada, recept, odmitnuty, kKusSouboruMM);
+}
+
+StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty, qint64 velikostKusu)
+{
     QFile f(cesta);
     if (!f.open(QIODevice::ReadOnly))
         return StavCteni::Nelze;
-    const QString nazevSady = jeUtf8(f) ? QStringLiteral("UTF-8")
-                                        : (ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QString() : sada);
+    // A byte-order mark says UTF-8 whatever follows, as DekodovaniMM reads it.
+    const bool bom = f.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF");
+    const QString nazevSady = bom || jeUtf8(f) ? QStringLiteral("UTF-8")
+                                               : (ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QString() : sada);
     if (!f.seek(0))
         return StavCteni::Nelze;
-    if (f.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF"))
+    if (bom)
         f.read(3);
 
     int radkuPred = 0;
@@ -146,7 +174,7 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
     QByteArray zbytek;
     bool konec = false;
     while (!konec) {
-        const QByteArray kus = f.read(kKusSouboruMM);
+        const QByteArray kus = f.read(qMax<qint64>(1, velikostKusu));
         konec = kus.isEmpty();
         zbytek += kus;
         qsizetype rez = zbytek.size();
@@ -154,7 +182,7 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
             // Whole records only; one that is longer than several pieces goes as it is.
             rez = posledniHlavicka(zbytek);
             if (rez <= 0) {
-                if (zbytek.size() < 16 * kKusSouboruMM)
+                if (zbytek.size() < 16 * velikostKusu)
                     continue;
                 rez = zbytek.size();
             }

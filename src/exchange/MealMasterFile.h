@@ -12,3 +12,6 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
 
 // The bytes of a piece handed to the reader at once (a piece ends before a header line).
 inline constexpr qint64 kKusSouboruMM = 1024 * 1024;
+// The same with pieces of `kus` bytes; a record longer than 16 pieces is cut where the 16th ends.
+StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty, qint64 kus);

@@ -32,7 +32,8 @@ const Vystup kExporty[] = {{"MExport12", "ExportTXT", FormatExportu::TXT, "txt"}
                            {"MExport13", "ExportRTF", FormatExportu::RTF, "rtf"},
                            {"MExport14", "ExportCSV", FormatExportu::CSV, "csv"},
                            {"MExport15", "ExportMVF", FormatExportu::MVF, "mvf"},
-                           {"MExport16", "ExportTGX", FormatExportu::TGX, "tgx"}};
+                           {"MExport16", "ExportTGX", FormatExportu::TGX, "tgx"},
+                           {"MExport17", "ExportMMF", FormatExportu::MMF, "mmf"}};
 
 class ExportFrameTest : public ExchangeWindowFixture {
 protected:
