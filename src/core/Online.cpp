@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <curl/curl.h>
+#include <functional>
 #include <mutex>
 
 #ifndef MORVELINA_VERSION
@@ -86,6 +87,53 @@ bool isLoopbackHost(const QString& host)
     return true;
 }
 
+bool isRedirection(CURL* curl)
+{
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    return code >= 300 && code < 400;
+}
+
+// What every download shares: redirections are followed by hand so that each address is
+// checked; no signals; the time and size limits; the program's name.
+void commonOptions(CURL* curl, long connectSeconds, long seconds, qint64 maxBytes, curl_write_callback write, void* sink)
+{
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Morvelina/" MORVELINA_VERSION);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+}
+
+// Runs the transfer from `current`, following at most kMaxRedirects redirections, each only to
+// an address allowed for downloads; `current` ends as the address answered last. `beforeEach`
+// runs before every request. False when a redirection leads anywhere else.
+bool performFollowingRedirects(CURL* curl, QString& current, CURLcode& rc, long& code,
+                               const std::function<void()>& beforeEach = {})
+{
+    for (int hop = 0;; ++hop) {
+        const QByteArray encoded = current.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+        const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+        if (beforeEach)
+            beforeEach();
+        rc = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        if (rc != CURLE_OK || code < 300 || code >= 400)
+            return true;
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        const QString next = location ? QString::fromUtf8(location) : QString();
+        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next))
+            return false;
+        current = next;
+    }
+}
+
 struct Sink {
     QSaveFile* file;
     CURL* curl;
@@ -98,9 +146,7 @@ struct Sink {
 size_t writeChunk(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
-    long code = 0;
-    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 300 && code < 400)
+    if (isRedirection(sink->curl))
         return size * count; // the body of a redirection is not the file
     const qint64 n = static_cast<qint64>(size * count);
     if (sink->written + n > sink->limit) {
@@ -128,36 +174,13 @@ Attempt downloadOnce(const QString& url, const QString& path, qint64 expected)
         return Attempt::Failed;
     // A file longer than expected is known to be wrong as soon as one byte too many arrives.
     Sink sink{&file, curl, expected >= 0 ? expected : Online::kMaxDownloadBytes};
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // followed below, each address checked
+    commonOptions(curl, Online::kConnectTimeout, Online::kTotalTimeout, Online::kMaxDownloadBytes, &writeChunk, &sink);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Online::kConnectTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, Online::kTotalTimeout);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Online::kMaxDownloadBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Morvelina/" MORVELINA_VERSION);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeChunk);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     QString current = url;
     CURLcode rc = CURLE_OK;
-    for (int hop = 0;; ++hop) {
-        const QByteArray encoded = current.toUtf8();
-        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-        const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
-        rc = curl_easy_perform(curl);
-        long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-        if (rc != CURLE_OK || code < 300 || code >= 400)
-            break;
-        char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        const QString next = location ? QString::fromUtf8(location) : QString();
-        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next)) {
-            rc = CURLE_TOO_MANY_REDIRECTS;
-            break;
-        }
-        current = next;
-    }
+    long code = 0;
+    if (!performFollowingRedirects(curl, current, rc, code))
+        rc = CURLE_TOO_MANY_REDIRECTS;
     curl_easy_cleanup(curl);
     if (sink.overLimit && expected >= 0 && expected < Online::kMaxDownloadBytes) {
         file.cancelWriting();
@@ -186,9 +209,7 @@ struct PametovaData {
 size_t writeMemory(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<PametovaData*>(user);
-    long code = 0;
-    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 300 && code < 400)
+    if (isRedirection(sink->curl))
         return size * count;
     const qint64 n = static_cast<qint64>(size * count);
     if (sink->data.size() + n > sink->limit) {
@@ -216,37 +237,15 @@ StazenaData StazeniDat(const QString& url, long sekund, qint64 limit)
     PametovaData sink;
     sink.curl = curl;
     sink.limit = limit;
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // followed below, each address checked
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, qMin(sekund, Online::kConnectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, sekund);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Morvelina/" MORVELINA_VERSION);
+    commonOptions(curl, qMin(sekund, Online::kConnectTimeout), sekund, limit, &writeMemory, &sink);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeMemory);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     QString current = url;
     CURLcode rc = CURLE_OK;
     long code = 0;
-    for (int hop = 0;; ++hop) {
-        const QByteArray encoded = current.toUtf8();
-        curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-        const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
-        sink.data.clear();
-        rc = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-        if (rc != CURLE_OK || code < 300 || code >= 400)
-            break;
-        char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        const QString next = location ? QString::fromUtf8(location) : QString();
-        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next)) {
-            vysledek.stav = StazenaData::Adresa;
-            curl_easy_cleanup(curl);
-            return vysledek;
-        }
-        current = next;
+    if (!performFollowingRedirects(curl, current, rc, code, [&sink] { sink.data.clear(); })) {
+        vysledek.stav = StazenaData::Adresa;
+        curl_easy_cleanup(curl);
+        return vysledek;
     }
     char* typ = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &typ);

@@ -414,30 +414,17 @@ bool Ukladani::ulozitDavku(int& r)
 
 int Ukladani::kopirovatObrazky()
 {
+    QStringList nazvy;
+    for (const Hodnoty& h : std::as_const(m_davka))
+        nazvy.append(h.obrazek);
     int chybi = 0;
-    m_noveObrazky.clear();
-    const QString obrazky = ProgramPath(QStringLiteral("Pictures"));
-    for (const Hodnoty& h : std::as_const(m_davka)) {
-        if (h.obrazek.isEmpty() || !JeHolyNazevSouboru(h.obrazek))
-            continue;
-        const QString cil = obrazky + QLatin1Char('/') + h.obrazek;
-        if (QFileInfo::exists(cil))
-            continue; // a picture already there stays
-        const QString zdroj = NalezeniSouboru(CestaTmpZip(), h.obrazek);
-        QDir().mkpath(obrazky);
-        if (zdroj.isEmpty() || !KopieSouboru(zdroj, cil)) {
-            ++chybi;
-            continue;
-        }
-        m_noveObrazky.append(cil);
-    }
+    m_noveObrazky = KopieObrazkuImportu(nazvy, true, &chybi);
     return chybi;
 }
 
 void Ukladani::odebratObrazky()
 {
-    for (const QString& cesta : std::as_const(m_noveObrazky))
-        QFile::remove(cesta);
+    OdebraniObrazku(m_noveObrazky);
     m_noveObrazky.clear();
 }
 

@@ -1,6 +1,9 @@
 #include "exchange/RecipeFiles.h"
 
+#include "exchange/GourmetReader.h"
+#include "exchange/MasterCookReader.h"
 #include "exchange/MealMasterFile.h"
+#include "exchange/RecipeMlReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,9 @@ const QVector<FormatReceptu>& FormatyReceptu()
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
         {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM},
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
     };
     return formaty;
 }

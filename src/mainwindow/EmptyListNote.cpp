@@ -9,7 +9,7 @@
 #include <QLabel>
 
 EmptyListNote::EmptyListNote(QAbstractItemView* view, RecipeGridModel* model)
-    : QObject(view), m_view(view), m_model(model), m_label(new QLabel(view->viewport()))
+    : QObject(view), m_viewport(view->viewport()), m_model(model), m_label(new QLabel(view->viewport()))
 {
     m_label->setObjectName(QStringLiteral("FPrazdnySeznam"));
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -29,13 +29,15 @@ EmptyListNote::EmptyListNote(QAbstractItemView* view, RecipeGridModel* model)
 
 bool EmptyListNote::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         place();
     return QObject::eventFilter(watched, event);
 }
 
 void EmptyListNote::update()
 {
+    if (!m_label)
+        return;
     const bool empty = m_model->rows() == 0;
     if (empty) {
         // Looked up each time: the language may have changed since the last list.
@@ -47,7 +49,9 @@ void EmptyListNote::update()
 
 void EmptyListNote::place()
 {
-    const QRect area = m_view->viewport()->rect();
+    if (!m_viewport || !m_label)
+        return;
+    const QRect area = m_viewport->rect();
     const int margin = 24;
     m_label->setGeometry(area.adjusted(margin, margin, -margin, -margin));
 }

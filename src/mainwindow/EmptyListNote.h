@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <QLabel>
+#include <QWidget>
 
 class QAbstractItemView;
-class QLabel;
 class RecipeGridModel;
 
 // The text in the recipe grid's empty area while the list holds no row ("Nebyl nalezen žádný
@@ -20,7 +22,9 @@ private:
     void update();
     void place();
 
-    QAbstractItemView* m_view;
+    // Guarded: the viewport and the label go before this object when the view is destroyed, and
+    // the filter still sees the viewport's last events then.
+    QPointer<QWidget> m_viewport;
     RecipeGridModel* m_model;
-    QLabel* m_label;
+    QPointer<QLabel> m_label;
 };

@@ -23,7 +23,8 @@ constexpr int kSortArrow = 22;
 constexpr int kNarrowestName = 160;
 }
 
-GridColumns::GridColumns(QTableView* view) : QObject(view), m_view(view), m_base(kColumns, 0), m_dragged(kColumns, false)
+GridColumns::GridColumns(QTableView* view)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_base(kColumns, 0), m_dragged(kColumns, false)
 {
     view->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -138,7 +139,7 @@ void GridColumns::resized(int column, int, int newWidth)
 
 bool GridColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         stretch();
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
+#include <QWidget>
 
 class QFontMetrics;
 class QTableView;
@@ -41,6 +43,9 @@ private:
     void resized(int column, int oldWidth, int newWidth);
 
     QTableView* m_view;
+    // Compared by address only: the filter still sees the viewport's last events while the
+    // view is being destroyed.
+    QPointer<QWidget> m_viewport;
     QVector<int> m_base;     // each column's own width, the name column's before it stretches
     QVector<bool> m_dragged; // set by the user (or stored so)
     bool m_setting = false;  // our own width changes, not the user's

@@ -64,23 +64,6 @@ QString upravaVolnehoTextu(const QString& text)
     return UpravaKoncuRadku(UpravaTextu(UpravaKoncuRadku(UpravaTextu(text))));
 }
 
-// Pictures of stored recipes go into Pictures; one already there (whatever its letter case) stays.
-void kopieObrazku(const QStringList& obrazky)
-{
-    const QString pictures = ProgramPath(QStringLiteral("Pictures"));
-    QDir().mkpath(pictures);
-    for (const QString& obrazek : obrazky) {
-        const QString nazev = NazevSouboruObrazku(obrazek);
-        if (nazev.isEmpty() || !NalezeniSouboru(pictures, nazev).isEmpty())
-            continue;
-        const QString zdroj = NalezeniSouboru(CestaTmpZip(), nazev);
-        if (zdroj.isEmpty())
-            continue;
-        QString chyba;
-        SafeFile::copy(zdroj, QDir(pictures).filePath(nazev), &chyba);
-    }
-}
-
 QString dnesniDen(const QDate& dnes)
 {
     return QString::number(static_cast<qint64>(Region::dayNumber(dnes)));
@@ -216,7 +199,7 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
             ++vysledek.SI;
             ulozeno = true;
             if (!obrazek.isEmpty() && obrazky)
-                *obrazky << obrazek;
+                *obrazky << NazevSouboruObrazku(obrazek);
         } else if (JeOdmitnuto(r2)) {
             ++vysledek.SD;
         } else {
@@ -261,6 +244,8 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
         ImportNet souboru;
         QStringList obrazky;
         UlozeniReceptuNet(soubor, dnes, souboru, &obrazky, &p);
+        // The pictures go in first: a kill after the commit must not leave recipes without them.
+        const QStringList nove = KopieObrazkuImportu(obrazky, false);
         const QString nazevBalicku = nazev.left(nazev.size() - 4) + QStringLiteral(".mvf");
         const QVariant zapis = ProvedeniSQLHodnot(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES (?,?)"),
                                                   {nazevBalicku, Region::formatDate(dnes)});
@@ -272,8 +257,8 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
             v.SD += souboru.SD;
             v.SJ += souboru.SJ;
             v.zaznamenane << nazevBalicku;
-            kopieObrazku(obrazky);
         } else {
+            OdebraniObrazku(nove);
             // Told once: a full disk fails every later file too.
             if (!transakce.vPoradku() && !chybaOznamena) {
                 transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM023")));

@@ -106,7 +106,12 @@ FEditorSestav::FEditorSestav()
     inicializace();
 }
 
-FEditorSestav::~FEditorSestav() = default;
+FEditorSestav::~FEditorSestav()
+{
+    // The font box's editor gives up the focus as the children go and reports a choice then;
+    // this window's part is already gone by that time.
+    disconnect(m_format, nullptr, this, nullptr);
+}
 
 void FEditorSestav::build()
 {

@@ -88,7 +88,12 @@ FPrint::FPrint() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nul
     inicializace();
 }
 
-FPrint::~FPrint() = default;
+FPrint::~FPrint()
+{
+    // The font box's editor gives up the focus as the children go and reports a choice then;
+    // this window's part is already gone by that time.
+    disconnect(m_format, nullptr, this, nullptr);
+}
 
 void FPrint::build()
 {

@@ -162,11 +162,11 @@ bool FSetings::eventFilter(QObject* watched, QEvent* event)
             dalsiRadek();
             return true;
         }
-    } else if (m_mrizka && watched == m_mrizka->viewport() && event->type() == QEvent::Resize) {
+    } else if (event->type() == QEvent::Resize && m_mrizka && watched == m_mrizka->viewport()) {
         // The stretched category column takes its new width after the viewport's resize.
         QMetaObject::invokeMethod(
             this, [this] { umisteniSeznamu(); }, Qt::QueuedConnection);
-    } else if (m_mrizka && watched == m_mrizka->viewport() && event->type() == QEvent::Wheel) {
+    } else if (event->type() == QEvent::Wheel && m_mrizka && watched == m_mrizka->viewport()) {
         // One row per turn of the wheel: the edited row follows the rows one by one.
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const int dy = wheel->angleDelta().y();

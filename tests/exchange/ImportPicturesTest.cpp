@@ -1,6 +1,7 @@
 // The pictures of an import go in with their batch: copied before its commit, removed again when
 // it fails, missing ones counted; a delimited file's picture column stores bare file names only.
 #include "ImportExportSupport.h"
+#include "support/CommitWatch.h"
 #include "support/SmallDisk.h"
 
 #include "core/Database.h"
@@ -74,20 +75,6 @@ int storedWithoutPicture()
     return missing;
 }
 
-struct CommitWatch {
-    QString picture;
-    bool pictureThere = false;
-    bool refuse = false;
-    int commits = 0;
-};
-
-int watchCommit(void* p)
-{
-    auto* w = static_cast<CommitWatch*>(p);
-    ++w->commits;
-    w->pictureThere = QFileInfo::exists(w->picture);
-    return w->refuse ? 1 : 0;
-}
 }
 
 class ImportPictures : public ExchangeFixture {
@@ -96,11 +83,6 @@ protected:
     {
         ExchangeFixture::SetUp();
         ExecOrFail("DELETE FROM Recepty");
-    }
-    void TearDown() override
-    {
-        sqlite3_commit_hook(Spojeni() ? Spojeni()->handle() : nullptr, nullptr, nullptr);
-        ExchangeFixture::TearDown();
     }
     VolbyImportu volby;
     DataImportu data;
@@ -111,15 +93,14 @@ TEST_F(ImportPictures, ThePicturesAreInPlaceBeforeTheCommitAndGoWhenItFails)
 {
     WriteAll(tmpZip("novy.jpg"), "NEW");
     WriteAll(tmpZip("druhy.jpg"), "SECOND");
-    CommitWatch watch{picture("novy.jpg")};
-    sqlite3_commit_hook(Spojeni()->handle(), watchCommit, &watch);
+    CommitWatch watch(Spojeni()->handle(), picture("novy.jpg"));
 
     // The commit fails: its recipes and the pictures it brought are gone, and it is told once.
     watch.refuse = true;
     packageRecords(volby, data, {"novy.jpg", "druhy.jpg", "chybi.jpg"});
     VysledekUlozeni v = UlozeniImportu(volby, data, off);
     EXPECT_EQ(watch.commits, 1);
-    EXPECT_TRUE(watch.pictureThere);
+    EXPECT_TRUE(watch.fileThere);
     EXPECT_EQ(v.ulozeno, 0);
     EXPECT_EQ(v.selhalo, 3);
     EXPECT_EQ(RecipeCount(), 0);
@@ -136,7 +117,7 @@ TEST_F(ImportPictures, ThePicturesAreInPlaceBeforeTheCommitAndGoWhenItFails)
     packageRecords(volby, data, {"novy.jpg", "druhy.jpg", "chybi.jpg"});
     v = UlozeniImportu(volby, data, off);
     EXPECT_EQ(watch.commits, 1);
-    EXPECT_TRUE(watch.pictureThere);
+    EXPECT_TRUE(watch.fileThere);
     EXPECT_EQ(v.ulozeno, 3);
     EXPECT_EQ(v.chybiObrazku, 1);
     EXPECT_EQ(ReadAll(picture("novy.jpg")), QByteArray("NEW"));

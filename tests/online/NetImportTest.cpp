@@ -12,6 +12,7 @@
 #include "exchange/Packages.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
+#include "support/CommitWatch.h"
 #include "support/Seed.h"
 
 #include <QDir>
@@ -152,6 +153,32 @@ TEST_F(NetImportTest, PicturesComeForStoredRecipesAndNeverReplaceOnes)
     EXPECT_EQ(ReadBytes(path(QStringLiteral("Pictures/B2.jpg"))), QByteArray("novy 2"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pictures/B3.jpg"))));
     EXPECT_EQ(row(QStringLiteral("B1"), QStringLiteral("Obrazek")), QStringLiteral("B1.jpg"));
+}
+
+TEST_F(NetImportTest, PicturesAreInPlaceBeforeTheCommitAndGoWhenItFails)
+{
+    const auto package = [this] {
+        QStringList c1 = ZaznamBalicku(QStringLiteral("C1"), QStringLiteral("S obrázkem"));
+        c1[11] = QStringLiteral("C1.jpg");
+        downloaded(QStringLiteral("20040316_obrazky"),
+                   BalicekMVF(QStringLiteral("20040316_obrazky"), {c1}, {{QStringLiteral("C1.jpg"), "obrazek"}}));
+    };
+    CommitWatch watch(Spojeni()->handle(), path(QStringLiteral("Pictures/C1.jpg")));
+    watch.refuse = true;
+    package();
+    ImportStazenychBalicku(m_dnes);
+    EXPECT_GE(watch.commits, 1);
+    EXPECT_TRUE(watch.fileThere);
+    EXPECT_EQ(row(QStringLiteral("C1"), QStringLiteral("Obrazek")), QStringLiteral("<none>"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pictures/C1.jpg"))));
+
+    watch.refuse = false;
+    Dialogs::clear();
+    package();
+    ImportStazenychBalicku(m_dnes);
+    EXPECT_TRUE(watch.fileThere);
+    EXPECT_EQ(row(QStringLiteral("C1"), QStringLiteral("Obrazek")), QStringLiteral("C1.jpg"));
+    EXPECT_EQ(ReadBytes(path(QStringLiteral("Pictures/C1.jpg"))), QByteArray("obrazek"));
 }
 
 TEST_F(NetImportTest, TheResultTextListsEveryCounterInItsOrder)

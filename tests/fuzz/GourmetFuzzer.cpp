@@ -1,0 +1,8 @@
+// libFuzzer target: any bytes through the Gourmet XML reader (see XmlRecipeFuzz.h).
+#include "XmlRecipeFuzz.h"
+#include "exchange/GourmetReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return xmlfuzz::run(CteniGourmetZDat, data, size);
+}

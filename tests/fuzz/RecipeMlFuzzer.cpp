@@ -1,0 +1,8 @@
+// libFuzzer target: any bytes through the RecipeMl XML reader (see XmlRecipeFuzz.h).
+#include "XmlRecipeFuzz.h"
+#include "exchange/RecipeMlReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return xmlfuzz::run(CteniRecipeMlZDat, data, size);
+}
