@@ -202,7 +202,8 @@ QString DuvodOdmitnuti(const QString& kod)
         if (kod == QLatin1String(d.kod))
             return TextLokalizace(QLatin1String(d.klic));
     // Readers of other formats name their own reasons.
-    const QString text = TextLokalizace(QStringLiteral("RF_") + QString(kod).replace(QLatin1Char('-'), QLatin1Char('_')));
+    const QString klic = QStringLiteral("RF_") + QString(kod).replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QString text = TextLokalizace(klic);
     return text.isEmpty() ? kod : text;
 }
 

@@ -167,6 +167,27 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
         SaveScreenshot(f, "import-mealmaster-refused.png");
 }
 
+TEST_F(RecipeFileImportTest, ReasonsOfRefusedRecordsInWords)
+{
+    // The MealMaster reader's reasons and other readers' codes have their words; an unknown code stays.
+    for (const char* code : {"no-end-line", "no-title", "too-long", "bad-xml", "too-deep"}) {
+        EXPECT_FALSE(DuvodOdmitnuti(code).isEmpty()) << code;
+        EXPECT_NE(s(DuvodOdmitnuti(code)), code);
+    }
+    EXPECT_EQ(s(DuvodOdmitnuti("something-new")), "something-new");
+    DataImportu data;
+    data.pocetOdmitnutych = kNejviceOdmitnutych + 2;
+    for (int i = 0; i < kNejviceOdmitnutych; ++i)
+        data.odmitnute.append({i + 1, i == 0 ? "recepty/a.json" : "", i == 0 ? "Guláš" : "", "bad-xml"});
+    const QStringList lines = TextOdmitnutychZaznamu(data).split('\n');
+    ASSERT_EQ(lines.size(), kNejviceOdmitnutych + 2);
+    EXPECT_EQ(s(lines[0]), s(TextLokalizace("RF021").arg(kNejviceOdmitnutych + 2)));
+    EXPECT_EQ(s(lines[1]),
+              s("recepty/a.json, " + TextLokalizace("RF022").arg(1) + " „Guláš“: " + DuvodOdmitnuti("bad-xml")));
+    EXPECT_EQ(s(lines.last()), s(TextLokalizace("RF023").arg(2)));
+    EXPECT_TRUE(TextOdmitnutychZaznamu(DataImportu()).isEmpty());
+}
+
 TEST_F(RecipeFileImportTest, AnyRecipeFileIsRecognisedByItsContent)
 {
     const QString mmf = writeFile("recepty.txt", fileText().toUtf8());
