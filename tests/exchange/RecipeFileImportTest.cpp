@@ -13,6 +13,8 @@
 #include "exchange/ImportCategories.h"
 #include "exchange/ImportCategoryPanel.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/ImportSaving.h"
+#include "exchange/Packages.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/RecipeExports.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -165,6 +168,40 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
 
     if (ScreenshotFolderReady())
         SaveScreenshot(f, "import-mealmaster-refused.png");
+}
+
+TEST_F(RecipeFileImportTest, PicturesAFileCarriesGoIntoPicturesUnderNamesOfTheirOwn)
+{
+    const QString file = QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/exchange/gourmet/padded.grmt");
+    ASSERT_NE(FormatTypu("GRM"), nullptr);
+    QStringList names;
+    for (int run = 0; run < 2; ++run) {
+        VolbyImportu volby;
+        volby[SlotImportu::Typ] = kTypLibovolnySoubor;
+        volby[SlotImportu::Cesta] = file;
+        volby[SlotImportu::KategorieVse] = "10";
+        DataImportu data;
+        ASSERT_EQ(NacteniImportu(volby, QString(), data).stav, VysledekNacteni::Nacteno);
+        EXPECT_EQ(data.format, FormatTypu("GRM"));
+        EXPECT_EQ(data.pocetOdmitnutych, 1);
+        const VysledekUlozeni v = UlozeniImportu(volby, data, VolbyUlozeni());
+        EXPECT_EQ(v.ulozeno, 2);
+        EXPECT_EQ(v.chybiObrazku, 0);
+        SqlQuery q(*Spojeni(), "SELECT Obrazek FROM Recepty WHERE Nazev='Guláš' ORDER BY rowid DESC");
+        ASSERT_TRUE(q.next());
+        names << q.text(0);
+    }
+    // Only the file-name part, a name of its own each time: the first picture stays the first's.
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_NE(names[0], names[1]);
+    for (const QString& name : names) {
+        EXPECT_TRUE(name.endsWith(".png")) << s(name);
+        EXPECT_FALSE(name.contains('/'));
+        QImage picture;
+        EXPECT_TRUE(picture.load(path("Pictures/" + name))) << s(name);
+    }
+    // The work folder keeps nothing of them.
+    EXPECT_TRUE(QDir(CestaTmpZip()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(RecipeFileImportTest, ReasonsOfRefusedRecordsInWords)
