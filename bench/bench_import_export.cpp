@@ -149,6 +149,7 @@ BENCHMARK(BM_Export)
     ->Arg(static_cast<int>(FormatExportu::RTF))
     ->Arg(static_cast<int>(FormatExportu::TXT))
     ->Arg(static_cast<int>(FormatExportu::TGX))
+    ->Arg(static_cast<int>(FormatExportu::JSON))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_ImportPackage)->Unit(benchmark::kMillisecond)->Iterations(3);

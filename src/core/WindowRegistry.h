@@ -10,7 +10,7 @@
 // user choose), "FImportSouboru" (argument: a file opened from outside, the wizard starts on it),
 // "FImportInternet", "FExportMail" (argument "tise": silent, the outcome in
 // VysledekExportMail), "FSendRecept", "ExportTXT", "ExportRTF", "ExportCSV", "ExportMVF",
-// "ExportTGX" (the picked recipes VybraneID; argument "": the normal export with the file dialog,
+// "ExportTGX", "ExportJSON" (the picked recipes VybraneID; argument "": the normal export with the file dialog,
 // the progress window and the done message; ExportMVF and ExportRTF also take a target path:
 // then no dialog, no progress window and no done message), "FPrint", "FShopping",
 // "TiskReceptu", "NakupniKosik", "FMenu", "FBMI", "FAlkoholTest", "FEcka", "FChybyNamety",

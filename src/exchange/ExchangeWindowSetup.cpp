@@ -24,4 +24,7 @@ void RegistraceOkenVymeny()
         const FormatExportu format = e.format;
         Okna::registrovat(QLatin1String(e.nazev), [format](const QString& argument) { SpusteniExportu(format, argument); });
     }
+    // schema.org recipes in the zip layout other cookbooks import.
+    Okna::registrovat(QStringLiteral("ExportJSON"),
+                      [](const QString& argument) { SpusteniExportu(FormatExportu::JSON, argument); });
 }

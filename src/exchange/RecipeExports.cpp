@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
+#include "exchange/SchemaExport.h"
 #include "exchange/TaggedTextExport.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintLayout.h"
@@ -80,13 +81,13 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
 
 QString TitulekExportu(FormatExportu format)
 {
-    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " MMF"};
+    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " JSON", " MMF"};
     return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
 }
 
 QString VzorExportu(FormatExportu format)
 {
-    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.mmf"};
+    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.zip", "*.mmf"};
     return QLatin1String(vzory[static_cast<int>(format)]);
 }
 
@@ -121,6 +122,7 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
         break;
     case FormatExportu::MVF:
     case FormatExportu::RTF:
+    case FormatExportu::JSON:
         hotovo = vysledek.stav == VysledekExportu::Zapsano;
         break;
     case FormatExportu::TXT:
@@ -203,6 +205,8 @@ VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QSt
         return ExportRTF(vybraneID, cesta, prubeh);
     case FormatExportu::TXT:
         return ExportTXT(vybraneID, cesta, prubeh);
+    case FormatExportu::JSON:
+        return ExportJSON(vybraneID, cesta, prubeh);
     case FormatExportu::MMF:
         return ExportMMF(vybraneID, cesta, prubeh);
     }

@@ -11,7 +11,9 @@ class ProgressSink;
 // leaves an earlier file with the target's name as it was. The window around them (file dialog, status text, closing
 // message) asks TitulekExportu, VzorExportu and ZpravaPoExportu what to show.
 
-enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, MMF };
+// JSON: schema.org recipes in the zip layout of the Nextcloud Cookbook (SchemaExport.h); MMF:
+// the DOS recipe program's text (MealMasterExport.cpp).
+enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, JSON, MMF };
 
 struct VysledekExportu {
     enum Stav {

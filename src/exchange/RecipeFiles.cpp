@@ -4,6 +4,8 @@
 #include "exchange/MasterCookReader.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/RecipeMlReader.h"
+#include "exchange/PaprikaReader.h"
+#include "exchange/SchemaFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@ const QVector<FormatReceptu>& FormatyReceptu()
         {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
         {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
         {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
+        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika},
+        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu},
     };
     return formaty;
 }
@@ -23,6 +27,13 @@ const QVector<FormatReceptu>& FormatyReceptu()
 const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
 {
     const QFileInfo info(cesta);
+    if (info.isDir()) {
+        // The only format that is a folder: the Nextcloud Cookbook's, whose reader tells.
+        for (const FormatReceptu& f : FormatyReceptu())
+            if (qstrcmp(f.kod, "SCH") == 0)
+                return &f;
+        return nullptr;
+    }
     QByteArray zacatek;
     if (info.isFile()) {
         QFile f(cesta);

@@ -143,6 +143,9 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     for (int i = 0; i < int(std::size(exports)); ++i)
         add({QStringLiteral("MExport%1").arg(10 + i), exports[i].text, QLatin1String(exports[i].icon), none,
              QLatin1String(exports[i].window), false, false, exports[i].run});
+    // schema.org recipes in the zip layout other cookbooks import.
+    add({"MExportJSON", TextLokalizace(QStringLiteral("SJ001")), "Export", none, "ExportJSON", false, false,
+         openPicked(QStringLiteral("ExportJSON"))});
     add({"MTisk", TextLokalizace(QStringLiteral("M2300")) + kOpens, "Tisk", Qt::CTRL | Qt::Key_P, "FPrint", false, false,
          print});
     add({"MKonec", TextLokalizace(QStringLiteral("M2400")), "Zavrit", Qt::CTRL | Qt::Key_Q, "", false, false, [&w] {
@@ -359,6 +362,7 @@ void MainCommands::fillMenuBar(QMenuBar* bar)
     QMenu* exportMenu = addMenu(recepty, "MExport", TextLokalizace(QStringLiteral("M2200")), "Export");
     for (int i = 10; m_actions.contains(QStringLiteral("MExport%1").arg(i)); ++i)
         exportMenu->addAction(m_actions.value(QStringLiteral("MExport%1").arg(i)));
+    exportMenu->addAction(m_actions.value(QStringLiteral("MExportJSON")));
     place(recepty, {"MTisk", "-", "MKonec"});
 
     place(top("MEdit", TextLokalizace(QStringLiteral("M1000"))),

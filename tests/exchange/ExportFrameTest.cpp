@@ -1,4 +1,4 @@
-// The five exports as the main window's export menu runs them: the marked recipes, the save
+// The exports as the main window's export menu runs them: the marked recipes, the save
 // dialog of the format, the progress window, the status bar text and the closing message.
 #include "ExchangeWindowFixture.h"
 
@@ -33,6 +33,7 @@ const Vystup kExporty[] = {{"MExport12", "ExportTXT", FormatExportu::TXT, "txt"}
                            {"MExport14", "ExportCSV", FormatExportu::CSV, "csv"},
                            {"MExport15", "ExportMVF", FormatExportu::MVF, "mvf"},
                            {"MExport16", "ExportTGX", FormatExportu::TGX, "tgx"},
+                           {"MExportJSON", "ExportJSON", FormatExportu::JSON, "zip"},
                            {"MExport17", "ExportMMF", FormatExportu::MMF, "mmf"}};
 
 class ExportFrameTest : public ExchangeWindowFixture {
@@ -82,7 +83,7 @@ TEST_F(ExportFrameTest, EachExportOfTheMenuWritesTheMarkedRecipes)
         QDir().mkpath(path("ref"));
         const QString reference = path(QStringLiteral("ref/") + QFileInfo(file).fileName());
         ASSERT_EQ(Export(e.format, VybraneID(), reference, nullptr).stav, VysledekExportu::Zapsano);
-        if (e.format == FormatExportu::MVF) {
+        if (e.format == FormatExportu::MVF || e.format == FormatExportu::JSON) {
             EXPECT_EQ(QFileInfo(file).size(), QFileInfo(reference).size());
         } else {
             EXPECT_EQ(ReadAll(file), ReadAll(reference));

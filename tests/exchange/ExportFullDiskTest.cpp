@@ -33,8 +33,8 @@ protected:
 
 TEST_F(ExportOnAFullDisk, TheReasonIsNamedInCzechEveryTime)
 {
-    const FormatExportu formats[] = {FormatExportu::CSV, FormatExportu::TXT, FormatExportu::TGX, FormatExportu::RTF,
-                                     FormatExportu::MVF};
+    const FormatExportu formats[] = {FormatExportu::CSV, FormatExportu::TXT, FormatExportu::TGX,
+                                     FormatExportu::RTF, FormatExportu::MVF, FormatExportu::JSON};
     const qint64 rooms[] = {0, 4096, 16 * 1024, 64 * 1024, 128 * 1024, 256 * 1024};
     int failed = 0, written = 0;
     for (const FormatExportu format : formats) {

@@ -1,0 +1,174 @@
+#include "exchange/PaprikaReader.h"
+
+#include "exchange/RecipeArchives.h"
+#include "exchange/SchemaFileReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+const QLatin1String kPriponaZaznamu(".paprikarecipe");
+const QLatin1String kPriponaArchivu(".paprikarecipes");
+
+QString text(const QJsonObject& o, const char* klic)
+{
+    const QJsonValue v = o.value(QLatin1String(klic));
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    return {};
+}
+
+bool jeGzip(const QByteArray& data)
+{
+    return data.size() >= 2 && static_cast<uchar>(data[0]) == 0x1f && static_cast<uchar>(data[1]) == 0x8b;
+}
+
+void odmitnout(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev = {})
+{
+    OdmitnutyZaznam o;
+    o.polozka = NazevClenu(polozka);
+    o.nazev = nazev;
+    o.duvod = QLatin1String(duvod);
+    odmitnuty(std::move(o));
+}
+}
+
+bool JePaprika(const QByteArray& zacatek, const QString& nazevSouboru)
+{
+    if (zacatek.startsWith("PK\x03\x04")) {
+        if (nazevSouboru.endsWith(kPriponaArchivu, Qt::CaseInsensitive))
+            return true;
+        for (const QString& n : NazvyNaZacatkuZipu(zacatek))
+            if (n.endsWith(kPriponaZaznamu, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    return jeGzip(zacatek) && nazevSouboru.endsWith(kPriponaZaznamu, Qt::CaseInsensitive);
+}
+
+ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
+{
+    // The record's fields under their schema.org names, so that they go through the mapping
+    // every recipe of that vocabulary goes through.
+    QJsonObject schema;
+    schema.insert(QStringLiteral("@type"), QStringLiteral("Recipe"));
+    const struct {
+        const char* paprika;
+        const char* schema;
+    } pole[] = {{"name", "name"},
+                {"ingredients", "recipeIngredient"},
+                {"directions", "recipeInstructions"},
+                {"servings", "recipeYield"},
+                {"total_time", "totalTime"},
+                {"prep_time", "prepTime"},
+                {"cook_time", "cookTime"},
+                {"image_url", "image"}};
+    for (const auto& p : pole) {
+        const QJsonValue v = z.value(QLatin1String(p.paprika));
+        if (v.isString() || v.isDouble())
+            schema.insert(QLatin1String(p.schema), v);
+    }
+    if (z.value(QLatin1String("categories")).isArray()) {
+        QJsonArray kategorie;
+        for (const QJsonValue& k : z.value(QLatin1String("categories")).toArray())
+            if (k.isString())
+                kategorie.append(k);
+        schema.insert(QStringLiteral("recipeCategory"), kategorie);
+    }
+    ReceptZeSouboru r = ReceptZeSouboruSchematu(schema);
+    r.poznamka = SpojeniPoznamek(
+        {text(z, "description"), text(z, "notes"), text(z, "nutritional_info"), text(z, "source"), text(z, "source_url")});
+
+    const QByteArray obrazek = QByteArray::fromBase64(z.value(QLatin1String("photo_data")).toString().toLatin1());
+    const QString pripona = PriponaObrazku(obrazek);
+    if (!pripona.isEmpty()) {
+        // The archive's own name of the picture is a unique identifier; without it the record's.
+        QString nazev = QFileInfo(NazevClenu(text(z, "photo"))).completeBaseName();
+        if (nazev.isEmpty())
+            nazev = text(z, "uid");
+        if (nazev.isEmpty())
+            nazev = r.recept.nazev.isEmpty() ? QFileInfo(NazevClenu(polozka)).completeBaseName() : r.recept.nazev;
+        r.obrazekData = obrazek;
+        r.obrazekNazev = BezpecnyNazevSouboru(nazev) + QLatin1Char('.') + pripona;
+        r.recept.obrazek = r.obrazekNazev;
+    }
+    return r;
+}
+
+bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty)
+{
+    QByteArray json;
+    switch (RozbaleniGzip(gzip, json, kNejvetsiZaznamPaprika)) {
+    case Rozbaleni::Rozbaleno:
+        break;
+    case Rozbaleni::PrilisVelky:
+        odmitnout(odmitnuty, polozka, kDuvodVelky);
+        return false;
+    case Rozbaleni::NeniGzip:
+    case Rozbaleni::Poskozeny:
+        odmitnout(odmitnuty, polozka, kDuvodGzip);
+        return false;
+    }
+    QJsonParseError chyba;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &chyba);
+    if (chyba.error != QJsonParseError::NoError || !doc.isObject()) {
+        odmitnout(odmitnuty, polozka, kDuvodJson);
+        return false;
+    }
+    ReceptZeSouboru r = ReceptPaprika(doc.object(), polozka);
+    if (!r.recept.nalezen()) {
+        odmitnout(odmitnuty, polozka, kDuvodBezNazvu);
+        return false;
+    }
+    recept(std::move(r));
+    return true;
+}
+
+StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
+{
+    QFile soubor(cesta);
+    if (!QFileInfo(cesta).isFile() || !soubor.open(QIODevice::ReadOnly))
+        return StavCteni::Nelze;
+    const QByteArray zacatek = soubor.read(4);
+    if (jeGzip(zacatek)) {
+        if (soubor.size() > kNejvetsiZaznamPaprika) {
+            odmitnout(odmitnuty, cesta, kDuvodVelky);
+            return StavCteni::Precteno;
+        }
+        soubor.seek(0);
+        CteniZaznamuPaprika(soubor.readAll(), cesta, recept, odmitnuty);
+        return StavCteni::Precteno;
+    }
+    soubor.close();
+    if (!zacatek.startsWith("PK"))
+        return StavCteni::JinyFormat;
+    ClenyZipu archiv;
+    if (!archiv.otevrit(cesta))
+        return StavCteni::Nelze;
+    bool zaznam = false;
+    QByteArray data;
+    for (const ClenyZipu::Clen& clen : archiv.cleny()) {
+        // Other files beside the records (a Mac's resource forks are left out already).
+        if (!clen.cesta.endsWith(kPriponaZaznamu, Qt::CaseInsensitive))
+            continue;
+        zaznam = true;
+        switch (archiv.precist(clen, data, kNejvetsiZaznamPaprika)) {
+        case ClenyZipu::Cteni::Precteno:
+            CteniZaznamuPaprika(data, clen.cesta, recept, odmitnuty);
+            break;
+        case ClenyZipu::Cteni::PrilisVelky:
+            odmitnout(odmitnuty, clen.cesta, kDuvodVelky);
+            break;
+        case ClenyZipu::Cteni::Poskozeny:
+        case ClenyZipu::Cteni::Nepodporovany:
+            odmitnout(odmitnuty, clen.cesta, kDuvodClenZipu);
+            break;
+        }
+    }
+    return zaznam ? StavCteni::Precteno : StavCteni::JinyFormat;
+}

@@ -1,0 +1,219 @@
+#include "exchange/RecipeArchives.h"
+
+#include "exchange/ZipEntryNames.h"
+
+#include <QFile>
+#include <QSet>
+#include <QtEndian>
+
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+namespace {
+bool jeSlozka(const QString& nazev, zip_uint8_t system, zip_uint32_t atributy)
+{
+    if (nazev.endsWith(QLatin1Char('/')) || nazev.endsWith(QLatin1Char('\\')))
+        return true;
+    if (system == ZIP_OPSYS_UNIX)
+        return ((atributy >> 16) & S_IFMT) == S_IFDIR;
+    return system == ZIP_OPSYS_DOS && (atributy & 0x10);
+}
+
+bool jeOdkaz(zip_uint8_t system, zip_uint32_t atributy)
+{
+    return system == ZIP_OPSYS_UNIX && ((atributy >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// What an archiver on a Mac adds: resource forks under "__MACOSX/" and "._name" beside files.
+bool jeDoplnekMacu(const QString& cesta)
+{
+    const QStringList casti = cesta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& c : casti)
+        if (c.compare(QLatin1String("__MACOSX"), Qt::CaseInsensitive) == 0)
+            return true;
+    return !casti.isEmpty() && (casti.last().startsWith(QLatin1String("._")) || casti.last() == QLatin1String(".DS_Store"));
+}
+
+struct SouborZavrit {
+    void operator()(zip_file_t* soubor) const { zip_fclose(soubor); }
+};
+}
+
+void ClenyZipu::Zavrit::operator()(zip* archiv) const
+{
+    zip_discard(archiv);
+}
+
+ClenyZipu::ClenyZipu() = default;
+ClenyZipu::~ClenyZipu() = default;
+
+bool ClenyZipu::otevrit(const QString& cesta)
+{
+    m_cleny.clear();
+    int kod = 0;
+    m_archiv.reset(zip_open(QFile::encodeName(cesta).constData(), ZIP_RDONLY, &kod));
+    if (!m_archiv)
+        return false;
+    const zip_int64_t pocet = zip_get_num_entries(m_archiv.get(), 0);
+    if (pocet < 0 || pocet > kNejviceClenu) {
+        m_archiv.reset();
+        return false;
+    }
+    const QSet<quint64> sNulou = ZaznamySNulouVNazvu(cesta);
+    for (zip_int64_t i = 0; i < pocet; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* surovy = zip_get_name(m_archiv.get(), index, ZIP_FL_ENC_RAW);
+        zip_stat_t st;
+        if (!surovy || sNulou.contains(index) || zip_stat_index(m_archiv.get(), index, 0, &st) != 0)
+            continue;
+        zip_uint8_t system = ZIP_OPSYS_DOS;
+        zip_uint32_t atributy = 0;
+        zip_file_get_external_attributes(m_archiv.get(), index, 0, &system, &atributy);
+        QString nazev = NazevZaznamuZBajtu(QByteArray(surovy), system).normalized(QString::NormalizationForm_C);
+        if (jeSlozka(nazev, system, atributy) || jeOdkaz(system, atributy))
+            continue;
+        nazev.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (jeDoplnekMacu(nazev) || NazevClenu(nazev).isEmpty())
+            continue;
+        m_cleny.append({index, nazev, (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0});
+    }
+    return true;
+}
+
+ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 nejvice) const
+{
+    data.clear();
+    if (!m_archiv)
+        return Cteni::Poskozeny;
+    std::unique_ptr<zip_file_t, SouborZavrit> vstup(zip_fopen_index(m_archiv.get(), clen.index, 0));
+    if (!vstup) {
+        const int duvod = zip_error_code_zip(zip_get_error(m_archiv.get()));
+        zip_error_clear(m_archiv.get());
+        return duvod == ZIP_ER_COMPNOTSUPP || duvod == ZIP_ER_ENCRNOTSUPP || duvod == ZIP_ER_NOPASSWD
+                       || duvod == ZIP_ER_WRONGPASSWD
+                   ? Cteni::Nepodporovany
+                   : Cteni::Poskozeny;
+    }
+    data.reserve(static_cast<qsizetype>(qBound<qint64>(0, clen.velikost, qMin<qint64>(nejvice, 16 * 1024 * 1024))));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(vstup.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            data.clear();
+            return Cteni::Poskozeny;
+        }
+        if (n == 0)
+            return Cteni::Precteno;
+        if (data.size() + n > nejvice) {
+            data.clear();
+            return Cteni::PrilisVelky;
+        }
+        data.append(buffer, static_cast<qsizetype>(n));
+    }
+}
+
+QStringList NazvyNaZacatkuZipu(const QByteArray& zacatek)
+{
+    QStringList nazvy;
+    qsizetype pozice = 0;
+    while ((pozice = zacatek.indexOf(QByteArrayLiteral("PK\x03\x04"), pozice)) >= 0) {
+        if (pozice + 30 > zacatek.size())
+            break;
+        const auto* h = reinterpret_cast<const uchar*>(zacatek.constData() + pozice);
+        const qsizetype delka = qFromLittleEndian<quint16>(h + 26);
+        if (pozice + 30 + delka > zacatek.size())
+            break;
+        nazvy.append(NazevZaznamuZBajtu(zacatek.mid(pozice + 30, delka), 0).normalized(QString::NormalizationForm_C));
+        pozice += 30 + delka;
+    }
+    return nazvy;
+}
+
+Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice)
+{
+    vystup.clear();
+    if (vstup.size() < 18 || static_cast<uchar>(vstup[0]) != 0x1f || static_cast<uchar>(vstup[1]) != 0x8b)
+        return Rozbaleni::NeniGzip;
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return Rozbaleni::Poskozeny;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(vstup.constData()));
+    z.avail_in = static_cast<uInt>(qMin<qsizetype>(vstup.size(), 0x7fffffff));
+    Rozbaleni vysledek = Rozbaleni::Poskozeny;
+    char buffer[64 * 1024];
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        const int stav = inflate(&z, Z_NO_FLUSH);
+        const qsizetype n = static_cast<qsizetype>(sizeof buffer - z.avail_out);
+        if (vystup.size() + n > nejvice) {
+            vysledek = Rozbaleni::PrilisVelky;
+            break;
+        }
+        vystup.append(buffer, n);
+        if (stav == Z_STREAM_END) {
+            // Another gzip member may follow; anything else after the end is left alone.
+            if (z.avail_in >= 2 && z.next_in[0] == 0x1f && z.next_in[1] == 0x8b && inflateReset(&z) == Z_OK)
+                continue;
+            vysledek = Rozbaleni::Rozbaleno;
+            break;
+        }
+        if (stav != Z_OK || (z.avail_in == 0 && n == 0))
+            break; // damaged, or the data end before the stream does
+    }
+    inflateEnd(&z);
+    if (vysledek != Rozbaleni::Rozbaleno)
+        vystup.clear();
+    return vysledek;
+}
+
+QString BezpecnyNazevSouboru(const QString& text, int delka)
+{
+    const QString rozlozeny = text.normalized(QString::NormalizationForm_KD);
+    QString nazev;
+    nazev.reserve(rozlozeny.size());
+    for (const QChar c : rozlozeny) {
+        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining
+            || c.category() == QChar::Mark_Enclosing)
+            continue;
+        const char16_t u = c.unicode();
+        const bool dobry = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+                           || QStringView(u"-_.()& ").contains(c);
+        nazev += dobry ? c : QLatin1Char(' ');
+    }
+    nazev = nazev.simplified();
+    auto okraje = [](QString& n) {
+        while (!n.isEmpty() && (n.front() == QLatin1Char('.') || n.front() == QLatin1Char(' ')))
+            n.remove(0, 1);
+        while (!n.isEmpty() && (n.back() == QLatin1Char('.') || n.back() == QLatin1Char(' ')))
+            n.chop(1);
+    };
+    okraje(nazev);
+    if (nazev.size() > delka) {
+        nazev.truncate(delka);
+        okraje(nazev);
+    }
+    return nazev.isEmpty() ? QStringLiteral("recept") : nazev;
+}
+
+QString PriponaObrazku(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("jpg");
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QStringLiteral("gif");
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    if (data.startsWith("BM") && data.size() > 26)
+        return QStringLiteral("bmp");
+    return {};
+}
+
+QString NazevClenu(const QString& cesta)
+{
+    const qsizetype lomitko = qMax(cesta.lastIndexOf(QLatin1Char('/')), cesta.lastIndexOf(QLatin1Char('\\')));
+    return cesta.mid(lomitko + 1);
+}
