@@ -282,8 +282,8 @@ TEST_F(InstalledProgram, DesktopEntryAndMetadataPassTheirCheckers)
     EXPECT_TRUE(types.contains("type=\"application/x-morvelina-package\""));
     EXPECT_TRUE(types.contains("pattern=\"*.mvf\""));
     // Other cookbooks' files, which the wizard imports.
-    for (const char* other : {"text/x-mealmaster", "application/x-mastercook", "application/x-gourmet-recipes",
-                              "application/x-paprika-recipes"})
+    for (const char* other :
+         {"text/x-mealmaster", "application/x-mastercook", "application/x-gourmet-recipes", "application/x-paprika-recipes"})
         EXPECT_TRUE(types.contains("type=\"" + QByteArray(other) + "\"")) << other;
     QFile entryFile(share + QStringLiteral("/applications/example.morvelina.Morvelina.desktop"));
     ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
