@@ -1,4 +1,5 @@
 #include "core/Restore.h"
+#include "core/SearchIndex.h"
 #include "core/AppConfig.h"
 #include "core/Categories.h"
 #include "core/Database.h"
@@ -216,6 +217,7 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
     OtevreniDatabaze();
     if (progress.shown)
         FProgress::instance().hideProgress();
+    SearchIndex::EnsureForMainConnection();
     // The list shows the restored collection before the user hears how large it is.
     if (MainWindowServices* main = HlavniOkno())
         main->RefresGridu();

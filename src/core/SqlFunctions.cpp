@@ -1,4 +1,5 @@
 #include "core/SqlFunctions.h"
+#include "core/SearchIndex.h"
 #include "component/Utf8.h"
 
 #include <QChar>
@@ -549,6 +550,47 @@ bool LikePatternIgnoresDiacritics(std::string_view pattern, bool withEscape)
     return !withEscape && LikeIgnoresDiacritics() && !HasCzechDiacritics(pattern);
 }
 
+bool SearchWordCharacter(std::string_view text, size_t& i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        ++i;
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    const char32_t cp = decode(text, i);
+    return QChar::isLetterOrNumber(foldFast(cp));
+}
+
+size_t SearchCharacters(std::string_view text)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n)
+        decode(text, i);
+    return n;
+}
+
+bool NextSearchWord(std::string_view text, size_t from, size_t* start, size_t* end, bool* valid)
+{
+    size_t i = from;
+    while (i < text.size()) {
+        const size_t at = i;
+        if (!SearchWordCharacter(text, i))
+            continue;
+        *start = at;
+        *valid = !(static_cast<unsigned char>(text[at]) >= 0x80 && i - at == 1);
+        for (;;) {
+            const size_t next = i;
+            if (i >= text.size() || !SearchWordCharacter(text, i)) {
+                *end = next;
+                return true;
+            }
+            if (static_cast<unsigned char>(text[next]) >= 0x80 && i - next == 1)
+                *valid = false;
+        }
+    }
+    return false;
+}
+
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape)
 {
     // Iterative matching with one backtrack point for the last '%'.
@@ -600,6 +642,7 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
     sqlite3_create_collation(db, "CZECH", SQLITE_UTF8, nullptr, czechCompare);
+    SearchIndex::Register(db);
 }
 
 QByteArray CzechSortKey(const QString& text)

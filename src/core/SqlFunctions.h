@@ -25,6 +25,17 @@ void SetLikeIgnoresDiacritics(bool on);
 bool LikeIgnoresDiacritics();
 // Whether like() takes `pattern` without marks: `withEscape` for a LIKE with an ESCAPE clause.
 bool LikePatternIgnoresDiacritics(std::string_view pattern, bool withEscape);
+// The search index's words: maximal runs of characters whose case folds are letters or digits,
+// read as like() reads the text (a byte that is no valid UTF-8 stands for itself). Finds the
+// next word at or after byte `from`: true with its bytes [*start, *end) and whether all of it
+// is valid UTF-8. A LIKE literal without wildcards that holds only such characters matches
+// within one word of the text, whatever the folding.
+bool NextSearchWord(std::string_view text, size_t from, size_t* start, size_t* end, bool* valid);
+// The number of characters of `text` as like() reads them.
+size_t SearchCharacters(std::string_view text);
+// Whether the character at byte `i` (decoded as like() does) belongs to a word; `i` moves past it.
+bool SearchWordCharacter(std::string_view text, size_t& i);
+
 // LIKE matching on already folded texts: '%' any run, '_' one character, `escape` (0 for none)
 // takes the next pattern character literally.
 bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t escape);

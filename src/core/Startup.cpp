@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/SearchIndex.h"
 #include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
@@ -163,6 +164,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         showWindows();
         PageWarmUp::Start();
         DatabaseCheck::Start();
+        SearchIndex::EnsureForMainConnection();
     }
     return StartResult::Started;
 }

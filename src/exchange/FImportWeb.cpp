@@ -96,11 +96,11 @@ void FImport::nacteniWebu()
         return !m_zastavit;
     };
     // Each page downloads beside the window's event loop: the window paints and takes Esc.
-    auto stahovani = [](const QString& adresa) {
+    auto stahovani = [](const QString& adresa, qint64 limit) {
         QFutureWatcher<StazenaData> hlidac;
         QEventLoop smycka;
         QObject::connect(&hlidac, &QFutureWatcher<StazenaData>::finished, &smycka, &QEventLoop::quit);
-        hlidac.setFuture(QtConcurrent::run(StazeniDat, adresa, kCasStranky, kNejvetsiStranka));
+        hlidac.setFuture(QtConcurrent::run(StazeniDat, adresa, kCasStranky, limit));
         if (!hlidac.isFinished())
             smycka.exec();
         return hlidac.result();

@@ -89,14 +89,14 @@ struct Hodnoty {
     QVector<QVariant> sloupce;
     QString nazev;
     QString postup;
-    QString obrazek; // a package's picture to copy
+    QString obrazek; // a package's or a web page's picture to copy
 };
 
 class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
         : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
-          m_obrazkyVeSlozce(m_balicek || data.format)
+          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format)
     {
     }
 
@@ -120,7 +120,8 @@ private:
     DataImportu& m_data;
     const VolbyUlozeni m_moznosti;
     const bool m_balicek;
-    // The pictures named by the records lie in the work folder, to be copied into Pictures.
+    // The records' pictures wait in the work folder (a package's, the web pages' downloaded, a
+    // recipe file's).
     const bool m_obrazkyVeSlozce;
     VysledekUlozeni m_vysledek;
 

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 namespace {
-// The fields of PoradiPoliSouboru: PoradiPoliWebu's eight and the picture.
+// The fields of PoradiPoliSouboru, which are PoradiPoliWebu's.
 constexpr int kPolePoznamka = 7;
 constexpr int kPoleKategorie = 1;
 constexpr int kPoleObrazek = 8;
@@ -89,7 +89,7 @@ private:
 
 QString PoradiPoliSouboru()
 {
-    return PoradiPoliWebu() + QStringLiteral(";Obrazek");
+    return PoradiPoliWebu();
 }
 
 const FormatReceptu* FormatTypu(const QString& kod)

@@ -18,7 +18,7 @@
 // The type whose format is recognised from the file.
 inline constexpr char kTypLibovolnySoubor[] = "ANY";
 
-// The field order of a recipe file's records: PoradiPoliWebu's and the picture.
+// The field order of a recipe file's records: PoradiPoliWebu's (the picture last).
 QString PoradiPoliSouboru();
 // The format of a type ("MMF" ...); nullptr for "ANY" and every other type.
 const FormatReceptu* FormatTypu(const QString& kod);

@@ -83,12 +83,21 @@ void radky(const QString& text, QStringList& vysledek)
 // A group's heading among the ingredients ("For the glaze:") is no ingredient.
 bool nadpisSkupiny(const QString& text)
 {
-    if (!text.endsWith(QLatin1Char(':')))
-        return false;
     for (const QChar c : text)
         if (c.isDigit())
             return false;
-    return true;
+    if (text.endsWith(QLatin1Char(':')))
+        return true;
+    // "For the marinade", "Pour la pâte", "Für den Teig": a short line naming what follows.
+    const QString t = text.toLower();
+    if (t.size() > 40 || t.contains(QLatin1Char(',')))
+        return false;
+    for (const char* zacatek :
+         {"for the ", "pour la ", "pour le ", "pour les ", "pour l'", "pour l’", "für den ", "für die ", "für das ",
+          "voor de ", "voor het ", "per la ", "per il ", "para la ", "para el "})
+        if (t.startsWith(QString::fromUtf8(zacatek)))
+            return true;
+    return false;
 }
 
 void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int hloubka)

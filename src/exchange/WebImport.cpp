@@ -1,15 +1,21 @@
 #include "exchange/WebImport.h"
 
 #include "core/Language.h"
+#include "core/Pictures.h"
+#include "core/RecipeRecords.h"
 #include "exchange/CaptureWebRecipe.h"
+#include "exchange/Packages.h"
 #include "exchange/WebRecipe.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace {
 // The fields of a page's record, in PoradiPoliWebu's order.
-enum PoleWebu { Nazev, Kategorie, Cas, Suroviny, Postup, Porce, Autor, Poznamka, kPocetPoliWebu };
+enum PoleWebu { Nazev, Kategorie, Cas, Suroviny, Postup, Porce, Autor, Poznamka, Obrazek, kPocetPoliWebu };
 
 QString duvodStazeni(const StazenaData& d)
 {
@@ -30,6 +36,26 @@ QString duvodStazeni(const StazenaData& d)
     return QString();
 }
 
+// The recipe's picture fetched and written into the work folder under a new name; "" when
+// there is none to be had.
+QString obrazekZaznamu(const QString& adresa, const std::function<StazenaData(const QString&, qint64)>& stahovani)
+{
+    const QString schema = QUrl(adresa).scheme().toLower();
+    if (schema != QLatin1String("https") && schema != QLatin1String("http"))
+        return QString();
+    const StazenaData d = stahovani(adresa, kNejvetsiObrazekStranky);
+    QImage obrazek;
+    if (!d.ok() || !obrazek.loadFromData(d.data) || obrazek.isNull())
+        return QString();
+    const QDir slozka(CestaTmpZip());
+    if (!slozka.mkpath(QStringLiteral(".")))
+        return QString();
+    QString nazev;
+    do
+        nazev = NoveID() + QStringLiteral(".jpg");
+    while (QFileInfo::exists(slozka.filePath(nazev)) || QFileInfo::exists(CestaObrazku(nazev)));
+    return UlozeniJPG(obrazek, slozka.filePath(nazev)) ? nazev : QString();
+}
 }
 
 QString PrevodReceptuNaZaznamy::kategorie(const ReceptZeSchematu& r)
@@ -66,7 +92,7 @@ int PrevodReceptuNaZaznamy::pridat(const ReceptZeSchematu& r, const QString& adr
 
 QString PoradiPoliWebu()
 {
-    return QStringLiteral("Nazev;Kategorie;CasovaNarocnost;Suroviny;Postup;PocetOsob;Autor;Poznamka");
+    return QStringLiteral("Nazev;Kategorie;CasovaNarocnost;Suroviny;Postup;PocetOsob;Autor;Poznamka;Obrazek");
 }
 
 QStringList AdresyZTextu(const QString& text)
@@ -88,8 +114,14 @@ QStringList AdresyZTextu(const QString& text)
 
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh,
-                         const std::function<StazenaData(const QString&)>& stahovani)
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani)
 {
+    const std::function<StazenaData(const QString&, qint64)> stazeni = stahovani
+                                                                           ? stahovani
+                                                                           : [](const QString& a, qint64 limit) {
+                                                                                 return StazeniDat(a, kCasStranky, limit);
+                                                                             };
+    VycisteniTmpZip();
     VysledekWebu vysledek;
     volby[SlotImportu::PoradiPoli] = PoradiPoliWebu();
     data = DataImportu();
@@ -103,7 +135,7 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
             break;
         }
         ++vysledek.stranek;
-        const StazenaData d = stahovani ? stahovani(adresa) : StazeniDat(adresa, kCasStranky, kNejvetsiStranka);
+        const StazenaData d = stazeni(adresa, kNejvetsiStranka);
         if (!d.ok()) {
             vysledek.chyby << ChybaStranky{adresa, duvodStazeni(d)};
             continue;
@@ -113,7 +145,8 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
             vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015"))};
             continue;
         }
-        prevod.pridat(r, adresa);
+        const int z = prevod.pridat(r, adresa);
+        data.zaznamy(Obrazek, z) = obrazekZaznamu(r.obrazek, stazeni);
     }
     return vysledek;
 }

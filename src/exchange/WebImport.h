@@ -54,18 +54,23 @@ struct VysledekWebu {
     bool preruseno = false; // stopped by the user before the last page
 };
 
-// Time and size allowed to one page.
+// Time and size allowed to one page, and to its picture.
 inline constexpr long kCasStranky = 15;
 inline constexpr qint64 kNejvetsiStranka = 10LL * 1024 * 1024;
+inline constexpr qint64 kNejvetsiObrazekStranky = 20LL * 1024 * 1024;
 
-// Fetches every address with `stahovani` (by default StazeniDat with the limits above), reads
-// it and appends one record per recipe to `data` (slot 5 of `volby` takes PoradiPoliWebu()).
+// Fetches every address with `stahovani(adresa, limit)` (by default StazeniDat with the time
+// above and the limit it is given), reads it and appends one record per recipe to `data`
+// (slot 5 of `volby` takes PoradiPoliWebu()). The picture a recipe names is fetched the same
+// way (http and https only, kNejvetsiObrazekStranky at most) and written as a JPEG file into
+// the import's work folder (CestaTmpZip), which the saving step copies into Pictures as it
+// copies a package's pictures; a picture that cannot be had leaves the record without one.
 // `prubeh(i, pocet, adresa)` is called before page i (0-based); when it returns false the
 // load stops there, keeping the records read so far. A failed download, a page without a
 // recipe and a page above the size limit are listed with their reason and the rest go on.
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh = {},
-                         const std::function<StazenaData(const QString&)>& stahovani = {});
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani = {});
 
 // The lines the saving step's result adds: the pages that failed, each with its address and
 // reason, and a stop by the user ("" when every page gave a recipe).

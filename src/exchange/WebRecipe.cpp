@@ -1,6 +1,7 @@
 #include "exchange/WebRecipe.h"
 
 #include "exchange/HtmlText.h"
+#include "exchange/WebRecipeLines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -347,6 +348,64 @@ bool znakStranky(const QUrl& obrazek)
            || soubor.startsWith(QLatin1String("cropped-"));
 }
 
+// The words of a text in their order, lower-cased, without numbers and signs.
+QStringList slovaTextu(const QString& text)
+{
+    QStringList slova;
+    QString slovo;
+    for (const QChar c : text + QLatin1Char(' ')) {
+        if (c.isLetter()) {
+            slovo += c.toLower();
+        } else if (!slovo.isEmpty()) {
+            slova << slovo;
+            slovo.clear();
+        }
+    }
+    return slova;
+}
+
+bool maCislo(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit() || (c.unicode() >= 0xBC && c.unicode() <= 0xBE) || (c.unicode() >= 0x2150 && c.unicode() <= 0x215E))
+            return true;
+    return false;
+}
+
+// Whether the ingredients the page shows are the structured ones told better: the same words
+// split into more items (structured data that ran the list into one text), or item for item
+// the same words with the amounts the structured data dropped.
+bool lepeUkazane(const QStringList& strukturovane, const QStringList& ukazane)
+{
+    if (ukazane.size() < 2)
+        return false;
+    if (strukturovane.size() == 1) {
+        QStringList a, b;
+        for (const QString& x : strukturovane)
+            a << slovaTextu(x);
+        for (const QString& x : ukazane)
+            b << slovaTextu(x);
+        return !a.isEmpty() && a == b;
+    }
+    if (ukazane.size() != strukturovane.size())
+        return false;
+    bool doplnene = false;
+    for (qsizetype i = 0; i < ukazane.size(); ++i) {
+        // The shown item has the structured words, and at most the unit of its amount more.
+        const QStringList x = slovaTextu(strukturovane[i]), y = slovaTextu(ukazane[i]);
+        qsizetype k = 0;
+        for (const QString& slovo : y)
+            if (k < x.size() && slovo == x[k])
+                ++k;
+        if (k < x.size() || y.size() > x.size() + 2)
+            return false;
+        if (maCislo(strukturovane[i]) && !maCislo(ukazane[i]))
+            return false;
+        doplnene = doplnene || (!maCislo(strukturovane[i]) && maCislo(ukazane[i]));
+    }
+    return doplnene;
+}
+
 struct NalezyStranky {
     QList<QByteArray> jsonLd;
     const xmlNode* mikrodata = nullptr;
@@ -440,12 +499,44 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 mikrodata.insert(it.key(), it.value());
         doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
     }
-    if (podleZnacek && (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)) {
-        const ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
+    if (podleZnacek) {
+        ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
+        // The page read as its reader sees it: the main heading, the lines after the labels.
+        QSet<QString> nadpisy;
+        const ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
+        // A group's heading the structured data lists among the ingredients: the page shows it
+        // as a heading, and it has no amount.
+        // A few such headings at most: a list of bare words is a list of ingredients.
+        if (recept.suroviny.size() > 2) {
+            QStringList bezNadpisu = recept.suroviny;
+            bezNadpisu.removeIf([&](const QString& s) { return !maCislo(s) && nadpisy.contains(s.toLower()); });
+            if (bezNadpisu.size() * 4 >= recept.suroviny.size() * 3)
+                recept.suroviny = bezNadpisu;
+        }
+        if (!recept.suroviny.isEmpty())
+            for (const QStringList* ukazane : {static_cast<const QStringList*>(&zeZnacek.suroviny), &zRadku.suroviny})
+                if (lepeUkazane(recept.suroviny, *ukazane)) {
+                    recept.suroviny = *ukazane;
+                    break;
+                }
+        if (!zRadku.nazev.isEmpty())
+            zeZnacek.nazev = zRadku.nazev;
+        if (zRadku.suroviny.size() >= 2)
+            zeZnacek.suroviny = zRadku.suroviny;
+        if (zeZnacek.postup.isEmpty())
+            zeZnacek.postup = zRadku.postup;
         // Without structured data a page is a recipe when its markup shows a heading and a list
         // of ingredients or a method.
-        if (recept.nalezen() || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))
-            doplneni(recept, zeZnacek);
+        if (!recept.uplny() || recept.porce <= 0 || recept.minuty < 0)
+            if (recept.nalezen()
+                || (!zeZnacek.nazev.isEmpty() && (zeZnacek.suroviny.size() >= 2 || !zeZnacek.postup.isEmpty())))
+                doplneni(recept, zeZnacek);
+    }
+    // A page that shows its recipe twice (for the screen and for printing) gives its lists twice.
+    for (QStringList* seznam : {&recept.suroviny, &recept.postup}) {
+        const qsizetype pul = seznam->size() / 2;
+        if (pul > 0 && seznam->size() == 2 * pul && seznam->mid(0, pul) == seznam->mid(pul))
+            *seznam = seznam->mid(0, pul);
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Region.h"
+#include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -336,7 +337,9 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
             return kNumber | static_cast<Cell>(v);
         return store.sharedText(QString::number(v));
     };
-    SqlQuery q(*db, withoutDateIndex(listStatement(condition, sortIndex >= Kategorie ? QString() : sortColumn, direction)));
+    // The word index narrows the rows the condition is tested on; the rows found stay the same.
+    SqlQuery q(*db, withoutDateIndex(listStatement(SearchIndex::Narrowed(*db, condition),
+                                                   sortIndex >= Kategorie ? QString() : sortColumn, direction)));
     while (q.next()) {
         Cells r{};
         r[Id] = q.type(0) == SqlQuery::Integer ? wholeNumber(q.integer(0)) : textCell(q.utf8(0), false);

@@ -7,13 +7,18 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Language.h"
+#include "core/Pictures.h"
 #include "core/SqlConnection.h"
 #include "exchange/ImportCategoryPanel.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/Packages.h"
 #include "exchange/WebImport.h"
 #include "support/HttpServer.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -22,17 +27,29 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray recipePage(int n, const QString& category)
+QByteArray picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray recipePage(int n, const QString& category, const QString& image = QString())
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Polévka %1</title>"
                           "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\",\"@type\":\"Recipe\","
                           "\"name\":\"Polévka číslo %1\",\"recipeCategory\":\"%2\",\"recipeYield\":\"%1 porce\","
                           "\"totalTime\":\"PT%1M\",\"author\":{\"@type\":\"Person\",\"name\":\"Kuchař %1\"},"
                           "\"recipeIngredient\":[\"1/2 l vody\",\"%1 brambory\"],"
-                          "\"recipeInstructions\":[{\"@type\":\"HowToStep\",\"text\":\"Uvaříme %1 minut.\"}]}"
+                          "\"recipeInstructions\":[{\"@type\":\"HowToStep\",\"text\":\"Uvaříme %1 minut.\"}]%3}"
                           "</script></head><body><h1>Polévka %1</h1></body></html>")
         .arg(n)
         .arg(category)
+        .arg(image.isEmpty() ? QString() : QStringLiteral(",\"image\":\"%1\"").arg(image))
         .toUtf8();
 }
 
@@ -42,9 +59,17 @@ protected:
     {
         ExchangeWindowFixture::SetUp();
         ASSERT_TRUE(m_server.start());
-        for (int n = 1; n <= 10; ++n)
+        // Every page names its picture (relative to the page); page 2's picture is missing,
+        // page 5's is no picture.
+        for (int n = 1; n <= 10; ++n) {
             ASSERT_TRUE(m_server.put(QStringLiteral("r%1.html").arg(n),
-                                     recipePage(n, n == 7 ? QStringLiteral("Ze zahrádky") : NazvyKategorii(2))));
+                                     recipePage(n, n == 7 ? QStringLiteral("Ze zahrádky") : NazvyKategorii(2),
+                                                QStringLiteral("obrazky/p%1.png").arg(n))));
+            if (n != 2) {
+                ASSERT_TRUE(m_server.put(QStringLiteral("obrazky/p%1.png").arg(n),
+                                         n == 5 ? QByteArray("<html>not found</html>") : picture(40 + n, 30)));
+            }
+        }
         ASSERT_TRUE(m_server.put(QStringLiteral("clanek.html"),
                                  "<html><head><title>O nás</title></head><body><p>Bez receptu.</p></body></html>"));
     }
@@ -120,9 +145,41 @@ TEST_F(WebImport, EveryPageIsReadAndThePagesWithoutARecipeAreListed)
     EXPECT_EQ(data.zaznamy.pocetZaznamu(), 3);
     EXPECT_TRUE(TextChybWebu(stop).contains(TextLokalizace(QStringLiteral("WB017")).arg(3)));
 
+    // The pictures wait in the work folder under names of their own; a page whose picture
+    // cannot be had keeps its recipe without one.
+    ASSERT_EQ(data.zaznamy.pocetZaznamu(), 3);
+    const QString third = data.zaznamy(8, 2);
+    EXPECT_TRUE(third.endsWith(QStringLiteral(".jpg"))) << third.toStdString();
+    EXPECT_EQ(QImage(QDir(CestaTmpZip()).filePath(third)).size(), QSize(43, 30));
+    EXPECT_EQ(data.zaznamy(8, 1), QString());
+    EXPECT_NE(data.zaznamy(8, 0), third);
+
     // A page above the size limit is refused, not cut.
     const StazenaData big = StazeniDat(m_server.url(QStringLiteral("r1.html")), kCasStranky, 100);
     EXPECT_EQ(big.stav, StazenaData::Velikost);
+}
+
+TEST_F(WebImport, APagesPictureIsFetchedWithThePictureLimitOverHttpOnly)
+{
+    ASSERT_TRUE(m_server.put(QStringLiteral("soubor.html"),
+                             recipePage(11, NazvyKategorii(2), QStringLiteral("file:///etc/hostname"))));
+    const QStringList list{m_server.url(QStringLiteral("r3.html")), m_server.url(QStringLiteral("soubor.html"))};
+    QList<std::pair<QString, qint64>> fetched;
+    VolbyImportu volby;
+    DataImportu data;
+    NacteniWebu(list, volby, data, {}, [&](const QString& address, qint64 limit) {
+        fetched.append({address, limit});
+        return StazeniDat(address, kCasStranky, limit);
+    });
+    ASSERT_EQ(data.zaznamy.pocetZaznamu(), 2);
+    EXPECT_FALSE(data.zaznamy(8, 0).isEmpty());
+    // A picture named by a local file's address is not read.
+    EXPECT_TRUE(data.zaznamy(8, 1).isEmpty());
+    const QList<std::pair<QString, qint64>> expected{{list[0], kNejvetsiStranka},
+                                                     {m_server.url(QStringLiteral("obrazky/p3.png")),
+                                                      kNejvetsiObrazekStranky},
+                                                     {list[1], kNejvetsiStranka}};
+    EXPECT_EQ(fetched, expected);
 }
 
 TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
@@ -164,6 +221,23 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     EXPECT_EQ(q.value(1).toInt(), 7);
     EXPECT_EQ(q.value(2).toInt(), 7);
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("Kuchař 7"));
+    // Each page's picture is stored like an imported picture: its name in the recipe, the
+    // file in Pictures.
+    SqlQuery obrazky(*Spojeni(), QStringLiteral("SELECT Nazev, Obrazek FROM Recepty WHERE Nazev LIKE 'Polévka číslo %'"));
+    QStringList names;
+    while (obrazky.next()) {
+        const QString name = obrazky.value(1).toString();
+        const int n = obrazky.value(0).toString().section(QLatin1Char(' '), 2).toInt();
+        if (n == 2 || n == 5) {
+            EXPECT_TRUE(name.isEmpty()) << n;
+            continue;
+        }
+        EXPECT_EQ(QImage(CestaObrazku(name)).size(), QSize(40 + n, 30)) << n;
+        names << name;
+    }
+    EXPECT_EQ(names.size(), 8);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 8);
     SqlQuery polevky(*Spojeni(),
                      QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE Kategorie=2 AND Nazev LIKE 'Polévka číslo %'"));
     ASSERT_TRUE(polevky.next());

@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+class SqlConnection;
+
+// The word index of the recipes' texts (name, ingredients, procedure, note, author). It answers
+// the word tests of a search with candidate recipes, and the search's own condition then runs
+// on those rows only, so that a search over a large collection does not read every text.
+//
+// - HledaniText: a full-text table on the texts of table Recepty (the texts stay in Recepty
+//   only), with our own word splitting: words are runs of letters and digits (SqlFunctions.h,
+//   NextSearchWord) of at least kShortestWord characters, kept with their letter case folded.
+// - HledaniSlova: every word the indexed texts have held (words stay until the index is built
+//   again), through which a part of a word finds the whole words that contain it.
+// - New recipes wait for their words by their row number alone (above HledaniStav.Hranice, the
+//   highest one indexed), changed ones in HledaniFronta. A search takes every waiting recipe as
+//   a candidate, so the index answers rightly at every moment; the words are added later in
+//   slices (CatchUp). No trigger runs on an insert: a trigger makes every insert statement of a
+//   batch keep its own encrypted statement journal, which made imports five times slower.
+// - HledaniStav: the version of the index's format and the bound above.
+// Triggers on Recepty take a changed or deleted recipe's old words out of the index and queue a
+// changed one, in the writing statement's own transaction, whatever part of the program writes.
+namespace SearchIndex {
+
+// Raised whenever the words or the tables change so that an existing file must be built again.
+inline constexpr int kFormat = 1;
+// Shorter words are not indexed: a search for a part this short reads the texts.
+inline constexpr size_t kShortestWord = 3;
+// How many vocabulary words a part of a word may stand for before its test reads the texts.
+inline constexpr int kMaxWordsPerPart = 300;
+
+// Registers the word splitting on a new connection.
+void Register(sqlite3* db);
+
+// Whether the connection's file has the index of the current format (perhaps still filling).
+bool Ready(SqlConnection& connection);
+// Recipes waiting for their words to be indexed (new and changed); -1 without an index.
+qint64 Waiting(SqlConnection& connection);
+// Makes the index afresh, empty, with every recipe waiting (one short transaction).
+bool Create(SqlConnection& connection, QString* error);
+// Indexes the words of up to `maxRecipes` waiting recipes in one transaction; the number taken
+// from the queue (0 while another transaction of the connection is open), -1 on failure.
+qint64 CatchUp(SqlConnection& connection, qint64 maxRecipes, QString* error);
+// Create, then CatchUp until nothing waits (a file without an index, the maintenance tool).
+// `progress` gets the recipes done and their number.
+bool Build(SqlConnection& connection, const std::function<void(qint64 done, qint64 total)>& progress, QString* error);
+// Builds the index when the file has none of the current format yet.
+bool Ensure(SqlConnection& connection, const std::function<void(qint64 done, qint64 total)>& progress, QString* error);
+
+// The main connection's file gets its index when it has none of the current format yet (a file
+// of an earlier build, a restored backup), with the progress in the main window's status line,
+// and waiting recipes are indexed in slices between events. Searches find the same recipes
+// meanwhile; they only read more texts.
+void EnsureForMainConnection();
+// Indexes waiting recipes in slices between events (after a search found some waiting).
+void ScheduleCatchUp();
+
+// The condition to run in place of `condition` (a condition on table Recepty without WHERE):
+// the same condition, preceded by the candidates the index gives for its word tests when it
+// can narrow them ("(rowid IN (...) OR waiting) AND (condition)"), otherwise `condition`
+// unchanged. The rows found are exactly those of `condition`.
+QString Narrowed(SqlConnection& connection, const QString& condition);
+
+}

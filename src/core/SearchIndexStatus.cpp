@@ -1,0 +1,133 @@
+#include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
+#include "core/Language.h"
+#include "core/MainWindowServices.h"
+#include "core/SearchIndex.h"
+#include "core/SqlConnection.h"
+
+#include <QTimer>
+
+namespace SearchIndex {
+namespace {
+// Recipes indexed per slice: some tens of milliseconds, so that the window stays responsive.
+constexpr qint64 kSlice = 500;
+
+struct CatchUpState {
+    bool running = false;
+    qint64 total = 0;
+    qint64 done = 0;
+    QString shown;      // the progress text last put into the status line
+    QString underneath; // what the line told before (the count of the list), given back at the end
+};
+CatchUpState& state()
+{
+    static CatchUpState s;
+    return s;
+}
+
+void showProgress()
+{
+    CatchUpState& s = state();
+    MainWindowServices* main = HlavniOkno();
+    if (!main || s.total < 5 * kSlice)
+        return; // a few recipes are indexed before anyone could read it
+    const QString text = TextLokalizace(QStringLiteral("HI001")) + QLatin1Char(' ')
+                         + QString::number(std::min<qint64>(100, s.done * 100 / s.total)) + QStringLiteral(" %");
+    if (main->statusText(4) != s.shown)
+        s.underneath = main->statusText(4); // a new list told its count meanwhile
+    main->setStatusText(4, text);
+    s.shown = text;
+}
+
+void finish()
+{
+    CatchUpState& s = state();
+    if (MainWindowServices* main = HlavniOkno(); main && !s.shown.isEmpty() && main->statusText(4) == s.shown)
+        main->setStatusText(4, s.underneath);
+    s = CatchUpState();
+}
+
+// The index writes to the file only once the check of the whole file has found it sound: a
+// damaged file stays as it is for the user to restore.
+bool mayWrite(bool* later)
+{
+    *later = DatabaseCheck::IsRunning();
+    return !*later && DatabaseCheck::Result() != 2 && !DatabaseDamage::Seen();
+}
+
+void slice()
+{
+    CatchUpState& s = state();
+    bool later = false;
+    if (!mayWrite(&later)) {
+        if (later)
+            QTimer::singleShot(500, slice);
+        else
+            finish();
+        return;
+    }
+    SqlConnection* db = Spojeni();
+    if (!db || !Ready(*db)) {
+        finish();
+        return;
+    }
+    QString why;
+    const qint64 n = CatchUp(*db, kSlice, &why);
+    if (n < 0) {
+        qWarning("the search index could not take new recipes: %s", qUtf8Printable(why));
+        finish();
+        return;
+    }
+    s.done += n;
+    if (n == 0 && Waiting(*db) > 0) {
+        QTimer::singleShot(500, slice); // a transaction of the program is open: later
+        return;
+    }
+    if (n < kSlice) {
+        finish();
+        return;
+    }
+    showProgress();
+    QTimer::singleShot(0, slice);
+}
+}
+
+void ScheduleCatchUp()
+{
+    CatchUpState& s = state();
+    if (s.running)
+        return;
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return;
+    s.running = true;
+    s.total = std::max<qint64>(Waiting(*db), 1);
+    s.done = 0;
+    showProgress();
+    QTimer::singleShot(0, slice);
+}
+
+void EnsureForMainConnection()
+{
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return;
+    bool later = false;
+    if (!mayWrite(&later)) {
+        if (later)
+            QTimer::singleShot(500, [] { EnsureForMainConnection(); });
+        return;
+    }
+    if (!Ready(*db)) {
+        QString why;
+        if (!Create(*db, &why)) {
+            qWarning("the search index could not be made: %s", qUtf8Printable(why));
+            return;
+        }
+    }
+    if (Waiting(*db) > 0)
+        ScheduleCatchUp();
+}
+
+}

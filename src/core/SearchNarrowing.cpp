@@ -1,0 +1,431 @@
+// The candidates the word index gives for a search condition. The condition is read as SQL:
+// conditions joined by AND and OR, in parentheses or not; a test "column LIKE 'pattern'" on
+// an indexed text column gives the recipes that hold the pattern's words, and anything else
+// (NOT LIKE, numbers, dates, functions) gives no narrowing. AND keeps what any side narrows,
+// OR narrows only when both sides do. The narrowing is true of every row the condition is true
+// of, so "narrowing AND condition" finds exactly the rows of the condition.
+#include "core/Database.h"
+#include "core/SearchIndex.h"
+#include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sqlite3.h>
+
+namespace SearchIndex {
+namespace {
+
+struct Token {
+    enum Kind { Word, Number, String, Open, Close, Other } kind;
+    QString text;               // a string's value without quotes
+    qsizetype from = 0, to = 0; // where it stands in the condition
+};
+
+// Splits the condition into tokens; nullopt for text that is no plain condition.
+std::optional<QList<Token>> tokens(const QString& sql)
+{
+    QList<Token> out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'')) {
+            const qsizetype start = i;
+            QString value;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt; // an unclosed literal
+                if (sql.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql.at(i++);
+            }
+            out.append({Token::String, value, start, i});
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype s = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
+                ++i;
+            out.append({Token::Word, sql.mid(s, i - s), s, i});
+        } else if (c.isDigit()) {
+            const qsizetype s = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
+                ++i;
+            out.append({Token::Number, sql.mid(s, i - s), s, i});
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            out.append({c == QLatin1Char('(') ? Token::Open : Token::Close, QString(c), i, i + 1});
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`') || c == QLatin1Char(';')
+                   || c == QLatin1Char('-') || c == QLatin1Char('/')) {
+            return std::nullopt; // quoted names, comments, a second statement: left as they are
+        } else {
+            out.append({Token::Other, QString(c), i, i + 1});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool is(const Token& t, const char* keyword)
+{
+    return t.kind == Token::Word && t.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// Words of SQL whose expressions may hold an AND or OR of their own.
+bool forbidden(const Token& t)
+{
+    for (const char* k : {"CASE", "WHEN", "THEN", "ELSE", "END", "SELECT", "EXISTS", "ESCAPE", "COLLATE"})
+        if (is(t, k))
+            return true;
+    return false;
+}
+
+// From this share of the collection on (in per cent), candidates are read faster in order from
+// the smallest index than one by one from the table.
+constexpr qint64 kScanFromPercent = 4;
+
+const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};
+
+struct Replacement {
+    qsizetype from, to;
+    QString text;
+};
+
+class Narrower {
+public:
+    // `waiting`: the test of a recipe whose words are not indexed yet ("" when none waits).
+    // `scan`: membership written so that the engine reads the recipes in order, not one by one.
+    Narrower(SqlConnection& connection, const QList<Token>& tokens, const QString& waiting, bool scan)
+        : m_db(connection), m_t(tokens), m_waiting(waiting), m_rowid(scan ? "+rowid" : "rowid")
+    {
+    }
+
+    // How many recipes the narrowing lets through at most, by the index.
+    qint64 estimate(const QString& narrowing) const { return m_estimates.value(narrowing, kMany); }
+
+    // Word tests the index answers exactly, with what to run in their place.
+    const QList<Replacement>& replacements() const { return m_replacements; }
+    // Tests on indexed text columns left to read the texts.
+    int textTestsLeft() const { return m_textTestsLeft; }
+
+    // The narrowing of the whole condition ("" for none); false when the condition is not
+    // one this reader understands.
+    bool run(QString* narrowing)
+    {
+        if (!expression(narrowing))
+            return false;
+        return m_i == m_t.size();
+    }
+
+private:
+    SqlConnection& m_db;
+    const QList<Token>& m_t;
+    QString m_waiting;
+    qsizetype m_i = 0;
+    QList<Replacement> m_replacements;
+    int m_textTestsLeft = 0;
+    QLatin1String m_rowid;
+    static constexpr qint64 kMany = std::numeric_limits<qint64>::max() / 4;
+    QHash<QString, qint64> m_estimates; // narrowing -> recipes it lets through at most
+
+    bool atEnd() const { return m_i >= m_t.size(); }
+
+    bool expression(QString* out)
+    {
+        if (!conjunction(out))
+            return false;
+        while (!atEnd() && is(m_t[m_i], "OR")) {
+            ++m_i;
+            QString right;
+            if (!conjunction(&right))
+                return false;
+            if (out->isEmpty() || right.isEmpty()) {
+                out->clear(); // a side that restricts nothing lets every row through
+            } else {
+                const qint64 n = estimate(*out) + estimate(right);
+                *out = QLatin1Char('(') + *out + QStringLiteral(") OR (") + right + QLatin1Char(')');
+                m_estimates.insert(*out, n);
+            }
+        }
+        return true;
+    }
+
+    bool conjunction(QString* out)
+    {
+        if (!operand(out))
+            return false;
+        while (!atEnd() && is(m_t[m_i], "AND")) {
+            ++m_i;
+            QString right;
+            if (!operand(&right))
+                return false;
+            if (out->isEmpty()) {
+                *out = right;
+            } else if (!right.isEmpty()) {
+                const qint64 n = std::min(estimate(*out), estimate(right));
+                *out += QStringLiteral(" AND ") + right;
+                m_estimates.insert(*out, n);
+            }
+        }
+        return true;
+    }
+
+    bool operand(QString* out)
+    {
+        if (atEnd())
+            return false;
+        if (m_t[m_i].kind == Token::Open) {
+            ++m_i;
+            QString inner;
+            if (!expression(&inner) || atEnd() || m_t[m_i].kind != Token::Close)
+                return false;
+            ++m_i;
+            // "(a) = 1" and the like: not a condition of the kind read here.
+            if (!atEnd() && m_t[m_i].kind != Token::Close && !is(m_t[m_i], "AND") && !is(m_t[m_i], "OR"))
+                return false;
+            *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
+            m_estimates.insert(*out, estimate(inner));
+            return true;
+        }
+        // A simple test: tokens up to the next AND or OR outside parentheses (the AND of a
+        // BETWEEN belongs to it).
+        const qsizetype start = m_i;
+        int depth = 0;
+        bool between = false;
+        for (; !atEnd(); ++m_i) {
+            const Token& t = m_t[m_i];
+            if (forbidden(t))
+                return false;
+            if (t.kind == Token::Open) {
+                ++depth;
+            } else if (t.kind == Token::Close) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && is(t, "BETWEEN")) {
+                between = true;
+            } else if (depth == 0 && is(t, "AND") && between) {
+                between = false;
+            } else if (depth == 0 && (is(t, "AND") || is(t, "OR"))) {
+                break;
+            }
+        }
+        if (depth != 0 || m_i == start)
+            return false;
+        out->clear();
+        bool exact = false;
+        if (m_i - start == 3 && m_t[start].kind == Token::Word && is(m_t[start + 1], "LIKE")
+            && m_t[start + 2].kind == Token::String)
+            for (const char* column : kIndexed)
+                if (is(m_t[start], column))
+                    *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text, &exact);
+        if (exact) {
+            // The index answers this test for every indexed recipe: only waiting ones read the text.
+            const QString atom = m_t[start].text + QStringLiteral(" LIKE ") + LiteralSQL(m_t[start + 2].text);
+            m_replacements.append({m_t[start].from, m_t[m_i - 1].to,
+                                   m_waiting.isEmpty()
+                                       ? QLatin1Char('(') + *out + QLatin1Char(')')
+                                       : QStringLiteral("(CASE WHEN ") + m_waiting + QStringLiteral(" THEN ") + atom
+                                             + QStringLiteral(" ELSE ") + *out + QStringLiteral(" END)")});
+            return true;
+        }
+        for (qsizetype k = start; k < m_i; ++k)
+            for (const char* column : kIndexed)
+                if (is(m_t[k], column))
+                    ++m_textTestsLeft;
+        return true;
+    }
+
+    // The recipes whose `column` may match `pattern`: for each run of word characters of the
+    // pattern, those holding a word that contains it (begins or ends with it, or is it, where
+    // the pattern bounds it).
+    QString likeNarrowing(QLatin1String column, const QString& pattern, bool* exact)
+    {
+        const QByteArray bytes = pattern.toUtf8();
+        const std::string_view p(bytes.constData(), static_cast<size_t>(bytes.size()));
+        // "%word%" of letters and digits only: the recipes holding a word that contains it are
+        // exactly those the test finds.
+        const bool containsShape = p.size() >= 2 && p.front() == '%' && p.back() == '%'
+                                   && p.substr(1, p.size() - 2).find_first_of("%_") == std::string_view::npos;
+        *exact = false;
+        QStringList parts;
+        size_t i = 0;
+        while (i < p.size()) {
+            if (p[i] == '%' || p[i] == '_') {
+                ++i;
+                continue;
+            }
+            // One literal run between wildcards (or the pattern's ends).
+            const size_t runStart = i;
+            while (i < p.size() && p[i] != '%' && p[i] != '_')
+                ++i;
+            const bool openBefore = runStart > 0, openAfter = i < p.size();
+            const std::string_view run = p.substr(runStart, i - runStart);
+            size_t at = 0, s = 0, e = 0;
+            bool valid = true;
+            while (NextSearchWord(run, at, &s, &e, &valid)) {
+                at = e;
+                if (!valid)
+                    continue;
+                if (SearchCharacters(run.substr(s, e - s)) < kShortestWord)
+                    continue; // shorter than any indexed word: the texts answer it
+                const bool boundedBefore = s > 0 || !openBefore;
+                const bool boundedAfter = e < run.size() || !openAfter;
+                const bool whole = containsShape && s == 0 && e == run.size();
+                const QString part = wordPart(column, run.substr(s, e - s), boundedBefore, boundedAfter);
+                if (part == QLatin1String("0")) {
+                    m_estimates.insert(part, 0);
+                    *exact = whole;
+                    return part; // no recipe holds such a word
+                }
+                if (part.isEmpty())
+                    continue;
+                *exact = whole;
+                parts << part;
+            }
+        }
+        qint64 n = kMany;
+        for (const QString& part : std::as_const(parts))
+            n = std::min(n, estimate(part));
+        const QString joined = parts.join(QStringLiteral(" AND "));
+        m_estimates.insert(joined, n);
+        return joined;
+    }
+
+    QString wordPart(QLatin1String column, std::string_view piece, bool boundedBefore, bool boundedAfter)
+    {
+        std::string like;
+        if (!boundedBefore)
+            like += '%';
+        like.append(piece);
+        if (!boundedAfter)
+            like += '%';
+        sqlite3* db = m_db.handle();
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT Slovo FROM HledaniSlova WHERE Slovo LIKE ?1 LIMIT "
+                               + QByteArray::number(kMaxWordsPerPart + 1);
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return QString();
+        }
+        sqlite3_bind_text(st, 1, like.data(), static_cast<int>(like.size()), SQLITE_STATIC);
+        QStringList terms;
+        bool usable = true;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QByteArray word(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            const QString text = QString::fromUtf8(word);
+            if (terms.size() >= kMaxWordsPerPart || text.toUtf8() != word) {
+                usable = false; // too common a part, or a word the full-text query cannot spell
+                break;
+            }
+            // Words are letters and digits only, in small letters: never one of the query's operators.
+            terms << column + QLatin1Char(':') + text;
+        }
+        sqlite3_finalize(st);
+        if (!usable || (rc != SQLITE_DONE && rc != SQLITE_ROW))
+            return QString();
+        if (terms.isEmpty())
+            return QStringLiteral("0");
+        // The full-text engine limits the depth of one query: at most 64 alternatives in each.
+        QStringList selects;
+        for (qsizetype k = 0; k < terms.size(); k += 64)
+            selects << QStringLiteral("SELECT docid FROM HledaniText WHERE HledaniText MATCH ")
+                           + LiteralSQL(terms.mid(k, 64).join(QStringLiteral(" OR ")));
+        const QString candidates = selects.join(QStringLiteral(" UNION "));
+        qint64 n = kMany;
+        {
+            // Also proves the full-text queries run: one that fails leaves the test to the texts.
+            SqlQuery q(m_db, QStringLiteral("SELECT count(*) FROM (") + candidates + QLatin1Char(')'));
+            if (!q.next())
+                return QString();
+            n = q.integer(0);
+        }
+        const QString part = m_rowid + QStringLiteral(" IN (") + candidates + QLatin1Char(')');
+        m_estimates.insert(part, n);
+        return part;
+    }
+};
+
+bool compiles(SqlConnection& connection, const QString& condition)
+{
+    const QByteArray sql = (QStringLiteral("SELECT rowid FROM Recepty WHERE ") + condition).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const bool ok = sqlite3_prepare_v2(connection.handle(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr)
+                    == SQLITE_OK;
+    sqlite3_finalize(st);
+    return ok;
+}
+}
+
+QString Narrowed(SqlConnection& connection, const QString& condition)
+{
+    if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
+        return condition;
+    const std::optional<QList<Token>> t = tokens(condition);
+    if (!t || !Ready(connection))
+        return condition;
+    // Recipes whose words are not indexed yet are candidates of every search.
+    bool waiting = false;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM HledaniFronta) OR (SELECT ifnull(max(rowid),0) "
+                                              "FROM Recepty) > (SELECT Hranice FROM HledaniStav)"));
+        waiting = !q.next() || q.integer(0) != 0;
+    }
+    const QString waitingTest = waiting ? QStringLiteral("(rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN "
+                                                         "(SELECT R FROM HledaniFronta))")
+                                        : QString();
+    std::optional<Narrower> narrower;
+    narrower.emplace(connection, *t, waitingTest, false);
+    QString narrowing;
+    if (!narrower->run(&narrowing) || narrowing.isEmpty())
+        return condition;
+    // Many candidates are read faster in order from the smallest index than one by one from
+    // the table, when no test needs the texts any more.
+    qint64 recipes = 0;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT ifnull(max(rowid),0) FROM Recepty"));
+        if (q.next())
+            recipes = q.integer(0);
+    }
+    if (narrower->textTestsLeft() == 0 && narrower->estimate(narrowing) > recipes * kScanFromPercent / 100) {
+        narrower.emplace(connection, *t, waitingTest, true);
+        narrowing.clear();
+        if (!narrower->run(&narrowing) || narrowing.isEmpty())
+            return condition;
+    }
+    if (waiting) {
+        narrowing = QLatin1Char('(') + narrowing + QStringLiteral(") OR ") + waitingTest;
+        ScheduleCatchUp();
+    }
+    // The tests the index answers exactly run as membership tests.
+    QString rewritten;
+    qsizetype copied = 0;
+    for (const Replacement& r : narrower->replacements()) {
+        rewritten += QStringView(condition).sliced(copied, r.from - copied);
+        rewritten += r.text;
+        copied = r.to;
+    }
+    rewritten += QStringView(condition).sliced(copied);
+    // When the index answers every word test and nothing waits, the membership tests say it all.
+    const QString narrowed = !waiting && narrower->textTestsLeft() == 0 && !narrower->replacements().isEmpty()
+                                 ? rewritten
+                                 : QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + rewritten + QLatin1Char(')');
+    return compiles(connection, narrowed) ? narrowed : condition;
+}
+
+}

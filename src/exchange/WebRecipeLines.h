@@ -1,0 +1,17 @@
+#pragma once
+#include "exchange/SchemaRecipe.h"
+
+#include <QSet>
+
+struct _xmlNode;
+
+// A recipe as a page without structured data shows it to its reader: the page read as lines
+// (a line per block element, list item and <br>), the ingredients as the lines after a label
+// such as "Ingredients", "Suroviny" or "Zutaten" (list items, else short lines, group headings
+// left out), the procedure as the list items or paragraphs after a label such as "Postup",
+// "Method" or "Zubereitung". Without a label, a list whose items mostly begin with an amount
+// is the ingredients. The name is the page's main heading: the <h1> that its title repeats,
+// else its first <h1>. Only `nazev`, `suroviny` and `postup` are filled. `nadpisy` receives the
+// short lines the page sets off as headings (bold, <h2>, a "title" class, no list item),
+// lower-cased without the signs around them.
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy = nullptr);

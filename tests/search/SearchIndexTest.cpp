@@ -1,0 +1,336 @@
+// The word index against the plain search conditions over generated recipes in a real keyed
+// database: the same recipes found for random searches, with the diacritics folding on and off;
+// an older file gets its index; the index follows saves, edits, deletes and imports.
+#include "SearchFixture.h"
+#include "support/ProgramFolderFixture.h"
+
+#include "../../bench/RecipeGenerator.h"
+#include "core/Categories.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
+#include "core/RecipeRecords.h"
+#include "core/SearchCondition.h"
+#include "core/SearchIndex.h"
+#include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
+#include "core/TextUtils.h"
+#include "recipes/RecipeSave.h"
+#include "recipes/SearchCriteria.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSet>
+#include <random>
+
+namespace {
+using Ids = QSet<QString>;
+
+Ids found(const QString& condition)
+{
+    Ids ids;
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID FROM Recepty")
+                               + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition));
+    while (q.next())
+        ids.insert(q.text(0));
+    EXPECT_FALSE(q.failed()) << qPrintable(condition) << " " << qPrintable(q.failure().message);
+    return ids;
+}
+
+// The words of the generated texts, as typed: as they stand, in capitals, without marks, cut short.
+QStringList typedWords(std::mt19937& rng)
+{
+    QStringList words;
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT Nazev, Suroviny, Postup, Poznamka, Autor FROM Recepty LIMIT 300"));
+    static const QRegularExpression split(QStringLiteral("[^\\w]+"));
+    while (q.next())
+        for (int c = 0; c < 5; ++c)
+            for (const QString& w : q.text(c).split(split, Qt::SkipEmptyParts))
+                words << w;
+    words.removeDuplicates();
+    QStringList out;
+    for (const QString& w : std::as_const(words)) {
+        out << w;
+        switch (rng() % 5) {
+        case 0:
+            out << OdstraneniDiakritiky(w);
+            break;
+        case 1:
+            out << w.toUpper();
+            break;
+        case 2:
+            out << w.left(1 + static_cast<int>(rng() % 3)); // a short part: the index cannot narrow it
+            break;
+        case 3:
+            out << w.mid(1, 3 + static_cast<int>(rng() % 3));
+            break;
+        default:
+            out << OdstraneniDiakritiky(w).toLower().mid(static_cast<int>(rng() % 3));
+            break;
+        }
+    }
+    out << QStringLiteral("xyzzy") << QStringLiteral("guláš") << QStringLiteral("gulas") << QStringLiteral("hladké mouky");
+    return out;
+}
+
+class SearchIndexTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        startCore();
+        ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 2000, 4711));
+        QString why;
+        ASSERT_TRUE(SearchIndex::Build(*Spojeni(), nullptr, &why)) << qPrintable(why);
+    }
+    void TearDown() override
+    {
+        SetLikeIgnoresDiacritics(true);
+        ProgramFolderFixture::TearDown();
+    }
+    // The recipes both ways; true when the index narrowed the condition.
+    bool sameBothWays(const QString& condition)
+    {
+        const QString narrowed = SearchIndex::Narrowed(*Spojeni(), condition);
+        EXPECT_EQ(found(condition), found(narrowed)) << qPrintable(condition) << "\n  narrowed: " << qPrintable(narrowed);
+        return narrowed != condition;
+    }
+};
+}
+
+TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
+{
+    std::mt19937 rng(20261217);
+    const QStringList words = typedWords(rng);
+    auto word = [&] { return words[static_cast<int>(rng() % words.size())]; };
+    auto expression = [&] {
+        QString e;
+        const int terms = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < terms; ++i) {
+            static const char* const signs[] = {"", "", "", "?", "-", "*", "+", "\""};
+            const QString sign = QString::fromLatin1(signs[rng() % 8]);
+            QString w = word();
+            if (sign == QLatin1String("\""))
+                w = w + QLatin1Char(' ') + word() + QLatin1Char('"');
+            else if (rng() % 6 == 0)
+                w += QLatin1Char('*');
+            e += (i ? QStringLiteral(" ") : QString()) + sign + w;
+        }
+        return e;
+    };
+    const QStringList categories = PolozkyKategorii();
+    const QStringList ratings = PolozkyHodnoceni();
+    int narrowed = 0;
+    for (int n = 0; n < 500; ++n) {
+        SetLikeIgnoresDiacritics(n % 2 == 0);
+        KriteriaHledani k;
+        k.casOd.clear();
+        k.casDo.clear();
+        if (rng() % 3 == 0)
+            k.nazev = expression();
+        if (rng() % 2 == 0)
+            k.suroviny = expression();
+        if (rng() % 5 == 0)
+            k.postup = expression();
+        if (rng() % 8 == 0)
+            k.poznamka = expression();
+        if (rng() % 8 == 0)
+            k.autor = expression();
+        if (rng() % 4 == 0)
+            k.zakazaneSuroviny = expression();
+        if (rng() % 4 == 0) {
+            k.kategorieZapnuto = true;
+            for (int c = 0; c < 1 + static_cast<int>(rng() % 4); ++c)
+                k.kategorie << categories[static_cast<int>(rng() % categories.size())];
+        }
+        if (rng() % 4 == 0) {
+            k.hodnoceniZapnuto = true;
+            k.hodnoceni << ratings[static_cast<int>(rng() % ratings.size())];
+        }
+        if (rng() % 5 == 0) { // the window's defaults: every category, the whole time and date range
+            k.casOd = QStringLiteral("0");
+            k.casDo = QStringLiteral("99999");
+        }
+        const QString condition = SestaveniPodminky(k);
+        if (condition.isEmpty())
+            continue;
+        if (sameBothWays(condition))
+            ++narrowed;
+        if (HasFailure())
+            break;
+    }
+    // Most searches have a word the index answers.
+    EXPECT_GT(narrowed, 200);
+}
+
+namespace {
+// The recipes whose indexed words in `column` include `word`.
+Ids indexedWith(const char* column, const char* word)
+{
+    Ids ids;
+    SqlQuery q(*Spojeni(), QStringLiteral("SELECT r.ID FROM HledaniText t JOIN Recepty r ON r.rowid = t.docid "
+                                          "WHERE HledaniText MATCH '%1:%2'")
+                               .arg(QString::fromUtf8(column), QString::fromUtf8(word)));
+    while (q.next())
+        ids.insert(q.text(0));
+    EXPECT_FALSE(q.failed()) << qPrintable(q.failure().message);
+    return ids;
+}
+
+void catchUp()
+{
+    QString why;
+    while (SearchIndex::Waiting(*Spojeni()) > 0)
+        ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
+}
+
+const char* const kSearches[] = {
+    "Nazev LIKE '%guláš%'",
+    "(Suroviny LIKE '%hladké mouky%') AND (Hodnoceni=3)",
+    "(Suroviny LIKE '%VEJCE%' OR Suroviny LIKE '%mléka%') AND (Suroviny NOT LIKE '%cibule%')",
+    "(Postup LIKE '%jiskou%') AND (Kategorie=1 OR Kategorie=2 OR Kategorie=21)",
+    "Nazev LIKE 'Kuř%' AND Poznamka LIKE '%babičky%'",
+};
+}
+
+TEST_F(SearchIndexTest, AnOlderFileGetsItsIndexAndFindsTheSameRecipes)
+{
+    // A file of an earlier build: the same recipes, no index.
+    for (const char* sql : {"DROP TRIGGER HledaniPredZmenou", "DROP TRIGGER HledaniPoZmene",
+                            "DROP TRIGGER HledaniPredVymazem", "DROP TRIGGER HledaniPoVymazu", "DROP TABLE HledaniText",
+                            "DROP TABLE HledaniSlova", "DROP TABLE HledaniFronta", "DROP TABLE HledaniStav"})
+        ASSERT_TRUE(Spojeni()->exec(QString::fromLatin1(sql))) << sql;
+    ASSERT_FALSE(SearchIndex::Ready(*Spojeni()));
+    for (const char* c : kSearches) // without an index the condition runs as it is
+        EXPECT_EQ(SearchIndex::Narrowed(*Spojeni(), QString::fromUtf8(c)), QString::fromUtf8(c));
+
+    // Opened by the program: the index is there at once, every recipe waiting for its words, and
+    // the searches find the same recipes at every step of the filling.
+    SearchIndex::EnsureForMainConnection();
+    ASSERT_TRUE(SearchIndex::Ready(*Spojeni()));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 2000);
+    QString why;
+    for (int step = 0; step < 3; ++step) {
+        for (const char* c : kSearches)
+            EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+        ASSERT_EQ(SearchIndex::CatchUp(*Spojeni(), 1000, &why), step < 2 ? 1000 : 0) << qPrintable(why);
+    }
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+
+    // Built again by the maintenance tool, with its progress told.
+    qint64 lastDone = -1, lastTotal = -1;
+    ASSERT_TRUE(SearchIndex::Build(
+        *Spojeni(), [&](qint64 done, qint64 total) { lastDone = done, lastTotal = total; }, &why))
+        << qPrintable(why);
+    EXPECT_EQ(lastDone, 2000);
+    EXPECT_EQ(lastTotal, 2000);
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+}
+
+TEST_F(SearchIndexTest, TheIndexFollowsSavesEditsDeletesAndImports)
+{
+    NastaveniEditace options{false, false, false, false};
+    FormularReceptu f;
+    f.nazev = QStringLiteral("Kvajdovník pečený");
+    f.kategorie = NazvyKategorii(1);
+    f.pocetOsob = QStringLiteral("4");
+    f.casovaNarocnost = QStringLiteral("30");
+    f.datum = QStringLiteral("1.2.2024");
+    f.suroviny = QStringLiteral("200 g zrzavých bobulí\r\n1 lžíce medu");
+    f.postup = QStringLiteral("Bobule rozmačkáme.");
+    const VysledekUlozeni saved = UlozeniReceptu(f, QImage(), options);
+    ASSERT_EQ(saved.stav, StavUlozeni::Ulozeno);
+    const Ids one = {saved.id};
+    // Waiting for its words, it is a candidate of every search.
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 1);
+    EXPECT_TRUE(sameBothWays(QStringLiteral("Suroviny LIKE '%zrzav%'")));
+    EXPECT_EQ(found(SearchIndex::Narrowed(*Spojeni(), QStringLiteral("Suroviny LIKE '%zrzav%'"))), one);
+    catchUp();
+    EXPECT_EQ(indexedWith("Suroviny", "zrzavých"), one);
+    EXPECT_EQ(indexedWith("Nazev", "kvajdovník"), one);
+
+    // An edit that takes a word out and puts another in.
+    f.id = saved.id;
+    f.suroviny = QStringLiteral("200 g modrých bobulí\r\n1 lžíce medu");
+    ASSERT_EQ(UlozeniReceptu(f, QImage(), options).stav, StavUlozeni::Ulozeno);
+    EXPECT_TRUE(indexedWith("Suroviny", "zrzavých").isEmpty()); // gone with the change
+    EXPECT_TRUE(sameBothWays(QStringLiteral("Suroviny LIKE '%modrých%'")));
+    catchUp();
+    EXPECT_TRUE(indexedWith("Suroviny", "zrzavých").isEmpty());
+    EXPECT_EQ(indexedWith("Suroviny", "modrých"), one);
+    EXPECT_TRUE(found(SearchIndex::Narrowed(*Spojeni(), QStringLiteral("Suroviny LIKE '%zrzav%'"))).isEmpty());
+
+    // A change of other columns leaves the words alone.
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Hodnoceni = 3 WHERE ID = ") + LiteralSQL(saved.id));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_EQ(indexedWith("Suroviny", "modrých"), one);
+
+    // Deleted (as the main window deletes), and deleted while still waiting.
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(VymazaniReceptu(saved.id, nullptr));
+    EXPECT_TRUE(indexedWith("Suroviny", "modrých").isEmpty());
+    f.id.clear();
+    const VysledekUlozeni again = UlozeniReceptu(f, QImage(), options);
+    ASSERT_EQ(again.stav, StavUlozeni::Ulozeno);
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(VymazaniReceptu(again.id, nullptr));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    {
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT count(*) FROM HledaniText"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.integer(0), 2000);
+    }
+
+    // A batch import of many recipes in one transaction.
+    ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 3000, 99));
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 3000);
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+    catchUp();
+    for (const char* c : kSearches)
+        EXPECT_TRUE(sameBothWays(QString::fromUtf8(c))) << c;
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+
+    // A write that is rolled back leaves the index as it was.
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("BEGIN")));
+    ExecOrFail(QStringLiteral("DELETE FROM Recepty WHERE Nazev LIKE '%guláš%'"));
+    EXPECT_TRUE(indexedWith("Nazev", "guláš").isEmpty());
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(indexedWith("Nazev", "guláš"), found("Nazev LIKE '%guláš%'"));
+    EXPECT_FALSE(found("Nazev LIKE '%guláš%'").isEmpty());
+}
+
+class SearchIndexWindowTest : public SearchWindowFixture { };
+
+TEST_F(SearchIndexWindowTest, TheIndexFillsBetweenEventsWithItsProgressInTheStatusLineAndTheListUsesIt)
+{
+    ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 3000, 77));
+    ASSERT_FALSE(SearchIndex::Ready(*Spojeni())); // a file of an earlier build
+    SearchIndex::EnsureForMainConnection();
+    ASSERT_TRUE(SearchIndex::Ready(*Spojeni()));
+    const QString progress = TextLokalizace(QStringLiteral("HI001"));
+    ASSERT_FALSE(progress.isEmpty());
+    bool told = false;
+    QElapsedTimer clock;
+    clock.start();
+    // The list finds the same recipes while the index fills and once it is full.
+    const QString condition = QStringLiteral("(Nazev LIKE '%knedlík%') AND (Suroviny NOT LIKE '%cibule%')");
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_EQ(listedSet(), found(condition));
+    const QString count = w->statusText(4);
+    while (SearchIndex::Waiting(*Spojeni()) > 0 && clock.elapsed() < 60000) {
+        told = told || w->statusText(4).startsWith(progress);
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(SearchIndex::Waiting(*Spojeni()), 0);
+    EXPECT_TRUE(told);
+    QTest::qWait(50);
+    EXPECT_EQ(w->statusText(4), count); // the line tells the list's count again
+    w->NacteniReceptuDoGridu(condition, QStringLiteral("Nazev"));
+    EXPECT_EQ(listedSet(), found(condition));
+    EXPECT_GT(listedSet().size(), 10);
+}
