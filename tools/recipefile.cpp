@@ -1,11 +1,15 @@
-// Prints the recipes of a recipe file as JSON: a list in file order, one object per record
+// Prints the recipes of a recipe file of any format the program reads (recognised by its
+// content) as JSON: a list in file order, one object per record
 // with title, ingredients, instructions_list, yields, total_time, author, image, category and
-// errors (line and reason; empty for a recipe read). Exit status 0, 1 when the file cannot be
+// errors (line or archive member, and reason; empty for a recipe read). Exit status 0, 1 when the file cannot be
 // read, 2 for a file of another format or a wrong command line.
 #include "exchange/MealMasterReader.h"
+#include "exchange/RecipeFiles.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,14 +23,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: recipefile FILE [--charset UTF-8|CP437|CP850|WINDOWS-1252|ISO-8859-1]\n");
     return 2;
-}
-
-QJsonArray lines(const QString& text)
-{
-    QJsonArray out;
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        out.append(line);
-    return out;
 }
 
 // Missing values are null, as the web recipe tool prints them.
@@ -53,7 +49,8 @@ QJsonObject record(const QString& title, const QString& category)
 
 int main(int argc, char** argv)
 {
-    QString path, charset = QStringLiteral("CP437");
+    QCoreApplication app(argc, argv);
+    QString path, charset;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--charset") == 0 && i + 1 < argc)
             charset = QString::fromLocal8Bit(argv[++i]);
@@ -66,39 +63,59 @@ int main(int argc, char** argv)
     }
     if (path.isEmpty())
         return usage();
-    if (ZnakovaSadaMM(charset).isEmpty()) {
+    if (!charset.isEmpty() && ZnakovaSadaMM(charset).isEmpty()) {
         std::fprintf(stderr, "recipefile: unknown character set %s\n", qPrintable(charset));
         return 2;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "recipefile: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "recipefile: cannot read %s\n", qPrintable(path));
         return 1;
     }
-    const QString text = DekodovaniMM(file.readAll(), charset);
-    if (!JeMealMaster(text)) {
-        std::fprintf(stderr, "recipefile: %s is not a recipe file this tool reads (MealMaster)\n", qPrintable(path));
+    const FormatReceptu* format = RozpoznaniFormatu(path);
+    if (!format) {
+        QStringList known;
+        for (const FormatReceptu& f : FormatyReceptu())
+            known << QLatin1String(f.kod);
+        std::fprintf(stderr, "recipefile: %s is not a recipe file this tool reads (%s)\n", qPrintable(path),
+                     qPrintable(known.join(QStringLiteral(", "))));
         return 2;
     }
     QJsonArray out;
-    CteniMealMaster(
-        text,
-        [&](ReceptMM&& r) {
-            QJsonObject o = record(r.nazev, r.kategorie);
-            o[QStringLiteral("ingredients")] = lines(r.suroviny);
-            o[QStringLiteral("instructions_list")] = lines(r.postup);
-            o[QStringLiteral("yields")] = textOrNull(r.pocetOsob.isEmpty() ? r.vytezek
-                                                                           : r.pocetOsob + QStringLiteral(" servings"));
+    const StavCteni stav = format->cti(
+        path, charset,
+        [&](ReceptZeSouboru&& z) {
+            const ReceptZeSchematu& r = z.recept;
+            QJsonObject o = record(r.nazev, r.kategorie.join(QStringLiteral(", ")));
+            o[QStringLiteral("ingredients")] = QJsonArray::fromStringList(r.suroviny);
+            o[QStringLiteral("instructions_list")] = QJsonArray::fromStringList(r.postup);
+            o[QStringLiteral("yields")] = r.porce > 0 ? QJsonValue(QString::number(r.porce) + QStringLiteral(" servings"))
+                                                      : textOrNull(z.vytezek);
+            if (r.minuty >= 0)
+                o[QStringLiteral("total_time")] = r.minuty;
+            o[QStringLiteral("author")] = textOrNull(r.autor);
+            const QString image = !z.obrazekNazev.isEmpty() ? z.obrazekNazev : QFileInfo(QUrl(r.obrazek).path()).fileName();
+            o[QStringLiteral("image")] = textOrNull(image);
             out.append(o);
         },
-        [&](OdmitnutyMM&& o) {
+        [&](OdmitnutyZaznam&& o) {
             QJsonObject rec = record(o.nazev, QString());
             QJsonObject error;
-            error[QStringLiteral("line")] = o.radek;
-            error[QStringLiteral("reason")] = QLatin1String(KodDuvoduMM(o.duvod));
+            if (o.radek > 0)
+                error[QStringLiteral("line")] = o.radek;
+            if (!o.polozka.isEmpty())
+                error[QStringLiteral("member")] = o.polozka;
+            error[QStringLiteral("reason")] = o.duvod;
             rec[QStringLiteral("errors")] = QJsonArray{error};
             out.append(rec);
         });
+    if (stav == StavCteni::Nelze) {
+        std::fprintf(stderr, "recipefile: cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    if (stav == StavCteni::JinyFormat) {
+        std::fprintf(stderr, "recipefile: %s is not a %s file\n", qPrintable(path), format->kod);
+        return 2;
+    }
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
     return 0;

@@ -40,7 +40,7 @@ QString KategorieZeSlov(const QStringList& slova)
     return QString();
 }
 
-int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const QString& adresa)
+int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const QString& adresa, bool sKategorii)
 {
     using namespace Zachyceni;
     for (int i : {Nazev, Suroviny, Postup, Porce, DobaPripravy, Kategorie, Autor, Poznamka})
@@ -57,7 +57,8 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
         pridat(Porce, QString::number(recept.porce));
     if (recept.minuty >= 0)
         pridat(DobaPripravy, QString::number(recept.minuty));
-    pridat(Kategorie, KategorieZeSlov(recept.kategorie + recept.klicovaSlova));
+    if (sKategorii)
+        pridat(Kategorie, KategorieZeSlov(recept.kategorie + recept.klicovaSlova));
     pridat(Autor, recept.autor);
     if (pole[Autor].isEmpty() && DoplneniAutora(pole, adresa))
         ++pocet;

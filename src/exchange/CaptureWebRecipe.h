@@ -18,7 +18,8 @@ QString KategorieZeSlov(const QStringList& slova);
 // whole numbers, the category through KategorieZeSlov, the author, else the page's host, and
 // the address as the note. Values the recipe lacks are cleared, so that nothing of an earlier
 // page stays. The picture is not touched (it is downloaded apart). The number of values set.
-int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const QString& adresa);
+// Without `sKategorii` the category is left empty (the import wizard finds it its own way).
+int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const QString& adresa, bool sKategorii = true);
 
 // The picture a recipe names, downloaded through the program's downloader (https; http only
 // from the loopback address; 15 s; at most 20 MB), or read from a local file for a saved page;

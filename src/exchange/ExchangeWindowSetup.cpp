@@ -18,11 +18,8 @@ void RegistraceOkenVymeny()
     const struct {
         const char* nazev;
         FormatExportu format;
-    } exporty[] = {{"ExportTXT", FormatExportu::TXT},
-                   {"ExportRTF", FormatExportu::RTF},
-                   {"ExportCSV", FormatExportu::CSV},
-                   {"ExportMVF", FormatExportu::MVF},
-                   {"ExportTGX", FormatExportu::TGX}};
+    } exporty[] = {{"ExportTXT", FormatExportu::TXT}, {"ExportRTF", FormatExportu::RTF}, {"ExportCSV", FormatExportu::CSV},
+                   {"ExportMVF", FormatExportu::MVF}, {"ExportTGX", FormatExportu::TGX}, {"ExportMMF", FormatExportu::MMF}};
     for (const auto& e : exporty) {
         const FormatExportu format = e.format;
         Okna::registrovat(QLatin1String(e.nazev), [format](const QString& argument) { SpusteniExportu(format, argument); });

@@ -6,6 +6,7 @@
 #include "core/PickedRecipes.h"
 #include "core/ProgressSink.h"
 #include "core/ProgressWindows.h"
+#include "exchange/FZnakovaSada.h"
 
 #include <QWidget>
 
@@ -79,6 +80,9 @@ void SpusteniExportu(FormatExportu format, const QString& argument)
     const bool cilZadan = !argument.isEmpty() && (format == FormatExportu::MVF || format == FormatExportu::RTF);
     const QString titulek = TitulekExportu(format);
     const TextStavu stav(titulek);
+    // The old program's files name no character set: the user chooses what the receiver reads.
+    if (format == FormatExportu::MMF && !VolbaZnakoveSadyExportu(vlastnik()))
+        return;
 
     // An earlier file of the chosen name is replaced only once the new one is complete.
     const QString cesta = cilZadan ? argument

@@ -11,6 +11,7 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportSaving.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeFileImport.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +90,14 @@ void FImport::zobrazit(const QString& typ)
 
 void FImport::zobrazitSoubor(const QString& cesta)
 {
+    // A recipe file of another cookbook by its content, else by the ending.
     const QString pripona = QFileInfo(cesta).suffix().toUpper();
-    const QString typ = pripona == QLatin1String("TGX") ? pripona : QStringLiteral("MVF");
+    const FormatReceptu* format = RozpoznaniFormatu(cesta);
+    QString typ = format ? QLatin1String(format->kod) : QStringLiteral("MVF");
+    if (!format && pripona == QLatin1String("TGX"))
+        typ = pripona;
+    else if (!format && pripona != QLatin1String("MVF") && JeTypSouboruReceptu(QLatin1String(kTypLibovolnySoubor)))
+        typ = QLatin1String(kTypLibovolnySoubor); // the load says that the file is of no known format
     NastaveniImportu()[SlotImportu::Cesta] = QFileInfo(cesta).absoluteFilePath();
     zobrazit(typ);
 }
@@ -121,8 +129,17 @@ QFrame* FImport::buildTypeFrame()
     QFrame* f = ramec(this, 0);
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(0, 4, 0, 0);
-    l->setSpacing(10);
+    auto* mrizka = new QGridLayout;
+    mrizka->setVerticalSpacing(10);
+    mrizka->setHorizontalSpacing(24);
+    l->addLayout(mrizka);
     m_typy = new QButtonGroup(this);
+    int pocet = 0;
+    for (const TypImportu& t : TypyImportu())
+        pocet += *t.volba ? 1 : 0;
+    // The program's own types and every other cookbook's format fit the window in two columns.
+    const int radku = pocet > 10 ? (pocet + 1) / 2 : pocet;
+    int i = 0;
     for (const TypImportu& t : TypyImportu()) {
         if (!*t.volba)
             continue; // offered by the main window only
@@ -130,8 +147,10 @@ QFrame* FImport::buildTypeFrame()
         o->setObjectName(QLatin1String(t.volba));
         NastavTag(o, QLatin1String(t.klic));
         m_typy->addButton(o);
-        l->addWidget(o);
+        mrizka->addWidget(o, i % radku, i / radku);
+        ++i;
     }
+    mrizka->setColumnStretch(mrizka->columnCount(), 1);
     l->addStretch(1);
     return f;
 }
@@ -159,6 +178,18 @@ QFrame* FImport::buildFileFrame()
     m_tlacitkoCesty->setFixedSize(34, m_cesta->sizeHint().height() + 6);
     row->addWidget(m_tlacitkoCesty);
     l->addLayout(row);
+    auto* radekSady = new QHBoxLayout;
+    radekSady->setSpacing(6);
+    m_popisekSady = popisek(f, nullptr, "RF001", "_Znaková sada");
+    m_popisekSady->setWordWrap(false);
+    radekSady->addWidget(m_popisekSady);
+    m_sada = new QComboBox(f);
+    m_sada->setObjectName(QStringLiteral("FCSada"));
+    m_sada->addItems(ZnakoveSadySouboru());
+    m_popisekSady->setBuddy(m_sada);
+    radekSady->addWidget(m_sada);
+    radekSady->addStretch(1);
+    l->addLayout(radekSady);
     pridatAdresy(f, l);
     l->addStretch(1);
     connect(m_tlacitkoCesty, &QAbstractButton::clicked, this, &FImport::VolbaSouboru);
@@ -330,6 +361,7 @@ void FImport::ZobrazeniKrokuImportu(int krok)
         zobrazitRamec(m_ramce[1]);
         m_cesta->setText(volby[SlotImportu::Cesta]);
         zobrazitAdresy(volby.typ() == QLatin1String("WEB"));
+        zobrazitZnakovouSadu(volby);
         povolitDalsiNaKroku1();
         if (m_dalsi->isEnabled())
             m_dalsi->setFocus(Qt::OtherFocusReason);
@@ -398,6 +430,8 @@ void FImport::Dalsi()
     }
     case 1:
         volby[SlotImportu::Cesta] = m_cesta->text();
+        if (m_sada->isVisible())
+            volby[SlotImportu::ZnakovaSada] = m_sada->currentText();
         ZobrazeniKrokuImportu(2);
         break;
     case 2:
@@ -452,7 +486,7 @@ void FImport::nacteni()
     VysledekNacteni v;
     {
         CekaciKurzor kurzor;
-        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF")) {
+        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF") || JeTypSouboruReceptu(typ)) {
             ZobrazeniKrokuImportu(4);
             repaint();
         }
@@ -489,7 +523,11 @@ void FImport::ulozeni()
         v = UlozeniImportu(NastaveniImportu(), ZaznamyImportu(), VolbyUlozeni::zKonfigurace());
     }
     // The pages that gave no recipe are listed under the counts.
-    const QString web = NastaveniImportu().typ() == QLatin1String("WEB") ? TextChybWebu(m_web) : QString();
+    const QString typ = NastaveniImportu().typ();
+    // The pages that gave no recipe, the records of a file that could not be read.
+    const QString web = typ == QLatin1String("WEB") ? TextChybWebu(m_web)
+                        : JeTypSouboruReceptu(typ)  ? TextOdmitnutychZaznamu(ZaznamyImportu())
+                                                    : QString();
     m_endInfo->setText(web.isEmpty() ? v.text : v.text + QStringLiteral("\n\n") + web);
     m_endInfo->show();
     const QIcon obrazek = Ikona(QLatin1String(v.uspech() ? "Fajfka" : "Krizek"));
@@ -505,6 +543,15 @@ void FImport::ulozeni()
             main->RefresGridu();
     }
     m_close->setFocus(Qt::OtherFocusReason);
+}
+
+void FImport::zobrazitZnakovouSadu(const VolbyImportu& volby)
+{
+    const bool sada = TypSeZnakovouSadou(volby.typ());
+    m_popisekSady->setVisible(sada);
+    m_sada->setVisible(sada);
+    const int i = m_sada->findText(volby[SlotImportu::ZnakovaSada]);
+    m_sada->setCurrentIndex(qMax(0, i));
 }
 
 void FImport::ZmenaFokusu()

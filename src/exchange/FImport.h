@@ -63,6 +63,8 @@ private:
     // addresses of a text file, the load page by page (Esc stops after the current one).
     void pridatAdresy(QWidget* f, class QVBoxLayout* l);
     void zobrazitAdresy(bool web);
+    // The character set drop-down of step 1, for the formats whose files name none.
+    void zobrazitZnakovouSadu(const VolbyImportu& volby);
     void povolitDalsiNaKroku1();
     void adresyZeSouboru(const QString& cesta);
     void nacteniWebu();
@@ -79,6 +81,8 @@ private:
     QLabel* m_pict = nullptr;     // FPict
     QLabel* m_ukladani = nullptr; // Label4
     QLineEdit* m_typ = nullptr;   // FTTyp
+    QLabel* m_popisekSady = nullptr;
+    class QComboBox* m_sada = nullptr; // FCSada
     QLabel* m_popisekAdres = nullptr;
     QPlainTextEdit* m_adresy = nullptr; // FTAdresy
     QLabel* m_prubehWebu = nullptr;     // FPrubehWebu

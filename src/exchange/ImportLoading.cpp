@@ -6,6 +6,7 @@
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeFileImport.h"
 #include "exchange/TaggedText.h"
 
 #include <QDir>
@@ -132,6 +133,8 @@ DataImportu& ZaznamyImportu()
 
 VysledekNacteni NacteniImportu(VolbyImportu& volby, const QString& poradiPoli, DataImportu& data)
 {
+    if (JeTypSouboruReceptu(volby.typ()))
+        return NacteniSouboruReceptu(volby, data);
     data = DataImportu();
     data.zaznamy = PoleImportu(1, 0);
     volby[SlotImportu::PoradiPoli].clear();

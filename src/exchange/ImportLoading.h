@@ -1,6 +1,7 @@
 #pragma once
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportRecords.h"
+#include "exchange/RecipeFiles.h"
 
 #include <QString>
 
@@ -47,6 +48,13 @@ struct DataImportu {
     bool balicekNovejsi = false;
     // The package's data file in the work folder ("" when none).
     QString datovySoubor;
+    // A recipe file of another cookbook (RecipeFileImport.h), read again when it is stored.
+    const FormatReceptu* format = nullptr;
+    QString soubor;
+    QString znakovaSada;
+    int pocetReceptu = 0;
+    QVector<OdmitnutyZaznam> odmitnute; // at most kNejviceOdmitnutych
+    int pocetOdmitnutych = 0;
 };
 // The program's records of the current import, kept until the next load.
 DataImportu& ZaznamyImportu();

@@ -2,9 +2,12 @@
 
 #include "core/Language.h"
 #include "exchange/ExchangeDataFile.h"
+#include "exchange/RecipeFileImport.h"
 #include "exchange/TaggedText.h"
 
 #include <QStringList>
+
+#include <deque>
 
 VolbyImportu& NastaveniImportu()
 {
@@ -14,12 +17,29 @@ VolbyImportu& NastaveniImportu()
 
 const QVector<TypImportu>& TypyImportu()
 {
-    static const QVector<TypImportu> typy{
-        {"MVF", "FOT_MVF", "M2119", "*.mvf"},      {"TGX", "FOT_TGX", "M2120", "*.tgx"},
-        {"CSV", "FOT_CSV", "M2116", "*.csv"},      {"CS2", "FOT_CS2", "M2117", "*.csv"},
-        {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"}, {"RCP", "FOT_RCP", "M2121", "*.rcp"},
-        {"WEB", "FOT_WEB", "WB001", "*.txt; *.*"}, {"XLS", "", "M2115", "*.xls"},
-    };
+    static const QVector<TypImportu> typy = [] {
+        QVector<TypImportu> t{
+            {"MVF", "FOT_MVF", "M2119", "*.mvf"},      {"TGX", "FOT_TGX", "M2120", "*.tgx"},
+            {"CSV", "FOT_CSV", "M2116", "*.csv"},      {"CS2", "FOT_CS2", "M2117", "*.csv"},
+            {"TXT", "FOT_TXT", "M2114", "*.txt; *.*"}, {"RCP", "FOT_RCP", "M2121", "*.rcp"},
+            {"WEB", "FOT_WEB", "WB001", "*.txt; *.*"},
+        };
+        // The option names and text keys of the formats live as long as the list.
+        static std::deque<QByteArray> nazvy;
+        const auto trvaly = [](const QByteArray& text) { return nazvy.emplace_back(text).constData(); };
+        QList<QByteArray> vzory;
+        for (const FormatReceptu& f : FormatyReceptu()) {
+            t.append({f.kod, trvaly(QByteArray("FOT_") + f.kod), trvaly(QByteArray("RF") + f.kod), f.vzor});
+            for (const QByteArray& v : QByteArray(f.vzor).split(';'))
+                if (!vzory.contains(v.trimmed()))
+                    vzory.append(v.trimmed());
+        }
+        vzory.append("*.*");
+        if (!FormatyReceptu().isEmpty())
+            t.append({kTypLibovolnySoubor, "FOT_ANY", "RF000", trvaly(vzory.join("; "))});
+        t.append({"XLS", "", "M2115", "*.xls"});
+        return t;
+    }();
     return typy;
 }
 
@@ -58,6 +78,10 @@ QString TitulekDialoguImportu(const QString& kod)
     const QString vzor = VzorSouboruImportu(kod);
     if (vzor.isEmpty())
         return QString();
+    if (kod == QLatin1String(kTypLibovolnySoubor))
+        return TextLokalizace(QStringLiteral("11201"));
+    if (FormatTypu(kod))
+        return TextLokalizace(QStringLiteral("11201")) + QLatin1Char(' ') + kod;
     return TextLokalizace(QStringLiteral("11201")) + QLatin1Char(' ') + vzor.mid(2, 3).toUpper();
 }
 

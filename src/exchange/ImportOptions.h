@@ -7,7 +7,7 @@
 // steps decide from them: the file types, the separators, the fixed field orders, the steps
 // Back leads to.
 
-// The seven slots of the import choices.
+// The slots of the import choices.
 namespace SlotImportu {
 enum : int {
     Typ = 0,           // "MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "XLS" or ""
@@ -17,7 +17,8 @@ enum : int {
     JinyOddelovac = 4, // one character
     PoradiPoli = 5,    // field names joined by ";", one per column ("" or "NO": not imported)
     KategorieVse = 6,  // the category number for all records, or ""
-    Pocet = 7
+    ZnakovaSada = 7,   // the character set of a recipe file that declares none ("" the format's own)
+    Pocet = 8
 };
 }
 
@@ -43,7 +44,8 @@ struct TypImportu {
     const char* klic;  // the option's text key
     const char* vzor;  // the file dialog's pattern
 };
-// The types in the order step 0 lists them, then "XLS", which only the main window offers.
+// The types in the order step 0 lists them: the program's own, the recipe file formats
+// (FormatyReceptu), "any recipe file"; then "XLS", which only the main window offers.
 const QVector<TypImportu>& TypyImportu();
 // The type of a code, or nullptr.
 const TypImportu* NajitTypImportu(const QString& kod);

@@ -16,6 +16,7 @@
 #include "exchange/ExchangeSql.h"
 #include "exchange/ImportCategories.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeFileImport.h"
 #include "exchange/RecipeDuplicates.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
         : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
-          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB"))
+          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format)
     {
     }
 
@@ -108,6 +109,9 @@ private:
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
+    // Stores the records `m_data.zaznamy` holds now (the whole import, or one batch of a file
+    // read again); after a failure only counts them.
+    void ulozitZaznamy();
     int kopirovatObrazky();
     void odebratObrazky();
     void selhani(const SqlFailure& f);
@@ -116,7 +120,8 @@ private:
     DataImportu& m_data;
     const VolbyUlozeni m_moznosti;
     const bool m_balicek;
-    // The records' pictures wait in the work folder (a package's, the web pages' downloaded).
+    // The records' pictures wait in the work folder (a package's, the web pages' downloaded, a
+    // recipe file's).
     const bool m_obrazkyVeSlozce;
     VysledekUlozeni m_vysledek;
 
@@ -129,8 +134,10 @@ private:
     std::unique_ptr<PrikazSQL> m_vlozeni;
     std::unique_ptr<PrikazSQL> m_konverze;
     QHash<QString, int> m_konverzeHodnot;
+    QHash<QString, int> m_kategorieHodnot;
     std::optional<IndexDuplicit> m_duplicity;
     bool m_chybaOznamena = false;
+    bool m_zastaveno = false;
 
     // What the open batch stored, undone when its transaction is lost.
     QVector<Hodnoty> m_davka;
@@ -231,9 +238,17 @@ int Ukladani::kategorie(const QString& hodnota)
         const std::optional<qint64> cislo = celeCislo(hodnota);
         return cislo && !NazevCislaKategorie(*cislo).isEmpty() ? static_cast<int>(*cislo) : kKategorieBezNazvu;
     }
-    if (const std::optional<int> k = KategorieHodnoty(hodnota))
-        return *k;
-    return hodnota.isEmpty() ? kKategorieBezNazvu : konverze(hodnota);
+    // A file repeats a few values many times: each is looked up once.
+    const auto it = m_kategorieHodnot.constFind(hodnota);
+    if (it != m_kategorieHodnot.constEnd())
+        return it.value();
+    int k = kKategorieBezNazvu;
+    if (const std::optional<int> nazvana = KategorieHodnoty(hodnota))
+        k = *nazvana;
+    else if (!hodnota.isEmpty())
+        k = konverze(hodnota);
+    m_kategorieHodnot.insert(hodnota, k);
+    return k;
 }
 
 Hodnoty Ukladani::hodnoty(int r)
@@ -414,6 +429,31 @@ void Ukladani::odebratObrazky()
     m_noveObrazky.clear();
 }
 
+void Ukladani::ulozitZaznamy()
+{
+    int r = 0;
+    if (!m_zastaveno && !m_pole.isEmpty()) {
+        while (r < m_data.zaznamy.pocetZaznamu()) {
+            if (ulozitDavku(r))
+                continue;
+            // The batch's records are lost with its transaction, and the rest is not tried.
+            for (const Hodnoty& h : std::as_const(m_davka))
+                if (m_duplicity)
+                    m_duplicity->odebrat(h.nazev, h.postup);
+            m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
+            m_vysledek.selhalo += static_cast<int>(m_davka.size());
+            m_davka.clear();
+            m_zastaveno = true;
+            break;
+        }
+    }
+    if (!m_zastaveno)
+        return;
+    for (; r < m_data.zaznamy.pocetZaznamu(); ++r)
+        if (!prazdnyZaznam(r))
+            ++m_vysledek.selhalo;
+}
+
 VysledekUlozeni Ukladani::spustit()
 {
     if (m_balicek && m_data.balicekNovejsi && m_data.zaznamy.pocetZaznamu() > 0) {
@@ -423,28 +463,13 @@ VysledekUlozeni Ukladani::spustit()
                           + QStringLiteral("' ") + TextLokalizace(QStringLiteral("IM034")) + QLatin1Char('.');
         return m_vysledek;
     }
-    SqlConnection* db = Spojeni();
-    if (db && !pripravit(*db)) {
-        // Nothing could be stored: every record with data failed.
-        for (int r = 0; r < m_data.zaznamy.pocetZaznamu(); ++r)
-            if (!prazdnyZaznam(r))
-                ++m_vysledek.selhalo;
-    } else if (db && !m_pole.isEmpty()) {
-        int r = 0;
-        while (r < m_data.zaznamy.pocetZaznamu()) {
-            if (!ulozitDavku(r)) {
-                // The batch's records are lost with its transaction, and the rest is not tried.
-                for (const Hodnoty& h : std::as_const(m_davka))
-                    if (m_duplicity)
-                        m_duplicity->odebrat(h.nazev, h.postup);
-                m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
-                m_vysledek.selhalo += static_cast<int>(m_davka.size());
-                m_davka.clear();
-                for (; r < m_data.zaznamy.pocetZaznamu(); ++r)
-                    if (!prazdnyZaznam(r))
-                        ++m_vysledek.selhalo;
-            }
-        }
+    if (SqlConnection* db = Spojeni()) {
+        // Nothing can be stored when the statement cannot be made: every record with data fails.
+        m_zastaveno = !pripravit(*db);
+        if (m_data.format)
+            CteniDavekSouboru(m_data, kDavka, [this] { ulozitZaznamy(); });
+        else
+            ulozitZaznamy();
     }
     m_vysledek.text = TextVysledkuUlozeni(m_vysledek);
     return m_vysledek;

@@ -30,7 +30,8 @@ bool zacina(QStringView s, const char* prefix)
     return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
 
-// "MMMMM----- Recipe via Meal-Master", "---------- Recipe via ...", "----- Recipe via ...".
+// "MMMMM----- Recipe via Meal-Master", "---------- Recipe via ...", "----- Recipe via ...", and
+// other programs' exports with "Meal-Master" in the header.
 bool hlavicka(QStringView line)
 {
     QStringView s = line;
@@ -41,7 +42,13 @@ bool hlavicka(QStringView line)
         ++dashes;
     if (dashes < 5)
         return false;
-    return oriznuti(s.mid(dashes)).startsWith(QLatin1String("Recipe via Meal-Master"), Qt::CaseInsensitive);
+    // Other programs' exports name the format their own way ("Meal-Master (tm) export from ...",
+    // "----Meal-Master recipe exported by ...----", "Now You're Cooking! [Meal-Master Export
+    // Format]"); a section heading does not speak of an export.
+    const QStringView rest = oriznuti(s.mid(dashes));
+    return rest.startsWith(QLatin1String("Recipe via Meal-Master"), Qt::CaseInsensitive)
+           || (rest.contains(QLatin1String("Meal-Master"), Qt::CaseInsensitive)
+               && rest.contains(QLatin1String("export"), Qt::CaseInsensitive));
 }
 
 // "MMMMM" or "-----" alone on the line.
@@ -278,10 +285,34 @@ void radekSurovin(Zaznam& z, QStringView line, bool presne)
     pridatPolozku(z.levy, std::move(left));
 }
 
+// A writer that gives the unit code no fixed width: the amount right-aligned in its 7 columns,
+// a blank, then a unit code and a blank, or more blanks, and the text ("      1 l stock",
+// "      6   cloves garlic").
+bool posunutySloupec(QStringView s)
+{
+    if (s.size() < 10 || s[6] == QLatin1Char(' ') || s[7] != QLatin1Char(' '))
+        return false;
+    bool cislo = false;
+    for (int i = 0; i < 7; ++i) {
+        const QChar c = s[i];
+        if (cislice(c))
+            cislo = true;
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    }
+    qsizetype k = 8;
+    while (k < s.size() && s[k] != QLatin1Char(' '))
+        ++k;
+    const QStringView kod = s.mid(8, k - 8);
+    if (kod.isEmpty())
+        return cislo && !oriznuti(s.mid(8)).isEmpty();
+    return cislo && kodJednotky(kod) && !oriznuti(s.mid(k)).isEmpty();
+}
+
 bool jePresnyRadekSurovin(QStringView line)
 {
     Polozka p;
-    return presnySloupec(line, &p);
+    return presnySloupec(line, &p) || posunutySloupec(line);
 }
 
 void radekPostupu(Zaznam& z, QStringView line)
@@ -653,8 +684,16 @@ QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
     const QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
         return asUtf8;
+    // Bytes that are no UTF-8 are read as the old program's own set.
+    return DekodovaniSadouMM(bytes, ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QStringLiteral("CP437") : sada);
+}
+
+QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada)
+{
     QString name = ZnakovaSadaMM(sada);
-    if (name.isEmpty() || name == QLatin1String("UTF-8"))
+    if (name == QLatin1String("UTF-8"))
+        return QString::fromUtf8(bytes);
+    if (name.isEmpty())
         name = QStringLiteral("CP437");
     const Tabulka* t = tabulka(name);
     if (!t)

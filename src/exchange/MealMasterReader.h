@@ -67,6 +67,9 @@ QString ZnakovaSadaMM(const QString& nazev);
 // else the character set `sada` (a name ZnakovaSadaMM accepts; "" or an unknown one reads as
 // CP437). A byte with no character becomes "?".
 QString DekodovaniMM(const QByteArray& bytes, const QString& sada);
+// The bytes in the character set `sada` as it stands, without looking for UTF-8 ("" or an
+// unknown name reads as CP437), for a file read piece by piece once its set is known.
+QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada);
 
 // The text in character set `sada` (a name ZnakovaSadaMM accepts); a character the set lacks
 // becomes one "?". `ok` is false for an unknown set (the text is then written as UTF-8).

@@ -81,13 +81,13 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
 
 QString TitulekExportu(FormatExportu format)
 {
-    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " JSON"};
+    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " JSON", " MMF"};
     return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
 }
 
 QString VzorExportu(FormatExportu format)
 {
-    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.zip"};
+    static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.zip", "*.mmf"};
     return QLatin1String(vzory[static_cast<int>(format)]);
 }
 
@@ -117,6 +117,7 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
     switch (format) {
     case FormatExportu::CSV:
     case FormatExportu::TGX:
+    case FormatExportu::MMF:
         hotovo = vysledek.zapsano > 0;
         break;
     case FormatExportu::MVF:
@@ -206,6 +207,8 @@ VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QSt
         return ExportTXT(vybraneID, cesta, prubeh);
     case FormatExportu::JSON:
         return ExportJSON(vybraneID, cesta, prubeh);
+    case FormatExportu::MMF:
+        return ExportMMF(vybraneID, cesta, prubeh);
     }
     return {};
 }

@@ -11,8 +11,9 @@ class ProgressSink;
 // leaves an earlier file with the target's name as it was. The window around them (file dialog, status text, closing
 // message) asks TitulekExportu, VzorExportu and ZpravaPoExportu what to show.
 
-// JSON: schema.org recipes in the zip layout of the Nextcloud Cookbook (SchemaExport.h).
-enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, JSON };
+// JSON: schema.org recipes in the zip layout of the Nextcloud Cookbook (SchemaExport.h); MMF:
+// the DOS recipe program's text (MealMasterExport.cpp).
+enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, JSON, MMF };
 
 struct VysledekExportu {
     enum Stav {
@@ -59,5 +60,11 @@ VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, Progre
 VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
+// The DOS recipe program's text (MealMasterExport.cpp): every line within 80 columns, in the
+// character set ZnakovaSadaExportuMM names.
+VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
+// The character set of the next MealMaster export (a name ZnakovaSadaMM accepts), kept while
+// the program runs; "CP437" at start.
+QString& ZnakovaSadaExportuMM();
 // The export of `format`.
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);

@@ -2,6 +2,7 @@
 
 #include "exchange/GourmetReader.h"
 #include "exchange/MasterCookReader.h"
+#include "exchange/MealMasterFile.h"
 #include "exchange/RecipeMlReader.h"
 #include "exchange/PaprikaReader.h"
 #include "exchange/SchemaFileReader.h"
@@ -13,6 +14,7 @@ const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
+        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM},
         {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
         {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
         {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},

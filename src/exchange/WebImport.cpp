@@ -36,8 +36,6 @@ QString duvodStazeni(const StazenaData& d)
     return QString();
 }
 
-// The category value of a record: a word the program or the conversion knows, else the
-// page's first category word for the category step, else none.
 // The recipe's picture fetched and written into the work folder under a new name; "" when
 // there is none to be had.
 QString obrazekZaznamu(const QString& adresa, const std::function<StazenaData(const QString&, qint64)>& stahovani)
@@ -58,14 +56,38 @@ QString obrazekZaznamu(const QString& adresa, const std::function<StazenaData(co
     while (QFileInfo::exists(slozka.filePath(nazev)) || QFileInfo::exists(CestaObrazku(nazev)));
     return UlozeniJPG(obrazek, slozka.filePath(nazev)) ? nazev : QString();
 }
-
-QString kategorieZaznamu(const ReceptZeSchematu& r)
-{
-    const QString znama = KategorieZeSlov(r.kategorie + r.klicovaSlova);
-    if (!znama.isEmpty())
-        return znama;
-    return r.kategorie.value(0);
 }
+
+QString PrevodReceptuNaZaznamy::kategorie(const ReceptZeSchematu& r)
+{
+    const QStringList slova = r.kategorie + r.klicovaSlova;
+    const QString klic = slova.join(QChar(0x1F));
+    const auto it = m_slova.constFind(klic);
+    if (it != m_slova.constEnd())
+        return it.value();
+    // A word the program or the conversion knows, else the first word for the category step.
+    QString hodnota = KategorieZeSlov(slova);
+    if (hodnota.isEmpty())
+        hodnota = r.kategorie.value(0);
+    m_slova.insert(klic, hodnota);
+    return hodnota;
+}
+
+int PrevodReceptuNaZaznamy::pridat(const ReceptZeSchematu& r, const QString& adresa)
+{
+    PoleReceptu pole;
+    NaplneniZeStranky(pole, r, adresa, false);
+    const int z = m_zaznamy.pocetZaznamu();
+    m_zaznamy.pridatZaznam();
+    m_zaznamy(Nazev, z) = pole[Zachyceni::Nazev];
+    m_zaznamy(Kategorie, z) = kategorie(r);
+    m_zaznamy(Cas, z) = pole[Zachyceni::DobaPripravy];
+    m_zaznamy(Suroviny, z) = pole[Zachyceni::Suroviny];
+    m_zaznamy(Postup, z) = pole[Zachyceni::Postup];
+    m_zaznamy(Porce, z) = pole[Zachyceni::Porce];
+    m_zaznamy(Autor, z) = pole[Zachyceni::Autor];
+    m_zaznamy(Poznamka, z) = pole[Zachyceni::Poznamka];
+    return z;
 }
 
 QString PoradiPoliWebu()
@@ -104,6 +126,7 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
     volby[SlotImportu::PoradiPoli] = PoradiPoliWebu();
     data = DataImportu();
     data.zaznamy = PoleImportu(kPocetPoliWebu, 0);
+    PrevodReceptuNaZaznamy prevod(data.zaznamy);
     const int pocet = int(adresy.size());
     for (int i = 0; i < pocet; ++i) {
         const QString& adresa = adresy[i];
@@ -122,18 +145,7 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
             vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015"))};
             continue;
         }
-        PoleReceptu pole;
-        NaplneniZeStranky(pole, r, adresa);
-        const int z = data.zaznamy.pocetZaznamu();
-        data.zaznamy.pridatZaznam();
-        data.zaznamy(Nazev, z) = pole[Zachyceni::Nazev];
-        data.zaznamy(Kategorie, z) = kategorieZaznamu(r);
-        data.zaznamy(Cas, z) = pole[Zachyceni::DobaPripravy];
-        data.zaznamy(Suroviny, z) = pole[Zachyceni::Suroviny];
-        data.zaznamy(Postup, z) = pole[Zachyceni::Postup];
-        data.zaznamy(Porce, z) = pole[Zachyceni::Porce];
-        data.zaznamy(Autor, z) = pole[Zachyceni::Autor];
-        data.zaznamy(Poznamka, z) = pole[Zachyceni::Poznamka];
+        const int z = prevod.pridat(r, adresa);
         data.zaznamy(Obrazek, z) = obrazekZaznamu(r.obrazek, stazeni);
     }
     return vysledek;

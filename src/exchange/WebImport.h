@@ -2,7 +2,9 @@
 #include "core/Online.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/SchemaRecipe.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,26 @@
 
 // The field order of the records a page gives.
 QString PoradiPoliWebu();
+
+// Turns schema.org recipes (of a page or of a file) into records of the wizard: name,
+// category value, time, ingredients, procedure, servings, author and note in PoradiPoliWebu's
+// order, each treated as the capture window treats a selection. The category value is a
+// category the words name (recipeCategory, then keywords), else the first category word for
+// the category step; the words looked up are kept for the run.
+class PrevodReceptuNaZaznamy {
+public:
+    // `zaznamy` has at least the fields of PoradiPoliWebu.
+    explicit PrevodReceptuNaZaznamy(PoleImportu& zaznamy) : m_zaznamy(zaznamy) { }
+    // Appends the record of `recept`; `adresa` is the page's address ("" for a file), which
+    // becomes the note and names the author when the recipe does not. The record's index.
+    int pridat(const ReceptZeSchematu& recept, const QString& adresa);
+    // The category value alone.
+    QString kategorie(const ReceptZeSchematu& recept);
+
+private:
+    PoleImportu& m_zaznamy;
+    QHash<QString, QString> m_slova;
+};
 
 // The addresses of a pasted text or a text file: one per line (or separated by blanks), http
 // and https only, each once, at most kNejviceAdres.

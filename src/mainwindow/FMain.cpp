@@ -13,6 +13,7 @@
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/EmptyListNote.h"
+#include "mainwindow/FileDrops.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
@@ -111,6 +112,9 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_colours.FCFToolTipS = palette().color(QPalette::ToolTipBase);
     m_colours.FCAktualTextS = palette().color(QPalette::HighlightedText);
     m_colours.FCOznacTextS = palette().color(QPalette::WindowText);
+
+    // Recipe files dropped from the file manager start the import wizard.
+    new PrijemSouboru(this);
 
     // Hidden shared documents.
     m_receptExport = new QTextEdit(this);

@@ -131,7 +131,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     for (int i = 0; i < 12; ++i)
         add({QStringLiteral("MImport%1").arg(10 + i), imports[i].text, QLatin1String(imports[i].icon), none,
              QLatin1String(imports[i].window), false, false, imports[i].run});
-    const Entry exports[7] = {
+    const Entry exports[] = {
         {TextLokalizace(QStringLiteral("M2210")), "Uzivatele", "FExportMail", open(QStringLiteral("FExportMail"))},
         {TextLokalizace(QStringLiteral("M2211")), "SendEmail", "FSendRecept", openPicked(QStringLiteral("FSendRecept"))},
         {TextLokalizace(QStringLiteral("M2212")), "Txt", "ExportTXT", openPicked(QStringLiteral("ExportTXT"))},
@@ -139,8 +139,9 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
         {TextLokalizace(QStringLiteral("M2214")), "Txt", "ExportCSV", openPicked(QStringLiteral("ExportCSV"))},
         {TextLokalizace(QStringLiteral("M2215")), "MorvelinaFile", "ExportMVF", openPicked(QStringLiteral("ExportMVF"))},
         {TextLokalizace(QStringLiteral("M2216")), "PDAExport", "ExportTGX", openPicked(QStringLiteral("ExportTGX"))},
+        {TextLokalizace(QStringLiteral("RF040")), "Txt", "ExportMMF", openPicked(QStringLiteral("ExportMMF"))},
     };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < int(std::size(exports)); ++i)
         add({QStringLiteral("MExport%1").arg(10 + i), exports[i].text, QLatin1String(exports[i].icon), none,
              QLatin1String(exports[i].window), false, false, exports[i].run});
     // schema.org recipes in the zip layout other cookbooks import.
@@ -363,7 +364,7 @@ void MainCommands::fillMenuBar(QMenuBar* bar)
         import->addAction(m_actions.value(QStringLiteral("MImport%1").arg(i)));
     m_actions.value(QStringLiteral("MImport15"))->setVisible(false);
     QMenu* exportMenu = addMenu(recepty, "MExport", TextLokalizace(QStringLiteral("M2200")), "Export");
-    for (int i = 10; i <= 16; ++i)
+    for (int i = 10; m_actions.contains(QStringLiteral("MExport%1").arg(i)); ++i)
         exportMenu->addAction(m_actions.value(QStringLiteral("MExport%1").arg(i)));
     exportMenu->addAction(m_actions.value(QStringLiteral("MExportJSON")));
     place(recepty, {"MTisk", "-", "MKonec"});

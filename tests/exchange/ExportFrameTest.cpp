@@ -33,7 +33,8 @@ const Vystup kExporty[] = {{"MExport12", "ExportTXT", FormatExportu::TXT, "txt"}
                            {"MExport14", "ExportCSV", FormatExportu::CSV, "csv"},
                            {"MExport15", "ExportMVF", FormatExportu::MVF, "mvf"},
                            {"MExport16", "ExportTGX", FormatExportu::TGX, "tgx"},
-                           {"MExportJSON", "ExportJSON", FormatExportu::JSON, "zip"}};
+                           {"MExportJSON", "ExportJSON", FormatExportu::JSON, "zip"},
+                           {"MExport17", "ExportMMF", FormatExportu::MMF, "mmf"}};
 
 class ExportFrameTest : public ExchangeWindowFixture {
 protected:

@@ -7,6 +7,7 @@
 #include "exchange/FieldAssignment.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/RecipeFiles.h"
 #include "exchange/Packages.h"
 #include "exchange/RecipeExports.h"
 
@@ -56,7 +57,14 @@ TEST(ImportOptions, TypesPatternsAndSeparators)
     QStringList codes;
     for (const TypImportu& t : TypyImportu())
         codes << t.kod;
-    EXPECT_EQ(codes, (QStringList{"MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "WEB", "XLS"}));
+    // The program's own types, the recipe file formats, any recipe file, and the main window's XLS.
+    QStringList expected{"MVF", "TGX", "CSV", "CS2", "TXT", "RCP", "WEB"};
+    for (const FormatReceptu& f : FormatyReceptu())
+        expected << f.kod;
+    expected << "ANY"
+             << "XLS";
+    EXPECT_EQ(codes, expected);
+    EXPECT_TRUE(expected.contains("MMF"));
     EXPECT_EQ(s(KodVolbyImportu("FOT_CS2")), "CS2");
     EXPECT_EQ(s(KodVolbyImportu("FOT_XLS")), ""); // no option on step 0
     EXPECT_EQ(s(VzorSouboruImportu("TXT")), "*.txt; *.*");

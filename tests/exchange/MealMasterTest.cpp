@@ -197,6 +197,26 @@ TEST(MealMaster, HeadersEndLinesAndDamagedRecords)
     EXPECT_EQ(s(r.refused[1].nazev), "Cut off");
     EXPECT_TRUE(JeMealMaster(text));
     EXPECT_FALSE(JeMealMaster(QStringLiteral("Title: A\nMMMMM\n")));
+
+    // Other programs' exports name the format in their own words; a heading that only mentions
+    // it is still a heading.
+    for (const char* header : {"MMMMM----- Meal-Master (tm) export from Gourmet Recipe Manager",
+                               "MMMMM----- Now You're Cooking! v5.65 [Meal-Master Export Format]",
+                               "MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------"})
+        EXPECT_TRUE(JeMealMaster(QString::fromLatin1(header))) << header;
+    EXPECT_FALSE(JeMealMaster(QStringLiteral("MMMMM-----Meal-Master notes-----")));
+}
+
+TEST(MealMaster, UnitCodesWithoutTheirFixedWidth)
+{
+    // As another cookbook program writes them: the code as wide as it is, or no code and more blanks.
+    const Read r = readAll(QStringLiteral("MMMMM----- Meal-Master (tm) export from Gourmet Recipe Manager\r\n\r\n"
+                                          "     Title: Garlic soup\r\nCategories: Soups\r\n     Yield: 4 servings\r\n\r\n"
+                                          "      1 l stock\r\n      6   cloves garlic\r\n  1 1/2 c flour\r\n\r\n"
+                                          "  Simmer everything for twenty minutes.\r\n\r\n\r\nMMMMM\r\n"));
+    ASSERT_EQ(r.recipes.size(), 1);
+    EXPECT_EQ(s(r.recipes[0].suroviny), "1 l stock\r\n6 cloves garlic\r\n1,5 hrnek flour");
+    EXPECT_EQ(s(r.recipes[0].postup), "Simmer everything for twenty minutes.");
 }
 
 TEST(MealMaster, MisalignedColumnsAreStillRead)

@@ -1,10 +1,12 @@
 // libFuzzer target: any bytes through the recipe-file reader in each character set. Records
 // keep their shape and line numbers, and a recipe written from the input's pieces reads back.
 #include "core/RecipeRecords.h"
+#include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/MealMasterWriter.h"
 
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fail("a refused record out of order");
             last = o.radek;
         });
+    // The file read piece by piece gives the same records at the same lines.
+    {
+        QTemporaryFile file;
+        if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+            fail("no temporary file");
+        int pieces = 0;
+        QVector<int> refused;
+        QVector<int> refusedWhole;
+        CteniMealMaster(
+            text, [](ReceptMM&&) {}, [&](OdmitnutyMM&& o) { refusedWhole << o.radek; });
+        CteniSouboruMM(
+            file.fileName(), QLatin1String(sets[size % 5]), [&](ReceptZeSouboru&&) { ++pieces; },
+            [&](OdmitnutyZaznam&& o) { refused << o.radek; }, qint64(size / 3 + 1));
+        if (pieces != count || refused != refusedWhole)
+            fail("the file read in pieces differs from the whole text");
+    }
     PoleImportu records;
     NacteniMM(text, records);
     if (records.pocetPoli() != kPocetPoliMM || records.pocetZaznamu() != count)

@@ -281,10 +281,15 @@ TEST_F(InstalledProgram, DesktopEntryAndMetadataPassTheirCheckers)
     const QByteArray types = mime.readAll();
     EXPECT_TRUE(types.contains("type=\"application/x-morvelina-package\""));
     EXPECT_TRUE(types.contains("pattern=\"*.mvf\""));
+    // Other cookbooks' files, which the wizard imports.
+    for (const char* other :
+         {"text/x-mealmaster", "application/x-mastercook", "application/x-gourmet-recipes", "application/x-paprika-recipes"})
+        EXPECT_TRUE(types.contains("type=\"" + QByteArray(other) + "\"")) << other;
     QFile entryFile(share + QStringLiteral("/applications/example.morvelina.Morvelina.desktop"));
     ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
     const QList<QByteArray> entry = entryFile.readAll().split('\n');
-    EXPECT_TRUE(entry.contains("MimeType=application/x-morvelina-package;"));
+    EXPECT_TRUE(entry.contains("MimeType=application/x-morvelina-package;text/x-mealmaster;application/x-mastercook;"
+                               "application/x-gourmet-recipes;application/x-paprika-recipes;"));
     EXPECT_TRUE(entry.contains("Exec=morvelina %f"));
     EXPECT_TRUE(entry.contains("Keywords[cs]=recepty;kuchařka;vaření;"));
     EXPECT_TRUE(QFileInfo(share + QStringLiteral("/icons/hicolor/scalable/apps/morvelina.svg")).isFile());

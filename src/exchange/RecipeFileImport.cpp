@@ -1,0 +1,231 @@
+#include "exchange/RecipeFileImport.h"
+
+#include "core/Language.h"
+#include "core/Pictures.h"
+#include "exchange/ExchangeFiles.h"
+#include "exchange/Packages.h"
+#include "exchange/WebImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+// The fields of PoradiPoliSouboru, which are PoradiPoliWebu's.
+constexpr int kPolePoznamka = 7;
+constexpr int kPoleKategorie = 1;
+constexpr int kPoleObrazek = 8;
+constexpr int kPocetPoli = 9;
+
+VysledekNacteni chyba(const QString& zprava)
+{
+    VysledekNacteni v;
+    v.stav = VysledekNacteni::SouborNenacten;
+    v.zprava = zprava;
+    v.titulek = TextLokalizace(QStringLiteral("IM000"));
+    return v;
+}
+
+// The note of a record: the file's notes and a yield that is no number of servings.
+QString poznamka(const ReceptZeSouboru& r)
+{
+    QStringList casti;
+    if (!r.vytezek.trimmed().isEmpty())
+        casti << TextLokalizace(QStringLiteral("RF020")) + QStringLiteral(": ") + r.vytezek.trimmed();
+    if (!r.poznamka.trimmed().isEmpty())
+        casti << r.poznamka.trimmed();
+    return casti.join(QStringLiteral("\r\n"));
+}
+
+// Writes the pictures of one batch into the work folder under names free in Pictures and
+// among the names this run gave.
+class ObrazkyDavky {
+public:
+    QString ulozit(const ReceptZeSouboru& r)
+    {
+        if (r.obrazekData.isEmpty())
+            return QString();
+        QString nazev = NazevSouboruObrazku(r.obrazekNazev);
+        if (!JeHolyNazevSouboru(nazev))
+            nazev = NazevSouboruObrazku(QUrl(r.recept.obrazek).path());
+        if (!JeHolyNazevSouboru(nazev) || QFileInfo(nazev).suffix().isEmpty())
+            nazev = QStringLiteral("obrazek.jpg");
+        nazev = volny(nazev);
+        const QString slozka = CestaTmpZip();
+        QDir().mkpath(slozka);
+        QFile f(slozka + QLatin1Char('/') + nazev);
+        if (!f.open(QIODevice::WriteOnly) || f.write(r.obrazekData) != r.obrazekData.size())
+            return QString();
+        m_davka.append(f.fileName());
+        return nazev;
+    }
+    // The batch is stored: its pictures are in Pictures now, or lost with it.
+    void uklid()
+    {
+        for (const QString& cesta : std::as_const(m_davka))
+            QFile::remove(cesta);
+        m_davka.clear();
+    }
+
+private:
+    QString volny(const QString& nazev)
+    {
+        QString kandidat = UnikatniNazevObrazku(nazev, true);
+        const QFileInfo info(kandidat);
+        for (int n = 2; m_pouzite.contains(kandidat.toLower()); ++n)
+            kandidat = UnikatniNazevObrazku(info.completeBaseName() + QLatin1Char('_') + QString::number(n)
+                                                + QLatin1Char('.') + info.suffix(),
+                                            true);
+        m_pouzite.insert(kandidat.toLower());
+        return kandidat;
+    }
+
+    QSet<QString> m_pouzite;
+    QStringList m_davka;
+};
+}
+
+QString PoradiPoliSouboru()
+{
+    return PoradiPoliWebu();
+}
+
+const FormatReceptu* FormatTypu(const QString& kod)
+{
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (kod == QLatin1String(f.kod))
+            return &f;
+    return nullptr;
+}
+
+bool JeTypSouboruReceptu(const QString& kod)
+{
+    return FormatTypu(kod) || (kod == QLatin1String(kTypLibovolnySoubor) && !FormatyReceptu().isEmpty());
+}
+
+bool TypSeZnakovouSadou(const QString& kod)
+{
+    // The old DOS program's text files name no character set; "any file" may be one of them.
+    return kod == QLatin1String("MMF") || (kod == QLatin1String(kTypLibovolnySoubor) && FormatTypu(QStringLiteral("MMF")));
+}
+
+QStringList ZnakoveSadySouboru()
+{
+    return {QStringLiteral("CP437"), QStringLiteral("CP850"), QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1"),
+            QStringLiteral("UTF-8")};
+}
+
+VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
+{
+    data = DataImportu();
+    volby[SlotImportu::PoradiPoli] = PoradiPoliSouboru();
+    data.zaznamy = PoleImportu(kPocetPoli, 0);
+    const QString cesta = volby[SlotImportu::Cesta];
+    const QString nazev = QFileInfo(cesta).fileName();
+    const FormatReceptu* format = volby.typ() == QLatin1String(kTypLibovolnySoubor) ? RozpoznaniFormatu(cesta)
+                                                                                    : FormatTypu(volby.typ());
+    if (!QFileInfo::exists(cesta))
+        return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
+    if (!format)
+        return chyba(TextLokalizace(QStringLiteral("RF010")).arg(nazev));
+
+    data.format = format;
+    data.soubor = cesta;
+    data.znakovaSada = volby[SlotImportu::ZnakovaSada];
+    QSet<QString> videne;
+    PoleImportu kategorie(kPocetPoli, 0);
+    PrevodReceptuNaZaznamy prevod(kategorie);
+    const StavCteni stav = format->cti(
+        cesta, data.znakovaSada,
+        [&](ReceptZeSouboru&& r) {
+            ++data.pocetReceptu;
+            const QString k = prevod.kategorie(r.recept);
+            if (k.isEmpty() || videne.contains(k))
+                return;
+            videne.insert(k);
+            const int z = kategorie.pocetZaznamu();
+            kategorie.pridatZaznam();
+            kategorie(kPoleKategorie, z) = k;
+        },
+        [&](OdmitnutyZaznam&& o) {
+            if (data.odmitnute.size() < kNejviceOdmitnutych)
+                data.odmitnute.append(std::move(o));
+            ++data.pocetOdmitnutych;
+        });
+    if (stav == StavCteni::Nelze) {
+        data = DataImportu();
+        return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
+    }
+    if (stav == StavCteni::JinyFormat) {
+        data = DataImportu();
+        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, QLatin1String(format->kod)));
+    }
+    data.zaznamy = std::move(kategorie);
+    return VysledekNacteni();
+}
+
+void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni)
+{
+    data.zaznamy = PoleImportu(kPocetPoli, 0);
+    if (!data.format)
+        return;
+    PrevodReceptuNaZaznamy prevod(data.zaznamy);
+    ObrazkyDavky obrazky;
+    const auto davka = [&] {
+        ulozeni();
+        obrazky.uklid();
+        data.zaznamy.zmenitPocetZaznamu(0);
+    };
+    data.format->cti(
+        data.soubor, data.znakovaSada,
+        [&](ReceptZeSouboru&& r) {
+            const int z = prevod.pridat(r.recept, QString());
+            data.zaznamy(kPolePoznamka, z) = poznamka(r);
+            data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
+            if (data.zaznamy.pocetZaznamu() >= velikostDavky)
+                davka();
+        },
+        [](OdmitnutyZaznam&&) {});
+    if (data.zaznamy.pocetZaznamu() > 0)
+        davka();
+}
+
+QString DuvodOdmitnuti(const QString& kod)
+{
+    static const struct {
+        const char* kod;
+        const char* klic;
+    } duvody[] = {{"no-end-line", "RF030"}, {"no-title", "RF031"}, {"too-long", "RF032"}};
+    for (const auto& d : duvody)
+        if (kod == QLatin1String(d.kod))
+            return TextLokalizace(QLatin1String(d.klic));
+    // Readers of other formats name their own reasons.
+    const QString klic = QStringLiteral("RF_") + QString(kod).replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QString text = TextLokalizace(klic);
+    return text.isEmpty() ? kod : text;
+}
+
+QString TextOdmitnutychZaznamu(const DataImportu& data)
+{
+    if (data.pocetOdmitnutych == 0)
+        return QString();
+    QStringList radky;
+    radky << TextLokalizace(QStringLiteral("RF021")).arg(data.pocetOdmitnutych);
+    for (const OdmitnutyZaznam& o : data.odmitnute) {
+        QStringList misto;
+        if (!o.polozka.isEmpty())
+            misto << o.polozka;
+        if (o.radek > 0)
+            misto << TextLokalizace(QStringLiteral("RF022")).arg(o.radek);
+        QString radek = misto.join(QStringLiteral(", "));
+        if (!o.nazev.isEmpty())
+            radek += (radek.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("„") + o.nazev
+                     + QStringLiteral("“");
+        radky << radek + QStringLiteral(": ") + DuvodOdmitnuti(o.duvod);
+    }
+    if (data.pocetOdmitnutych > data.odmitnute.size())
+        radky << TextLokalizace(QStringLiteral("RF023")).arg(data.pocetOdmitnutych - data.odmitnute.size());
+    return radky.join(QLatin1Char('\n'));
+}
