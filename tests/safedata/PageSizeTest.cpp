@@ -315,7 +315,8 @@ void WaitWhileWarmingUp()
 
 TEST_F(PageSize, TheRecipePagesAreReadIntoTheCacheBetweenEvents)
 {
-    InsertRecipes(live(), {.count = 3000, .seed = 9, .longTextEvery = 97});
+    // Small enough for the page cache to hold the whole file: larger files are not read ahead.
+    InsertRecipes(live(), {.count = 1200, .seed = 9, .longTextEvery = 97});
     UzavreniDatabaze();
     OtevreniDatabaze(); // a fresh connection: only the schema is cached
     ASSERT_TRUE(Spojeni());
