@@ -367,6 +367,8 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     m_edited.clear();
     m_markTexts.clear();
     m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
     m_condition = condition;
     m_sortColumn = sortColumn;
     m_direction = direction;
@@ -492,6 +494,7 @@ void RecipeGridModel::setText(int row, int column, const QString& value)
         const Cells kept = cells(r);
         const quint32 id = addId(value.toUtf8());
         slot = (slot & kMarked) | id;
+        m_rowsAdded = true;
         // A row given a recipe's ID shows that recipe's cells unless some were set.
         if (m_edited.count(idOfRow(r))
             || std::any_of(kept.begin(), kept.end(), [](const QString& t) { return !t.isEmpty(); }))
@@ -528,6 +531,8 @@ void RecipeGridModel::setRow(int row, const Row& values)
         return;
     quint32& slot = m_rows[static_cast<size_t>(row - 1)];
     const quint32 id = values[Id] == idText(slot & ~kMarked) ? (slot & ~kMarked) : addId(values[Id].toUtf8());
+    if (id != (slot & ~kMarked))
+        m_rowsAdded = true;
     slot = (slot & kMarked) | id;
     setMarkText(row - 1, values[Mark]);
     Cells c;
@@ -563,13 +568,15 @@ void RecipeGridModel::setPlaceholderRows(int count)
     m_edited.clear();
     m_markTexts.clear();
     m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
     for (int i = 0; i < count; ++i)
         m_rows.push_back(addId(QByteArrayView()));
     m_placeholders = count;
     endResetModel();
 }
 
-int RecipeGridModel::firstRowWhereName(const std::function<bool(QByteArrayView name)>& matches) const
+int RecipeGridModel::firstRowWhereName(const QString& typed, const std::function<bool(QByteArrayView name)>& matches) const
 {
     // The first page from the cells at hand; a type-ahead mostly ends there.
     const int n = rows();
@@ -577,26 +584,98 @@ int RecipeGridModel::firstRowWhereName(const std::function<bool(QByteArrayView n
     for (int r = 0; r < near; ++r)
         if (matches(cells(r)[Nazev - Kategorie].toUtf8()))
             return r + 1;
-    if (n == near)
+    if (n == near || connectionChanged())
         return 0;
-    // Further on: the matching names of the whole table in one pass over the list's index, then
-    // the first row that holds one of them.
-    std::unordered_set<std::string> found;
-    if (!connectionChanged()) {
-        SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID,Nazev FROM Recepty;"));
+    const bool byName = m_sortColumn.compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0
+                        && m_direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) != 0;
+    if (byName && m_edited.empty() && m_placeholders == 0 && !typed.isEmpty())
+        return firstRowByName(typed, matches);
+    return firstRowFrom(near, typed, matches);
+}
+
+QString RecipeGridModel::nameOfRow(int row) const
+{
+    const quint32 id = idOfRow(row);
+    if (auto it = m_cache.find(id); it != m_cache.end())
+        return it->second[Nazev - Kategorie];
+    if (auto it = m_names.find(id); it != m_names.end())
+        return it->second;
+    if (m_ids[id].size == 0)
+        return QString();
+    QString name;
+    SqlQuery q(*Spojeni(),
+               QStringLiteral("SELECT Nazev FROM Recepty WHERE ID = ") + HodnotaSQL(idText(id)) + QLatin1Char(';'));
+    if (q.next())
+        name = cellValue(q, 0, false);
+    if (m_names.size() >= 1024)
+        m_names.clear();
+    m_names[id] = name;
+    return name;
+}
+
+// Rows in the Czech order of their names: a name that starts with the typed text has a sort key
+// that starts with the typed text's primary weights (a "c" typed before an "h" of the name makes
+// "ch", which sorts later still), so no row before the first key at or after those weights can
+// match. Found by halving, reading only the names probed.
+int RecipeGridModel::firstRowByName(const QString& typed, const std::function<bool(QByteArrayView)>& matches) const
+{
+    std::string target;
+    AppendCzechSortKey(typed, target);
+    if (const size_t level = target.find('\x01'); level != std::string::npos)
+        target.resize(level);
+    int lo = 0, hi = rows();
+    std::string key;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        key.clear();
+        AppendCzechSortKey(nameOfRow(mid), key);
+        if (key < target)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // Mostly the row found matches; a few after it are looked at before the narrowed look-up.
+    const int end = std::min(rows(), lo + 16);
+    for (int r = lo; r < end; ++r)
+        if (matches(nameOfRow(r).toUtf8()))
+            return r + 1;
+    return end == rows() ? 0 : firstRowFrom(end, typed, matches);
+}
+
+// The first matching row at or after `from`: the names that start with the typed text, narrowed
+// in SQL (the list's condition too while every row came from it), then the first row of those.
+int RecipeGridModel::firstRowFrom(int from, const QString& typed, const std::function<bool(QByteArrayView)>& matches) const
+{
+    QStringList where;
+    if (!m_condition.isEmpty() && !m_rowsAdded)
+        where << QLatin1Char('(') + SearchIndex::Narrowed(*Spojeni(), m_condition) + QLatin1Char(')');
+    // A typed '%' or '_' would be a wildcard; such a text is compared in full below.
+    if (!typed.isEmpty() && !typed.contains(QLatin1Char('%')) && !typed.contains(QLatin1Char('_')))
+        where << QStringLiteral("Nazev LIKE ") + HodnotaSQL(typed + QLatin1Char('%'));
+    QString sql = QStringLiteral("SELECT ID,Nazev FROM Recepty");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    std::vector<std::string> ids;
+    {
+        SqlQuery q(*Spojeni(), withoutDateIndex(sql + QLatin1Char(';')));
         while (q.next())
             if (matches(q.type(1) == SqlQuery::Text ? q.utf8(1) : cellValue(q, 1, false).toUtf8()))
-                found.insert(cellValue(q, 0, false).toStdString());
+                ids.push_back(cellValue(q, 0, false).toStdString());
     }
-    for (int r = near; r < n; ++r) {
+    if (ids.empty() && m_edited.empty())
+        return 0;
+    const std::unordered_set<std::string_view> found(ids.begin(), ids.end());
+    for (int r = from; r < rows(); ++r) {
         const quint32 id = idOfRow(r);
-        if (auto it = m_edited.find(id); it != m_edited.end()) {
-            if (matches(it->second[Nazev - Kategorie].toUtf8()))
-                return r + 1;
-            continue;
+        if (!m_edited.empty()) {
+            if (auto it = m_edited.find(id); it != m_edited.end()) {
+                if (matches(it->second[Nazev - Kategorie].toUtf8()))
+                    return r + 1;
+                continue;
+            }
         }
         const IdRef& ref = m_ids[id];
-        if (ref.size > 0 && found.count(std::string(m_idBytes.data() + ref.offset, ref.size)))
+        if (ref.size > 0 && found.count(std::string_view(m_idBytes.data() + ref.offset, ref.size)))
             return r + 1;
     }
     return 0;
