@@ -322,7 +322,8 @@ TEST_F(RecipeFileReaders, SchemaJsonFilesAsObjectListAndGraph)
     EXPECT_EQ(s(chleb->recept.autor), "Pekař");
     EXPECT_EQ(s(chleb->poznamka), "Kváskový & voňavý");
     EXPECT_TRUE(chleb->obrazekData.isEmpty());
-    const ReceptZeSouboru* polevka = find(readWith(CteniSchematu, path("graph.json")), QStringLiteral("Polévka"));
+    const Read graphRead = readWith(CteniSchematu, path("graph.json"));
+    const ReceptZeSouboru* polevka = find(graphRead, QStringLiteral("Polévka"));
     ASSERT_NE(polevka, nullptr);
     EXPECT_EQ(s(polevka->recept.autor), "Kuchař"); // the reference inside the graph followed
     EXPECT_EQ(polevka->recept.porce, 4);
