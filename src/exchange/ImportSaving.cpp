@@ -32,7 +32,7 @@ constexpr int kDavka = 2000;
 // The category of a record that names none.
 constexpr int kKategorieBezNazvu = 17;
 // New IDs drawn and looked up together.
-constexpr int kDavkaID = 256;
+constexpr int kDavkaID = kDavka;
 
 enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo };
 
@@ -377,7 +377,10 @@ bool Ukladani::ulozitDavku(int& r)
         if (prazdnyZaznam(zaznam))
             continue;
         Hodnoty h = hodnoty(zaznam);
-        if (m_duplicity && m_duplicity->existuje(h.nazev, h.postup)) {
+        IndexDuplicit::Klic klic;
+        if (m_duplicity)
+            klic = IndexDuplicit::klic(h.nazev, h.postup);
+        if (m_duplicity && m_duplicity->existuje(klic)) {
             ++m_vysledek.duplicity;
             continue;
         }
@@ -402,7 +405,7 @@ bool Ukladani::ulozitDavku(int& r)
         if (m_vlozeni->provest()) {
             ++m_vysledek.ulozeno;
             if (m_duplicity)
-                m_duplicity->pridat(h.nazev, h.postup);
+                m_duplicity->pridat(klic);
             m_davka.append(std::move(h));
             continue;
         }
