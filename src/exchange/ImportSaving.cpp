@@ -32,7 +32,7 @@ constexpr int kDavka = 2000;
 // The category of a record that names none.
 constexpr int kKategorieBezNazvu = 17;
 // New IDs drawn and looked up together.
-constexpr int kDavkaID = kDavka;
+constexpr int kDavkaID = 256;
 
 enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo };
 
