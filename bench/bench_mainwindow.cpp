@@ -1,5 +1,6 @@
 // The main window over 100,000 generated recipes (MORVELINA_BENCH_RECIPES sets another number): marking every row,
-// type-ahead to a late name, scrolling to the end and paging through the list; each should feel instant.
+// type-ahead to a late name and keystroke by keystroke, scrolling to the end and paging through the list; each should feel
+// instant.
 #include "ProgramDriver.h"
 
 #include "mainwindow/FMain.h"
@@ -60,6 +61,37 @@ void BM_TypeAheadToLateName(benchmark::State& state)
     state.counters["row"] = row;
 }
 
+// Keystroke after keystroke, as typed: each prefix of a late name looked up in turn, the last
+// ones found nowhere, in a list sorted by name (arg 0) or by date (arg 1).
+void BM_TypeAheadKeystrokes(benchmark::State& state)
+{
+    FMain* w = window();
+    if (!w || w->grid()->rows() != kRecipes) {
+        state.SkipWithError("no main window over the generated recipes");
+        return;
+    }
+    const bool byDate = state.range(0) == 1;
+    if (byDate) {
+        RazeniSloupec() = QStringLiteral("Datum");
+        w->NacteniReceptuDoGridu(QString(), RazeniSloupec());
+        QApplication::processEvents();
+    }
+    const QString name = QStringLiteral("Zeleninový salát zzz");
+    int row = 0;
+    for (auto _ : state) {
+        for (qsizetype n = 1; n <= name.size(); ++n)
+            row = w->HledaniVGridu(name.left(n));
+        QApplication::processEvents();
+    }
+    state.counters["row"] = row;
+    state.counters["keys"] = static_cast<double>(name.size());
+    if (byDate) {
+        RazeniSloupec() = QStringLiteral("Nazev");
+        w->NacteniReceptuDoGridu(QString(), RazeniSloupec());
+        QApplication::processEvents();
+    }
+}
+
 void BM_ScrollToEndAndPaint(benchmark::State& state)
 {
     FMain* w = window();
@@ -96,6 +128,7 @@ void BM_PageDownAndPaint(benchmark::State& state)
 
 BENCHMARK(BM_MarkAndUnmarkAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypeAheadToLateName)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TypeAheadKeystrokes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScrollToEndAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PageDownAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 }

@@ -87,7 +87,7 @@ int GridController::HledaniVGridu(const QString& text)
     } else {
         matches = [&text](QByteArrayView bytes) { return QString::fromUtf8(bytes).startsWith(text, Qt::CaseInsensitive); };
     }
-    const int r = m_model->firstRowWhereName(matches);
+    const int r = m_model->firstRowWhereName(text, matches);
     if (r > 0) {
         m_automatickyVyber = true;
         selectRow(r);

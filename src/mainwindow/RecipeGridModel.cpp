@@ -367,6 +367,8 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     m_edited.clear();
     m_markTexts.clear();
     m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
     m_condition = condition;
     m_sortColumn = sortColumn;
     m_direction = direction;
@@ -492,6 +494,7 @@ void RecipeGridModel::setText(int row, int column, const QString& value)
         const Cells kept = cells(r);
         const quint32 id = addId(value.toUtf8());
         slot = (slot & kMarked) | id;
+        m_rowsAdded = true;
         // A row given a recipe's ID shows that recipe's cells unless some were set.
         if (m_edited.count(idOfRow(r))
             || std::any_of(kept.begin(), kept.end(), [](const QString& t) { return !t.isEmpty(); }))
@@ -528,6 +531,8 @@ void RecipeGridModel::setRow(int row, const Row& values)
         return;
     quint32& slot = m_rows[static_cast<size_t>(row - 1)];
     const quint32 id = values[Id] == idText(slot & ~kMarked) ? (slot & ~kMarked) : addId(values[Id].toUtf8());
+    if (id != (slot & ~kMarked))
+        m_rowsAdded = true;
     slot = (slot & kMarked) | id;
     setMarkText(row - 1, values[Mark]);
     Cells c;
@@ -563,43 +568,12 @@ void RecipeGridModel::setPlaceholderRows(int count)
     m_edited.clear();
     m_markTexts.clear();
     m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
     for (int i = 0; i < count; ++i)
         m_rows.push_back(addId(QByteArrayView()));
     m_placeholders = count;
     endResetModel();
-}
-
-int RecipeGridModel::firstRowWhereName(const std::function<bool(QByteArrayView name)>& matches) const
-{
-    // The first page from the cells at hand; a type-ahead mostly ends there.
-    const int n = rows();
-    const int near = std::min(n, kPageRows);
-    for (int r = 0; r < near; ++r)
-        if (matches(cells(r)[Nazev - Kategorie].toUtf8()))
-            return r + 1;
-    if (n == near)
-        return 0;
-    // Further on: the matching names of the whole table in one pass over the list's index, then
-    // the first row that holds one of them.
-    std::unordered_set<std::string> found;
-    if (!connectionChanged()) {
-        SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID,Nazev FROM Recepty;"));
-        while (q.next())
-            if (matches(q.type(1) == SqlQuery::Text ? q.utf8(1) : cellValue(q, 1, false).toUtf8()))
-                found.insert(cellValue(q, 0, false).toStdString());
-    }
-    for (int r = near; r < n; ++r) {
-        const quint32 id = idOfRow(r);
-        if (auto it = m_edited.find(id); it != m_edited.end()) {
-            if (matches(it->second[Nazev - Kategorie].toUtf8()))
-                return r + 1;
-            continue;
-        }
-        const IdRef& ref = m_ids[id];
-        if (ref.size > 0 && found.count(std::string(m_idBytes.data() + ref.offset, ref.size)))
-            return r + 1;
-    }
-    return 0;
 }
 
 int RecipeGridModel::columnOfKey(const QString& key) const

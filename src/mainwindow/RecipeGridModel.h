@@ -51,7 +51,9 @@ public:
     void setPlaceholderRows(int count);        // the empty rows shown before the first list query
     int columnOfKey(const QString& key) const; // 1-based, 0 when none
     // The first row (1-based) whose name `matches` (given the name's UTF-8 bytes); 0 when none.
-    int firstRowWhereName(const std::function<bool(QByteArrayView name)>& matches) const;
+    // Every name that `matches` starts with `typed` as like() compares (letter case, and the
+    // marks when like() drops them): the rows are narrowed by it before `matches` decides.
+    int firstRowWhereName(const QString& typed, const std::function<bool(QByteArrayView name)>& matches) const;
 
     bool isMarked(int row) const;
     // Changes between the two calls are announced to the view once, at the end.
@@ -101,6 +103,10 @@ private:
     void fetchPage(int row) const;
     bool connectionChanged() const;
     QString cellText(int row, int column) const;
+    // The name of a 0-based row read by its ID alone, kept a while for the next keystroke.
+    QString nameOfRow(int row) const;
+    int firstRowByName(const QString& typed, const std::function<bool(QByteArrayView)>& matches) const;
+    int firstRowFrom(int from, const QString& typed, const std::function<bool(QByteArrayView)>& matches) const;
 
     std::vector<quint32> m_rows; // per row: the number of its ID, and kMarked
     std::vector<IdRef> m_ids;
@@ -108,6 +114,7 @@ private:
     std::unordered_map<quint32, Cells> m_edited;      // rows set by setRow/setText
     std::unordered_map<quint32, QString> m_markTexts; // column 1 set to a text other than the mark
     mutable std::unordered_map<quint32, Cells> m_cache;
+    mutable std::unordered_map<quint32, QString> m_names; // names read by nameOfRow
     mutable bool m_refillPending = false;
     // The list's query, to read it again when the database was opened afresh meanwhile.
     QString m_condition, m_sortColumn, m_direction;
@@ -120,5 +127,6 @@ private:
     QColor m_rowText[2];
     IconProvider m_icons;
     bool m_bulk = false;
+    bool m_rowsAdded = false; // rows given IDs since the list: the condition may not hold for them
     int m_placeholders = 0;
 };

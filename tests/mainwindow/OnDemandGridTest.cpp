@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
+#include "core/SqlFunctions.h"
 #include "core/SqlConnection.h"
 #include "mainwindow/RecipeGridModel.h"
 
@@ -199,6 +200,74 @@ TEST_F(OnDemandGridTest, TypeAheadAndMarksReachEveryRow)
         w->OznacitRadek(r);
     w->OznaceneRecepty();
     EXPECT_EQ(VybraneID(), m->text(3, 2) + "," + m->text(2500, 2) + "," + m->text(6001, 2));
+}
+
+// The first row whose name starts with the typed text, read row by row as the user would look.
+int firstNameRow(RecipeGridModel* m, const QString& typed)
+{
+    const QByteArray t = typed.toUtf8();
+    const bool plain = LikePatternIgnoresDiacritics(std::string_view(t.constData(), static_cast<size_t>(t.size())), false);
+    std::string want, name;
+    FoldUtf8(std::string_view(t.constData(), static_cast<size_t>(t.size())), want, true);
+    for (int r = 1; r <= m->rows(); ++r) {
+        const QString text = m->text(r, 4);
+        if (!plain) {
+            if (text.startsWith(typed, Qt::CaseInsensitive))
+                return r;
+            continue;
+        }
+        const QByteArray bytes = text.toUtf8();
+        name.clear();
+        FoldUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), name, true);
+        if (name.starts_with(want))
+            return r;
+    }
+    return 0;
+}
+
+TEST_F(OnDemandGridTest, TypeAheadFindsTheFirstRowInEveryOrder)
+{
+    // Names that start with Czech letters, "ch" and letters that differ only in their marks.
+    ExecOrFail(QStringLiteral(
+        "UPDATE Recepty SET Nazev = (SELECT w FROM (SELECT 0 k, 'Cibule' w UNION SELECT 1, 'Chřest' UNION SELECT 2, "
+        "'Čaj' UNION SELECT 3, 'Řízek' UNION SELECT 4, 'Rýže' UNION SELECT 5, 'Šunka' UNION SELECT 6, 'Sušenky' "
+        "UNION SELECT 7, 'Žemle' UNION SELECT 8, 'Zelí' UNION SELECT 9, 'Ďáblův dort' UNION SELECT 10, 'Dort' UNION "
+        "SELECT 11, 'Ananas' UNION SELECT 12, 'Ílek' UNION SELECT 13, 'hrách' UNION SELECT 14, 'Chléb') "
+        "WHERE k = Recepty.rowid % 15) || printf(' %05d', (Recepty.rowid * 7919) % 100000) WHERE ID LIKE 'G%'"));
+    ASSERT_EQ(ProvedeniSQL("SELECT count(*) FROM Recepty WHERE substr(Nazev, 1, 6) = 'Šunka '").toInt(), kExtra / 15);
+    const QStringList typed = {"c", "C",  "ch", "Chř", "cho", "č",   "ci", "r", "ř",     "ri",     "ry",
+                               "s", "šu", "su", "sun", "z",   "ž",   "ze", "d", "ďá",    "da",     "dort",
+                               "a", "á",  "í",  "i",   "hr",  "HRÁ", "x",  "9", "Čaj 1", "sunka 0"};
+    RecipeGridModel* m = w->grid();
+    struct Order {
+        const char* column;
+        const char* direction;
+        QString condition;
+    };
+    for (const Order& o :
+         {Order{"Nazev", "ASC", QString()}, Order{"Nazev", "DESC", QString()}, Order{"Datum", "ASC", QString()},
+          Order{"Nazev", "ASC", QStringLiteral("Suroviny LIKE '%mouka%'")},
+          Order{"CasovaNarocnost", "DESC", QStringLiteral("Suroviny LIKE '%mouka%'")}}) {
+        RazeniSloupec() = QString::fromLatin1(o.column);
+        RazeniSmer() = QString::fromLatin1(o.direction);
+        w->NacteniReceptuDoGridu(o.condition, RazeniSloupec());
+        QApplication::processEvents();
+        ASSERT_GT(m->rows(), 5000) << o.column;
+        for (const QString& t : typed) {
+            const int expected = firstNameRow(m, t);
+            EXPECT_EQ(w->HledaniVGridu(t), expected) << o.column << " " << o.direction << " " << t.toStdString();
+            if (expected > 0) {
+                EXPECT_EQ(w->selectedId(), m->text(expected, 2));
+            }
+        }
+    }
+    // The names probed are read afresh after a new list: renamed recipes are found by their new names.
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Nazev = 'Zzz ' || Nazev WHERE Nazev LIKE 'Ananas%'"));
+    RazeniSloupec() = QStringLiteral("Nazev");
+    RazeniSmer() = QStringLiteral("ASC");
+    w->NacteniReceptuDoGridu(QString(), RazeniSloupec());
+    for (const QString& t : {QStringLiteral("an"), QStringLiteral("zzz a")})
+        EXPECT_EQ(w->HledaniVGridu(t), firstNameRow(m, t)) << t.toStdString();
 }
 
 TEST_F(OnDemandGridTest, ADatabaseOpenedAfreshListsAgain)
