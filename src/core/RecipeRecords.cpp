@@ -8,6 +8,7 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <random>
@@ -136,6 +137,51 @@ QString NoveID()
     for (int attempt = 0; attempt < 1000 && idStored(id); ++attempt)
         id = SlozeniID(s, when, drawRandom());
     return id;
+}
+
+QStringList NoveIDDavky(int pocet)
+{
+    QStringList ids;
+    if (pocet <= 0)
+        return ids;
+    const std::optional<quint32> s = serial();
+    const QDateTime when = now();
+    ids.reserve(pocet);
+    QSet<QString> dane;
+    SqlConnection* db = Spojeni();
+    // The drawn IDs are looked up together; the taken ones are drawn again, as NoveID does.
+    QStringList kandidati;
+    for (int attempt = 0; attempt < 1000 && ids.size() < pocet; ++attempt) {
+        kandidati.clear();
+        while (kandidati.size() + ids.size() < pocet) {
+            QString id = SlozeniID(s, when, drawRandom());
+            if (!dane.contains(id)) {
+                dane.insert(id);
+                kandidati.append(std::move(id));
+            } else if (dane.size() >= 999999)
+                break; // every number of this moment is given
+        }
+        QSet<QString> ulozene;
+        if (db && !kandidati.isEmpty()) {
+            QStringList hodnoty;
+            hodnoty.reserve(kandidati.size());
+            for (const QString& id : std::as_const(kandidati))
+                hodnoty.append(HodnotaSQL(id));
+            SqlQuery q(*db, QStringLiteral("SELECT ID FROM Recepty WHERE ID IN (") + hodnoty.join(QLatin1Char(','))
+                                + QLatin1Char(')'));
+            while (q.next())
+                ulozene.insert(q.text(0));
+        }
+        for (QString& id : kandidati)
+            if (!ulozene.contains(id))
+                ids.append(std::move(id));
+        if (kandidati.isEmpty())
+            break;
+    }
+    // As NoveID: after the attempts the last draw stands.
+    while (ids.size() < pocet)
+        ids.append(SlozeniID(s, when, drawRandom()));
+    return ids;
 }
 
 void NastaveniZdrojuID(const ZdrojeID& zdroje)

@@ -43,6 +43,9 @@ void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim);
 // second without leading zeros, and a random number 1-999999. An ID that is already stored
 // is drawn again.
 QString NoveID();
+// `pocet` new IDs as NoveID draws them, of one moment, all different and none stored: one
+// lookup for the lot (and one more for any drawn again) instead of one per ID.
+QStringList NoveIDDavky(int pocet);
 // The parts joined as NoveID joins them (no serial: the ID begins with the day).
 QString SlozeniID(std::optional<quint32> serial, const QDateTime& now, double random);
 // The serial part: eight upper-case hex digits, or "" when there is none.

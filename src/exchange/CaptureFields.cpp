@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -141,12 +142,23 @@ bool stejne(const QString& a, const QString& b)
 // separator between lines.
 QString radkyCrLf(const QString& text)
 {
-    QString t = text;
-    t.replace(QChar(0x2029), QLatin1Char('\n'));
-    t.replace(QChar(0x2028), QLatin1Char('\n'));
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const auto zlom = [](QChar c) { return c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029); };
+    // One pass: CR followed by any line break counts once, as CR LF does.
+    QString t;
+    t.reserve(text.size() + text.size() / 16 + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && zlom(text[i + 1]))
+                ++i;
+            t += QLatin1String("\r\n");
+        } else if (zlom(c)) {
+            t += QLatin1String("\r\n");
+        } else {
+            t += c;
+        }
+    }
     return t;
 }
 
@@ -155,7 +167,11 @@ QString jedenRadek(const QString& text)
 {
     static const QRegularExpression zalomeni(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]+\\s*"));
     QString t = text.trimmed();
-    t.replace(zalomeni, QStringLiteral(" "));
+    // Most values hold no break: no need to run the expression.
+    if (std::any_of(t.cbegin(), t.cend(), [](QChar c) {
+            return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029);
+        }))
+        t.replace(zalomeni, QStringLiteral(" "));
     return t;
 }
 

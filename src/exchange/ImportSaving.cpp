@@ -31,6 +31,8 @@ const QString kKonecRadku = QStringLiteral("\r\n");
 constexpr int kDavka = 2000;
 // The category of a record that names none.
 constexpr int kKategorieBezNazvu = 17;
+// New IDs drawn and looked up together.
+constexpr int kDavkaID = 256;
 
 enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo };
 
@@ -115,6 +117,7 @@ private:
     int kopirovatObrazky();
     void odebratObrazky();
     void selhani(const SqlFailure& f);
+    QString noveID();
 
     const VolbyImportu& m_volby;
     DataImportu& m_data;
@@ -143,7 +146,19 @@ private:
     QVector<Hodnoty> m_davka;
     // The pictures the open batch copied into Pictures, removed again when it is lost.
     QStringList m_noveObrazky;
+    // IDs drawn for the open batch and not yet given.
+    QStringList m_noveID;
+    qsizetype m_dalsiID = 0;
 };
+
+QString Ukladani::noveID()
+{
+    if (m_dalsiID >= m_noveID.size()) {
+        m_noveID = NoveIDDavky(kDavkaID);
+        m_dalsiID = 0;
+    }
+    return m_noveID.at(m_dalsiID++);
+}
 
 bool Ukladani::pripravit(SqlConnection& db)
 {
@@ -350,6 +365,8 @@ bool Ukladani::ulozitDavku(int& r)
 {
     TransakceSQL transakce;
     m_davka.clear();
+    m_noveID.clear();
+    m_dalsiID = 0;
     if (!transakce.vPoradku()) {
         selhani(transakce.chyba()); // it could not even begin
         return false;
@@ -360,7 +377,10 @@ bool Ukladani::ulozitDavku(int& r)
         if (prazdnyZaznam(zaznam))
             continue;
         Hodnoty h = hodnoty(zaznam);
-        if (m_duplicity && m_duplicity->existuje(h.nazev, h.postup)) {
+        IndexDuplicit::Klic klic;
+        if (m_duplicity)
+            klic = IndexDuplicit::klic(h.nazev, h.postup);
+        if (m_duplicity && m_duplicity->existuje(klic)) {
             ++m_vysledek.duplicity;
             continue;
         }
@@ -373,19 +393,19 @@ bool Ukladani::ulozitDavku(int& r)
         for (int i = 0; i < pocetPoli; ++i, ++p) {
             const QVariant& v = h.sloupce.at(i);
             if (m_pole.at(i).pole->pravidlo == Pravidlo::ID && v.toString().isEmpty())
-                m_vlozeni->navazat(p, NoveID());
+                m_vlozeni->navazat(p, noveID());
             else
                 m_vlozeni->navazat(p, v);
         }
         if (!m_maID)
-            m_vlozeni->navazat(p++, NoveID());
+            m_vlozeni->navazat(p++, noveID());
         if (!m_maKategorii)
             m_vlozeni->navazat(p++, qint64(m_kategorieVse ? *m_kategorieVse : kKategorieBezNazvu));
         m_vlozeni->navazat(p, m_datum);
         if (m_vlozeni->provest()) {
             ++m_vysledek.ulozeno;
             if (m_duplicity)
-                m_duplicity->pridat(h.nazev, h.postup);
+                m_duplicity->pridat(klic);
             m_davka.append(std::move(h));
             continue;
         }

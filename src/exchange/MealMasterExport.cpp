@@ -56,6 +56,9 @@ VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, Progre
     for (int od = 0; od < ids.size(); od += kDavka) {
         const QStringList davka = ids.mid(od, kDavka);
         const QHash<QString, ZaznamReceptu> recepty = nacteniDavky(*db, davka);
+        // A batch's text is encoded in one go; the file's size guessed from the first batch.
+        QString text;
+        text.reserve(obsah.isEmpty() ? 0 : obsah.size() / od * kDavka * 11 / 10);
         for (int i = 0; i < davka.size(); ++i) {
             scope.krok(od + i + 1);
             const auto it = recepty.constFind(davka.at(i));
@@ -63,9 +66,12 @@ VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, Progre
                 ++vysledek.vynechano;
                 continue;
             }
-            obsah += KodovaniMM(ZapisMM(it.value()), sada);
+            text += ZapisMM(it.value());
             ++vysledek.zapsano;
         }
+        obsah += KodovaniMM(text, sada);
+        if (od == 0 && davka.size() < ids.size())
+            obsah.reserve(obsah.size() * (ids.size() / davka.size() + 1) * 11 / 10);
     }
     if (vysledek.zapsano == 0) {
         vysledek.stav = VysledekExportu::NicKZapisu;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <iconv.h>
@@ -156,6 +157,9 @@ Polozka volnySloupec(QStringView s)
 
 QString cisloProgramu(double v)
 {
+    // Whole numbers, most amounts, without the formatting below (which gives the same digits).
+    if (v >= 0 && v < 1e13 && v == std::floor(v))
+        return QString::number(static_cast<qint64>(v));
     QString t = QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
     while (t.endsWith(QLatin1Char('0')))
         t.chop(1);
@@ -193,6 +197,14 @@ bool jednoMnozstvi(QStringView s, double* v)
         if (!ok1 || !ok2 || d == 0 || a.size() > 9 || b.size() > 9)
             return false;
         *v = n / d;
+        return true;
+    }
+    // Digits alone, most amounts: the value without a text to convert.
+    if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](QChar c) { return cislice(c); })) {
+        qint64 n = 0;
+        for (QChar c : s)
+            n = n * 10 + (c.unicode() - u'0');
+        *v = static_cast<double>(n);
         return true;
     }
     QString t = s.toString();
@@ -762,8 +774,13 @@ QString JednotkaMM(QStringView kod)
                     {"ea", "ks"},     {"pn", "špetka"}, {"dr", "kapka"}, {"pk", "balíček"}, {"cn", "plechovka"},
                     {"sl", "plátek"}, {"bn", "svazek"}, {"sm", "malý"},  {"md", "střední"}, {"lg", "velký"},
                     {"cb", "cm3"},    {"x", ""}};
-    for (const auto& j : jednotky)
-        if (kod == QLatin1String(j.kod))
-            return QString::fromUtf8(j.nazev);
-    return kod.toString();
+    // The names made once: every ingredient line asks.
+    static const QHash<QString, QString> mapa = [] {
+        QHash<QString, QString> m;
+        for (const auto& j : jednotky)
+            m.insert(QLatin1String(j.kod), QString::fromUtf8(j.nazev));
+        return m;
+    }();
+    const auto it = mapa.constFind(kod.toString());
+    return it != mapa.constEnd() ? it.value() : kod.toString();
 }

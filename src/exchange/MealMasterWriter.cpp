@@ -2,7 +2,9 @@
 
 #include "core/RecipeRecords.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,6 +45,10 @@ QString bezpecnyRadek(QString line)
 // holding them would read back as other lines (even as a header).
 QString bezRidicich(QString text)
 {
+    const auto ridici = [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); };
+    // Most texts hold none: they stay shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), ridici))
+        return text;
     text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); });
     return text;
 }
@@ -198,11 +204,14 @@ QString KodJednotkyMM(const QString& slovo)
                 {"dg", "dg"},     {"ml", "ml"},     {"cl", "cl"},    {"dl", "dl"},      {"l", "l"},
                 {"oz", "oz"},     {"lb", "lb"},     {"fl", "fl"},    {"pt", "pt"},      {"qt", "qt"},
                 {"ga", "ga"},     {"ds", "ds"},     {"ct", "ct"}};
-    const QString w = slovo.toLower();
-    for (const auto& k : kody)
-        if (w == QString::fromUtf8(k.slovo))
-            return QLatin1String(k.kod);
-    return {};
+    // The words made once: an export asks for every ingredient line.
+    static const QHash<QString, QString> mapa = [] {
+        QHash<QString, QString> m;
+        for (const auto& k : kody)
+            m.insert(QString::fromUtf8(k.slovo), QLatin1String(k.kod));
+        return m;
+    }();
+    return mapa.value(slovo.toLower());
 }
 
 QString ZapisMM(const ZaznamReceptu& zaznam)
@@ -213,17 +222,25 @@ QString ZapisMM(const ZaznamReceptu& zaznam)
     recept.Suroviny = bezRidicich(zaznam.Suroviny);
     recept.Postup = bezRidicich(zaznam.Postup);
     recept.PocetOsob = zaznam.PocetOsob;
-    QStringList out;
-    out << QStringLiteral("MMMMM----- Recipe via Meal-Master (tm) v8.05") << QString();
+    // Each line ends in CR LF; one text grown in place.
+    QString out;
+    out.reserve(256 + 2 * (recept.Suroviny.size() + recept.Postup.size()));
+    const auto radek = [&out](QStringView line) {
+        out += line;
+        out += kCrLf;
+    };
+    radek(u"MMMMM----- Recipe via Meal-Master (tm) v8.05");
+    radek({});
     // The title has no continuation: what does not fit the line is cut.
-    out << QStringLiteral("      Title: ") + recept.Nazev.simplified().left(kSirka - 13);
+    radek(QString(QStringLiteral("      Title: ") + recept.Nazev.simplified().left(kSirka - 13)));
     const QString categories = recept.Kategorie.simplified();
-    out << QStringLiteral(" Categories: ") + (categories.isEmpty() ? QStringLiteral("None") : categories.left(kSirka - 13));
+    radek(QString(QStringLiteral(" Categories: ")
+                  + (categories.isEmpty() ? QStringLiteral("None") : categories.left(kSirka - 13))));
     bool ok = false;
     const int servings = recept.PocetOsob.trimmed().toInt(&ok);
     if (ok && servings > 0)
-        out << QStringLiteral("      Yield: %1 servings").arg(servings);
-    out << QString();
+        radek(QStringLiteral("      Yield: %1 servings").arg(servings));
+    radek({});
     bool any = false;
     for (const QString& line : QString(recept.Suroviny).replace(kCrLf, QStringLiteral("\n")).split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
@@ -231,19 +248,20 @@ QString ZapisMM(const ZaznamReceptu& zaznam)
         const QString written = radekSuroviny(line);
         if (written.isEmpty())
             continue;
-        out << written;
+        radek(written);
         any = true;
     }
     if (any)
-        out << QString();
+        radek({});
     for (const QString& paragraph : QString(recept.Postup).replace(kCrLf, QStringLiteral("\n")).split(QLatin1Char('\n'))) {
         const QStringList lines = zalomeni(paragraph, kSirka);
         if (lines.isEmpty())
             continue;
         for (const QString& line : lines)
-            out << bezpecnyRadek(line);
-        out << QString();
+            radek(bezpecnyRadek(line));
+        radek({});
     }
-    out << QStringLiteral("MMMMM") << QString();
-    return out.join(kCrLf) + kCrLf;
+    radek(u"MMMMM");
+    radek({});
+    return out;
 }

@@ -6,28 +6,31 @@
 
 QString IndexDuplicit::slozeni(const QString& text)
 {
-    QString vysledek;
-    vysledek.reserve(text.size());
     const qsizetype n = text.size();
+    // A folded character takes at most two code units: written in place, cut to size at the end.
+    QString vysledek(2 * n, Qt::Uninitialized);
+    const QChar* in = text.constData();
+    QChar* o = vysledek.data();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = in[i].unicode();
         if (c < 0x80) {
-            vysledek.append(QChar(c >= u'A' && c <= u'Z' ? c + 32 : c));
+            *o++ = QChar(c >= u'A' && c <= u'Z' ? c + 32 : c);
             continue;
         }
         char32_t znak = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            znak = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1].unicode())) {
+            znak = QChar::surrogateToUcs4(c, in[i + 1].unicode());
             ++i;
         }
         const char32_t slozeny = QChar::toCaseFolded(znak);
         if (QChar::requiresSurrogates(slozeny)) {
-            vysledek.append(QChar(QChar::highSurrogate(slozeny)));
-            vysledek.append(QChar(QChar::lowSurrogate(slozeny)));
+            *o++ = QChar(QChar::highSurrogate(slozeny));
+            *o++ = QChar(QChar::lowSurrogate(slozeny));
         } else {
-            vysledek.append(QChar(static_cast<char16_t>(slozeny)));
+            *o++ = QChar(static_cast<char16_t>(slozeny));
         }
     }
+    vysledek.truncate(o - vysledek.constData());
     return vysledek;
 }
 

@@ -17,18 +17,22 @@ public:
     void odebrat(const QString& nazev, const QString& postup);
     int pocet() const { return static_cast<int>(m_klice.size()); }
 
-    // A text with every character case-folded, as the database's like() and Qt's
-    // case-insensitive comparison fold them.
-    static QString slozeni(const QString& text);
-
-private:
+    // A record's key, for the test and the adding of one record without folding its texts twice.
     struct Klic {
         size_t a = 0;
         size_t b = 0;
         bool operator==(const Klic& o) const { return a == o.a && b == o.b; }
     };
-    friend size_t qHash(const Klic& k, size_t seed) { return k.a ^ seed; }
     static Klic klic(const QString& nazev, const QString& postup);
+    bool existuje(const Klic& k) const { return m_klice.contains(k); }
+    void pridat(const Klic& k) { ++m_klice[k]; }
+
+    // A text with every character case-folded, as the database's like() and Qt's
+    // case-insensitive comparison fold them.
+    static QString slozeni(const QString& text);
+
+private:
+    friend size_t qHash(const Klic& k, size_t seed) { return k.a ^ seed; }
 
     // Two stored recipes may be equal: a key goes only when its last one does.
     QHash<Klic, int> m_klice;

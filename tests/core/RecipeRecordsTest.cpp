@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
@@ -276,6 +277,41 @@ TEST_F(RecipeRecords, NoveIDsOfOneSecondDifferInTheRandomPart)
         const int r = id.mid(prefix.size()).toInt(&ok);
         EXPECT_TRUE(ok && r >= 1 && r <= 999999) << s(id);
     }
+}
+
+TEST_F(RecipeRecords, NoveIDDavkySkipsStoredAndRepeatedDraws)
+{
+    // Draws: 42 (stored), 7, 7 again, 42 again, then 8 and 9 for the ones still missing.
+    std::deque<double> draws = {41.5 / 999999.0, 6.5 / 999999.0, 6.5 / 999999.0,
+                                41.5 / 999999.0, 7.5 / 999999.0, 8.5 / 999999.0};
+    ZdrojeID z;
+    z.cas = [] { return QDateTime(QDate(2007, 2, 5), QTime(14, 3, 9)); };
+    z.serioveCislo = [] { return std::optional<quint32>(0x12AB34CDu); };
+    z.nahoda = [&] {
+        const double d = draws.front();
+        draws.pop_front();
+        return d;
+    };
+    NastaveniZdrojuID(z);
+    const QString den = QStringLiteral("12AB34CD522007143");
+    insert(den + QStringLiteral("942"), QStringLiteral("Už je"));
+    const QStringList ids = NoveIDDavky(3);
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(s(ids.join(QLatin1Char(','))),
+              s(QStringList{den + QStringLiteral("97"), den + QStringLiteral("98"), den + QStringLiteral("99")}.join(
+                  QLatin1Char(','))));
+    EXPECT_TRUE(draws.empty());
+    EXPECT_TRUE(NoveIDDavky(0).isEmpty());
+}
+
+TEST_F(RecipeRecords, NoveIDDavkyOfOneSecondAreAllDifferent)
+{
+    ZdrojeID z;
+    z.cas = [] { return QDateTime(QDate(2024, 11, 30), QTime(9, 5, 7)); };
+    NastaveniZdrojuID(z); // the program's own random numbers: thousands of one second collide
+    const QStringList ids = NoveIDDavky(5000);
+    ASSERT_EQ(ids.size(), 5000);
+    EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), 5000);
 }
 
 TEST_F(RecipeRecords, SerialFromMachineIdElseTheFileSystem)
