@@ -15,8 +15,6 @@
 
 namespace {
 const QLatin1String kRecipeJson("recipe.json");
-// Lists inside lists deeper than this are no recipe file.
-constexpr int kHloubka = 32;
 
 void odmitnout(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev = {})
 {
@@ -25,30 +23,6 @@ void odmitnout(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const c
     o.nazev = nazev;
     o.duvod = QLatin1String(duvod);
     odmitnuty(std::move(o));
-}
-
-void hledani(const QJsonValue& v, QList<QJsonObject>& recepty, OdkazySchematu& odkazy, int hloubka)
-{
-    if (hloubka > kHloubka)
-        return;
-    if (v.isArray()) {
-        for (const QJsonValue& x : v.toArray())
-            hledani(x, recepty, odkazy, hloubka + 1);
-        return;
-    }
-    if (!v.isObject())
-        return;
-    const QJsonObject o = v.toObject();
-    const QString id = o.value(QLatin1String("@id")).toString();
-    if (!id.isEmpty() && o.size() > 1 && !odkazy.contains(id))
-        odkazy.insert(id, o);
-    if (JeTypSchematu(o, QStringLiteral("Recipe"))) {
-        recepty << o;
-        return;
-    }
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (it.value().isObject() || it.value().isArray())
-            hledani(it.value(), recepty, odkazy, hloubka + 1);
 }
 
 // Files that people and programs write by hand are not always strict JSON: the cleaning the
@@ -345,7 +319,7 @@ int CteniJsonSchematu(const QByteArray& json, const QString& polozka, const Prij
         return -1;
     QList<QJsonObject> recepty;
     OdkazySchematu odkazy;
-    hledani(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), recepty, odkazy, 0);
+    HledaniReceptuSchematu(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), recepty, odkazy);
     for (const QJsonObject& o : std::as_const(recepty)) {
         ReceptZeSouboru r = ReceptZeSouboruSchematu(o, odkazy);
         if (r.recept.nalezen())

@@ -582,3 +582,36 @@ QByteArray BezKoncovychCarek(const QByteArray& json)
     }
     return vysledek;
 }
+
+namespace {
+constexpr int kHloubkaJson = 32;
+
+void hledaniReceptu(const QJsonValue& v, QList<QJsonObject>& recepty, OdkazySchematu& odkazy, int hloubka)
+{
+    if (hloubka > kHloubkaJson)
+        return;
+    if (v.isArray()) {
+        for (const QJsonValue& x : v.toArray())
+            hledaniReceptu(x, recepty, odkazy, hloubka + 1);
+        return;
+    }
+    if (!v.isObject())
+        return;
+    const QJsonObject o = v.toObject();
+    const QString id = o.value(QLatin1String("@id")).toString();
+    if (!id.isEmpty() && o.size() > 1 && !odkazy.contains(id))
+        odkazy.insert(id, o);
+    if (JeTypSchematu(o, QStringLiteral("Recipe"))) {
+        recepty << o;
+        return;
+    }
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.value().isObject() || it.value().isArray())
+            hledaniReceptu(it.value(), recepty, odkazy, hloubka + 1);
+}
+}
+
+void HledaniReceptuSchematu(const QJsonValue& hodnota, QList<QJsonObject>& recepty, OdkazySchematu& odkazy)
+{
+    hledaniReceptu(hodnota, recepty, odkazy, 0);
+}

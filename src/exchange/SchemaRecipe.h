@@ -1,6 +1,8 @@
 #pragma once
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -35,6 +37,11 @@ using OdkazySchematu = QHash<QString, QJsonObject>;
 // addresses resolved against `adresa`); `recipeCategory` and `keywords`.
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa = {},
                                        const OdkazySchematu& odkazy = {});
+
+// Collects every Recipe object of a JSON-LD value (lists, "@graph", objects nested in others) into
+// `recepty`, and every object with an "@id" and more into `odkazy`. Lists and objects nested
+// deeper than 32 levels are no recipe data and are left unread.
+void HledaniReceptuSchematu(const QJsonValue& hodnota, QList<QJsonObject>& recepty, OdkazySchematu& odkazy);
 
 // Whether an object's "@type" (a text or a list, with or without the vocabulary's prefix)
 // names `typ` ("Recipe").

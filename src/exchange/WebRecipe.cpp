@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kHloubka = 32;
-
 QString atribut(const xmlNode* n, const char* jmeno)
 {
     xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(jmeno));
@@ -74,30 +72,6 @@ QJsonDocument cteniJson(const QByteArray& text)
     if (chyba.error == QJsonParseError::NoError)
         return doc;
     return {};
-}
-
-void hledani(const QJsonValue& v, QList<QJsonObject>& recepty, OdkazySchematu& odkazy, int hloubka)
-{
-    if (hloubka > kHloubka)
-        return;
-    if (v.isArray()) {
-        for (const QJsonValue& x : v.toArray())
-            hledani(x, recepty, odkazy, hloubka + 1);
-        return;
-    }
-    if (!v.isObject())
-        return;
-    const QJsonObject o = v.toObject();
-    const QString id = o.value(QLatin1String("@id")).toString();
-    if (!id.isEmpty() && o.size() > 1 && !odkazy.contains(id))
-        odkazy.insert(id, o);
-    if (JeTypSchematu(o, QStringLiteral("Recipe"))) {
-        recepty << o;
-        return;
-    }
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (it.value().isObject() || it.value().isArray())
-            hledani(it.value(), recepty, odkazy, hloubka + 1);
 }
 
 QString typPolozky(const QString& itemtype)
@@ -469,7 +443,7 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     OdkazySchematu odkazy;
     for (const QByteArray& blok : nalezy.jsonLd) {
         const QJsonDocument json = cteniJson(blok);
-        hledani(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()), recepty, odkazy, 0);
+        HledaniReceptuSchematu(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()), recepty, odkazy);
     }
     // The recipe with the most of its parts: pages also describe a recipe only in short (a
     // review's subject, a list of related recipes) beside the full one.
