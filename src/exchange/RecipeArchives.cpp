@@ -11,20 +11,6 @@
 #include <zlib.h>
 
 namespace {
-bool jeSlozka(const QString& nazev, zip_uint8_t system, zip_uint32_t atributy)
-{
-    if (nazev.endsWith(QLatin1Char('/')) || nazev.endsWith(QLatin1Char('\\')))
-        return true;
-    if (system == ZIP_OPSYS_UNIX)
-        return ((atributy >> 16) & S_IFMT) == S_IFDIR;
-    return system == ZIP_OPSYS_DOS && (atributy & 0x10);
-}
-
-bool jeOdkaz(zip_uint8_t system, zip_uint32_t atributy)
-{
-    return system == ZIP_OPSYS_UNIX && ((atributy >> 16) & S_IFMT) == S_IFLNK;
-}
-
 // What an archiver on a Mac adds: resource forks under "__MACOSX/" and "._name" beside files.
 bool jeDoplnekMacu(const QString& cesta)
 {
@@ -71,7 +57,7 @@ bool ClenyZipu::otevrit(const QString& cesta)
         zip_uint32_t atributy = 0;
         zip_file_get_external_attributes(m_archiv.get(), index, 0, &system, &atributy);
         QString nazev = NazevZaznamuZBajtu(QByteArray(surovy), system).normalized(QString::NormalizationForm_C);
-        if (jeSlozka(nazev, system, atributy) || jeOdkaz(system, atributy))
+        if (JeSlozkaVZipu(nazev, system, atributy) || JeOdkazVZipu(system, atributy))
             continue;
         nazev.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (jeDoplnekMacu(nazev) || NazevClenu(nazev).isEmpty())

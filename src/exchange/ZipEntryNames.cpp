@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <zip.h>
 
 namespace {
 constexpr int kSystemDos = 0, kSystemNtfs = 11, kSystemVfat = 14;
@@ -114,4 +116,18 @@ QSet<quint64> ZaznamySNulouVNazvu(const QString& cestaArchivu)
         ++index;
     }
     return nalezene;
+}
+
+bool JeSlozkaVZipu(const QString& nazev, quint8 system, quint32 atributy)
+{
+    if (nazev.endsWith(QLatin1Char('/')) || nazev.endsWith(QLatin1Char('\\')))
+        return true;
+    if (system == ZIP_OPSYS_UNIX)
+        return ((atributy >> 16) & S_IFMT) == S_IFDIR;
+    return system == ZIP_OPSYS_DOS && (atributy & 0x10);
+}
+
+bool JeOdkazVZipu(quint8 system, quint32 atributy)
+{
+    return system == ZIP_OPSYS_UNIX && ((atributy >> 16) & S_IFMT) == S_IFLNK;
 }

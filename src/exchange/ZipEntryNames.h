@@ -20,3 +20,9 @@ ZapisNazvu NazevZaznamuDoZipu(const QString& nazev);
 // The indexes (in central-directory order) of the entries whose stored name holds a NUL byte.
 // The zip library turns such bytes into blanks, which would hide a cut-off name.
 QSet<quint64> ZaznamySNulouVNazvu(const QString& cestaArchivu);
+
+// Whether an entry is a folder (a name ending in a separator, or the folder mark of the system
+// that made it), or a symbolic link made on Unix, by the made-by system and external attributes
+// the zip library reports.
+bool JeSlozkaVZipu(const QString& nazev, quint8 system, quint32 atributy);
+bool JeOdkazVZipu(quint8 system, quint32 atributy);

@@ -66,20 +66,6 @@ QString nazevMetody(zip_uint16_t metoda)
     }
 }
 
-bool jeSlozka(const QString& nazev, zip_uint8_t system, zip_uint32_t atributy)
-{
-    if (nazev.endsWith(QLatin1Char('/')) || nazev.endsWith(QLatin1Char('\\')))
-        return true;
-    if (system == ZIP_OPSYS_UNIX)
-        return ((atributy >> 16) & S_IFMT) == S_IFDIR;
-    return system == ZIP_OPSYS_DOS && (atributy & 0x10);
-}
-
-bool jeOdkaz(zip_uint8_t system, zip_uint32_t atributy)
-{
-    return system == ZIP_OPSYS_UNIX && ((atributy >> 16) & S_IFMT) == S_IFLNK;
-}
-
 // Writes all of `data`; false on a write error.
 bool zapsatVse(int fd, const char* data, qint64 delka)
 {
@@ -270,7 +256,7 @@ qint32 cUnzip::beh(bool seznam)
         zip_uint32_t atributy = 0;
         zip_file_get_external_attributes(archiv.get(), index, 0, &system, &atributy);
         const QString nazev = NazevZaznamuZBajtu(QByteArray(surovy), system);
-        const bool slozka = jeSlozka(nazev, system, atributy);
+        const bool slozka = JeSlozkaVZipu(nazev, system, atributy);
 
         if (seznam) {
             QString soubor = nazev, cesta;
@@ -300,7 +286,7 @@ qint32 cUnzip::beh(bool seznam)
         const QString lomitka = QString(nazev).replace(QLatin1Char('\\'), QLatin1Char('/'));
         QStringList casti = lomitka.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const QString soubor = casti.isEmpty() ? QString() : casti.takeLast();
-        bool pouzitelny = !slozka && !jeOdkaz(system, atributy) && !sNulou.contains(index)
+        bool pouzitelny = !slozka && !JeOdkazVZipu(system, atributy) && !sNulou.contains(index)
                           && !lomitka.startsWith(QLatin1String("__MACOSX/"), Qt::CaseInsensitive)
                           && !casti.contains(QLatin1String("__MACOSX"), Qt::CaseInsensitive) && JeHolyNazevSouboru(soubor)
                           && !soubor.startsWith(QLatin1String("._"));
