@@ -90,6 +90,20 @@ struct Polozka {
     bool nadpis = false;
 };
 
+// The amount's 7 columns hold only digits, blanks and "/", ".", "-"; `cislo` tells whether a digit
+// stands among them.
+bool sloupecMnozstvi(QStringView s, bool* cislo)
+{
+    for (int i = 0; i < 7; ++i) {
+        const QChar c = s[i];
+        if (cislice(c))
+            *cislo = true;
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
+}
+
 // One column cut as the format lays it out: amount (7), blank, unit code (2), blank, text. False
 // when the column does not have that shape.
 bool presnySloupec(QStringView s, Polozka* p)
@@ -97,13 +111,8 @@ bool presnySloupec(QStringView s, Polozka* p)
     if (s.size() < 11 || s[7] != QLatin1Char(' ') || s[10] != QLatin1Char(' '))
         return false;
     bool cislo = false;
-    for (int i = 0; i < 7; ++i) {
-        const QChar c = s[i];
-        if (cislice(c))
-            cislo = true;
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char('.') && c != QLatin1Char('-'))
-            return false;
-    }
+    if (!sloupecMnozstvi(s, &cislo))
+        return false;
     const QStringView kod = oriznuti(s.mid(8, 2));
     if (!kod.isEmpty() && !kodJednotky(kod))
         return false;
@@ -305,13 +314,8 @@ bool posunutySloupec(QStringView s)
     if (s.size() < 10 || s[6] == QLatin1Char(' ') || s[7] != QLatin1Char(' '))
         return false;
     bool cislo = false;
-    for (int i = 0; i < 7; ++i) {
-        const QChar c = s[i];
-        if (cislice(c))
-            cislo = true;
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('/') && c != QLatin1Char('.') && c != QLatin1Char('-'))
-            return false;
-    }
+    if (!sloupecMnozstvi(s, &cislo))
+        return false;
     qsizetype k = 8;
     while (k < s.size() && s[k] != QLatin1Char(' '))
         ++k;

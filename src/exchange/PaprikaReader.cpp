@@ -26,15 +26,6 @@ bool jeGzip(const QByteArray& data)
 {
     return data.size() >= 2 && static_cast<uchar>(data[0]) == 0x1f && static_cast<uchar>(data[1]) == 0x8b;
 }
-
-void odmitnout(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev = {})
-{
-    OdmitnutyZaznam o;
-    o.polozka = NazevClenu(polozka);
-    o.nazev = nazev;
-    o.duvod = QLatin1String(duvod);
-    odmitnuty(std::move(o));
-}
 }
 
 bool JePaprika(const QByteArray& zacatek, const QString& nazevSouboru)
@@ -107,22 +98,22 @@ bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const P
     case Rozbaleni::Rozbaleno:
         break;
     case Rozbaleni::PrilisVelky:
-        odmitnout(odmitnuty, polozka, kDuvodVelky);
+        OdmitnutiClenu(odmitnuty, polozka, kDuvodVelky);
         return false;
     case Rozbaleni::NeniGzip:
     case Rozbaleni::Poskozeny:
-        odmitnout(odmitnuty, polozka, kDuvodGzip);
+        OdmitnutiClenu(odmitnuty, polozka, kDuvodGzip);
         return false;
     }
     QJsonParseError chyba;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &chyba);
     if (chyba.error != QJsonParseError::NoError || !doc.isObject()) {
-        odmitnout(odmitnuty, polozka, kDuvodJson);
+        OdmitnutiClenu(odmitnuty, polozka, kDuvodJson);
         return false;
     }
     ReceptZeSouboru r = ReceptPaprika(doc.object(), polozka);
     if (!r.recept.nalezen()) {
-        odmitnout(odmitnuty, polozka, kDuvodBezNazvu);
+        OdmitnutiClenu(odmitnuty, polozka, kDuvodBezNazvu);
         return false;
     }
     recept(std::move(r));
@@ -137,7 +128,7 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
     const QByteArray zacatek = soubor.read(4);
     if (jeGzip(zacatek)) {
         if (soubor.size() > kNejvetsiZaznamPaprika) {
-            odmitnout(odmitnuty, cesta, kDuvodVelky);
+            OdmitnutiClenu(odmitnuty, cesta, kDuvodVelky);
             return StavCteni::Precteno;
         }
         soubor.seek(0);
@@ -162,11 +153,11 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
             CteniZaznamuPaprika(data, clen.cesta, recept, odmitnuty);
             break;
         case ClenyZipu::Cteni::PrilisVelky:
-            odmitnout(odmitnuty, clen.cesta, kDuvodVelky);
+            OdmitnutiClenu(odmitnuty, clen.cesta, kDuvodVelky);
             break;
         case ClenyZipu::Cteni::Poskozeny:
         case ClenyZipu::Cteni::Nepodporovany:
-            odmitnout(odmitnuty, clen.cesta, kDuvodClenZipu);
+            OdmitnutiClenu(odmitnuty, clen.cesta, kDuvodClenZipu);
             break;
         }
     }

@@ -203,3 +203,12 @@ QString NazevClenu(const QString& cesta)
     const qsizetype lomitko = qMax(cesta.lastIndexOf(QLatin1Char('/')), cesta.lastIndexOf(QLatin1Char('\\')));
     return cesta.mid(lomitko + 1);
 }
+
+void OdmitnutiClenu(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev)
+{
+    OdmitnutyZaznam o;
+    o.polozka = NazevClenu(polozka);
+    o.nazev = nazev;
+    o.duvod = QLatin1String(duvod);
+    odmitnuty(std::move(o));
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "exchange/RecipeFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -68,3 +70,6 @@ QString PriponaObrazku(const QByteArray& data);
 
 // The file-name part of an archive member's path ("/" or "\" between folders).
 QString NazevClenu(const QString& cesta);
+// Hands over a refused record of member `polozka` (its name through NazevClenu), with the
+// reason code and the title when it was read.
+void OdmitnutiClenu(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev = {});

@@ -16,15 +16,6 @@
 namespace {
 const QLatin1String kRecipeJson("recipe.json");
 
-void odmitnout(const PrijemOdmitnuti& odmitnuty, const QString& polozka, const char* duvod, const QString& nazev = {})
-{
-    OdmitnutyZaznam o;
-    o.polozka = NazevClenu(polozka);
-    o.nazev = nazev;
-    o.duvod = QLatin1String(duvod);
-    odmitnuty(std::move(o));
-}
-
 // Files that people and programs write by hand are not always strict JSON: the cleaning the
 // web reader does for pages' blocks, then without trailing commas.
 bool cteniJson(const QByteArray& text, QJsonDocument& doc)
@@ -105,9 +96,9 @@ void receptSlozky(const QByteArray& json, const QString& slozka, const std::func
         },
         odmitnuty);
     if (pocet < 0)
-        odmitnout(odmitnuty, slozka, kDuvodSchemaJson);
+        OdmitnutiClenu(odmitnuty, slozka, kDuvodSchemaJson);
     else if (pocet == 0)
-        odmitnout(odmitnuty, slozka, kDuvodSchemaRecept);
+        OdmitnutiClenu(odmitnuty, slozka, kDuvodSchemaRecept);
 }
 
 // A file of a folder, refused when it is larger than `nejvice`.
@@ -144,8 +135,8 @@ bool jednaSlozka(const QDir& dir, const PrijemReceptu& recept, const PrijemOdmit
     const QString slozka = slozeny(dir.dirName());
     QByteArray data;
     if (!cteniSouboru(dir.filePath(json), kNejvetsiJsonSchematu, data)) {
-        odmitnout(odmitnuty, slozka,
-                  QFileInfo(dir.filePath(json)).size() > kNejvetsiJsonSchematu ? kDuvodSchemaVelky : kDuvodSchemaClen);
+        OdmitnutiClenu(odmitnuty, slozka,
+                       QFileInfo(dir.filePath(json)).size() > kNejvetsiJsonSchematu ? kDuvodSchemaVelky : kDuvodSchemaClen);
         return true;
     }
     const qsizetype vybrany = vyberObrazku(obrazky);
@@ -218,11 +209,11 @@ StavCteni cteniZipu(const QString& cesta, const PrijemReceptu& recept, const Pri
         case ClenyZipu::Cteni::Precteno:
             break;
         case ClenyZipu::Cteni::PrilisVelky:
-            odmitnout(odmitnuty, polozka, kDuvodSchemaVelky);
+            OdmitnutiClenu(odmitnuty, polozka, kDuvodSchemaVelky);
             continue;
         case ClenyZipu::Cteni::Poskozeny:
         case ClenyZipu::Cteni::Nepodporovany:
-            odmitnout(odmitnuty, polozka, kDuvodSchemaClen);
+            OdmitnutiClenu(odmitnuty, polozka, kDuvodSchemaClen);
             continue;
         }
         QStringList nazvy;
@@ -299,13 +290,13 @@ StavCteni CteniSchematu(const QString& cesta, const QString&, const PrijemRecept
     }
     const QString nazev = slozeny(info.fileName());
     if (soubor.size() > kNejvetsiJsonSchematu) {
-        odmitnout(odmitnuty, nazev, kDuvodSchemaVelky);
+        OdmitnutiClenu(odmitnuty, nazev, kDuvodSchemaVelky);
         return StavCteni::Precteno;
     }
     soubor.seek(0);
     const int pocet = CteniJsonSchematu(soubor.readAll(), nazev, recept, odmitnuty);
     if (pocet < 0) {
-        odmitnout(odmitnuty, nazev, kDuvodSchemaJson);
+        OdmitnutiClenu(odmitnuty, nazev, kDuvodSchemaJson);
         return StavCteni::Precteno;
     }
     return pocet == 0 ? StavCteni::JinyFormat : StavCteni::Precteno;
@@ -325,7 +316,7 @@ int CteniJsonSchematu(const QByteArray& json, const QString& polozka, const Prij
         if (r.recept.nalezen())
             recept(std::move(r));
         else
-            odmitnout(odmitnuty, polozka, kDuvodSchemaNazev);
+            OdmitnutiClenu(odmitnuty, polozka, kDuvodSchemaNazev);
     }
     return static_cast<int>(recepty.size());
 }
