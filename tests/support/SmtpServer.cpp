@@ -198,7 +198,20 @@ bool SmtpServer::start(const Options& options)
             return false;
         }
     }
-    m_port = options.port > 0 ? options.port : FreeLocalPort();
+    // A free port can be taken by another test between the look and the server's bind: then
+    // the server tries again on another one.
+    for (int attempt = 0;; ++attempt) {
+        m_port = options.port > 0 ? options.port : FreeLocalPort();
+        if (launch(options) || options.port > 0 || attempt == 4 || !m_error.contains(QLatin1String("already in use")))
+            return m_error.isEmpty();
+    }
+}
+
+bool SmtpServer::launch(const Options& options)
+{
+    m_error.clear();
+    const QString root = m_dir.path();
+    const QString mail = root + QStringLiteral("/mail");
     QJsonObject cfg{{QStringLiteral("folder"), mail},
                     {QStringLiteral("port"), m_port},
                     {QStringLiteral("tls"), options.tls == Tls::StartTls   ? QStringLiteral("starttls")
@@ -229,6 +242,8 @@ bool SmtpServer::start(const Options& options)
         if (output.contains("READY") && accepts(m_port))
             return true;
     }
+    output += m_process.readAll();
+    stop();
     m_error = QStringLiteral("the SMTP server did not come up: ") + QString::fromLocal8Bit(output);
     return false;
 }

@@ -76,6 +76,7 @@ public:
 
 private:
     ReceivedMail parse(const QString& base) const;
+    bool launch(const Options& options);
 
     QTemporaryDir m_dir;
     QProcess m_process;
