@@ -156,6 +156,19 @@ inline QString CollectionFolder(int recipes)
             if (!built || !indexed.open(QIODevice::WriteOnly))
                 return QString();
         }
+        // And the small indexes of the search's other tests, which the program makes between
+        // events after its file check.
+        if (!QFileInfo::exists(folder + QStringLiteral("/test-indexed"))) {
+            SetProgramFolder(folder);
+            OtevreniDatabaze();
+            QString error;
+            const bool built = Spojeni() && SearchIndex::EnsureTestIndexes(*Spojeni(), &error);
+            UzavreniDatabaze();
+            SetProgramFolder(QString());
+            QFile indexed(folder + QStringLiteral("/test-indexed"));
+            if (!built || !indexed.open(QIODevice::WriteOnly))
+                return QString();
+        }
         return folder;
     }
     const QString database = folder + QStringLiteral("/data.dnk");

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 struct Collection {
@@ -96,6 +99,17 @@ void BM_FirstSearchColdFile(benchmark::State& state)
     state.counters["recipes"] = static_cast<double>(collection().all());
 }
 
+// The kind of a later search, for the mean time of each kind.
+const char* kindOf(const bench::Search& s)
+{
+    if (*s.zakazane)
+        return "ms_forbidden";
+    if (s.kategorie > 0)
+        return "ms_category";
+    const std::string words = std::string(s.nazev) + s.suroviny;
+    return words.find(' ') != std::string::npos ? "ms_two_words" : "ms_one_word";
+}
+
 // Later searches in one program: each iteration the next of the different searches.
 void BM_LaterSearches(benchmark::State& state)
 {
@@ -105,15 +119,24 @@ void BM_LaterSearches(benchmark::State& state)
     const std::vector<bench::Search>& searches = bench::LaterSearches();
     double slowest = 0, load = 0;
     size_t next = 0;
+    std::map<std::string, std::pair<double, int>> kinds; // kind -> total ms, searches
     const double cpuBefore = p.cpuMs();
     for (auto _ : state) {
         double ms = 0;
-        if (!search(state, p, searches[next++ % searches.size()], &ms))
+        const bench::Search& s = searches[next++ % searches.size()];
+        if (!search(state, p, s, &ms))
             return;
         state.SetIterationTime(ms / 1000.0);
         slowest = std::max(slowest, ms);
         load += bench::LoadAverage();
+        auto& [total, n] = kinds[kindOf(s)];
+        total += ms;
+        ++n;
+        if (qEnvironmentVariableIsSet("MORVELINA_BENCH_EACH"))
+            std::fprintf(stderr, "%8.1f ms  %s", ms, s.line().c_str());
     }
+    for (const auto& [kind, sum] : kinds)
+        state.counters[kind] = sum.first / sum.second;
     state.counters["slowest_ms"] = slowest;
     state.counters["program_cpu_ms"] = (p.cpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["searches"] = static_cast<double>(searches.size());

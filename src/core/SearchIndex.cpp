@@ -1,8 +1,11 @@
+#include "core/Database.h"
 #include "core/SearchIndex.h"
+#include "core/SearchIndexParse.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
 #include <QByteArray>
+#include <QList>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -324,9 +327,36 @@ bool Build(SqlConnection& connection, const std::function<void(qint64, qint64)>&
 
 bool Ensure(SqlConnection& connection, const std::function<void(qint64, qint64)>& progress, QString* error)
 {
-    if (Ready(connection))
-        return true;
-    return Build(connection, progress, error);
+    if (!Ready(connection) && !Build(connection, progress, error))
+        return false;
+    return EnsureTestIndexes(connection, error);
 }
 
+// An index per text column of the recipes whose text there is NULL (most have none), and one of
+// the time a recipe takes. SQLite keeps them in step with every write.
+bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done)
+{
+    QList<QByteArray> statements;
+    for (const char* column : Parse::kIndexed)
+        statements << QByteArray("CREATE INDEX HledaniBez") + column + " ON Recepty(Kategorie) WHERE " + column + " IS NULL";
+    // The time's index holds the rows under a condition no other query states, so that only Hits
+    // reads it: a range over the whole collection reads faster from the table than through it.
+    statements << QByteArray("CREATE INDEX HledaniCas ON Recepty(CasovaNarocnost) WHERE ") + Parse::kTimeIndexed;
+    for (const QByteArray& sql : std::as_const(statements)) {
+        const QByteArray name = sql.split(' ').at(2);
+        SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=")
+                                   + LiteralSQL(QString::fromLatin1(name)));
+        if (q.next())
+            continue;
+        if (!exec(connection.handle(), sql.constData(), error))
+            return false;
+        if (done) {
+            *done = false;
+            return true;
+        }
+    }
+    if (done)
+        *done = true;
+    return true;
+}
 }

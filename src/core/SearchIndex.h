@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 class SqlConnection;
@@ -66,5 +68,58 @@ bool RebuildForMainConnection();
 // can narrow them ("(rowid IN (...) OR waiting) AND (condition)"), otherwise `condition`
 // unchanged. The rows found are exactly those of `condition`.
 QString Narrowed(SqlConnection& connection, const QString& condition);
+
+// What tells whether a file changed since: the rows its connection wrote, and the commits of
+// other connections.
+struct FileStamp {
+    const void* connection = nullptr;
+    quint64 serial = 0;
+    qint64 changes = -1;
+    qint64 dataVersion = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(SqlConnection& connection);
+
+// Recipes by their row numbers (rowid), one bit each.
+class RowSet {
+public:
+    RowSet() = default;
+    // Room for the row numbers below `size`.
+    explicit RowSet(qint64 size) : m_bits(static_cast<size_t>((size + 63) / 64)), m_size(size) { }
+    qint64 size() const { return m_size; }
+    bool has(qint64 row) const
+    {
+        return row >= 0 && row < m_size && ((m_bits[static_cast<size_t>(row >> 6)] >> (row & 63)) & 1u) != 0;
+    }
+    // Row numbers outside the room are left out.
+    void add(qint64 row)
+    {
+        if (row >= 0 && row < m_size)
+            m_bits[static_cast<size_t>(row >> 6)] |= quint64(1) << (row & 63);
+    }
+    void intersect(const RowSet& other);
+    void unite(const RowSet& other);
+    void remove(const RowSet& other);
+    qint64 count() const;
+
+private:
+    std::vector<quint64> m_bits;
+    qint64 m_size = 0;
+};
+
+// The recipes `condition` (as for Narrowed) finds, worked out from the word index and the small
+// indexes of table Recepty without reading a recipe's texts: the word tests the index answers
+// exactly, and tests on the list's own columns (category, rating, dates and the like). False
+// when the condition has a test of another kind; the caller then runs the condition itself.
+// Waiting recipes are tested by the condition itself. The sets of the tests on the list's own
+// columns are kept for the next searches while the file stays unchanged.
+bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows);
+
+// The small indexes through which Hits answers a search's other tests without reading the
+// recipes: the recipes whose texts are empty (NULL), which a forbidden word must leave out, and
+// the time a recipe takes, which the search window always tests. Made on a file that lacks them
+// (a full read of the table each); false when one could not be made.
+// `done`: given, one index at most is made per call, and it tells whether all are there now.
+bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done = nullptr);
 
 }

@@ -91,6 +91,29 @@ void slice()
     showProgress();
     QTimer::singleShot(0, slice);
 }
+
+// A file of an earlier build gets the indexes of the search's other tests between events, one at
+// a time (each reads the table once), when the file may be written.
+void ensureTestIndexesLater()
+{
+    QTimer::singleShot(0, [] {
+        bool later = false;
+        SqlConnection* db = Spojeni();
+        if (!db)
+            return;
+        if (!mayWrite(&later)) {
+            if (later)
+                QTimer::singleShot(500, [] { ensureTestIndexesLater(); });
+            return;
+        }
+        QString why;
+        bool done = false;
+        if (!EnsureTestIndexes(*db, &why, &done))
+            qWarning("the indexes of the search's other tests could not be made: %s", qUtf8Printable(why));
+        else if (!done)
+            ensureTestIndexesLater();
+    });
+}
 }
 
 void ScheduleCatchUp()
@@ -128,6 +151,7 @@ void EnsureForMainConnection()
     }
     if (Waiting(*db) > 0)
         ScheduleCatchUp();
+    ensureTestIndexesLater();
 }
 
 bool RebuildForMainConnection()

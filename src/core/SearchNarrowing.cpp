@@ -6,6 +6,7 @@
 // of, so "narrowing AND condition" finds exactly the rows of the condition.
 #include "core/Database.h"
 #include "core/SearchIndex.h"
+#include "core/SearchIndexParse.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -22,83 +23,12 @@
 namespace SearchIndex {
 namespace {
 
-struct Token {
-    enum Kind { Word, Number, String, Open, Close, Other } kind;
-    QString text;               // a string's value without quotes
-    qsizetype from = 0, to = 0; // where it stands in the condition
-};
-
-// Splits the condition into tokens; nullopt for text that is no plain condition.
-std::optional<QList<Token>> tokens(const QString& sql)
-{
-    QList<Token> out;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('\'')) {
-            const qsizetype start = i;
-            QString value;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    return std::nullopt; // an unclosed literal
-                if (sql.at(i) == QLatin1Char('\'')) {
-                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += sql.at(i++);
-            }
-            out.append({Token::String, value, start, i});
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            const qsizetype s = i;
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
-                ++i;
-            out.append({Token::Word, sql.mid(s, i - s), s, i});
-        } else if (c.isDigit()) {
-            const qsizetype s = i;
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
-                ++i;
-            out.append({Token::Number, sql.mid(s, i - s), s, i});
-        } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            out.append({c == QLatin1Char('(') ? Token::Open : Token::Close, QString(c), i, i + 1});
-            ++i;
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`') || c == QLatin1Char(';')
-                   || c == QLatin1Char('-') || c == QLatin1Char('/')) {
-            return std::nullopt; // quoted names, comments, a second statement: left as they are
-        } else {
-            out.append({Token::Other, QString(c), i, i + 1});
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool is(const Token& t, const char* keyword)
-{
-    return t.kind == Token::Word && t.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
-}
-
-// Words of SQL whose expressions may hold an AND or OR of their own.
-bool forbidden(const Token& t)
-{
-    for (const char* k : {"CASE", "WHEN", "THEN", "ELSE", "END", "SELECT", "EXISTS", "ESCAPE", "COLLATE"})
-        if (is(t, k))
-            return true;
-    return false;
-}
+using Parse::Is;
+using Parse::Token;
 
 // From this share of the collection on (in per cent), candidates are read faster in order from
 // the smallest index than one by one from the table.
 constexpr qint64 kScanFromPercent = 4;
-
-const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};
 
 struct Replacement {
     qsizetype from, to;
@@ -148,7 +78,7 @@ private:
     {
         if (!conjunction(out))
             return false;
-        while (!atEnd() && is(m_t[m_i], "OR")) {
+        while (!atEnd() && Is(m_t[m_i], "OR")) {
             ++m_i;
             QString right;
             if (!conjunction(&right))
@@ -168,7 +98,7 @@ private:
     {
         if (!operand(out))
             return false;
-        while (!atEnd() && is(m_t[m_i], "AND")) {
+        while (!atEnd() && Is(m_t[m_i], "AND")) {
             ++m_i;
             QString right;
             if (!operand(&right))
@@ -195,7 +125,7 @@ private:
                 return false;
             ++m_i;
             // "(a) = 1" and the like: not a condition of the kind read here.
-            if (!atEnd() && m_t[m_i].kind != Token::Close && !is(m_t[m_i], "AND") && !is(m_t[m_i], "OR"))
+            if (!atEnd() && m_t[m_i].kind != Token::Close && !Is(m_t[m_i], "AND") && !Is(m_t[m_i], "OR"))
                 return false;
             *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
             m_estimates.insert(*out, estimate(inner));
@@ -208,7 +138,7 @@ private:
         bool between = false;
         for (; !atEnd(); ++m_i) {
             const Token& t = m_t[m_i];
-            if (forbidden(t))
+            if (Parse::Forbidden(t))
                 return false;
             if (t.kind == Token::Open) {
                 ++depth;
@@ -216,11 +146,11 @@ private:
                 if (depth == 0)
                     break;
                 --depth;
-            } else if (depth == 0 && is(t, "BETWEEN")) {
+            } else if (depth == 0 && Is(t, "BETWEEN")) {
                 between = true;
-            } else if (depth == 0 && is(t, "AND") && between) {
+            } else if (depth == 0 && Is(t, "AND") && between) {
                 between = false;
-            } else if (depth == 0 && (is(t, "AND") || is(t, "OR"))) {
+            } else if (depth == 0 && (Is(t, "AND") || Is(t, "OR"))) {
                 break;
             }
         }
@@ -228,10 +158,10 @@ private:
             return false;
         out->clear();
         bool exact = false;
-        if (m_i - start == 3 && m_t[start].kind == Token::Word && is(m_t[start + 1], "LIKE")
+        if (m_i - start == 3 && m_t[start].kind == Token::Word && Is(m_t[start + 1], "LIKE")
             && m_t[start + 2].kind == Token::String)
-            for (const char* column : kIndexed)
-                if (is(m_t[start], column))
+            for (const char* column : Parse::kIndexed)
+                if (Is(m_t[start], column))
                     *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text, &exact);
         if (exact) {
             // The index answers this test for every indexed recipe: only waiting ones read the text.
@@ -244,8 +174,8 @@ private:
             return true;
         }
         for (qsizetype k = start; k < m_i; ++k)
-            for (const char* column : kIndexed)
-                if (is(m_t[k], column))
+            for (const char* column : Parse::kIndexed)
+                if (Is(m_t[k], column))
                     ++m_textTestsLeft;
         return true;
     }
@@ -308,44 +238,12 @@ private:
 
     QString wordPart(QLatin1String column, std::string_view piece, bool boundedBefore, bool boundedAfter)
     {
-        std::string like;
-        if (!boundedBefore)
-            like += '%';
-        like.append(piece);
-        if (!boundedAfter)
-            like += '%';
-        sqlite3* db = m_db.handle();
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT Slovo FROM HledaniSlova WHERE Slovo LIKE ?1 LIMIT "
-                               + QByteArray::number(kMaxWordsPerPart + 1);
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return QString();
-        }
-        sqlite3_bind_text(st, 1, like.data(), static_cast<int>(like.size()), SQLITE_STATIC);
         QStringList terms;
-        bool usable = true;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const QByteArray word(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-            const QString text = QString::fromUtf8(word);
-            if (terms.size() >= kMaxWordsPerPart || text.toUtf8() != word) {
-                usable = false; // too common a part, or a word the full-text query cannot spell
-                break;
-            }
-            // Words are letters and digits only, in small letters: never one of the query's operators.
-            terms << column + QLatin1Char(':') + text;
-        }
-        sqlite3_finalize(st);
-        if (!usable || (rc != SQLITE_DONE && rc != SQLITE_ROW))
+        if (!Parse::Terms(m_db, column, piece, boundedBefore, boundedAfter, &terms))
             return QString();
         if (terms.isEmpty())
             return QStringLiteral("0");
-        // The full-text engine limits the depth of one query: at most 64 alternatives in each.
-        QStringList selects;
-        for (qsizetype k = 0; k < terms.size(); k += 64)
-            selects << QStringLiteral("SELECT docid FROM HledaniText WHERE HledaniText MATCH ")
-                           + LiteralSQL(terms.mid(k, 64).join(QStringLiteral(" OR ")));
+        const QStringList selects = Parse::TermQueries(terms);
         const QString candidates = selects.join(QStringLiteral(" UNION "));
         qint64 n = kMany;
         {
@@ -376,7 +274,7 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
 {
     if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
         return condition;
-    const std::optional<QList<Token>> t = tokens(condition);
+    const std::optional<QList<Token>> t = Parse::Tokens(condition);
     if (!t || !Ready(connection))
         return condition;
     // Recipes whose words are not indexed yet are candidates of every search.

@@ -288,9 +288,17 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     QString keySql = QStringLiteral("SELECT ID");
     if (sortHere)
         keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
+    // The full list keeps its order with each recipe's row number, for the searches after it.
+    const bool keepOrder = condition.isEmpty();
+    const int rowidColumn = sortHere ? 2 : 1;
+    if (keepOrder)
+        keySql += QStringLiteral(",rowid");
     keySql += QStringLiteral(" FROM Recepty");
-    // The word index narrows the rows the condition is tested on; the rows found stay the same.
-    if (!condition.isEmpty())
+    // A search the word index answers whole is picked out of the full list's order; otherwise the
+    // index narrows the rows the condition is tested on. The rows found stay the same.
+    SearchIndex::RowSet hits;
+    const bool picked = !keepOrder && m_order.holds(*db, sortColumn, direction) && SearchIndex::Hits(*db, condition, &hits);
+    if (!condition.isEmpty() && !picked)
         keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
     if (!sortHere && !sortColumn.isEmpty()) {
         const QString full = listStatement(QString(), sortColumn, direction);
@@ -319,8 +327,26 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     } else if (sortHere) {
         numbers.reserve(static_cast<size_t>(estimate));
     }
-    SqlQuery q(*db, withoutDateIndex(keySql));
+    std::vector<qint64> rowids;
+    if (picked) {
+        // The search's recipes in the full list's order: no row read, nothing sorted.
+        m_order.pick(hits, [&](QByteArrayView id) {
+            IdRef ref;
+            if (!id.isEmpty() && idBytes.size() + static_cast<size_t>(id.size()) < 0xFFFFFFFFu) {
+                ref.offset = static_cast<quint32>(idBytes.size());
+                ref.size = static_cast<quint32>(id.size());
+                idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
+            }
+            rowIds.push_back(static_cast<quint32>(ids.size()));
+            ids.push_back(ref);
+        });
+    } else if (keepOrder) {
+        rowids.reserve(static_cast<size_t>(estimate));
+    }
+    SqlQuery q(*db, picked ? QStringLiteral("SELECT 1 WHERE 0") : withoutDateIndex(keySql));
     while (q.next()) {
+        if (keepOrder)
+            rowids.push_back(q.integer(rowidColumn));
         IdRef ref;
         QByteArray number;
         QByteArrayView id = q.utf8(0);
@@ -346,7 +372,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         DatabaseDamage::ReportFailure(q.failure());
         return false;
     }
-    if (sortHere) {
+    if (sortHere && !picked) {
         std::vector<quint32> order;
         if (textSort) {
             order = czechOrder(texts, descending);
@@ -358,6 +384,11 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
             });
         }
         rowIds = std::move(order); // IDs were numbered in the order read
+    }
+    if (keepOrder) {
+        m_order.start(*db, sortColumn, direction, rowIds.size());
+        for (const quint32 k : rowIds)
+            m_order.add(rowids[k], QByteArrayView(idBytes.data() + ids[k].offset, static_cast<qsizetype>(ids[k].size)));
     }
     const bool large = m_rows.size() >= 10000 || rowIds.size() >= 10000;
     beginResetModel();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include "mainwindow/RecipeListOrder.h"
 #include <QColor>
 #include <QIcon>
 #include <QHash>
@@ -129,4 +130,5 @@ private:
     bool m_bulk = false;
     bool m_rowsAdded = false; // rows given IDs since the list: the condition may not hold for them
     int m_placeholders = 0;
+    RecipeListOrder m_order; // the last full list's order, for the searches after it
 };

@@ -1,0 +1,335 @@
+// The recipes a search condition finds, as sets of row numbers, without reading the recipes'
+// texts. The condition is read as SQL, as the narrowing reads it: conditions joined by AND and
+// OR, in parentheses or not. A test "column LIKE '%word%'" on an indexed text column is the set
+// of recipes the word index gives for it; "column NOT LIKE '%word%'" is every recipe less those
+// and less the recipes whose column is empty (NULL: the test is not true of them either). A test
+// on the list's own columns (category, rating, time, dates, ID) runs on its own, through their
+// indexes. Only AND and OR join the tests, so a row is found when the tests' sets say so.
+#include "core/Database.h"
+#include "core/SearchIndex.h"
+#include "core/SearchIndexParse.h"
+#include "core/SqlConnection.h"
+
+#include <QHash>
+#include <QList>
+#include <bit>
+#include <optional>
+#include <sqlite3.h>
+
+namespace SearchIndex {
+
+void RowSet::intersect(const RowSet& other)
+{
+    for (size_t i = 0; i < m_bits.size(); ++i)
+        m_bits[i] &= i < other.m_bits.size() ? other.m_bits[i] : 0;
+}
+
+void RowSet::unite(const RowSet& other)
+{
+    for (size_t i = 0; i < m_bits.size() && i < other.m_bits.size(); ++i)
+        m_bits[i] |= other.m_bits[i];
+}
+
+void RowSet::remove(const RowSet& other)
+{
+    for (size_t i = 0; i < m_bits.size() && i < other.m_bits.size(); ++i)
+        m_bits[i] &= ~other.m_bits[i];
+}
+
+qint64 RowSet::count() const
+{
+    qint64 n = 0;
+    for (quint64 w : m_bits)
+        n += std::popcount(w);
+    return n;
+}
+
+FileStamp StampOf(SqlConnection& connection)
+{
+    FileStamp s;
+    s.connection = &connection;
+    s.serial = connection.serial();
+    s.changes = sqlite3_total_changes(connection.handle());
+    SqlQuery q(connection, QStringLiteral("PRAGMA data_version"));
+    s.dataVersion = q.next() ? q.integer(0) : -2;
+    return s;
+}
+
+namespace {
+using Parse::Is;
+using Parse::Token;
+
+// Beyond this many row numbers (a file whose numbers were given by hand) the sets cost too much.
+constexpr qint64 kMostRows = qint64(1) << 28;
+
+// Words a test on the list's own columns may hold: the columns that the small indexes of table
+// Recepty hold, and the operators the search conditions use.
+const char* const kListWords[] = {"ID",         "Kategorie", "CasovaNarocnost",
+                                  "Narocnost",  "Puvod",     "Obrazek",
+                                  "Vyzkouseno", "Hodnoceni", "Datum",
+                                  "BETWEEN",    "AND",       "OR",
+                                  "NOT",        "IN",        "IS",
+                                  "NULL",       "LIKE"};
+
+QString emptyIndexName(const char* column)
+{
+    return QStringLiteral("HledaniBez") + QLatin1String(column);
+}
+
+// The sets of the tests on the list's own columns and of every recipe, by their statements: a
+// search window's time and date ranges and categories come again and again.
+struct KeptSets {
+    FileStamp stamp;
+    QHash<QString, RowSet> sets;
+};
+KeptSets& kept()
+{
+    static KeptSets k;
+    return k;
+}
+constexpr qsizetype kMostKeptSets = 32;
+
+// Adds the row numbers the statement gives (its first column); false when it does not run.
+bool collect(SqlConnection& connection, const QString& sql, RowSet* rows)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), text.constData(), static_cast<int>(text.size()), &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows->add(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// The set of a statement's row numbers, kept for the next searches while the file is unchanged.
+bool keptOrCollect(SqlConnection& connection, const FileStamp& stamp, const QString& sql, RowSet* rows)
+{
+    KeptSets& k = kept();
+    if (k.stamp != stamp) {
+        k.sets.clear();
+        k.stamp = stamp;
+    }
+    if (auto it = k.sets.constFind(sql); it != k.sets.cend() && it->size() == rows->size()) {
+        *rows = *it;
+        return true;
+    }
+    if (!collect(connection, sql, rows))
+        return false;
+    if (k.sets.size() >= kMostKeptSets)
+        k.sets.clear();
+    k.sets.insert(sql, *rows);
+    return true;
+}
+
+class Evaluator {
+public:
+    Evaluator(SqlConnection& connection, const QList<Token>& tokens, const QString& condition, qint64 size)
+        : m_db(connection), m_t(tokens), m_condition(condition), m_size(size), m_stamp(StampOf(connection))
+    {
+    }
+
+    bool run(RowSet* out) { return expression(out) && m_i == m_t.size(); }
+
+private:
+    SqlConnection& m_db;
+    const QList<Token>& m_t;
+    const QString& m_condition;
+    qint64 m_size;
+    FileStamp m_stamp;
+    qsizetype m_i = 0;
+    std::optional<RowSet> m_all;
+    QHash<QString, RowSet> m_empty; // column -> recipes whose text there is NULL
+
+    bool atEnd() const { return m_i >= m_t.size(); }
+
+    bool expression(RowSet* out)
+    {
+        if (!conjunction(out))
+            return false;
+        while (!atEnd() && Is(m_t[m_i], "OR")) {
+            ++m_i;
+            RowSet right;
+            if (!conjunction(&right))
+                return false;
+            out->unite(right);
+        }
+        return true;
+    }
+
+    bool conjunction(RowSet* out)
+    {
+        if (!operand(out))
+            return false;
+        while (!atEnd() && Is(m_t[m_i], "AND")) {
+            ++m_i;
+            RowSet right;
+            if (!operand(&right))
+                return false;
+            out->intersect(right);
+        }
+        return true;
+    }
+
+    bool operand(RowSet* out)
+    {
+        if (atEnd())
+            return false;
+        if (m_t[m_i].kind == Token::Open) {
+            ++m_i;
+            if (!expression(out) || atEnd() || m_t[m_i].kind != Token::Close)
+                return false;
+            ++m_i;
+            // "(a) = 1" and the like: not a condition of the kind read here.
+            return atEnd() || m_t[m_i].kind == Token::Close || Is(m_t[m_i], "AND") || Is(m_t[m_i], "OR");
+        }
+        // A simple test: tokens up to the next AND or OR outside parentheses (the AND of a
+        // BETWEEN belongs to it).
+        const qsizetype start = m_i;
+        int depth = 0;
+        bool between = false;
+        for (; !atEnd(); ++m_i) {
+            const Token& t = m_t[m_i];
+            if (Parse::Forbidden(t))
+                return false;
+            if (t.kind == Token::Open) {
+                ++depth;
+            } else if (t.kind == Token::Close) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && Is(t, "BETWEEN")) {
+                between = true;
+            } else if (depth == 0 && Is(t, "AND") && between) {
+                between = false;
+            } else if (depth == 0 && (Is(t, "AND") || Is(t, "OR"))) {
+                break;
+            }
+        }
+        if (depth != 0 || m_i == start)
+            return false;
+        return test(start, m_i, out);
+    }
+
+    bool test(qsizetype from, qsizetype to, RowSet* out)
+    {
+        const qsizetype n = to - from;
+        const bool like = n == 3 && Is(m_t[from + 1], "LIKE") && m_t[from + 2].kind == Token::String;
+        const bool notLike = n == 4 && Is(m_t[from + 1], "NOT") && Is(m_t[from + 2], "LIKE")
+                             && m_t[from + 3].kind == Token::String;
+        if (like || notLike)
+            for (const char* column : Parse::kIndexed)
+                if (Is(m_t[from], column))
+                    return wordTest(column, m_t[to - 1].text, notLike, out);
+        for (qsizetype k = from; k < to; ++k) {
+            if (m_t[k].kind != Token::Word)
+                continue;
+            bool listed = false;
+            for (const char* word : kListWords)
+                listed = listed || Is(m_t[k], word);
+            if (!listed)
+                return false; // a text column, a function: the condition itself must run
+        }
+        *out = RowSet(m_size);
+        const QString test = m_condition.mid(m_t[from].from, m_t[to - 1].to - m_t[from].from);
+        // The search window's time range, read from the time's own index (a blob is never
+        // between two numbers); any other test through the indexes the engine chooses.
+        const bool timeRange = n == 5 && Is(m_t[from], "CasovaNarocnost") && Is(m_t[from + 1], "BETWEEN")
+                               && m_t[from + 2].kind == Token::Number && Is(m_t[from + 3], "AND")
+                               && m_t[from + 4].kind == Token::Number;
+        const QString sql = timeRange ? QStringLiteral("SELECT rowid FROM Recepty INDEXED BY HledaniCas WHERE ")
+                                            + QLatin1String(Parse::kTimeIndexed) + QStringLiteral(" AND ") + test
+                                      : QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test;
+        return keptOrCollect(m_db, m_stamp, sql, out);
+    }
+
+    bool wordTest(const char* column, const QString& pattern, bool negated, RowSet* out)
+    {
+        const QByteArray bytes = pattern.toUtf8();
+        const std::optional<std::string_view> word = Parse::WholeWord(
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        QStringList terms;
+        if (!word || !Parse::Terms(m_db, QLatin1String(column), *word, false, false, &terms))
+            return false;
+        RowSet found(m_size);
+        for (const QString& query : Parse::TermQueries(terms))
+            if (!collect(m_db, query, &found))
+                return false;
+        if (!negated) {
+            *out = std::move(found);
+            return true;
+        }
+        if (!m_all) {
+            m_all.emplace(m_size);
+            if (!keptOrCollect(m_db, m_stamp, QStringLiteral("SELECT rowid FROM Recepty"), &*m_all))
+                return false;
+        }
+        const QString name = QLatin1String(column);
+        if (!m_empty.contains(name)) {
+            // Only through the index of the empty ones: without it the texts would be read.
+            RowSet empty(m_size);
+            if (!keptOrCollect(m_db, m_stamp,
+                               QStringLiteral("SELECT rowid FROM Recepty INDEXED BY ") + emptyIndexName(column)
+                                   + QStringLiteral(" WHERE ") + name + QStringLiteral(" IS NULL"),
+                               &empty))
+                return false;
+            m_empty.insert(name, std::move(empty));
+        }
+        *out = *m_all;
+        out->remove(found);
+        out->remove(m_empty.value(name));
+        return true;
+    }
+};
+}
+
+bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
+{
+    if (condition.trimmed().isEmpty())
+        return false;
+    const std::optional<QList<Token>> t = Parse::Tokens(condition);
+    if (!t || !Ready(connection))
+        return false;
+    qint64 size = 0;
+    bool waiting = false;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT ifnull(max(rowid),0) FROM Recepty"));
+        if (!q.next())
+            return false;
+        size = q.integer(0) + 1;
+    }
+    if (size <= 0 || size > kMostRows)
+        return false;
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM HledaniFronta) OR (SELECT ifnull(max(rowid),0) "
+                                              "FROM Recepty) > (SELECT Hranice FROM HledaniStav)"));
+        waiting = !q.next() || q.integer(0) != 0;
+    }
+    RowSet found;
+    Evaluator evaluator(connection, *t, condition, size);
+    if (!evaluator.run(&found))
+        return false;
+    if (waiting) {
+        // Recipes whose words are not indexed yet: the condition itself tells.
+        const QString test = QStringLiteral("(rowid > (SELECT Hranice FROM HledaniStav) OR rowid IN (SELECT R FROM "
+                                            "HledaniFronta))");
+        RowSet pending(size);
+        if (!collect(connection, QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test, &pending))
+            return false;
+        found.remove(pending);
+        if (!collect(connection,
+                     QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test + QStringLiteral(" AND (") + condition
+                         + QLatin1Char(')'),
+                     &found))
+            return false;
+        ScheduleCatchUp();
+    }
+    *rows = std::move(found);
+    return true;
+}
+
+}

@@ -1,0 +1,43 @@
+#include "mainwindow/RecipeListOrder.h"
+
+#include "core/SqlConnection.h"
+
+void RecipeListOrder::start(SqlConnection& connection, const QString& sortColumn, const QString& direction, size_t recipes)
+{
+    clear();
+    m_stamp = SearchIndex::StampOf(connection);
+    m_sortColumn = sortColumn;
+    m_direction = direction;
+    m_ok = true;
+    m_rowids.reserve(recipes);
+    m_idEnds.reserve(recipes);
+    m_idBytes.reserve(recipes * 12);
+}
+
+void RecipeListOrder::add(qint64 rowid, QByteArrayView id)
+{
+    if (!m_ok)
+        return;
+    if (rowid < 0 || rowid > 0xFFFFFFFFll || m_idBytes.size() + static_cast<size_t>(id.size()) >= 0xFFFFFFFFu) {
+        clear(); // not kept: the list is read as before
+        return;
+    }
+    m_rowids.push_back(static_cast<quint32>(rowid));
+    m_idBytes.insert(m_idBytes.end(), id.data(), id.data() + id.size());
+    m_idEnds.push_back(static_cast<quint32>(m_idBytes.size()));
+}
+
+void RecipeListOrder::clear()
+{
+    m_ok = false;
+    m_stamp = SearchIndex::FileStamp();
+    std::vector<quint32>().swap(m_rowids);
+    std::vector<quint32>().swap(m_idEnds);
+    std::vector<char>().swap(m_idBytes);
+}
+
+bool RecipeListOrder::holds(SqlConnection& connection, const QString& sortColumn, const QString& direction) const
+{
+    return m_ok && m_sortColumn == sortColumn && m_direction.compare(direction, Qt::CaseInsensitive) == 0
+           && m_stamp == SearchIndex::StampOf(connection);
+}
