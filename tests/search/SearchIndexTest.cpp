@@ -76,6 +76,24 @@ QStringList typedWords(std::mt19937& rng)
     return out;
 }
 
+// Recipes whose texts are empty or missing (NULL), which a forbidden word treats apart: NOT LIKE
+// is true of an empty text and not of a missing one.
+void insertEmptyTexts()
+{
+    for (int i = 0; i < 24; ++i) {
+        const char* texts[] = {"NULL", "''", "'guláš s knedlíkem, cibule, vejce'"};
+        ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Suroviny,Postup,Poznamka,Autor,Kategorie,Hodnoceni,"
+                                  "CasovaNarocnost) VALUES ('PRAZDNY%1',%2,%3,%4,%5,%6,%7,%8,%9)")
+                       .arg(i)
+                       .arg(QLatin1String(texts[i % 3]), QLatin1String(texts[(i / 3) % 3]),
+                            QLatin1String(texts[(i + 1) % 3]), QLatin1String(texts[(i / 2) % 3]),
+                            QLatin1String(texts[(i + 2) % 3]))
+                       .arg(1 + i % 3)
+                       .arg(i % 4)
+                       .arg(i % 5 == 0 ? QStringLiteral("NULL") : QString::number(i * 10)));
+    }
+}
+
 class SearchIndexTest : public ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -85,24 +103,43 @@ protected:
         ASSERT_TRUE(bench::InsertRecipes(*Spojeni(), 2000, 4711));
         QString why;
         ASSERT_TRUE(SearchIndex::Build(*Spojeni(), nullptr, &why)) << qPrintable(why);
+        ASSERT_TRUE(SearchIndex::EnsureTestIndexes(*Spojeni(), &why)) << qPrintable(why);
     }
     void TearDown() override
     {
         SetLikeIgnoresDiacritics(true);
         ProgramFolderFixture::TearDown();
     }
-    // The recipes both ways; true when the index narrowed the condition.
+    // The recipes both ways, and by the index's sets when it answers the condition whole; true
+    // when the index narrowed the condition.
     bool sameBothWays(const QString& condition)
     {
         const QString narrowed = SearchIndex::Narrowed(*Spojeni(), condition);
-        EXPECT_EQ(found(condition), found(narrowed)) << qPrintable(condition) << "\n  narrowed: " << qPrintable(narrowed);
+        const Ids plain = found(condition);
+        EXPECT_EQ(plain, found(narrowed)) << qPrintable(condition) << "\n  narrowed: " << qPrintable(narrowed);
+        SearchIndex::RowSet hits;
+        if (SearchIndex::Hits(*Spojeni(), condition, &hits)) {
+            ++m_answered;
+            Ids picked;
+            SqlQuery q(*Spojeni(), QStringLiteral("SELECT rowid, ID FROM Recepty"));
+            while (q.next())
+                if (hits.has(q.integer(0)))
+                    picked.insert(q.text(1));
+            EXPECT_EQ(plain, picked) << qPrintable(condition) << "\n  by the index's sets";
+            EXPECT_EQ(hits.count(), plain.size()) << qPrintable(condition);
+        }
         return narrowed != condition;
     }
+    int m_answered = 0; // conditions the index's sets answered
 };
 }
 
 TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
 {
+    insertEmptyTexts();
+    QString why;
+    while (SearchIndex::Waiting(*Spojeni()) > 0)
+        ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
     std::mt19937 rng(20261217);
     const QStringList words = typedWords(rng);
     auto word = [&] { return words[static_cast<int>(rng() % words.size())]; };
@@ -162,8 +199,9 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
         if (HasFailure())
             break;
     }
-    // Most searches have a word the index answers.
+    // Most searches have a word the index answers; many it answers whole.
     EXPECT_GT(narrowed, 200);
+    EXPECT_GT(m_answered, 50);
 }
 
 namespace {
