@@ -318,24 +318,38 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         if (last.next())
             estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
     }
-    rowIds.reserve(static_cast<size_t>(estimate));
-    ids.reserve(static_cast<size_t>(estimate));
-    idBytes.reserve(static_cast<size_t>(estimate) * 12);
-    if (sortHere && textSort) {
-        texts.ends.reserve(static_cast<size_t>(estimate));
-        texts.chars.reserve(static_cast<size_t>(estimate) * 24);
-    } else if (sortHere) {
-        numbers.reserve(static_cast<size_t>(estimate));
+    if (!picked) {
+        rowIds.reserve(static_cast<size_t>(estimate));
+        ids.reserve(static_cast<size_t>(estimate));
+        idBytes.reserve(static_cast<size_t>(estimate) * 12);
+        if (sortHere && textSort) {
+            texts.ends.reserve(static_cast<size_t>(estimate));
+            texts.chars.reserve(static_cast<size_t>(estimate) * 24);
+        } else if (sortHere) {
+            numbers.reserve(static_cast<size_t>(estimate));
+        }
     }
     std::vector<qint64> rowids;
     if (picked) {
-        // The search's recipes in the full list's order: no row read, nothing sorted.
-        m_order.pick(hits, [&](QByteArrayView id) {
+        // The search's recipes in the full list's order: no row read, nothing sorted. When the
+        // search keeps much of the list, its IDs are taken over in one piece.
+        const size_t found = static_cast<size_t>(hits.count());
+        const std::vector<char>& all = m_order.idBytes();
+        const bool whole = found * 4 > m_order.size();
+        rowIds.reserve(found);
+        ids.reserve(found);
+        if (whole)
+            idBytes.assign(all.begin(), all.end());
+        else
+            idBytes.reserve(found * (all.size() / std::max<size_t>(m_order.size(), 1) + 1));
+        m_order.pick(hits, [&](quint32 start, quint32 end) {
             IdRef ref;
-            if (!id.isEmpty() && idBytes.size() + static_cast<size_t>(id.size()) < 0xFFFFFFFFu) {
+            ref.size = end - start;
+            if (whole) {
+                ref.offset = start;
+            } else {
                 ref.offset = static_cast<quint32>(idBytes.size());
-                ref.size = static_cast<quint32>(id.size());
-                idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
+                idBytes.insert(idBytes.end(), all.data() + start, all.data() + end);
             }
             rowIds.push_back(static_cast<quint32>(ids.size()));
             ids.push_back(ref);

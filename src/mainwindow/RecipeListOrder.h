@@ -23,7 +23,11 @@ public:
 
     // Whether the order kept is the full list of `connection` sorted so, with the file unchanged.
     bool holds(SqlConnection& connection, const QString& sortColumn, const QString& direction) const;
-    // Calls `take` with the ID of every recipe of `rows`, in list order.
+    size_t size() const { return m_rowids.size(); }
+    // The IDs of the recipes one after the other, in list order.
+    const std::vector<char>& idBytes() const { return m_idBytes; }
+    // Calls `take(start, end)` for every recipe of `rows` in list order, its ID being
+    // idBytes()[start, end).
     template <class Take>
     void pick(const SearchIndex::RowSet& rows, Take take) const;
 
@@ -43,7 +47,7 @@ void RecipeListOrder::pick(const SearchIndex::RowSet& rows, Take take) const
     for (size_t i = 0; i < m_rowids.size(); ++i) {
         const quint32 end = m_idEnds[i];
         if (rows.has(m_rowids[i]))
-            take(QByteArrayView(m_idBytes.data() + start, static_cast<qsizetype>(end - start)));
+            take(start, end);
         start = end;
     }
 }
