@@ -285,10 +285,23 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
     const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     const bool textSort = sortIndex == Nazev || sortIndex == Autor || sortIndex == Obrazek;
-    // The whole list by name comes in order from the name order index; a recipe without a name
-    // (NULL, which the index keeps apart from "" where the list puts them together) makes the
-    // list sort by itself after all.
-    bool fromIndex = condition.isEmpty() && sortIndex == Nazev && NameOrderIndex::Present(*db);
+    // The whole list by name comes in order from the name order index, with no sort here.
+    const bool fromIndex = condition.isEmpty() && sortIndex == Nazev && NameOrderIndex::Present(*db);
+    const bool sortHere = sortIndex >= Kategorie && !fromIndex;
+    QString keySql = QStringLiteral("SELECT ID");
+    if (sortHere || fromIndex)
+        keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
+    keySql += QStringLiteral(" FROM Recepty");
+    if (fromIndex)
+        keySql += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
+                  + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(descending ? "DESC" : "ASC");
+    // The word index narrows the rows the condition is tested on; the rows found stay the same.
+    if (!condition.isEmpty())
+        keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
+    if (!sortHere && !fromIndex && !sortColumn.isEmpty()) {
+        const QString full = listStatement(QString(), sortColumn, direction);
+        keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
+    }
 
     std::vector<quint32> rowIds;
     std::vector<IdRef> ids;
@@ -303,100 +316,93 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         if (last.next())
             estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
     }
-    for (;;) {
-        const bool sortHere = sortIndex >= Kategorie && !fromIndex;
-        QString keySql = QStringLiteral("SELECT ID");
-        if (sortHere || fromIndex)
-            keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
-        keySql += QStringLiteral(" FROM Recepty");
-        if (fromIndex)
-            keySql += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
-                      + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(descending ? "DESC" : "ASC");
-        // The word index narrows the rows the condition is tested on; the rows found stay the same.
-        if (!condition.isEmpty())
-            keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
-        if (!sortHere && !fromIndex && !sortColumn.isEmpty()) {
-            const QString full = listStatement(QString(), sortColumn, direction);
-            keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
+    rowIds.reserve(static_cast<size_t>(estimate));
+    ids.reserve(static_cast<size_t>(estimate));
+    idBytes.reserve(static_cast<size_t>(estimate) * 12);
+    if (sortHere && textSort) {
+        texts.ends.reserve(static_cast<size_t>(estimate));
+        texts.chars.reserve(static_cast<size_t>(estimate) * 24);
+    } else if (sortHere) {
+        numbers.reserve(static_cast<size_t>(estimate));
+    }
+    // Names equal in the Czech order come by ID in the list, a missing name (NULL) as "". The
+    // index gives them so, but backwards (last ID first) when read backwards, and with the
+    // recipes without a name before those named "": such runs of rows are put right.
+    auto putRight = [&](size_t from, size_t to, bool missingName) {
+        const auto first = rowIds.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = rowIds.begin() + static_cast<std::ptrdiff_t>(to);
+        if (!missingName) {
+            if (descending)
+                std::reverse(first, last);
+            return;
         }
-        rowIds.clear();
-        ids.clear();
-        idBytes.clear();
-        texts = Texts();
-        numbers.clear();
-        rowIds.reserve(static_cast<size_t>(estimate));
-        ids.reserve(static_cast<size_t>(estimate));
-        idBytes.reserve(static_cast<size_t>(estimate) * 12);
-        if (sortHere && textSort) {
-            texts.ends.reserve(static_cast<size_t>(estimate));
-            texts.chars.reserve(static_cast<size_t>(estimate) * 24);
-        } else if (sortHere) {
-            numbers.reserve(static_cast<size_t>(estimate));
+        std::sort(first, last, [&](quint32 a, quint32 b) {
+            const IdRef &x = ids[a], &y = ids[b];
+            const int c = std::memcmp(idBytes.data() + x.offset, idBytes.data() + y.offset, std::min(x.size, y.size));
+            return c != 0 ? c < 0 : x.size < y.size;
+        });
+    };
+    std::string previous;
+    size_t runStart = 0;
+    bool runMissesName = false, leading = true;
+    SqlQuery q(*db, withoutDateIndex(keySql));
+    while (q.next()) {
+        IdRef ref;
+        QByteArray number;
+        QByteArrayView id = q.utf8(0);
+        if (q.type(0) == SqlQuery::Integer) {
+            number = QByteArray::number(q.integer(0));
+            id = number;
         }
-        // Read backwards, the index gives equal names last ID first: such runs are turned round.
-        std::string previous;
-        size_t runStart = 0;
-        bool unnamed = false;
-        SqlQuery q(*db, withoutDateIndex(keySql));
-        while (q.next()) {
-            if (fromIndex && q.type(1) == SqlQuery::Null) {
-                unnamed = true;
-                break;
+        if (!id.isEmpty() && idBytes.size() + static_cast<size_t>(id.size()) < 0xFFFFFFFFu) {
+            ref.offset = static_cast<quint32>(idBytes.size());
+            ref.size = static_cast<quint32>(id.size());
+            idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
+        }
+        if (fromIndex && (descending || leading)) {
+            const bool missing = q.type(1) == SqlQuery::Null;
+            const QByteArrayView name = q.utf8(1);
+            const std::string_view current(name.data(), static_cast<size_t>(name.size()));
+            if (descending && !CzechEqual(previous, current)) {
+                putRight(runStart, rowIds.size(), runMissesName);
+                runStart = rowIds.size();
+                runMissesName = false;
+            } else if (!descending && !missing && !CzechEqual(std::string_view(), current)) {
+                // Read forwards, only the first rows (no name, then "") may need it.
+                putRight(0, rowIds.size(), runMissesName);
+                leading = false;
             }
-            IdRef ref;
-            QByteArray number;
-            QByteArrayView id = q.utf8(0);
-            if (q.type(0) == SqlQuery::Integer) {
-                number = QByteArray::number(q.integer(0));
-                id = number;
-            }
-            if (!id.isEmpty() && idBytes.size() + static_cast<size_t>(id.size()) < 0xFFFFFFFFu) {
-                ref.offset = static_cast<quint32>(idBytes.size());
-                ref.size = static_cast<quint32>(id.size());
-                idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
-            }
-            if (fromIndex && descending) {
-                const QByteArrayView name = q.utf8(1);
-                const std::string_view current(name.data(), static_cast<size_t>(name.size()));
-                if (!CzechEqual(previous, current)) {
-                    std::reverse(rowIds.begin() + static_cast<std::ptrdiff_t>(runStart), rowIds.end());
-                    runStart = rowIds.size();
-                }
+            if (descending)
                 previous.assign(current);
-            }
-            rowIds.push_back(static_cast<quint32>(ids.size()));
-            ids.push_back(ref);
-            if (sortHere && textSort && q.type(1) == SqlQuery::Text)
-                texts.addUtf8(q.utf8(1));
-            else if (sortHere && textSort)
-                texts.add(cellValue(q, 1, false));
-            else if (sortHere)
-                numbers.push_back(numberKey(q, 1, sortIndex == Vyzkouseno));
+            runMissesName = runMissesName || missing;
         }
-        if (unnamed) {
-            fromIndex = false;
-            continue;
+        rowIds.push_back(static_cast<quint32>(ids.size()));
+        ids.push_back(ref);
+        if (sortHere && textSort && q.type(1) == SqlQuery::Text)
+            texts.addUtf8(q.utf8(1));
+        else if (sortHere && textSort)
+            texts.add(cellValue(q, 1, false));
+        else if (sortHere)
+            numbers.push_back(numberKey(q, 1, sortIndex == Vyzkouseno));
+    }
+    if (q.failed()) {
+        DatabaseDamage::ReportFailure(q.failure());
+        return false;
+    }
+    if (fromIndex && (descending || leading))
+        putRight(runStart, rowIds.size(), runMissesName);
+    if (sortHere) {
+        std::vector<quint32> order;
+        if (textSort) {
+            order = czechOrder(texts, descending);
+        } else {
+            order.resize(numbers.size());
+            std::iota(order.begin(), order.end(), 0u);
+            std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+                return descending ? numbers[a] > numbers[b] : numbers[a] < numbers[b];
+            });
         }
-        if (q.failed()) {
-            DatabaseDamage::ReportFailure(q.failure());
-            return false;
-        }
-        if (fromIndex && descending)
-            std::reverse(rowIds.begin() + static_cast<std::ptrdiff_t>(runStart), rowIds.end());
-        if (sortHere) {
-            std::vector<quint32> order;
-            if (textSort) {
-                order = czechOrder(texts, descending);
-            } else {
-                order.resize(numbers.size());
-                std::iota(order.begin(), order.end(), 0u);
-                std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-                    return descending ? numbers[a] > numbers[b] : numbers[a] < numbers[b];
-                });
-            }
-            rowIds = std::move(order); // IDs were numbered in the order read
-        }
-        break;
+        rowIds = std::move(order); // IDs were numbered in the order read
     }
     const bool large = m_rows.size() >= 10000 || rowIds.size() >= 10000;
     beginResetModel();
