@@ -6,7 +6,6 @@
 #include "core/DatabaseFiles.h"
 #include "core/DatabaseInstall.h"
 #include "core/DatabaseSchema.h"
-#include "core/NameOrderIndex.h"
 #include "core/PageSizeConversion.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
@@ -149,14 +148,6 @@ void OtevreniDatabaze()
             SystemError::note(0);
             qWarning("data.dnk keeps its old page size: %s", qUtf8Printable(why));
         }
-    }
-    // The list sorted by name reads its order from this index. A file without it (of an earlier
-    // build, or last opened with another ICU) gets it once: some seconds at a million recipes.
-    // When it cannot be written, the list sorts by itself as before.
-    QString why;
-    if (!NameOrderIndex::Ensure(*s.main, &why)) {
-        SystemError::note(0);
-        qWarning("data.dnk has no name order index: %s", qUtf8Printable(why));
     }
 }
 

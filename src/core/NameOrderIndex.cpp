@@ -1,9 +1,13 @@
 #include "core/NameOrderIndex.h"
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 
 namespace NameOrderIndex {
 
@@ -63,6 +67,26 @@ bool Ensure(SqlConnection& connection, QString* error)
     if (error)
         *error = failure.message;
     return false;
+}
+
+void EnsureForMainConnection()
+{
+    SqlConnection* db = Spojeni();
+    if (!db || DatabaseCheck::Result() == 2 || DatabaseDamage::Seen())
+        return;
+    if (DatabaseCheck::IsRunning()) {
+        QTimer::singleShot(500, [] { EnsureForMainConnection(); });
+        return;
+    }
+    if (Present(*db))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    if (Ensure(*db, &why))
+        qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
+    else
+        qWarning("the name order index could not be made: %s", qUtf8Printable(why));
 }
 
 }

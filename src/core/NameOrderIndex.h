@@ -17,5 +17,9 @@ bool Present(SqlConnection& connection);
 // Makes the index when the file has none of this collation (dropping one of another). False with
 // `error` when it cannot be made (a read-only file); the list then sorts by itself.
 bool Ensure(SqlConnection& connection, QString* error);
+// Ensure on the main connection's file once the check of the whole file has found it sound (a
+// damaged file stays as it is): after start-up, between events. Until then the list sorts by
+// itself.
+void EnsureForMainConnection();
 
 }
