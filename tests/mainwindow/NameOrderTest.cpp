@@ -51,6 +51,8 @@ protected:
             ASSERT_TRUE(insert.run());
         }
         ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+        QString error;
+        ASSERT_TRUE(NameOrderIndex::Ensure(db, &error)) << error.toStdString();
     }
 
     static QStringList listed(const char* direction)
