@@ -2,10 +2,16 @@
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
+#include "core/Language.h"
+#include "core/MainWindowServices.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
+#include "core/TableCopy.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 
@@ -28,12 +34,6 @@ QStringList indexesOfAnyVersion(SqlConnection& connection)
     return names;
 }
 
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 }
 
 QString Name()
@@ -57,8 +57,8 @@ bool Ensure(SqlConnection& connection, QString* error)
     SqlFailure failure;
     QString sql = QStringLiteral("BEGIN;");
     for (const QString& old : existing)
-        sql += QStringLiteral("DROP INDEX ") + quotedName(old) + QLatin1Char(';');
-    sql += QStringLiteral("CREATE INDEX ") + quotedName(Name())
+        sql += QStringLiteral("DROP INDEX ") + IdentifikatorSQL(old) + QLatin1Char(';');
+    sql += QStringLiteral("CREATE INDEX ") + IdentifikatorSQL(Name())
            + QStringLiteral(" ON Recepty(Nazev COLLATE CZECH,ID);COMMIT;");
     if (connection.exec(sql, &failure))
         return true;
@@ -80,10 +80,26 @@ void EnsureForMainConnection()
     }
     if (Present(*db))
         return;
+    // One statement that holds the window for some seconds in a large collection: the user is
+    // told why, once, before it starts.
+    MainWindowServices* main = HlavniOkno();
+    const QString text = TextLokalizace(QStringLiteral("HI003"));
+    const QString underneath = main ? main->statusText(4) : QString();
+    if (main) {
+        main->setStatusText(4, text);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     QElapsedTimer clock;
     clock.start();
     QString why;
-    if (Ensure(*db, &why))
+    const bool made = Ensure(*db, &why);
+    if (main) {
+        QGuiApplication::restoreOverrideCursor();
+        if (main->statusText(4) == text)
+            main->setStatusText(4, underneath);
+    }
+    if (made)
         qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
     else
         qWarning("the name order index could not be made: %s", qUtf8Printable(why));
