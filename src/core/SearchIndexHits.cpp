@@ -225,9 +225,11 @@ private:
             for (const char* column : Parse::kIndexed)
                 if (Is(m_t[from], column))
                     return wordTest(column, m_t[to - 1].text, notLike, out);
+        bool compares = false; // a LIKE, whose answer follows the setting of the diacritics
         for (qsizetype k = from; k < to; ++k) {
             if (m_t[k].kind != Token::Word)
                 continue;
+            compares = compares || Is(m_t[k], "LIKE");
             bool listed = false;
             for (const char* word : kListWords)
                 listed = listed || Is(m_t[k], word);
@@ -244,7 +246,7 @@ private:
         const QString sql = timeRange ? QStringLiteral("SELECT rowid FROM Recepty INDEXED BY HledaniCas WHERE ")
                                             + QLatin1String(Parse::kTimeIndexed) + QStringLiteral(" AND ") + test
                                       : QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test;
-        return keptOrCollect(m_db, m_stamp, sql, out);
+        return compares ? collect(m_db, sql, out) : keptOrCollect(m_db, m_stamp, sql, out);
     }
 
     bool wordTest(const char* column, const QString& pattern, bool negated, RowSet* out)
