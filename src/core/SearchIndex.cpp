@@ -333,11 +333,14 @@ bool Ensure(SqlConnection& connection, const std::function<void(qint64, qint64)>
 }
 
 // An index per text column of the recipes whose text there is NULL (most have none), and one of
-// the time a recipe takes. SQLite keeps them in step with every write.
+// the time a recipe takes. SQLite keeps them in step with every write. A forbidden word in a
+// column without one is left to the condition itself.
 bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done)
 {
     QList<QByteArray> statements;
-    for (const char* column : Parse::kIndexed)
+    // Notes and authors are often missing and seldom searched without a word: their NULLs would
+    // cost every import more than they save.
+    for (const char* column : {"Nazev", "Suroviny", "Postup"})
         statements << QByteArray("CREATE INDEX HledaniBez") + column + " ON Recepty(Kategorie) WHERE " + column + " IS NULL";
     // The time's index holds the rows under a condition no other query states, so that only Hits
     // reads it: a range over the whole collection reads faster from the table than through it.

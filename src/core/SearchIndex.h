@@ -116,9 +116,9 @@ private:
 bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows);
 
 // The small indexes through which Hits answers a search's other tests without reading the
-// recipes: the recipes whose texts are empty (NULL), which a forbidden word must leave out, and
-// the time a recipe takes, which the search window always tests. Made on a file that lacks them
-// (a full read of the table each); false when one could not be made.
+// recipes: the recipes whose name, ingredients or procedure are missing (NULL), which a forbidden
+// word must leave out, and the time a recipe takes, which the search window always tests. Made on
+// a file that lacks them (a full read of the table each); false when one could not be made.
 // `done`: given, one index at most is made per call, and it tells whether all are there now.
 bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done = nullptr);
 
