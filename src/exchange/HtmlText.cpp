@@ -437,8 +437,15 @@ QString uklizeniMezer(const QString& text)
     vysledek.reserve(text.size());
     bool mezera = false;
     bool zacatekRadku = true;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
+        // "Â" before a no-break space: the space's UTF-8 bytes read once more as Latin-1 by the
+        // site's own software, a blank as the author typed it.
+        if (u == 0x00C2 && i + 1 < text.size() && text[i + 1].unicode() == 0x00A0) {
+            mezera = true;
+            continue;
+        }
         if (u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029) {
             if (!zacatekRadku)
                 vysledek += QLatin1Char('\n');

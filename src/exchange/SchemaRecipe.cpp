@@ -100,6 +100,16 @@ bool nadpisSkupiny(const QString& text)
     return false;
 }
 
+// "500.0 g" as "500 g": software that keeps amounts as decimal numbers writes whole ones with
+// their zeros. Three zeros are a thousands separator ("1.000 g"), and stay.
+QString bezNulovychDesetin(QString text)
+{
+    if (!text.contains(QLatin1String(".0")))
+        return text;
+    static const QRegularExpression nuly(QStringLiteral("(?<![\\d.,])(\\d+)\\.0{1,2}(?![\\d.,])"));
+    return text.replace(nuly, QStringLiteral("\\1"));
+}
+
 void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -111,11 +121,13 @@ void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int h
         // A list has one ingredient per item; a single text has one per line.
         // A list has one ingredient per item, but some pages put the whole list into one text.
         Q_UNUSED(jedinyText);
+        // Its lines as they stand even when it holds markup, where a line break is a blank.
         QStringList kusy;
-        radky(HtmlText::textZMarkupu(v.toString()), kusy);
+        for (const QString& radek : v.toString().split(QLatin1Char('\n')))
+            radky(HtmlText::textZMarkupu(radek), kusy);
         for (const QString& k : kusy)
             if (!nadpisSkupiny(k))
-                vysledek << k;
+                vysledek << bezNulovychDesetin(k);
     } else if (v.isObject()) {
         // A PropertyValue or an ingredient object: amount, unit and name in one line.
         const QJsonObject o = v.toObject();
@@ -459,10 +471,15 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
     if (r.nazev.isEmpty())
         r.nazev = jedenRadek(prvni(vlastnost(recept, "headline")));
 
-    QJsonValue suroviny = vlastnost(recept, "recipeIngredient");
-    if (suroviny.isUndefined())
-        suroviny = vlastnost(recept, "ingredients");
-    surovina(suroviny, r.suroviny, true, 0);
+    surovina(vlastnost(recept, "recipeIngredient"), r.suroviny, true, 0);
+    // The older property when it lists more: pages that give both put the list into it and a
+    // summary of one line into the newer one.
+    if (r.suroviny.size() < 2) {
+        QStringList starsi;
+        surovina(vlastnost(recept, "ingredients"), starsi, true, 0);
+        if (starsi.size() > r.suroviny.size())
+            r.suroviny = starsi;
+    }
 
     kroky(vlastnost(recept, "recipeInstructions"), r.postup, odkazy, 0);
     if (r.postup.size() == 1)

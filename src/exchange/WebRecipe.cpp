@@ -476,14 +476,19 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     if (podleZnacek) {
         ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // The page read as its reader sees it: the main heading, the lines after the labels.
-        QSet<QString> nadpisy;
+        QMultiHash<QString, QString> nadpisy;
         const ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
         // A group's heading the structured data lists among the ingredients: the page shows it
-        // as a heading, and it has no amount.
+        // as a heading before the item that follows it in the list, and it has no amount.
         // A few such headings at most: a list of bare words is a list of ingredients.
         if (recept.suroviny.size() > 2) {
-            QStringList bezNadpisu = recept.suroviny;
-            bezNadpisu.removeIf([&](const QString& s) { return !maCislo(s) && nadpisy.contains(s.toLower()); });
+            QStringList bezNadpisu;
+            for (qsizetype i = 0; i < recept.suroviny.size(); ++i) {
+                const QString& s = recept.suroviny[i];
+                if (maCislo(s) || i + 1 == recept.suroviny.size()
+                    || !nadpisy.contains(s.toLower(), PismenaTextu(recept.suroviny[i + 1])))
+                    bezNadpisu << s;
+            }
             if (bezNadpisu.size() * 4 >= recept.suroviny.size() * 3)
                 recept.suroviny = bezNadpisu;
         }

@@ -58,6 +58,26 @@ int urovenNadpisu(const xmlNode* n)
     return 0;
 }
 
+// Whether a class attribute names a heading: one of its classes ends in a word such as "title"
+// ("ingredients-group__heading"). A word inside a class names the part it is in, not the part
+// ("ingredients-group__item", "text_labelPrimary__x1").
+bool tridaNadpisu(const QByteArray& trida)
+{
+    for (const QByteArray& jedna : trida.toLower().split(' ')) {
+        qsizetype k = jedna.size();
+        while (k > 0 && (jedna[k - 1] == '-' || jedna[k - 1] == '_'))
+            --k;
+        qsizetype z = k;
+        while (z > 0 && jedna[z - 1] != '-' && jedna[z - 1] != '_')
+            --z;
+        const QByteArray posledni = jedna.mid(z, k - z);
+        for (const char* slovo : {"title", "heading", "header", "label", "group", "caption", "subtitle", "subheading"})
+            if (posledni.startsWith(slovo))
+                return true;
+    }
+    return false;
+}
+
 class Ctenar {
 public:
     QList<Radek> radky;
@@ -83,14 +103,13 @@ public:
                     nadpis = urovenNadpisu(p);
                 if (nadpis)
                     tucne = true;
-                if (!blok && zJmen(p, {"dt", "th", "legend", "caption", "u"}))
+                // An underlined link is a link as older pages drew them.
+                if (!blok && (zJmen(p, {"dt", "th", "legend", "caption"}) || (jmeno(p, "u") && !odkaz)))
                     nadpisovy = true;
                 if (!blok && !nadpisovy) {
                     xmlChar* c = xmlGetProp(p, reinterpret_cast<const xmlChar*>("class"));
                     if (c) {
-                        const QByteArray trida = QByteArray(reinterpret_cast<const char*>(c)).toLower();
-                        nadpisovy = trida.contains("title") || trida.contains("heading") || trida.contains("group")
-                                    || trida.contains("header") || trida.contains("label");
+                        nadpisovy = tridaNadpisu(QByteArray(reinterpret_cast<const char*>(c)));
                         xmlFree(c);
                     }
                 }
@@ -600,7 +619,12 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
 
 }
 
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy)
+QString PismenaTextu(const QString& text)
+{
+    return pismena(text);
+}
+
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy)
 {
     ReceptZeSchematu r;
     if (!koren)
@@ -613,10 +637,12 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpi
         for (const Radek& radek : radky)
             if (radek.li)
                 polozky.insert(slovaStitku(radek.text));
-        for (const Radek& radek : radky)
+        for (qsizetype i = 0; i + 1 < radky.size(); ++i) {
+            const Radek& radek = radky[i];
             if (!radek.li && radek.text.size() <= 60 && (radek.nadpis > 0 || radek.tucne || radek.nadpisovy)
                 && !polozky.contains(slovaStitku(radek.text)))
-                nadpisy->insert(slovaStitku(radek.text));
+                nadpisy->insert(slovaStitku(radek.text), pismena(radky[i + 1].text));
+        }
     }
     r.nazev = nazevStranky(radky, koren);
 
