@@ -126,8 +126,7 @@ void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int h
         for (const QString& radek : v.toString().split(QLatin1Char('\n')))
             radky(HtmlText::textZMarkupu(radek), kusy);
         for (const QString& k : kusy)
-            if (!nadpisSkupiny(k))
-                vysledek << bezNulovychDesetin(k);
+            vysledek << bezNulovychDesetin(k);
     } else if (v.isObject()) {
         // A PropertyValue or an ingredient object: amount, unit and name in one line.
         const QJsonObject o = v.toObject();
@@ -464,6 +463,25 @@ int PorceZVydatnosti(const QJsonValue& hodnota)
     return 0;
 }
 
+void BezNadpisuSkupin(QStringList& suroviny)
+{
+    // A line in capitals among lines in small letters ("TO SERVE") is set off as a heading.
+    auto velkymi = [](const QString& text) {
+        int velkych = 0;
+        for (const QChar c : text) {
+            if (c.isDigit() || c.isLower())
+                return false;
+            velkych += c.isUpper() ? 1 : 0;
+        }
+        return velkych >= 2;
+    };
+    qsizetype malymi = 0;
+    for (const QString& s : suroviny)
+        malymi += velkymi(s) ? 0 : 1;
+    const bool vetsinaMalymi = malymi * 4 >= suroviny.size() * 3;
+    suroviny.removeIf([&](const QString& s) { return nadpisSkupiny(s) || (vetsinaMalymi && velkymi(s)); });
+}
+
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa, const OdkazySchematu& odkazy)
 {
     ReceptZeSchematu r;
@@ -472,11 +490,13 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
         r.nazev = jedenRadek(prvni(vlastnost(recept, "headline")));
 
     surovina(vlastnost(recept, "recipeIngredient"), r.suroviny, true, 0);
+    BezNadpisuSkupin(r.suroviny);
     // The older property when it lists more: pages that give both put the list into it and a
     // summary of one line into the newer one.
     if (r.suroviny.size() < 2) {
         QStringList starsi;
         surovina(vlastnost(recept, "ingredients"), starsi, true, 0);
+        BezNadpisuSkupin(starsi);
         if (starsi.size() > r.suroviny.size())
             r.suroviny = starsi;
     }

@@ -193,9 +193,43 @@ bool obsahujeSlovo(const QString& text, std::initializer_list<const char*> slova
     return false;
 }
 
+// The texts of the elements a container repeats (the same element of the same class, an item
+// of a list made of blocks: the amount in one, the name in another), each on one line; wrappers
+// of a single element on the way in are passed through. Nothing when it repeats none.
+QStringList opakovanePrvky(const xmlNode* kontejner)
+{
+    for (int hloubka = 0; kontejner && hloubka < 8; ++hloubka) {
+        QList<const xmlNode*> deti;
+        for (const xmlNode* c = kontejner->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && !jeJmeno(c, "script") && !jeJmeno(c, "style") && !jeJmeno(c, "template"))
+                deti << c;
+        if (deti.size() == 1) {
+            kontejner = deti.first();
+            continue;
+        }
+        auto podpis = [](const xmlNode* n) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(n->name)) + QLatin1Char('.')
+                   + atribut(n, "class").simplified().section(QLatin1Char(' '), 0, 0);
+        };
+        QHash<QString, int> pocty;
+        QString nejcastejsi;
+        for (const xmlNode* d : deti)
+            if (++pocty[podpis(d)] > pocty.value(nejcastejsi))
+                nejcastejsi = podpis(d);
+        if (pocty.value(nejcastejsi) < 2 || pocty.value(nejcastejsi) * 2 < deti.size())
+            return {};
+        QStringList polozky;
+        for (const xmlNode* d : deti)
+            if (podpis(d) == nejcastejsi)
+                polozky << HtmlText::jedenRadek(HtmlText::textUzlu(d));
+        return polozky;
+    }
+    return {};
+}
+
 // The items of a list container: the texts of its innermost <li>, else of its paragraphs,
-// else its lines.
-QStringList polozkyKontejneru(const xmlNode* kontejner)
+// else of the elements it repeats, else its lines.
+QStringList polozkyKontejneru(const xmlNode* kontejner, bool* seznam = nullptr)
 {
     QStringList li, odstavce;
     const xmlNode* n = kontejner->children;
@@ -220,6 +254,10 @@ QStringList polozkyKontejneru(const xmlNode* kontejner)
         n = dalsi(n, kontejner, dolu);
     }
     QStringList vysledek = !li.isEmpty() ? li : odstavce;
+    if (seznam)
+        *seznam = !vysledek.isEmpty();
+    if (vysledek.isEmpty())
+        vysledek = opakovanePrvky(kontejner);
     if (vysledek.isEmpty())
         vysledek = HtmlText::textUzlu(kontejner).split(QLatin1Char('\n'));
     vysledek.removeAll(QString());
@@ -268,6 +306,7 @@ int porceZeSlov(const xmlNode* n)
 ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
 {
     ReceptZeSchematu r;
+    QHash<const xmlNode*, QStringList> skupiny;
     int porceZeSlovStranky = 0;
     const xmlNode* n = koren;
     while (n) {
@@ -295,7 +334,17 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
             }
             if (!nadpis(n) && !trida.isEmpty()) {
                 if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi"})) {
-                    const QStringList polozky = polozkyKontejneru(n);
+                    bool seznam = false;
+                    QStringList polozky = polozkyKontejneru(n, &seznam);
+                    // Groups in boxes of the same class one after another, each with a list of
+                    // its own, make one list.
+                    const xmlNode* pred = n->prev;
+                    while (pred && pred->type != XML_ELEMENT_NODE)
+                        pred = pred->prev;
+                    if (seznam && pred && skupiny.contains(pred) && atribut(pred, "class") == atribut(n, "class"))
+                        polozky = skupiny.value(pred) + polozky;
+                    if (seznam)
+                        skupiny.insert(n, polozky);
                     if (polozky.size() > r.suroviny.size() && polozky.size() >= 2)
                         r.suroviny = polozky;
                 } else if (obsahujeSlovo(trida, {"instruction", "direction", "method", "preparation", "steps", "postup",
@@ -477,7 +526,9 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
         ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // The page read as its reader sees it: the main heading, the lines after the labels.
         QMultiHash<QString, QString> nadpisy;
-        const ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
+        ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
+        BezNadpisuSkupin(zeZnacek.suroviny);
+        BezNadpisuSkupin(zRadku.suroviny);
         // A group's heading the structured data lists among the ingredients: the page shows it
         // as a heading before the item that follows it in the list, and it has no amount.
         // A few such headings at most: a list of bare words is a list of ingredients.
@@ -492,9 +543,14 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
             if (bezNadpisu.size() * 4 >= recept.suroviny.size() * 3)
                 recept.suroviny = bezNadpisu;
         }
+        // Structured data that lists only the names of the groups the page shows as headings:
+        // the page's own list holds their items.
+        bool jenSkupiny = !recept.suroviny.isEmpty();
+        for (const QString& s : recept.suroviny)
+            jenSkupiny = jenSkupiny && !maCislo(s) && nadpisy.contains(s.toLower());
         if (!recept.suroviny.isEmpty())
-            for (const QStringList* ukazane : {static_cast<const QStringList*>(&zeZnacek.suroviny), &zRadku.suroviny})
-                if (lepeUkazane(recept.suroviny, *ukazane)) {
+            for (const QStringList* ukazane : {&zeZnacek.suroviny, &zRadku.suroviny})
+                if ((jenSkupiny && ukazane->size() > recept.suroviny.size()) || lepeUkazane(recept.suroviny, *ukazane)) {
                     recept.suroviny = *ukazane;
                     break;
                 }
@@ -516,6 +572,17 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
         const qsizetype pul = seznam->size() / 2;
         if (pul > 0 && seznam->size() == 2 * pul && seznam->mid(0, pul) == seznam->mid(pul))
             *seznam = seznam->mid(0, pul);
+    }
+    // The last group of ingredients given once more, in another order.
+    for (qsizetype k = recept.suroviny.size() / 2; k >= 3; --k) {
+        QStringList konec = recept.suroviny.mid(recept.suroviny.size() - k);
+        QStringList predtim = recept.suroviny.mid(recept.suroviny.size() - 2 * k, k);
+        konec.sort(Qt::CaseInsensitive);
+        predtim.sort(Qt::CaseInsensitive);
+        if (konec == predtim) {
+            recept.suroviny.resize(recept.suroviny.size() - k);
+            break;
+        }
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);

@@ -345,6 +345,9 @@ QString bezOdrazky(QString t)
 
 bool nadpisSkupiny(const Radek& r)
 {
+    // A line the author began with a bullet is an item, in bold or in a heading as it may be.
+    if (!r.text.isEmpty() && r.text != bezOdrazky(r.text))
+        return false;
     return r.text.size() <= 60 && (r.tucne || r.nadpis > 0 || r.text.endsWith(QLatin1Char(':')));
 }
 
@@ -383,6 +386,26 @@ bool vetaPostupu(const QString& text)
     return text.size() > 80 && text.endsWith(QLatin1Char('.'));
 }
 
+// Whether a list item holds a list.
+bool vnorenySeznam(const xmlNode* li)
+{
+    const xmlNode* n = li->children;
+    while (n) {
+        if (zJmen(n, {"ul", "ol"}))
+            return true;
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && n != li && !n->next)
+            n = n->parent;
+        if (!n || n == li)
+            break;
+        n = n->next;
+    }
+    return false;
+}
+
 // The ingredients after the label at line `i`; `konec` receives the line of the last one.
 QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* konec)
 {
@@ -400,6 +423,9 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
             continue;
         }
         if (r.odkaz && polozky.isEmpty())
+            continue;
+        // An item holding a list of its own names the group it lists ("Seasonings").
+        if (r.li && r.text.size() <= 60 && vnorenySeznam(r.li))
             continue;
         if (r.li) {
             // Lines above a list introduce it ("for 4 people").

@@ -77,3 +77,51 @@ TEST(WebRecipeLists, DropsOnlyTheGroupHeadingsThePageShowsBeforeTheirGroups)
     };
     expectLists(std::begin(cases), std::end(cases));
 }
+
+TEST(WebRecipeLists, DropsTheGroupHeadingsOfEveryList)
+{
+    const ListCase cases[] = {
+        {"a line in capitals among lines in small letters",
+         jsonLd("\"recipeIngredient\":[\"750 g chicken\",\"2 tsp masala\",\"TO SERVE\",\"flatbreads or rice\"]"),
+         list({"750 g chicken", "2 tsp masala", "flatbreads or rice"})},
+        {"a list all in capitals keeps its lines", jsonLd("\"recipeIngredient\":[\"1 KG BEEF\",\"SALT\",\"PEPPER\"]"),
+         list({"1 KG BEEF", "SALT", "PEPPER"})},
+        {"headings among the items of a list the page shows",
+         "<h1>Koláč</h1><div class=\"ingredients\"><ul><li>For the Dough</li><li>200 g flour</li><li>2 eggs</li>"
+         "<li>Pour le glaçage :</li><li>50 g sugar</li></ul></div>",
+         list({"200 g flour", "2 eggs", "50 g sugar"})},
+        {"an item holding a list of its own names its group",
+         "<h1>Chili</h1><h2>Ingredients</h2><ul><li>1 tbsp oil</li><li><strong>Seasonings</strong><ul>"
+         "<li>1 tbsp chili powder</li><li>2 tsp cumin</li></ul></li><li>2 cups stock</li></ul>",
+         list({"1 tbsp oil", "1 tbsp chili powder", "2 tsp cumin", "2 cups stock"})},
+        {"bulleted lines in a heading are items",
+         "<h1>Butter chicken</h1><h4>Ingredients</h4><h5>• 2 tbsp olive oil<br>• 50 g butter<br>• salt</h5>"
+         "<h4>Method</h4><p>Heat the oil in a large pan and brown the chicken in batches.</p>",
+         list({"2 tbsp olive oil", "50 g butter", "salt"})},
+        {"the last group given once more in another order",
+         jsonLd("\"recipeIngredient\":[\"1 kg potet\",\"4 ss majones\",\"2 dl rømme\",\"1 ss soyasaus\","
+                "\"2 dl rømme\",\"4 ss majones\",\"1 ss soyasaus\"]"),
+         list({"1 kg potet", "4 ss majones", "2 dl rømme", "1 ss soyasaus"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
+}
+
+TEST(WebRecipeLists, TakesTheListsThePageShowsWhereStructuredDataFallsShort)
+{
+    const ListCase cases[] = {
+        {"items made of blocks, the amount in one and the name in another",
+         jsonLd("\"recipeIngredient\":[\"popping corn\",\"oil\",\"brown sugar\"]")
+             + "<div class=\"ingredients-calculator\"><div class=\"wrap\">"
+               "<div class=\"ingredient\"><div class=\"amount\">½ cup</div><div class=\"label\">popping corn</div></div>"
+               "<div class=\"ingredient\"><div class=\"amount\">2 tbsp</div><div class=\"label\">oil</div></div>"
+               "<div class=\"ingredient\"><div class=\"amount\">3 tbsp</div><div class=\"label\">brown sugar</div></div>"
+               "</div></div>",
+         list({"½ cup popping corn", "2 tbsp oil", "3 tbsp brown sugar"})},
+        {"structured data with only the names of the groups the page shows in boxes of their own",
+         jsonLd("\"recipeIngredient\":[\"Décor\",\"Ganache\"]")
+             + "<div class=\"Ingredients\"><h2>Décor</h2><div><p>50 g de chocolat</p><p>Cacao en poudre</p></div></div>"
+               "<div class=\"Ingredients\"><h2>Ganache</h2><div><p>200 g de chocolat</p><p>25 cl de crème</p></div></div>",
+         list({"50 g de chocolat", "Cacao en poudre", "200 g de chocolat", "25 cl de crème"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
+}
