@@ -303,7 +303,7 @@ bool konecPostupu(const Radek& r)
     if (r.text.size() > 50)
         return false;
     return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk",
-                                              "tipy", "tipp", "hinweis", "remarque", "astuce", "video", "related",
+                                              "tipy", "tipp", "hinweis", "remarque", "astuce", "video", "related", "details",
                                               "you may also", "more recipes", "serving suggestion"});
 }
 
@@ -414,6 +414,7 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
     int mezera = 0;
     const xmlNode* rodic = nullptr;
     const xmlNode* seznam = nullptr;
+    qsizetype zacatekSkupiny = 0;
     for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
         const Radek& r = radky[j];
         if (stitekPostupu(r) || konecSurovin(r))
@@ -437,8 +438,17 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
             // After a heading, a list of sentences is the method that follows, and a list
             // ending in the first item's word is the list again in other units.
             const bool novySeznam = zeSeznamu && (mezera > 0 || r.li->parent != seznam);
+            // The group just read again right after it, in other units the reader may switch
+            // to: passed over, the next group follows.
+            if (novySeznam && mezera == 0 && opakovani(radky, j, polozky.mid(zacatekSkupiny))) {
+                while (j + 1 < radky.size() && radky[j + 1].li && radky[j + 1].li->parent == r.li->parent)
+                    ++j;
+                continue;
+            }
             if (novySeznam && (vetaPostupu(t) || opakovani(radky, j, polozky)))
                 break;
+            if (!zeSeznamu || novySeznam)
+                zacatekSkupiny = polozky.size();
             seznam = r.li->parent;
             zeSeznamu = true;
             mezera = 0;
@@ -566,6 +576,19 @@ QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
 // The items of the list whose items most often begin with an amount, when most of them do.
 QStringList seznamSMnozstvim(const QList<Radek>& radky)
 {
+    // The items of the list at line `j` and how many begin with an amount; `j` moves past it.
+    auto seznamNa = [&](qsizetype& j, int* sMnozstvim) {
+        const xmlNode* seznam = radky[j].li->parent;
+        QStringList polozky;
+        for (; j < radky.size() && radky[j].li && radky[j].li->parent == seznam; ++j) {
+            if (radky[j].odkaz)
+                continue;
+            polozky << bezOdrazky(radky[j].text);
+            *sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+        }
+        return polozky;
+    };
+    auto vetsinou = [](int sMnozstvim, qsizetype polozek) { return sMnozstvim * 5 >= polozek * 3; };
     QStringList nejlepsi;
     int nejvic = 0;
     for (qsizetype i = 0; i < radky.size();) {
@@ -573,18 +596,27 @@ QStringList seznamSMnozstvim(const QList<Radek>& radky)
             ++i;
             continue;
         }
-        const xmlNode* seznam = radky[i].li->parent;
-        QStringList polozky;
         int sMnozstvim = 0;
         qsizetype j = i;
-        for (; j < radky.size() && radky[j].li && radky[j].li->parent == seznam; ++j) {
-            if (radky[j].odkaz)
-                continue;
-            polozky << bezOdrazky(radky[j].text);
-            sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+        QStringList polozky = seznamNa(j, &sMnozstvim);
+        const qsizetype konecPrvniho = j;
+        // Lists of groups under headings of their own ("Produce", "Pantry") make one list.
+        while (j < radky.size() && vetsinou(sMnozstvim, polozky.size())) {
+            qsizetype k = j;
+            while (k < radky.size() && k < j + 2 && !radky[k].li && nadpisSkupiny(radky[k]))
+                ++k;
+            if (k == j || k >= radky.size() || !radky[k].li)
+                break;
+            int dalsichSMnozstvim = 0;
+            const QStringList dalsi = seznamNa(k, &dalsichSMnozstvim);
+            if (!vetsinou(dalsichSMnozstvim, dalsi.size()))
+                break;
+            polozky << dalsi;
+            sMnozstvim += dalsichSMnozstvim;
+            j = k;
         }
-        i = j > i ? j : i + 1;
-        if (polozky.size() >= 3 && sMnozstvim * 5 >= polozky.size() * 3 && sMnozstvim > nejvic) {
+        i = konecPrvniho > i ? konecPrvniho : i + 1;
+        if (polozky.size() >= 3 && vetsinou(sMnozstvim, polozky.size()) && sMnozstvim > nejvic) {
             nejvic = sMnozstvim;
             nejlepsi = polozky;
         }

@@ -125,3 +125,22 @@ TEST(WebRecipeLists, TakesTheListsThePageShowsWhereStructuredDataFallsShort)
     };
     expectLists(std::begin(cases), std::end(cases));
 }
+
+TEST(WebRecipeLists, ReadsTheGroupsOfAListThePageShows)
+{
+    const ListCase cases[] = {
+        {"lists under headings of their groups, without a label",
+         "<h1>Meringues</h1><h2>Produce</h2><ul><li>½ lemon</li></ul><h2>Pantry</h2><ul><li>1 cup sugar</li>"
+         "<li>½ tsp salt</li></ul><h2>Dairy</h2><ul><li>4 egg whites</li></ul><h2>Method</h2>"
+         "<ol><li>Whisk the whites.</li><li>Bake them slowly.</li></ol>",
+         list({"½ lemon", "1 cup sugar", "½ tsp salt", "4 egg whites"})},
+        {"each group followed by itself in other units; the details after the list",
+         "<h1>Stroganoff</h1><h3>Ingredients</h3><strong>For the pickle</strong>"
+         "<ul><li>50 g Cucumber</li><li>1 Shallot</li></ul><ul class=\"alt\"><li>1.8 oz Cucumber</li><li>1 Shallot</li></ul>"
+         "<strong>For the beef</strong><ul><li>250 g Beef fillet</li><li>150 ml Sour cream</li></ul>"
+         "<ul class=\"alt\"><li>8.8 oz Beef fillet</li><li>5.3 fl oz Sour cream</li></ul>"
+         "<h3>Details</h3><ul><li><strong>Cuisine:</strong> Russian</li><li><strong>Serves:</strong> 2</li></ul>",
+         list({"50 g Cucumber", "1 Shallot", "250 g Beef fillet", "150 ml Sour cream"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
+}
