@@ -110,6 +110,17 @@ QString bezNulovychDesetin(QString text)
     return text.replace(nuly, QStringLiteral("\\1"));
 }
 
+bool zacinaCislem(const QString& text)
+{
+    return !text.isEmpty() && (text[0].isDigit() || text[0].decompositionTag() == QChar::Fraction);
+}
+
+// An amount alone: a number and at most one word of its unit.
+bool jenMnozstvi(const QString& text)
+{
+    return zacinaCislem(text) && text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() <= 2;
+}
+
 void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -119,12 +130,16 @@ void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int h
             surovina(x, vysledek, false, hloubka + 1);
     } else if (v.isString()) {
         // A list has one ingredient per item; a single text has one per line.
-        // A list has one ingredient per item, but some pages put the whole list into one text.
-        Q_UNUSED(jedinyText);
         // Its lines as they stand even when it holds markup, where a line break is a blank.
         QStringList kusy;
         for (const QString& radek : v.toString().split(QLatin1Char('\n')))
             radky(HtmlText::textZMarkupu(radek), kusy);
+        // In an item of a list, a line of an amount alone ("2", "1/2 teaspoon") was broken
+        // off the name that follows it.
+        if (!jedinyText)
+            for (qsizetype i = kusy.size() - 2; i >= 0; --i)
+                if (jenMnozstvi(kusy[i]) && !zacinaCislem(kusy[i + 1]))
+                    kusy[i] += QLatin1Char(' ') + kusy.takeAt(i + 1);
         for (const QString& k : kusy)
             vysledek << bezNulovychDesetin(k);
     } else if (v.isObject()) {

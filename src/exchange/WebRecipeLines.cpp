@@ -302,9 +302,17 @@ bool konecPostupu(const Radek& r)
 {
     if (r.text.size() > 50)
         return false;
-    return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk",
-                                              "tipy", "tipp", "hinweis", "remarque", "astuce", "video", "related", "details",
-                                              "you may also", "more recipes", "serving suggestion"});
+    const QString slova = slovaStitku(r.text);
+    // A heading that ends in such a word: "Pro Tips", "Recipe Notes".
+    if (!r.li && (r.nadpis > 0 || r.tucne)) {
+        const QString posledni = slova.section(QLatin1Char(' '), -1);
+        for (const char* slovo : {"notes", "tips", "tipps", "hints", "poznámky", "tipy"})
+            if (posledni == QString::fromUtf8(slovo))
+                return true;
+    }
+    return zacinaSlovem(slova, {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk", "tipy",
+                                "tipp", "hinweis", "remarque", "astuce", "video", "related", "details", "you may also",
+                                "more recipes", "serving suggestion"});
 }
 
 // Sections that follow a list of ingredients and are no part of it.

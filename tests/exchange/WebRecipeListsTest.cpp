@@ -144,3 +144,20 @@ TEST(WebRecipeLists, ReadsTheGroupsOfAListThePageShows)
     };
     expectLists(std::begin(cases), std::end(cases));
 }
+
+TEST(WebRecipeLists, KeepsAnItemWholeAndTheListToItself)
+{
+    const ListCase cases[] = {
+        {"an amount broken off its name inside an item; separate lines stay separate",
+         jsonLd("\"recipeIngredient\":[\"2  \\r\\nbay leaf\",\"1/2 teaspoon\\nground cinnamon\",\"2 eggs\\n1 cup milk\","
+                "\"3 Tbsp olive oil\\n3 garlic cloves, minced\"]"),
+         list({"2 bay leaf", "1/2 teaspoon ground cinnamon", "2 eggs", "1 cup milk", "3 Tbsp olive oil",
+               "3 garlic cloves, minced"})},
+        {"tips under a heading that ends in the word",
+         "<h1>Pitas</h1><h3>Ingredients</h3><ul><li>1 red onion</li><li>2 tbsp olive oil</li></ul>"
+         "<h3>For Serving:</h3><ul><li>4 pita breads</li></ul><p></p><h2>Pro Tips</h2>"
+         "<ol><li><strong>Use thighs</strong> — they stay juicier.</li><li>Mix the slaw ahead.</li></ol>",
+         list({"1 red onion", "2 tbsp olive oil", "4 pita breads"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
+}
