@@ -10,6 +10,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -253,6 +254,18 @@ QStringList polozkyKontejneru(const xmlNode* kontejner, bool* seznam = nullptr)
         }
         n = dalsi(n, kontejner, dolu);
     }
+    // Paragraphs each in an item of its own beside its amount ("<div><span>2</span><p>eggs</p></div>"):
+    // the items.
+    if (li.isEmpty() && odstavce.size() >= 2) {
+        const QStringList opakovane = opakovanePrvky(kontejner);
+        bool obsahuji = opakovane.size() == odstavce.size(), delsi = false;
+        for (qsizetype i = 0; obsahuji && i < opakovane.size(); ++i) {
+            obsahuji = opakovane[i].contains(odstavce[i]);
+            delsi = delsi || opakovane[i].size() > odstavce[i].size();
+        }
+        if (obsahuji && delsi)
+            odstavce = opakovane;
+    }
     QStringList vysledek = !li.isEmpty() ? li : odstavce;
     if (seznam)
         *seznam = !vysledek.isEmpty();
@@ -300,6 +313,22 @@ int porceZeSlov(const xmlNode* n)
     return porce > 0 && porce < 1000 ? porce : 0;
 }
 
+bool maCislo(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit() || (c.unicode() >= 0xBC && c.unicode() <= 0xBE) || (c.unicode() >= 0x2150 && c.unicode() <= 0x215E))
+            return true;
+    return false;
+}
+
+int urovenNadpisu(const xmlNode* n)
+{
+    for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"})
+        if (jeJmeno(n, h))
+            return h[1] - '0';
+    return 0;
+}
+
 // A recipe told only by the page's markup, for pages without structured data: of the
 // containers whose class or id speaks of ingredients the one with the most items, of those
 // that speak of the method the one with the most text; the first <h1> names it.
@@ -313,7 +342,8 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
         if (n->type == XML_TEXT_NODE && porceZeSlovStranky <= 0)
             porceZeSlovStranky = porceZeSlov(n);
         if (n->type == XML_ELEMENT_NODE) {
-            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "nav") || jeJmeno(n, "footer")) {
+            if (jeJmeno(n, "script") || jeJmeno(n, "style")
+                || ((jeJmeno(n, "nav") || jeJmeno(n, "footer")) && !ObalujeObsah(n))) {
                 n = dalsi(n, koren, false);
                 continue;
             }
@@ -338,14 +368,19 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
                     QStringList polozky = polozkyKontejneru(n, &seznam);
                     // Groups in boxes of the same class one after another, each with a list of
                     // its own, make one list.
+                    // The heading of a group may stand between them.
                     const xmlNode* pred = n->prev;
-                    while (pred && pred->type != XML_ELEMENT_NODE)
+                    while (pred && (pred->type != XML_ELEMENT_NODE || urovenNadpisu(pred) > 0))
                         pred = pred->prev;
                     if (seznam && pred && skupiny.contains(pred) && atribut(pred, "class") == atribut(n, "class"))
                         polozky = skupiny.value(pred) + polozky;
                     if (seznam)
                         skupiny.insert(n, polozky);
-                    if (polozky.size() > r.suroviny.size() && polozky.size() >= 2)
+                    // Of two as long, the one that shows the amounts.
+                    auto sCisly = [](const QStringList& l) { return std::count_if(l.begin(), l.end(), maCislo); };
+                    if (polozky.size() >= 2
+                        && (polozky.size() > r.suroviny.size()
+                            || (polozky.size() == r.suroviny.size() && sCisly(polozky) > sCisly(r.suroviny))))
                         r.suroviny = polozky;
                 } else if (obsahujeSlovo(trida, {"instruction", "direction", "method", "preparation", "steps", "postup",
                                                  "zubereitung", "preparac", "bereiding"})) {
@@ -385,14 +420,6 @@ QStringList slovaTextu(const QString& text)
         }
     }
     return slova;
-}
-
-bool maCislo(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.isDigit() || (c.unicode() >= 0xBC && c.unicode() <= 0xBE) || (c.unicode() >= 0x2150 && c.unicode() <= 0x215E))
-            return true;
-    return false;
 }
 
 // Whether the ingredients the page shows are the structured ones told better: the same words

@@ -44,8 +44,10 @@ bool blokovy(const xmlNode* n)
 // Parts of a page no reader takes for the recipe: the site's navigation, scripts, controls.
 bool mimo(const xmlNode* n)
 {
-    return zJmen(n, {"script", "style", "noscript", "template", "head", "nav", "footer", "select", "button", "svg", "iframe",
-                     "textarea", "option"});
+    if (zJmen(n, {"nav", "footer"}))
+        return !ObalujeObsah(n);
+    return zJmen(n, {"script", "style", "noscript", "template", "head", "select", "button", "svg", "iframe", "textarea",
+                     "option"});
 }
 
 int urovenNadpisu(const xmlNode* n)
@@ -683,6 +685,25 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
     return !opakovany.isEmpty() ? opakovany : prvni;
 }
 
+}
+
+bool ObalujeObsah(const _xmlNode* prvek)
+{
+    const xmlNode* n = prvek->children;
+    while (n) {
+        if (zJmen(n, {"main", "article"}))
+            return true;
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && n != prvek && !n->next)
+            n = n->parent;
+        if (!n || n == prvek)
+            break;
+        n = n->next;
+    }
+    return false;
 }
 
 QString PismenaTextu(const QString& text)

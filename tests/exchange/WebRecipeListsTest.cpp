@@ -161,3 +161,29 @@ TEST(WebRecipeLists, KeepsAnItemWholeAndTheListToItself)
     };
     expectLists(std::begin(cases), std::end(cases));
 }
+
+TEST(WebRecipeLists, ReadsThePageBehindItsOpenNavigationAndItemsOfBlocks)
+{
+    const auto polozka = [](const char* mnozstvi, const char* nazev) {
+        return QByteArray("<div class=\"ingredients__item\"><input type=\"checkbox\"><label class=\"ingredient-label\">")
+               + (*mnozstvi ? QByteArray("<span class=\"quantity\">") + mnozstvi + "</span>" : QByteArray()) + "<p>" + nazev
+               + "</p></label></div>";
+    };
+    const ListCase cases[] = {
+        {"a navigation the page leaves open holds the recipe; amounts beside paragraphs; groups under headings",
+         "<nav class=\"tabs\"><ul><li><a href=\"/\">Αρχική</a></li></ul><main><h1>Γεμιστά</h1><div class=\"ingredients\">"
+         "<div class=\"ingredients__header\"><h2 class=\"title\">Υλικά</h2></div><h3 "
+         "class=\"ingredients__title\">Λαχανικά</h3>"
+         "<div class=\"ingredients__container\">"
+             + polozka("6 ", "ντομάτες") + polozka("", "αλάτι")
+             + "</div><h3 class=\"ingredients__title\">Γέμιση</h3><div class=\"ingredients__container\">"
+             + polozka("12 κ.σ.", "ρύζι") + polozka("1 ", "κολοκυθάκι") + "</div></div></main>",
+         list({"6 ντομάτες", "αλάτι", "12 κ.σ. ρύζι", "1 κολοκυθάκι"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
+    // A navigation that holds no content of the page is still left out.
+    const ReceptZeSchematu r = CteniReceptuStranky(
+        "<body><nav><h2>Ingredients</h2><ul><li>2 Menu</li><li>3 Links</li></ul></nav><h1>Kulajda</h1>"
+        "<h2>Ingredients</h2><ul><li>500 ml smetany</li><li>2 vejce</li></ul></body>");
+    EXPECT_EQ(r.suroviny, list({"500 ml smetany", "2 vejce"}));
+}
