@@ -70,10 +70,11 @@ TEST(WebRecipeLists, DropsOnlyTheGroupHeadingsThePageShowsBeforeTheirGroups)
                "<div class=\"ingredients-group__card__ingr\">2 onions</div>",
          list({"1 kg beef", "Salt", "2 onions", "1 l water", "bread"})},
         {"a bold word elsewhere on the page and an underlined link are no headings of the list",
-         jsonLd("\"recipeIngredient\":[\"2 eggs\",\"olive oil\",\"1 onion\",\"pepper\",\"2 carrots\"]")
+         jsonLd("\"recipeIngredient\":[\"2 eggs\",\"olive oil\",\"1 onion\",\"pepper\",\"2 carrots\",\"1 l water\","
+                "\"100 g rice\",\"1 tsp salt\"]")
              + "<ul><li>2 eggs</li></ul><p><u><a href=\"#p\">pepper</a></u></p><p>2 carrots</p>"
                "<aside><p><strong>Olive oil</strong></p><p>Pressed from olives.</p></aside>",
-         list({"2 eggs", "olive oil", "1 onion", "pepper", "2 carrots"})},
+         list({"2 eggs", "olive oil", "1 onion", "pepper", "2 carrots", "1 l water", "100 g rice", "1 tsp salt"})},
     };
     expectLists(std::begin(cases), std::end(cases));
 }
