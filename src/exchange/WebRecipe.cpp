@@ -208,21 +208,23 @@ QStringList opakovanePrvky(const xmlNode* kontejner)
             kontejner = deti.first();
             continue;
         }
-        auto podpis = [](const xmlNode* n) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(n->name)) + QLatin1Char('.')
-                   + atribut(n, "class").simplified().section(QLatin1Char(' '), 0, 0);
-        };
+        if (deti.size() < 2)
+            return {};
+        QStringList podpisy;
+        for (const xmlNode* d : deti)
+            podpisy << QString::fromUtf8(reinterpret_cast<const char*>(d->name)) + QLatin1Char('.')
+                           + atribut(d, "class").simplified().section(QLatin1Char(' '), 0, 0);
         QHash<QString, int> pocty;
         QString nejcastejsi;
-        for (const xmlNode* d : deti)
-            if (++pocty[podpis(d)] > pocty.value(nejcastejsi))
-                nejcastejsi = podpis(d);
+        for (const QString& p : podpisy)
+            if (++pocty[p] > pocty.value(nejcastejsi))
+                nejcastejsi = p;
         if (pocty.value(nejcastejsi) < 2 || pocty.value(nejcastejsi) * 2 < deti.size())
             return {};
         QStringList polozky;
-        for (const xmlNode* d : deti)
-            if (podpis(d) == nejcastejsi)
-                polozky << HtmlText::jedenRadek(HtmlText::textUzlu(d));
+        for (qsizetype i = 0; i < deti.size(); ++i)
+            if (podpisy[i] == nejcastejsi)
+                polozky << HtmlText::jedenRadek(HtmlText::textUzlu(deti[i]));
         return polozky;
     }
     return {};

@@ -63,19 +63,29 @@ int urovenNadpisu(const xmlNode* n)
 // Whether a class attribute names a heading: one of its classes ends in a word such as "title"
 // ("ingredients-group__heading"). A word inside a class names the part it is in, not the part
 // ("ingredients-group__item", "text_labelPrimary__x1").
-bool tridaNadpisu(const QByteArray& trida)
+bool tridaNadpisu(const char* trida)
 {
-    for (const QByteArray& jedna : trida.toLower().split(' ')) {
-        qsizetype k = jedna.size();
-        while (k > 0 && (jedna[k - 1] == '-' || jedna[k - 1] == '_'))
+    // Each class's last part after "-" or "_", compared without copying.
+    static constexpr const char* slova[] = {"title", "heading", "header",   "label",
+                                            "group", "caption", "subtitle", "subheading"};
+    const char* p = trida;
+    while (*p) {
+        while (*p == ' ' || *p == '\t' || *p == '\n')
+            ++p;
+        const char* zacatek = p;
+        while (*p && *p != ' ' && *p != '\t' && *p != '\n')
+            ++p;
+        const char* k = p;
+        while (k > zacatek && (k[-1] == '-' || k[-1] == '_'))
             --k;
-        qsizetype z = k;
-        while (z > 0 && jedna[z - 1] != '-' && jedna[z - 1] != '_')
+        const char* z = k;
+        while (z > zacatek && z[-1] != '-' && z[-1] != '_')
             --z;
-        const QByteArray posledni = jedna.mid(z, k - z);
-        for (const char* slovo : {"title", "heading", "header", "label", "group", "caption", "subtitle", "subheading"})
-            if (posledni.startsWith(slovo))
+        for (const char* slovo : slova) {
+            const size_t delka = std::strlen(slovo);
+            if (size_t(k - z) >= delka && qstrnicmp(z, slovo, delka) == 0)
                 return true;
+        }
     }
     return false;
 }
@@ -111,7 +121,7 @@ public:
                 if (!blok && !nadpisovy) {
                     xmlChar* c = xmlGetProp(p, reinterpret_cast<const xmlChar*>("class"));
                     if (c) {
-                        nadpisovy = tridaNadpisu(QByteArray(reinterpret_cast<const char*>(c)));
+                        nadpisovy = tridaNadpisu(reinterpret_cast<const char*>(c));
                         xmlFree(c);
                     }
                 }
