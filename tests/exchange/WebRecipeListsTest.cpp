@@ -1,24 +1,12 @@
 // The web recipe reader's lists of ingredients as pages write them: the quirks of structured
 // data, the group headings among the items, the lists a page shows of its own.
+#include "WebPageSupport.h"
+
 #include "exchange/WebRecipe.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList l;
-    for (const char* i : items)
-        l << QString::fromUtf8(i);
-    return l;
-}
-
-QByteArray jsonLd(const char* fields)
-{
-    return QByteArray("<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\",") + fields
-           + "}</script>";
-}
-
 struct ListCase {
     const char* what;
     QByteArray page;
