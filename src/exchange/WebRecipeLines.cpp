@@ -163,8 +163,7 @@ public:
 
     void cteni(const xmlNode* koren)
     {
-        const xmlNode* n = koren;
-        while (n) {
+        for (const xmlNode* n = koren; n;) {
             bool dolu = false;
             if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
                 if (n->content)
@@ -172,22 +171,14 @@ public:
             } else if (n->type == XML_ELEMENT_NODE && !mimo(n)) {
                 if (blokovy(n))
                     zalomit();
-                dolu = n->children != nullptr;
+                dolu = true;
             } else if (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE) {
-                dolu = n->children != nullptr;
+                dolu = true;
             }
-            if (dolu) {
-                n = n->children;
-                continue;
-            }
-            while (n && n != koren && !n->next) {
-                n = n->parent;
-                if (n && blokovy(n))
+            n = HtmlText::dalsiUzel(n, koren, dolu, [&](const xmlNode* rodic) {
+                if (blokovy(rodic))
                     zalomit();
-            }
-            if (!n || n == koren)
-                break;
-            n = n->next;
+            });
         }
         zalomit();
     }
@@ -406,24 +397,19 @@ bool vetaPostupu(const QString& text)
     return text.size() > 80 && text.endsWith(QLatin1Char('.'));
 }
 
+// Whether an element of one of `jmena` lies anywhere below `koren`.
+bool maPotomka(const xmlNode* koren, std::initializer_list<const char*> jmena)
+{
+    for (const xmlNode* n = koren->children; n; n = HtmlText::dalsiUzel(n, koren, n->type == XML_ELEMENT_NODE))
+        if (zJmen(n, jmena))
+            return true;
+    return false;
+}
+
 // Whether a list item holds a list.
 bool vnorenySeznam(const xmlNode* li)
 {
-    const xmlNode* n = li->children;
-    while (n) {
-        if (zJmen(n, {"ul", "ol"}))
-            return true;
-        if (n->children && n->type == XML_ELEMENT_NODE) {
-            n = n->children;
-            continue;
-        }
-        while (n && n != li && !n->next)
-            n = n->parent;
-        if (!n || n == li)
-            break;
-        n = n->next;
-    }
-    return false;
+    return maPotomka(li, {"ul", "ol"});
 }
 
 // The ingredients after the label at line `i`; `konec` receives the line of the last one.
@@ -664,15 +650,7 @@ QString hlavickaStranky(const xmlNode* koren, QString* ogNazev)
             }
             xmlFree(p);
         }
-        if (n->children && !jmeno(n, "title")) {
-            n = n->children;
-            continue;
-        }
-        while (n && n != koren && !n->next)
-            n = n->parent;
-        if (!n || n == koren)
-            break;
-        n = n->next;
+        n = HtmlText::dalsiUzel(n, koren, !jmeno(n, "title"));
     }
     return titulek;
 }
@@ -699,21 +677,7 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
 
 bool ObalujeObsah(const _xmlNode* prvek)
 {
-    const xmlNode* n = prvek->children;
-    while (n) {
-        if (zJmen(n, {"main", "article"}))
-            return true;
-        if (n->children && n->type == XML_ELEMENT_NODE) {
-            n = n->children;
-            continue;
-        }
-        while (n && n != prvek && !n->next)
-            n = n->parent;
-        if (!n || n == prvek)
-            break;
-        n = n->next;
-    }
-    return false;
+    return maPotomka(prvek, {"main", "article"});
 }
 
 QString PismenaTextu(const QString& text)
