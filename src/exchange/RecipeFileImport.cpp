@@ -137,7 +137,8 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
     QSet<QString> videne;
     PoleImportu kategorie(kPocetPoli, 0);
     PrevodReceptuNaZaznamy prevod(kategorie);
-    const StavCteni stav = format->cti(
+    // The load needs only each record's categories: a format's quick survey where it has one.
+    const StavCteni stav = (format->prehled ? format->prehled : format->cti)(
         cesta, data.znakovaSada,
         [&](ReceptZeSouboru&& r) {
             ++data.pocetReceptu;

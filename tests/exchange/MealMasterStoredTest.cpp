@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportSaving.h"
+#include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/RecipeFileImport.h"
 #include "support/Seed.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 #include <gtest/gtest.h>
@@ -247,4 +249,88 @@ TEST_F(MealMasterStored, EveryColumnAsRecorded)
     ASSERT_FALSE(recorded.isEmpty()) << recordPath().toStdString();
     for (qsizetype i = 0; i < qMax(all.size(), recorded.size()); ++i)
         ASSERT_EQ(all.value(i).toStdString(), recorded.value(i).toStdString()) << "line " << i + 1;
+}
+
+namespace {
+struct Found {
+    QStringList lines;
+    void recipe(const ReceptMM& r)
+    {
+        lines << QStringLiteral("%1 [%2] [%3] [%4] [%5]").arg(r.radek).arg(r.nazev, r.kategorie, r.vytezek, r.pocetOsob);
+    }
+    void refused(const OdmitnutyMM& o)
+    {
+        lines << QStringLiteral("refused %1 [%2] %3").arg(o.radek).arg(o.nazev, QLatin1String(KodDuvoduMM(o.duvod)));
+    }
+};
+
+// The text with bytes of it changed, cut out or doubled at places a fixed seed picks.
+QString damaged(const QString& text, quint32 seed)
+{
+    QString t = text;
+    for (int i = 0; i < 40 && !t.isEmpty(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype at = (seed >> 8) % t.size();
+        static const char16_t pieces[] = {u'\r', u'\n', u' ', u'-', u'M', u':', u'\x14', u'\x1A'};
+        switch ((seed >> 4) % 3) {
+        case 0:
+            t[at] = QChar(pieces[(seed >> 20) % 8]);
+            break;
+        case 1:
+            t.remove(at, (seed >> 16) % 30);
+            break;
+        default:
+            t.insert(at, t.mid(at, (seed >> 16) % 200));
+        }
+    }
+    return t;
+}
+}
+
+// The load step's survey finds the records, refusals, titles, categories and yields the full
+// reading finds, in texts of every variant and in damaged ones.
+TEST(MealMasterSurvey, FindsWhatTheReaderFinds)
+{
+    QStringList texts{fileText(3), QString::fromLatin1(Fixture(QStringLiteral("mealmaster/recipes.mmf"))),
+                      QStringLiteral("MMMMM----- Recipe via Meal-Master\r\n      Title: A\r\nTitle: B\r\n\r\n"
+                                     "Title: C\r\n Categories: X\r\n\r\n Categories: Y\r\nMMMMM\r\n"),
+                      QStringLiteral("----- Recipe via Meal-Master\n Categories: A, None,, B\n      Yield: 12 porcí\n"
+                                     "      Title: T\n   Servings: 3\n-----\n")};
+    for (quint32 seed = 1; seed <= 60; ++seed)
+        texts << damaged(texts[seed % 2], seed);
+    for (const QString& text : texts) {
+        Found full, survey;
+        CteniMealMaster(
+            text, [&](ReceptMM&& r) { full.recipe(r); }, [&](OdmitnutyMM&& o) { full.refused(o); });
+        PrehledMealMaster(
+            text, [&](ReceptMM&& r) { survey.recipe(r); }, [&](OdmitnutyMM&& o) { survey.refused(o); });
+        ASSERT_FALSE(full.lines.isEmpty());
+        ASSERT_EQ(survey.lines.join('\n').toStdString(), full.lines.join('\n').toStdString());
+    }
+}
+
+// The same over a file read in pieces, for every piece size the reader may meet: the survey's
+// records carry the names, categories and line numbers of the full reading.
+TEST(MealMasterSurvey, FileInPiecesAsTheFullReading)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("recipes.mmf"));
+    WriteAll(file, KodovaniMM(fileText(40) + damaged(fileText(5), 7), QStringLiteral("CP850")));
+    for (const qint64 kus : {qint64(97), qint64(4096), kKusSouboruMM}) {
+        QStringList full, survey;
+        const auto line = [](QStringList& to) {
+            return [&to](ReceptZeSouboru&& r) {
+                to << r.recept.nazev + QLatin1Char('|') + r.recept.kategorie.join(QLatin1Char(',')) + QLatin1Char('|')
+                          + QString::number(r.recept.porce) + QLatin1Char('|') + r.vytezek;
+            };
+        };
+        const auto refused = [](QStringList& to) {
+            return
+                [&to](OdmitnutyZaznam&& o) { to << QStringLiteral("refused %1 %2 %3").arg(o.radek).arg(o.nazev, o.duvod); };
+        };
+        ASSERT_EQ(CteniSouboruMM(file, QStringLiteral("CP850"), line(full), refused(full), kus), StavCteni::Precteno);
+        ASSERT_EQ(PrehledSouboruMM(file, QStringLiteral("CP850"), line(survey), refused(survey), kus), StavCteni::Precteno);
+        EXPECT_GT(full.size(), 300);
+        ASSERT_EQ(survey.join('\n').toStdString(), full.join('\n').toStdString()) << kus;
+    }
 }
