@@ -2,6 +2,8 @@
 
 #include "core/Language.h"
 #include "core/Pictures.h"
+#include "exchange/CaptureFields.h"
+#include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/Packages.h"
 #include "exchange/WebImport.h"
@@ -11,6 +13,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 // The fields of PoradiPoliSouboru, which are PoradiPoliWebu's.
@@ -84,6 +90,90 @@ private:
 
     QSet<QString> m_pouzite;
     QStringList m_davka;
+};
+
+// A record read, with the fields the capture rules give it (no category: that asks the database).
+struct PrectenyRecept {
+    ReceptZeSouboru recept;
+    PoleReceptu pole;
+};
+
+// A format's reader on a thread of its own, handing over batches of records: one batch waits
+// while the one before it is stored, so no more than three are held.
+class CteniVeVlakne {
+public:
+    CteniVeVlakne(const FormatReceptu& format, const QString& soubor, const QString& sada, int velikostDavky)
+        : m_velikost(qMax(1, velikostDavky))
+    {
+        m_vlakno = std::thread([this, &format, soubor, sada] {
+            QVector<PrectenyRecept> davka;
+            format.cti(
+                soubor, sada,
+                [&](ReceptZeSouboru&& r) {
+                    PrectenyRecept p;
+                    NaplneniZeStranky(p.pole, r.recept, QString(), false);
+                    p.recept = std::move(r);
+                    davka.append(std::move(p));
+                    if (davka.size() >= m_velikost && !predat(davka))
+                        return;
+                },
+                [](OdmitnutyZaznam&&) {});
+            if (!davka.isEmpty())
+                predat(davka);
+            std::lock_guard<std::mutex> zamek(m_zamek);
+            m_precteno = true;
+            m_zmena.notify_all();
+        });
+    }
+    ~CteniVeVlakne()
+    {
+        {
+            std::lock_guard<std::mutex> zamek(m_zamek);
+            m_konec = true;
+            m_zmena.notify_all();
+        }
+        m_vlakno.join();
+    }
+    // The next batch in `davka`; false when the file is read to its end.
+    bool dalsi(QVector<PrectenyRecept>& davka)
+    {
+        std::unique_lock<std::mutex> zamek(m_zamek);
+        m_zmena.wait(zamek, [this] { return m_ceka || m_precteno; });
+        if (!m_ceka)
+            return false;
+        davka = std::move(m_hotova);
+        m_hotova = {};
+        m_ceka = false;
+        m_zmena.notify_all();
+        return true;
+    }
+
+private:
+    // Waits until the batch before has been taken; false once nobody takes any more.
+    bool predat(QVector<PrectenyRecept>& davka)
+    {
+        std::unique_lock<std::mutex> zamek(m_zamek);
+        m_zmena.wait(zamek, [this] { return !m_ceka || m_konec; });
+        if (m_konec) {
+            davka.clear();
+            return false;
+        }
+        m_hotova = std::move(davka);
+        davka = {};
+        davka.reserve(m_velikost);
+        m_ceka = true;
+        m_zmena.notify_all();
+        return true;
+    }
+
+    const int m_velikost;
+    std::mutex m_zamek;
+    std::condition_variable m_zmena;
+    QVector<PrectenyRecept> m_hotova;
+    bool m_ceka = false;     // m_hotova holds a batch not yet taken
+    bool m_precteno = false; // the reader has ended
+    bool m_konec = false;    // the taker is gone: the reader's batches go nowhere
+    std::thread m_vlakno;
 };
 }
 
@@ -179,16 +269,29 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
         obrazky.uklid();
         data.zaznamy.zmenitPocetZaznamu(0);
     };
-    data.format->cti(
-        data.soubor, data.znakovaSada,
-        [&](ReceptZeSouboru&& r) {
-            const int z = prevod.pridat(r.recept, QString());
-            data.zaznamy(kPolePoznamka, z) = poznamka(r);
-            data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
-            if (data.zaznamy.pocetZaznamu() >= velikostDavky)
-                davka();
-        },
-        [](OdmitnutyZaznam&&) {});
+    const auto pridat = [&](const PoleReceptu& pole, const ReceptZeSouboru& r) {
+        const int z = prevod.pridat(pole, r.recept);
+        data.zaznamy(kPolePoznamka, z) = poznamka(r);
+        data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
+        if (data.zaznamy.pocetZaznamu() >= velikostDavky)
+            davka();
+    };
+    if (data.format->vlastniVlakno) {
+        // The next batch is read while this one is stored.
+        CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky);
+        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);)
+            for (const PrectenyRecept& p : std::as_const(prectene))
+                pridat(p.pole, p.recept);
+    } else {
+        data.format->cti(
+            data.soubor, data.znakovaSada,
+            [&](ReceptZeSouboru&& r) {
+                PoleReceptu pole;
+                NaplneniZeStranky(pole, r.recept, QString(), false);
+                pridat(pole, r);
+            },
+            [](OdmitnutyZaznam&&) {});
+    }
     if (data.zaznamy.pocetZaznamu() > 0)
         davka();
 }
