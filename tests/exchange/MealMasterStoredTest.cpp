@@ -13,6 +13,8 @@
 #include "exchange/ImportSaving.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
+#include "exchange/MealMasterWriter.h"
+#include "exchange/RecipeExports.h"
 #include "exchange/RecipeFileImport.h"
 #include "support/Seed.h"
 
@@ -332,5 +334,48 @@ TEST(MealMasterSurvey, FileInPiecesAsTheFullReading)
         ASSERT_EQ(PrehledSouboruMM(file, QStringLiteral("CP850"), line(survey), refused(survey), kus), StavCteni::Precteno);
         EXPECT_GT(full.size(), 300);
         ASSERT_EQ(survey.join('\n').toStdString(), full.join('\n').toStdString()) << kus;
+    }
+}
+
+// The export writes its recipes in slices at once: the file holds, byte for byte, the recipes
+// written one after another in the order asked, those not stored left out, in every set
+// (characters the set lacks, outside the BMP too, as "?").
+TEST_F(MealMasterStored, ExportInSlicesAsWrittenOneByOne)
+{
+    QStringList ids;
+    QVector<ZaznamReceptu> recipes;
+    ExecOrFail(QStringLiteral("BEGIN"));
+    for (int n = 0; n < 1300; ++n) {
+        ZaznamReceptu r;
+        r.Nazev = QStringLiteral("Recept %1 – Šípková ") + QString::fromUcs4(U"\U0001F345") + QString::number(n);
+        r.Suroviny = QStringLiteral("%1,5 lžíce cukru\r\n1 1/2 hrnek mléka\r\nNáplň:\r\n%2 g tvarohu").arg(n % 7).arg(n);
+        r.Postup = QStringLiteral("Smíchat při %1 °C.\r\n").arg(n).repeated(n % 5 + 1);
+        r.PocetOsob = QString::number(n % 9);
+        const QString id = QStringLiteral("EX%1").arg(1300 - n);
+        ExecOrFail(
+            QStringLiteral("INSERT INTO Recepty (ID,Nazev,Suroviny,Postup,PocetOsob,Kategorie) VALUES (%1,%2,%3,%4,%5,NULL)")
+                .arg(LiteralSQL(id), LiteralSQL(r.Nazev), LiteralSQL(r.Suroviny), LiteralSQL(r.Postup), r.PocetOsob));
+        // Asked in another order than stored, with IDs of no recipe among them.
+        ids.prepend(id);
+        recipes.prepend(r);
+        if (n % 250 == 0) {
+            ids.prepend(QStringLiteral("MISSING%1").arg(n));
+            recipes.prepend(ZaznamReceptu());
+        }
+    }
+    ExecOrFail(QStringLiteral("COMMIT"));
+    const QString file = path(QStringLiteral("out/all.mmf"));
+    QDir().mkpath(QFileInfo(file).path());
+    for (const char* sada : {"CP437", "WINDOWS-1252", "UTF-8"}) {
+        ZnakovaSadaExportuMM() = QLatin1String(sada);
+        const VysledekExportu v = Export(FormatExportu::MMF, ids.join(QLatin1Char(',')), file, nullptr);
+        ASSERT_EQ(v.stav, VysledekExportu::Zapsano) << sada;
+        EXPECT_EQ(v.zapsano, 1300);
+        EXPECT_EQ(v.vynechano, 6);
+        QByteArray expected;
+        for (const ZaznamReceptu& r : std::as_const(recipes))
+            if (!r.Nazev.isEmpty())
+                expected += KodovaniMM(ZapisMM(r), QLatin1String(sada));
+        ASSERT_EQ(ReadAll(file).toHex().toStdString(), expected.toHex().toStdString()) << sada;
     }
 }
