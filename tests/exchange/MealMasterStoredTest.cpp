@@ -344,7 +344,7 @@ TEST_F(MealMasterStored, ExportInSlicesAsWrittenOneByOne)
 {
     QStringList ids;
     QVector<ZaznamReceptu> recipes;
-    ExecOrFail(QStringLiteral("BEGIN"));
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("BEGIN")));
     for (int n = 0; n < 1300; ++n) {
         ZaznamReceptu r;
         r.Nazev = QStringLiteral("Recept %1 – Šípková ") + QString::fromUcs4(U"\U0001F345") + QString::number(n);
@@ -352,9 +352,9 @@ TEST_F(MealMasterStored, ExportInSlicesAsWrittenOneByOne)
         r.Postup = QStringLiteral("Smíchat při %1 °C.\r\n").arg(n).repeated(n % 5 + 1);
         r.PocetOsob = QString::number(n % 9);
         const QString id = QStringLiteral("EX%1").arg(1300 - n);
-        ExecOrFail(
+        ASSERT_TRUE(Spojeni()->exec(
             QStringLiteral("INSERT INTO Recepty (ID,Nazev,Suroviny,Postup,PocetOsob,Kategorie) VALUES (%1,%2,%3,%4,%5,NULL)")
-                .arg(LiteralSQL(id), LiteralSQL(r.Nazev), LiteralSQL(r.Suroviny), LiteralSQL(r.Postup), r.PocetOsob));
+                .arg(LiteralSQL(id), LiteralSQL(r.Nazev), LiteralSQL(r.Suroviny), LiteralSQL(r.Postup), r.PocetOsob)));
         // Asked in another order than stored, with IDs of no recipe among them.
         ids.prepend(id);
         recipes.prepend(r);
@@ -363,7 +363,7 @@ TEST_F(MealMasterStored, ExportInSlicesAsWrittenOneByOne)
             recipes.prepend(ZaznamReceptu());
         }
     }
-    ExecOrFail(QStringLiteral("COMMIT"));
+    ASSERT_TRUE(Spojeni()->exec(QStringLiteral("COMMIT")));
     const QString file = path(QStringLiteral("out/all.mmf"));
     QDir().mkpath(QFileInfo(file).path());
     for (const char* sada : {"CP437", "WINDOWS-1252", "UTF-8"}) {
