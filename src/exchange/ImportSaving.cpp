@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <optional>
 
 namespace {
@@ -86,6 +88,51 @@ struct ImportovanePole {
     const DefinicePole* pole; // nullptr for a name that is no recipe column
 };
 
+// Whether a field's rule is one of the text rules upravenyText applies.
+bool textovePravidlo(const ImportovanePole& p)
+{
+    return p.pole
+           && (p.pole->pravidlo == Pravidlo::Suroviny || p.pole->pravidlo == Pravidlo::Nazev
+               || p.pole->pravidlo == Pravidlo::Postup || p.pole->pravidlo == Pravidlo::Text);
+}
+
+// The value of a field of a text rule as it is stored. It depends on the value and the options
+// alone, so that many records' values are made at once on other threads.
+QString upravenyText(Pravidlo pravidlo, const QString& hodnota, const VolbyUlozeni& moznosti)
+{
+    switch (pravidlo) {
+    case Pravidlo::Suroviny: {
+        QString t = UpravaTextu(hodnota);
+        if (moznosti.upravaSurovin)
+            t = UpravaSurovin(UpravaSurovin(t));
+        if (moznosti.konverzeZlomku)
+            t = PrevodZlomku(t);
+        return t;
+    }
+    case Pravidlo::Nazev: {
+        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+        if (moznosti.prevodNaMale)
+            t = UpravaVelkychPismen(t);
+        return t;
+    }
+    case Pravidlo::Postup: {
+        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+        if (moznosti.konverzeZlomku)
+            t = PrevodZlomku(t);
+        return t;
+    }
+    default:
+        return UpravaKoncuRadku(UpravaTextu(hodnota));
+    }
+}
+
+// A record's values of the text rules (by the index of the imported field, null for the others)
+// and its duplicate key, made ahead.
+struct Predem {
+    QVector<QString> texty;
+    IndexDuplicit::Klic klic;
+};
+
 // One record's values as they are stored.
 struct Hodnoty {
     QVector<QVariant> sloupce;
@@ -107,7 +154,7 @@ public:
 private:
     bool pripravit(SqlConnection& db);
     bool prazdnyZaznam(int r) const;
-    Hodnoty hodnoty(int r);
+    Hodnoty hodnoty(int r, const Predem* predem);
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
@@ -118,6 +165,9 @@ private:
     void odebratObrazky();
     void selhani(const SqlFailure& f);
     QString noveID();
+    // The text values and keys of the records from `r` on, made on the thread pool a stretch at a
+    // time; nullptr when not made.
+    const Predem* predem(int r);
 
     const VolbyImportu& m_volby;
     DataImportu& m_data;
@@ -149,7 +199,51 @@ private:
     // IDs drawn for the open batch and not yet given.
     QStringList m_noveID;
     qsizetype m_dalsiID = 0;
+    // Made ahead for the records from m_predemOd on.
+    QVector<Predem> m_predem;
+    int m_predemOd = 0;
 };
+
+const Predem* Ukladani::predem(int r)
+{
+    if (r >= m_predemOd && r - m_predemOd < m_predem.size())
+        return &m_predem.at(r - m_predemOd);
+    const PoleImportu& zaznamy = m_data.zaznamy;
+    const int pocet = qMin(kDavka, zaznamy.pocetZaznamu() - r);
+    if (pocet < 64)
+        return nullptr; // not worth the threads
+    m_predemOd = r;
+    m_predem.resize(pocet);
+    const QVector<ImportovanePole>& pole = m_pole;
+    const VolbyUlozeni& moznosti = m_moznosti;
+    const bool klice = m_duplicity.has_value();
+    Predem* vysledky = m_predem.data();
+    struct Dil {
+        int od, po;
+    };
+    QVector<Dil> dily;
+    const int dilu = qBound(1, QThread::idealThreadCount(), 8);
+    for (int d = 0; d < dilu; ++d)
+        dily.append({pocet * d / dilu, pocet * (d + 1) / dilu});
+    QtConcurrent::blockingMap(dily, [&](const Dil& dil) {
+        for (int i = dil.od; i < dil.po; ++i) {
+            Predem& p = vysledky[i];
+            p.texty = QVector<QString>(pole.size());
+            QString nazev, postup;
+            for (qsizetype f = 0; f < pole.size(); ++f) {
+                if (!textovePravidlo(pole.at(f)))
+                    continue;
+                p.texty[f] = upravenyText(pole.at(f).pole->pravidlo, zaznamy(pole.at(f).index, r + i), moznosti);
+                if (pole.at(f).pole->pravidlo == Pravidlo::Nazev)
+                    nazev = p.texty.at(f);
+                else if (pole.at(f).pole->pravidlo == Pravidlo::Postup)
+                    postup = p.texty.at(f);
+            }
+            p.klic = klice ? IndexDuplicit::klic(nazev, postup) : IndexDuplicit::Klic();
+        }
+    });
+    return &m_predem.at(0);
+}
 
 QString Ukladani::noveID()
 {
@@ -266,15 +360,25 @@ int Ukladani::kategorie(const QString& hodnota)
     return k;
 }
 
-Hodnoty Ukladani::hodnoty(int r)
+Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
 {
     Hodnoty h;
     h.sloupce.reserve(m_pole.size() + 3);
     QString id;
-    for (const ImportovanePole& p : std::as_const(m_pole)) {
+    for (qsizetype f = 0; f < m_pole.size(); ++f) {
+        const ImportovanePole& p = m_pole.at(f);
         QString& hodnota = m_data.zaznamy(p.index, r);
         if (!p.pole) {
             h.sloupce.append(QVariant()); // no recipe column: the statement is refused anyway
+            continue;
+        }
+        if (textovePravidlo(p)) {
+            const QString t = predem ? predem->texty.at(f) : upravenyText(p.pole->pravidlo, hodnota, m_moznosti);
+            if (p.pole->pravidlo == Pravidlo::Nazev)
+                h.nazev = t;
+            else if (p.pole->pravidlo == Pravidlo::Postup)
+                h.postup = t;
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
             continue;
         }
         switch (p.pole->pravidlo) {
@@ -285,36 +389,11 @@ Hodnoty Ukladani::hodnoty(int r)
             h.sloupce.append(QVariant(qint64(k)));
             break;
         }
-        case Pravidlo::Suroviny: {
-            QString t = UpravaTextu(hodnota);
-            if (m_moznosti.upravaSurovin)
-                t = UpravaSurovin(UpravaSurovin(t));
-            if (m_moznosti.konverzeZlomku)
-                t = PrevodZlomku(t);
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Nazev: {
-            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            if (m_moznosti.prevodNaMale)
-                t = UpravaVelkychPismen(t);
-            h.nazev = t;
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Postup: {
-            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            if (m_moznosti.konverzeZlomku)
-                t = PrevodZlomku(t);
-            h.postup = t;
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Text: {
-            const QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
+        case Pravidlo::Suroviny:
+        case Pravidlo::Nazev:
+        case Pravidlo::Postup:
+        case Pravidlo::Text:
+            break; // above
         case Pravidlo::ID:
             id = hodnota;
             h.sloupce.append(QVariant()); // filled once the record is not a duplicate
@@ -376,10 +455,11 @@ bool Ukladani::ulozitDavku(int& r)
         const int zaznam = r++;
         if (prazdnyZaznam(zaznam))
             continue;
-        Hodnoty h = hodnoty(zaznam);
+        const Predem* pred = predem(zaznam);
+        Hodnoty h = hodnoty(zaznam, pred);
         IndexDuplicit::Klic klic;
         if (m_duplicity)
-            klic = IndexDuplicit::klic(h.nazev, h.postup);
+            klic = pred ? pred->klic : IndexDuplicit::klic(h.nazev, h.postup);
         if (m_duplicity && m_duplicity->existuje(klic)) {
             ++m_vysledek.duplicity;
             continue;
@@ -451,6 +531,9 @@ void Ukladani::odebratObrazky()
 
 void Ukladani::ulozitZaznamy()
 {
+    // The records are new ones (a file's next batch).
+    m_predem.clear();
+    m_predemOd = 0;
     int r = 0;
     if (!m_zastaveno && !m_pole.isEmpty()) {
         while (r < m_data.zaznamy.pocetZaznamu()) {
