@@ -29,7 +29,7 @@
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
-// Records stored in one transaction.
+// Records stored at a time (a file's records are read a batch at a time too).
 constexpr int kDavka = 2000;
 // The category of a record that names none.
 constexpr int kKategorieBezNazvu = 17;
@@ -158,10 +158,14 @@ private:
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
+    // Commits the open transaction (true when none is open).
+    bool potvrdit();
+    // The open transaction's records are lost with it, and the rest is not tried.
+    void ztratitTransakci();
     // Stores the records `m_data.zaznamy` holds now (the whole import, or one batch of a file
     // read again); after a failure only counts them.
     void ulozitZaznamy();
-    int kopirovatObrazky();
+    int kopirovatObrazky(qsizetype od);
     void odebratObrazky();
     void selhani(const SqlFailure& f);
     QString noveID();
@@ -192,10 +196,17 @@ private:
     bool m_chybaOznamena = false;
     bool m_zastaveno = false;
 
-    // What the open batch stored, undone when its transaction is lost.
-    QVector<Hodnoty> m_davka;
-    // The pictures the open batch copied into Pictures, removed again when it is lost.
+    // What the open transaction stored, undone when it is lost.
+    struct Ulozeny {
+        IndexDuplicit::Klic klic;
+        QString obrazek;
+    };
+    std::unique_ptr<TransakceSQL> m_transakce;
+    QVector<Ulozeny> m_davka;
+    // The pictures the open transaction copied into Pictures, removed again when it is lost, and
+    // those it could not copy.
     QStringList m_noveObrazky;
+    int m_chybiObrazku = 0;
     // IDs drawn for the open batch and not yet given.
     QStringList m_noveID;
     qsizetype m_dalsiID = 0;
@@ -442,14 +453,18 @@ void Ukladani::selhani(const SqlFailure& f)
 
 bool Ukladani::ulozitDavku(int& r)
 {
-    TransakceSQL transakce;
-    m_davka.clear();
     m_noveID.clear();
     m_dalsiID = 0;
-    if (!transakce.vPoradku()) {
-        selhani(transakce.chyba()); // it could not even begin
-        return false;
+    if (!m_transakce) {
+        m_transakce = std::make_unique<TransakceSQL>();
+        if (!m_transakce->vPoradku()) {
+            selhani(m_transakce->chyba()); // it could not even begin
+            m_transakce.reset();
+            return false;
+        }
     }
+    TransakceSQL& transakce = *m_transakce;
+    const qsizetype od = m_davka.size();
     const int pocetPoli = static_cast<int>(m_pole.size());
     for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
         const int zaznam = r++;
@@ -486,40 +501,64 @@ bool Ukladani::ulozitDavku(int& r)
             ++m_vysledek.ulozeno;
             if (m_duplicity)
                 m_duplicity->pridat(klic);
-            m_davka.append(std::move(h));
+            m_davka.append({klic, h.obrazek});
             continue;
         }
         if (m_vlozeni->selhani().refused()) {
             ++m_vysledek.odmitnuto;
             continue;
         }
-        // The batch goes whole or not at all, and the import stops: a full disk fails every
+        // The transaction goes whole or not at all, and the import stops: a full disk fails every
         // later record too.
         ++m_vysledek.selhalo;
         transakce.selhani(m_vlozeni->selhani());
         selhani(transakce.chyba());
         return false;
     }
-    // The pictures go in first: a kill after the commit must not leave recipes without them.
-    const int chybi = kopirovatObrazky();
-    if (transakce.zahajena() && !transakce.potvrdit()) {
+    // The pictures go in first, while the work folder holds them: a kill after the commit must
+    // not leave recipes without them.
+    m_chybiObrazku += kopirovatObrazky(od);
+    return m_davka.size() < kZaznamuVTransakci || potvrdit();
+}
+
+bool Ukladani::potvrdit()
+{
+    if (!m_transakce)
+        return true;
+    const std::unique_ptr<TransakceSQL> transakce = std::move(m_transakce);
+    if (transakce->zahajena() && !transakce->potvrdit()) {
         odebratObrazky();
-        selhani(transakce.chyba());
+        selhani(transakce->chyba());
         return false;
     }
-    m_vysledek.chybiObrazku += chybi;
+    m_vysledek.chybiObrazku += m_chybiObrazku;
+    m_chybiObrazku = 0;
     m_noveObrazky.clear();
     m_davka.clear();
     return true;
 }
 
-int Ukladani::kopirovatObrazky()
+void Ukladani::ztratitTransakci()
+{
+    m_transakce.reset();
+    odebratObrazky();
+    for (const Ulozeny& u : std::as_const(m_davka))
+        if (m_duplicity)
+            m_duplicity->odebrat(u.klic);
+    m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
+    m_vysledek.selhalo += static_cast<int>(m_davka.size());
+    m_davka.clear();
+    m_chybiObrazku = 0;
+    m_zastaveno = true;
+}
+
+int Ukladani::kopirovatObrazky(qsizetype od)
 {
     QStringList nazvy;
-    for (const Hodnoty& h : std::as_const(m_davka))
-        nazvy.append(h.obrazek);
+    for (qsizetype i = od; i < m_davka.size(); ++i)
+        nazvy.append(m_davka.at(i).obrazek);
     int chybi = 0;
-    m_noveObrazky = KopieObrazkuImportu(nazvy, true, &chybi);
+    m_noveObrazky += KopieObrazkuImportu(nazvy, true, &chybi);
     return chybi;
 }
 
@@ -539,14 +578,7 @@ void Ukladani::ulozitZaznamy()
         while (r < m_data.zaznamy.pocetZaznamu()) {
             if (ulozitDavku(r))
                 continue;
-            // The batch's records are lost with its transaction, and the rest is not tried.
-            for (const Hodnoty& h : std::as_const(m_davka))
-                if (m_duplicity)
-                    m_duplicity->odebrat(h.nazev, h.postup);
-            m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
-            m_vysledek.selhalo += static_cast<int>(m_davka.size());
-            m_davka.clear();
-            m_zastaveno = true;
+            ztratitTransakci();
             break;
         }
     }
@@ -573,6 +605,8 @@ VysledekUlozeni Ukladani::spustit()
             CteniDavekSouboru(m_data, kDavka, [this] { ulozitZaznamy(); });
         else
             ulozitZaznamy();
+        if (!potvrdit())
+            ztratitTransakci();
     }
     m_vysledek.text = TextVysledkuUlozeni(m_vysledek);
     return m_vysledek;

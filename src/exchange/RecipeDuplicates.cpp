@@ -63,7 +63,12 @@ void IndexDuplicit::pridat(const QString& nazev, const QString& postup)
 
 void IndexDuplicit::odebrat(const QString& nazev, const QString& postup)
 {
-    const auto it = m_klice.find(klic(nazev, postup));
+    odebrat(klic(nazev, postup));
+}
+
+void IndexDuplicit::odebrat(const Klic& k)
+{
+    const auto it = m_klice.find(k);
     if (it != m_klice.end() && --it.value() <= 0)
         m_klice.erase(it);
 }
