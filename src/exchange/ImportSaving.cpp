@@ -600,11 +600,14 @@ VysledekUlozeni Ukladani::spustit()
     }
     if (SqlConnection* db = Spojeni()) {
         // Nothing can be stored when the statement cannot be made: every record with data fails.
-        m_zastaveno = !pripravit(*db);
-        if (m_data.format)
-            CteniDavekSouboru(m_data, kDavka, [this] { ulozitZaznamy(); });
-        else
+        if (m_data.format) {
+            // The file's first batches are read meanwhile.
+            CteniDavekSouboru(
+                m_data, kDavka, [this] { ulozitZaznamy(); }, [this, db] { m_zastaveno = !pripravit(*db); });
+        } else {
+            m_zastaveno = !pripravit(*db);
             ulozitZaznamy();
+        }
         if (!potvrdit())
             ztratitTransakci();
     }

@@ -98,8 +98,8 @@ struct PrectenyRecept {
     PoleReceptu pole;
 };
 
-// A format's reader on a thread of its own, handing over batches of records: one batch waits
-// while the one before it is stored, so no more than three are held.
+// A format's reader on a thread of its own, handing over batches of records: a few batches wait
+// while the one before them is stored, so no more than kCekajicich + 2 are held.
 class CteniVeVlakne {
 public:
     CteniVeVlakne(const FormatReceptu& format, const QString& soubor, const QString& sada, int velikostDavky)
@@ -138,12 +138,10 @@ public:
     bool dalsi(QVector<PrectenyRecept>& davka)
     {
         std::unique_lock<std::mutex> zamek(m_zamek);
-        m_zmena.wait(zamek, [this] { return m_ceka || m_precteno; });
-        if (!m_ceka)
+        m_zmena.wait(zamek, [this] { return !m_hotove.isEmpty() || m_precteno; });
+        if (m_hotove.isEmpty())
             return false;
-        davka = std::move(m_hotova);
-        m_hotova = {};
-        m_ceka = false;
+        davka = m_hotove.takeFirst();
         m_zmena.notify_all();
         return true;
     }
@@ -153,15 +151,14 @@ private:
     bool predat(QVector<PrectenyRecept>& davka)
     {
         std::unique_lock<std::mutex> zamek(m_zamek);
-        m_zmena.wait(zamek, [this] { return !m_ceka || m_konec; });
+        m_zmena.wait(zamek, [this] { return m_hotove.size() < kCekajicich || m_konec; });
         if (m_konec) {
             davka.clear();
             return false;
         }
-        m_hotova = std::move(davka);
+        m_hotove.append(std::move(davka));
         davka = {};
         davka.reserve(m_velikost);
-        m_ceka = true;
         m_zmena.notify_all();
         return true;
     }
@@ -169,8 +166,10 @@ private:
     const int m_velikost;
     std::mutex m_zamek;
     std::condition_variable m_zmena;
-    QVector<PrectenyRecept> m_hotova;
-    bool m_ceka = false;     // m_hotova holds a batch not yet taken
+    // Batches read ahead: a few, so that the reader goes on while the storing begins (reads the
+    // stored recipes for the duplicate test) and where one batch takes it longer than another.
+    static constexpr int kCekajicich = 3;
+    QList<QVector<PrectenyRecept>> m_hotove;
     bool m_precteno = false; // the reader has ended
     bool m_konec = false;    // the taker is gone: the reader's batches go nowhere
     std::thread m_vlakno;
@@ -257,11 +256,15 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
     return VysledekNacteni();
 }
 
-void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni)
+void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni,
+                       const std::function<void()>& priprava)
 {
     data.zaznamy = PoleImportu(kPocetPoli, 0);
-    if (!data.format)
+    if (!data.format) {
+        if (priprava)
+            priprava();
         return;
+    }
     PrevodReceptuNaZaznamy prevod(data.zaznamy);
     ObrazkyDavky obrazky;
     const auto davka = [&] {
@@ -279,10 +282,14 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
     if (data.format->vlastniVlakno) {
         // The next batch is read while this one is stored.
         CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky);
+        if (priprava)
+            priprava();
         for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);)
             for (const PrectenyRecept& p : std::as_const(prectene))
                 pridat(p.pole, p.recept);
     } else {
+        if (priprava)
+            priprava();
         data.format->cti(
             data.soubor, data.znakovaSada,
             [&](ReceptZeSouboru&& r) {
