@@ -141,6 +141,9 @@ public:
         m_zmena.wait(zamek, [this] { return !m_hotove.isEmpty() || m_precteno; });
         if (m_hotove.isEmpty())
             return false;
+        // The batch taken before goes back to the reader to be freed: freeing a batch's many
+        // texts costs the storing thread as much as making its values.
+        m_vracene.append(std::move(davka));
         davka = m_hotove.takeFirst();
         m_zmena.notify_all();
         return true;
@@ -150,8 +153,10 @@ private:
     // Waits until the batch before has been taken; false once nobody takes any more.
     bool predat(QVector<PrectenyRecept>& davka)
     {
+        QList<QVector<PrectenyRecept>> vracene; // freed here once the lock is let go
         std::unique_lock<std::mutex> zamek(m_zamek);
         m_zmena.wait(zamek, [this] { return m_hotove.size() < kCekajicich || m_konec; });
+        vracene.swap(m_vracene);
         if (m_konec) {
             davka.clear();
             return false;
@@ -170,8 +175,9 @@ private:
     // stored recipes for the duplicate test) and where one batch takes it longer than another.
     static constexpr int kCekajicich = 3;
     QList<QVector<PrectenyRecept>> m_hotove;
-    bool m_precteno = false; // the reader has ended
-    bool m_konec = false;    // the taker is gone: the reader's batches go nowhere
+    QList<QVector<PrectenyRecept>> m_vracene; // stored, to be freed by the reader
+    bool m_precteno = false;                  // the reader has ended
+    bool m_konec = false;                     // the taker is gone: the reader's batches go nowhere
     std::thread m_vlakno;
 };
 }
