@@ -10,6 +10,7 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/NameOrderIndex.h"
 #include "core/ProgramFolder.h"
 #include "core/SearchIndex.h"
 #include "recipes/SearchCriteria.h"
@@ -156,6 +157,15 @@ inline QString CollectionFolder(int recipes)
             if (!built || !indexed.open(QIODevice::WriteOnly))
                 return QString();
         }
+        // The name order index, which the program makes once the check of a file of an earlier
+        // build has found it sound: the starts timed are the later ones.
+        SetProgramFolder(folder);
+        OtevreniDatabaze();
+        const bool ordered = Spojeni() && NameOrderIndex::Ensure(*Spojeni(), nullptr);
+        UzavreniDatabaze();
+        SetProgramFolder(QString());
+        if (!ordered)
+            return QString();
         return folder;
     }
     const QString database = folder + QStringLiteral("/data.dnk");

@@ -6,6 +6,7 @@
 #include "core/PageWarmUp.h"
 #include "core/Restore.h"
 #include "core/Settings.h"
+#include "core/SqlFunctions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -77,11 +78,14 @@ bool givesWay(int rc)
 
 constexpr qint64 kSliceNs = 8'000'000;
 
-// One b-tree of the file: a table read by rowid, or an index read by its first column.
+// One b-tree of the file: a table read by rowid, or an index read by its first column. A table
+// without rowid is its primary key's index, and read as one.
 struct Tree {
     QByteArray table;
-    QByteArray index;  // empty for the table itself
-    QByteArray column; // the index's first column
+    QByteArray index;     // empty for the table itself
+    QByteArray column;    // the index's first column
+    QByteArray collation; // its collation: the order of the index
+    bool keyed = false;   // a table without rowid: `index` names its primary key
 };
 
 QByteArray quoted(const QByteArray& name)
@@ -119,8 +123,12 @@ struct Key {
         else if (type == SQLITE_BLOB)
             sqlite3_bind_blob(stmt, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
-    bool operator==(const Key& o) const
+    // Equal as the index orders them: texts by the index's collation.
+    bool same(const Key& o, bool czech) const
     {
+        if (czech && type == SQLITE_TEXT && o.type == SQLITE_TEXT)
+            return CzechEqual(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                              std::string_view(o.bytes.constData(), static_cast<size_t>(o.bytes.size())));
         return type == o.type && integer == o.integer && real == o.real && bytes == o.bytes;
     }
 };
@@ -137,19 +145,41 @@ QList<Tree> treesOf(sqlite3* db, int* rc)
         const QByteArray type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        trees.append(type == "table" ? Tree{name, {}, {}} : Tree{table, name, {}});
+        trees.append(type == "table" ? Tree{name, {}, {}, {}} : Tree{table, name, {}, {}});
     }
     if (*rc == SQLITE_OK)
         *rc = sqlite3_finalize(stmt);
     else
         sqlite3_finalize(stmt);
     for (Tree& t : trees) {
-        if (t.index.isEmpty())
-            continue;
+        if (t.index.isEmpty()) {
+            sqlite3_stmt* probe = nullptr;
+            const bool rowid = sqlite3_prepare_v2(db, "SELECT rowid FROM " + quoted(t.table) + " LIMIT 0", -1, &probe,
+                                                  nullptr)
+                               == SQLITE_OK;
+            sqlite3_finalize(probe);
+            probe = nullptr;
+            if (rowid
+                || sqlite3_prepare_v2(db, "PRAGMA index_list(" + quoted(t.table) + ")", -1, &probe, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(probe);
+                continue;
+            }
+            while (sqlite3_step(probe) == SQLITE_ROW)
+                if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(probe, 3)), "pk") == 0) {
+                    t.index = reinterpret_cast<const char*>(sqlite3_column_text(probe, 1));
+                    t.keyed = true;
+                }
+            sqlite3_finalize(probe);
+            if (t.index.isEmpty())
+                continue;
+        }
         sqlite3_stmt* info = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA index_info(" + quoted(t.index) + ")", -1, &info, nullptr) == SQLITE_OK
-            && sqlite3_step(info) == SQLITE_ROW && sqlite3_column_type(info, 2) == SQLITE_TEXT)
+        if (sqlite3_prepare_v2(db, "PRAGMA index_xinfo(" + quoted(t.index) + ")", -1, &info, nullptr) == SQLITE_OK
+            && sqlite3_step(info) == SQLITE_ROW && sqlite3_column_type(info, 2) == SQLITE_TEXT) {
             t.column = reinterpret_cast<const char*>(sqlite3_column_text(info, 2));
+            if (sqlite3_column_type(info, 4) == SQLITE_TEXT)
+                t.collation = reinterpret_cast<const char*>(sqlite3_column_text(info, 4));
+        }
         sqlite3_finalize(info);
     }
     return trees;
@@ -163,13 +193,19 @@ int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
     QByteArray sql;
     if (tree.index.isEmpty())
         sql = "SELECT rowid, * FROM " + quoted(tree.table) + (started ? " WHERE rowid > ?1" : "") + " ORDER BY rowid";
-    else if (!started)
-        sql = "SELECT count(*) FROM " + quoted(tree.table) + " INDEXED BY " + quoted(tree.index) + " WHERE "
-              + quoted(tree.column) + " IS NULL";
-    else
-        sql = "SELECT " + quoted(tree.column) + " FROM " + quoted(tree.table) + " INDEXED BY " + quoted(tree.index)
-              + " WHERE " + quoted(tree.column) + (from.type == SQLITE_NULL ? " IS NOT NULL" : " > ?1") + " ORDER BY "
-              + quoted(tree.column);
+    else {
+        // A table without rowid is read whole in its key's order; its key has no name to index by.
+        const QByteArray source = quoted(tree.table) + (tree.keyed ? QByteArray() : " INDEXED BY " + quoted(tree.index));
+        if (!started) {
+            sql = "SELECT count(*) FROM " + source + " WHERE " + quoted(tree.column) + " IS NULL";
+        } else {
+            // Compared in the index's own collation, the slice is read from the index where it starts.
+            const QByteArray column = quoted(tree.column)
+                                      + (tree.collation.isEmpty() ? QByteArray() : " COLLATE " + quoted(tree.collation));
+            sql = "SELECT " + quoted(tree.column) + (tree.keyed ? ", *" : "") + " FROM " + source + " WHERE " + column
+                  + (from.type == SQLITE_NULL ? " IS NOT NULL" : " > ?1") + " ORDER BY " + column;
+        }
+    }
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -178,6 +214,7 @@ int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
     }
     if (started && (tree.index.isEmpty() || from.type != SQLITE_NULL))
         from.bind(stmt, 1);
+    const bool czech = tree.collation.compare("CZECH", Qt::CaseInsensitive) == 0;
     QElapsedTimer clock;
     clock.start();
     shared().inSlice = true;
@@ -191,7 +228,7 @@ int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
         // An index key that repeats is read to its last row: the next slice starts after it.
         Key key;
         key.take(stmt, 0);
-        if (budgetSpent && !(key == from))
+        if (budgetSpent && !key.same(from, czech))
             break;
         from = key;
         while (shared().hold && !shared().writerWaiting)

@@ -674,3 +674,26 @@ size_t AppendCzechSortKey(QStringView text, std::string& out)
     out.resize(start + static_cast<size_t>(n > 0 ? n - 1 : 0)); // without the closing zero
     return out.size() - start;
 }
+
+bool CzechEqual(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    return czechCompare(nullptr, static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data()) == 0;
+}
+
+std::string CzechCollationVersion()
+{
+    UCollator* c = czechCollator();
+    if (!c)
+        return "bytes";
+    UVersionInfo version;
+    ucol_getVersion(c, version);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const uint8_t b : version) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}

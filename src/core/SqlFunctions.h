@@ -48,3 +48,8 @@ class QStringView;
 QByteArray CzechSortKey(const QString& text);
 // The same key appended to `out`; returns its length. Safe on any thread (each has its collator).
 size_t AppendCzechSortKey(QStringView text, std::string& out);
+// Whether two UTF-8 texts are equal in the CZECH collation ("Guláš" and "GULÁŠ" are).
+bool CzechEqual(std::string_view a, std::string_view b);
+// The version of the CZECH collation's order, in hex: an index kept in that order must be made
+// again when it changes (another ICU).
+std::string CzechCollationVersion();

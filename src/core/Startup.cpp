@@ -8,6 +8,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/NameOrderIndex.h"
 #include "core/PageWarmUp.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
@@ -165,6 +166,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         PageWarmUp::Start();
         DatabaseCheck::Start();
         SearchIndex::EnsureForMainConnection();
+        NameOrderIndex::EnsureForMainConnection();
     }
     return StartResult::Started;
 }

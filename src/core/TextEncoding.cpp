@@ -8,35 +8,42 @@
 
 namespace TextEncoding {
 
-static QString fromCp1250(const QByteArray& bytes)
+// Converts `bytes` through `cd` (closed afterwards) into at most `room` bytes. Input iconv
+// cannot convert (or that ends cut short) is skipped, `skip(first byte)` bytes at a time, and
+// stands as "?" in the output.
+static QByteArray convert(iconv_t cd, const QByteArray& bytes, qsizetype room, size_t (*skip)(unsigned char))
 {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
     QByteArray out;
-    out.resize(bytes.size() * 3 + 4);
+    out.resize(room);
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = static_cast<size_t>(bytes.size());
     char* o = out.data();
     size_t outLeft = static_cast<size_t>(out.size());
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
-            if (errno == EILSEQ || errno == EINVAL) {
-                // Bytes without a character (0x81, 0x83, ...) are kept visible as "?".
-                ++in;
-                --inLeft;
-                if (outLeft > 0) {
-                    *o++ = '?';
-                    --outLeft;
-                }
-                continue;
-            }
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
+            continue;
+        if (errno != EILSEQ && errno != EINVAL)
             break;
+        const size_t len = std::min(skip(static_cast<unsigned char>(*in)), inLeft);
+        in += len;
+        inLeft -= len;
+        if (outLeft > 0) {
+            *o++ = '?';
+            --outLeft;
         }
     }
     iconv_close(cd);
-    out.resize(out.size() - static_cast<int>(outLeft));
-    return QString::fromUtf8(out);
+    out.resize(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
+
+static QString fromCp1250(const QByteArray& bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return QString::fromLatin1(bytes);
+    // Bytes without a character (0x81, 0x83, ...) are kept visible as "?".
+    return QString::fromUtf8(convert(cd, bytes, bytes.size() * 3 + 4, [](unsigned char) -> size_t { return 1; }));
 }
 
 QString decode(const QByteArray& bytes)
@@ -64,33 +71,10 @@ QByteArray encodeCp1250(const QString& text)
     iconv_t cd = iconv_open("WINDOWS-1250//TRANSLIT", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return text.toLatin1();
-    QByteArray out;
-    out.resize(utf8.size() * 2 + 4);
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char* o = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
-            if (errno == EILSEQ) {
-                // Skip one UTF-8 character and write "?" for it.
-                const auto c = static_cast<unsigned char>(*in);
-                size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-                len = std::min(len, inLeft);
-                in += len;
-                inLeft -= len;
-                if (outLeft > 0) {
-                    *o++ = '?';
-                    --outLeft;
-                }
-                continue;
-            }
-            break;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - static_cast<int>(outLeft));
-    return out;
+    // A character the code page lacks is skipped whole and written as "?".
+    return convert(cd, utf8, utf8.size() * 2 + 4, [](unsigned char c) -> size_t {
+        return c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    });
 }
 
 // Unicode (BMP) to Windows-1250, built once from the code page's own byte table.

@@ -1,7 +1,9 @@
 #include "core/TextUtils.h"
+
 #include "core/Region.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 inline bool isBlankOrBreak(QChar c)
@@ -175,4 +177,20 @@ QString PrevodData(const QVariant& value)
             return Region::formatDateTime(dt);
     }
     return number ? Region::formatNumber(value.toDouble()) : text;
+}
+
+bool JeCeleCislo(const QString& text, qint64* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const qint64 v = t.toLongLong();
+    if (v > std::numeric_limits<qint32>::max())
+        return false;
+    if (value)
+        *value = v;
+    return true;
 }

@@ -32,6 +32,9 @@ QString OdstraneniDiakritiky(const QString& text);
 // when it has a fraction); anything else gives its own text.
 QString PrevodData(const QVariant& value);
 
+// A whole number as number fields take it (digits only, fits 32 bits).
+bool JeCeleCislo(const QString& text, qint64* value = nullptr);
+
 // A Boolean as the bare number SQL carries.
 inline int BoolNaCislo(bool value)
 {

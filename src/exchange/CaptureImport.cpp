@@ -19,25 +19,7 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
-#include <limits>
-
 namespace {
-// A whole number of 32 bits written with digits only, as the number fields take it.
-bool celeCislo(const QString& text, qint64* cislo)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const qint64 v = t.toLongLong();
-    if (v > std::numeric_limits<qint32>::max())
-        return false;
-    *cislo = v;
-    return true;
-}
-
 VysledekZachyceni chybneCislo(int hodnota, const std::function<void(int)>& ukazZalozku)
 {
     VysledekZachyceni v;
@@ -90,17 +72,17 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
     }
 
     qint64 porce = 0, cas = 0;
-    if (!celeCislo(pole[Zachyceni::Porce], &porce))
+    if (!JeCeleCislo(pole[Zachyceni::Porce], &porce))
         return chybneCislo(Zachyceni::Porce, ukazZalozku);
     const bool maCas = !pole[DobaPripravy].trimmed().isEmpty();
-    if (maCas && !celeCislo(pole[DobaPripravy], &cas))
+    if (maCas && !JeCeleCislo(pole[DobaPripravy], &cas))
         return chybneCislo(DobaPripravy, ukazZalozku);
 
     const QVariant kategorie = NazevKategorie(QVariant(pole[Kategorie]));
     const bool maKategorii = !pole[Kategorie].isEmpty() && kategorie.isValid() && !kategorie.toString().isEmpty()
                              && JeKategorie(kategorie.toInt());
     qint64 hodnoceni = -1;
-    if (!pole[Hodnoceni].isEmpty() && (!celeCislo(pole[Hodnoceni], &hodnoceni) || hodnoceni > 3))
+    if (!pole[Hodnoceni].isEmpty() && (!JeCeleCislo(pole[Hodnoceni], &hodnoceni) || hodnoceni > 3))
         hodnoceni = -2;
     const QChar cisloNarocnosti = pole[Narocnost].isEmpty() ? QChar() : pole[Narocnost].at(0);
     const bool narocnostOk = pole[Narocnost].isEmpty()

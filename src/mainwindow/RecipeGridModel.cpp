@@ -6,6 +6,7 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/NameOrderIndex.h"
 #include "core/Region.h"
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
@@ -282,17 +283,22 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     // Only the IDs are read, with the sort column when the rows are sorted here: the sort keys of
     // the Czech order are made once per row instead of once per comparison.
     const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
-    const bool sortHere = sortIndex >= Kategorie;
     const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     const bool textSort = sortIndex == Nazev || sortIndex == Autor || sortIndex == Obrazek;
+    // The whole list by name comes in order from the name order index, with no sort here.
+    const bool fromIndex = condition.isEmpty() && sortIndex == Nazev && NameOrderIndex::Present(*db);
+    const bool sortHere = sortIndex >= Kategorie && !fromIndex;
     QString keySql = QStringLiteral("SELECT ID");
-    if (sortHere)
+    if (sortHere || fromIndex)
         keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
     keySql += QStringLiteral(" FROM Recepty");
+    if (fromIndex)
+        keySql += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
+                  + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(descending ? "DESC" : "ASC");
     // The word index narrows the rows the condition is tested on; the rows found stay the same.
     if (!condition.isEmpty())
         keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
-    if (!sortHere && !sortColumn.isEmpty()) {
+    if (!sortHere && !fromIndex && !sortColumn.isEmpty()) {
         const QString full = listStatement(QString(), sortColumn, direction);
         keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
     }
@@ -319,6 +325,26 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     } else if (sortHere) {
         numbers.reserve(static_cast<size_t>(estimate));
     }
+    // Names equal in the Czech order come by ID in the list, a missing name (NULL) as "". The
+    // index gives them so, but backwards (last ID first) when read backwards, and with the
+    // recipes without a name before those named "": such runs of rows are put right.
+    auto putRight = [&](size_t from, size_t to, bool missingName) {
+        const auto first = rowIds.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = rowIds.begin() + static_cast<std::ptrdiff_t>(to);
+        if (!missingName) {
+            if (descending)
+                std::reverse(first, last);
+            return;
+        }
+        std::sort(first, last, [&](quint32 a, quint32 b) {
+            const IdRef &x = ids[a], &y = ids[b];
+            const int c = std::memcmp(idBytes.data() + x.offset, idBytes.data() + y.offset, std::min(x.size, y.size));
+            return c != 0 ? c < 0 : x.size < y.size;
+        });
+    };
+    std::string previous;
+    size_t runStart = 0;
+    bool runMissesName = false, leading = true;
     SqlQuery q(*db, withoutDateIndex(keySql));
     while (q.next()) {
         IdRef ref;
@@ -333,6 +359,23 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
             ref.size = static_cast<quint32>(id.size());
             idBytes.insert(idBytes.end(), id.data(), id.data() + id.size());
         }
+        if (fromIndex && (descending || leading)) {
+            const bool missing = q.type(1) == SqlQuery::Null;
+            const QByteArrayView name = q.utf8(1);
+            const std::string_view current(name.data(), static_cast<size_t>(name.size()));
+            if (descending && !CzechEqual(previous, current)) {
+                putRight(runStart, rowIds.size(), runMissesName);
+                runStart = rowIds.size();
+                runMissesName = false;
+            } else if (!descending && !missing && !CzechEqual(std::string_view(), current)) {
+                // Read forwards, only the first rows (no name, then "") may need it.
+                putRight(0, rowIds.size(), runMissesName);
+                leading = false;
+            }
+            if (descending)
+                previous.assign(current);
+            runMissesName = runMissesName || missing;
+        }
         rowIds.push_back(static_cast<quint32>(ids.size()));
         ids.push_back(ref);
         if (sortHere && textSort && q.type(1) == SqlQuery::Text)
@@ -346,6 +389,8 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
         DatabaseDamage::ReportFailure(q.failure());
         return false;
     }
+    if (fromIndex && (descending || leading))
+        putRight(runStart, rowIds.size(), runMissesName);
     if (sortHere) {
         std::vector<quint32> order;
         if (textSort) {

@@ -1,6 +1,7 @@
 #include "menuplanner/MenuRestrictionPanel.h"
 
 #include "core/Dialogs.h"
+#include "toolkit/RangeRow.h"
 #include "toolkit/CheckList.h"
 #include "toolkit/Localisation.h"
 
@@ -126,21 +127,10 @@ void PanelOmezeniMenu::build()
         ++row;
     };
     auto rangeRow = [&](QLineEdit* from, QLineEdit* to, int width, const QString& unitKey) {
-        auto* w = new QWidget(m_omezeni);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
-        h->addWidget(popisek(QStringLiteral("_od"), QStringLiteral("91419"), w));
-        from->setFixedWidth(width);
-        to->setFixedWidth(width);
-        h->addWidget(from);
-        h->addSpacing(4);
-        h->addWidget(popisek(QStringLiteral("_do"), QStringLiteral("91420"), w));
-        h->addWidget(to);
-        if (!unitKey.isEmpty())
-            h->addWidget(popisek(QStringLiteral("_min"), unitKey, w));
-        h->addStretch(1);
-        return w;
+        return RadekOdDo(m_omezeni, from, to, width, unitKey,
+                         [](const QString& design, const QString& tag, QWidget* parent) {
+                             return popisek(design, tag, parent);
+                         });
     };
 
     m_cKategorie = zaskrtavatko(QStringLiteral("FCKategorie"), m_omezeni);

@@ -3,6 +3,7 @@
 #include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/RangeRow.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "toolkit/Localisation.h"
@@ -207,21 +208,9 @@ void FSearch::build()
         return p;
     };
     auto rangeRow = [&](QLineEdit* from, QLineEdit* to, int width, const QString& unitKey) {
-        auto* w = new QWidget(m_fields);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
-        h->addWidget(label(QStringLiteral("_od"), QStringLiteral("91419"), w));
-        from->setFixedWidth(width);
-        to->setFixedWidth(width);
-        h->addWidget(from);
-        h->addSpacing(4);
-        h->addWidget(label(QStringLiteral("_do"), QStringLiteral("91420"), w));
-        h->addWidget(to);
-        if (!unitKey.isEmpty())
-            h->addWidget(label(QStringLiteral("_min"), unitKey, w));
-        h->addStretch(1);
-        return w;
+        return RadekOdDo(m_fields, from, to, width, unitKey, [](const QString& design, const QString& tag, QWidget* parent) {
+            return label(design, tag, parent);
+        });
     };
 
     m_nazev = textBox(QStringLiteral("FTNazev"), 0, m_fields);

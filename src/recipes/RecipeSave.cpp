@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <limits>
 
 namespace {
 bool slotOn(int slot)
@@ -156,22 +155,6 @@ QStringList PoradiKontroly()
             QStringLiteral("FTObrazek"),   QStringLiteral("FTSuroviny"),        QStringLiteral("FTPostup"),
             QStringLiteral("FTNarocnost"), QStringLiteral("FTPuvod"),           QStringLiteral("FTAutor"),
             QStringLiteral("FTKategorie"), QStringLiteral("FTCasovaNarocnost"), QStringLiteral("FTNazev")};
-}
-
-bool JeCeleCislo(const QString& text, qint64* value)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const qint64 v = t.toLongLong();
-    if (v > std::numeric_limits<qint32>::max())
-        return false;
-    if (value)
-        *value = v;
-    return true;
 }
 
 bool JeDatum(const QString& text, QDate* date)

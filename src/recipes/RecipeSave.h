@@ -78,8 +78,6 @@ ChybaValidace Validace(const QVector<KontrolaPole>& pole, bool obrazek);
 // The fields of the recipe window in the order the check takes them.
 QStringList PoradiKontroly();
 
-// A whole number as number fields take it (digits only, fits 32 bits).
-bool JeCeleCislo(const QString& text, qint64* value = nullptr);
 // A date as the date field takes it.
 bool JeDatum(const QString& text, QDate* date = nullptr);
 // The message shown when the date field is left with no date in it.

@@ -69,6 +69,15 @@ com::Status NormaliseDrive(BStr* drive, std::u16string& text)
     return com::kOk;
 }
 
+// Two of the memory figures through the interface (a derived object may answer them), the
+// second asked only when the first succeeded.
+com::Status TwoFigures(ISystemInfo* self, com::Status (ISystemInfo::*first)(double*), double* a,
+                       com::Status (ISystemInfo::*second)(double*), double* b)
+{
+    const com::Status status = (self->*first)(a);
+    return com::Succeeded(status) ? (self->*second)(b) : status;
+}
+
 }
 
 bool SystemInfo::Answers(const com::Guid& iid)
@@ -365,11 +374,9 @@ com::Status SystemInfo::AvailableMemory(double* result)
 {
     if (!result)
         return com::kInvalidPointer;
-    ISystemInfo* self = this;
     double pageFile = 0, physical = 0;
-    com::Status status = self->AvailablePageFile(&pageFile);
-    if (com::Succeeded(status))
-        status = self->AvailablePhysicalMemory(&physical);
+    const com::Status status = TwoFigures(this, &ISystemInfo::AvailablePageFile, &pageFile,
+                                          &ISystemInfo::AvailablePhysicalMemory, &physical);
     if (com::Succeeded(status))
         *result = pageFile + physical;
     return status;
@@ -379,11 +386,9 @@ com::Status SystemInfo::TotalMemory(double* result)
 {
     if (!result)
         return com::kInvalidPointer;
-    ISystemInfo* self = this;
     double physical = 0, pageFile = 0;
-    com::Status status = self->TotalPhysicalMemory(&physical);
-    if (com::Succeeded(status))
-        status = self->PageFileSize(&pageFile);
+    const com::Status status = TwoFigures(this, &ISystemInfo::TotalPhysicalMemory, &physical, &ISystemInfo::PageFileSize,
+                                          &pageFile);
     if (com::Succeeded(status))
         *result = physical + pageFile;
     return status;
@@ -393,11 +398,9 @@ com::Status SystemInfo::PercentMemoryFree(double* result)
 {
     if (!result)
         return com::kInvalidPointer;
-    ISystemInfo* self = this;
     double available = 0, total = 0;
-    com::Status status = self->AvailableMemory(&available);
-    if (com::Succeeded(status))
-        status = self->TotalMemory(&total);
+    const com::Status status = TwoFigures(this, &ISystemInfo::AvailableMemory, &available, &ISystemInfo::TotalMemory,
+                                          &total);
     if (com::Failed(status))
         return status;
     if (total == 0)

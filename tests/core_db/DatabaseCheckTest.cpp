@@ -10,6 +10,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Restore.h"
+#include "core/SearchIndex.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
 #include "core/Startup.h"
@@ -63,6 +64,8 @@ protected:
             ExecOrFail(QString("INSERT INTO Recepty (ID, Nazev, Postup) VALUES ('R%1', 'Recept %1', '%2')")
                            .arg(i)
                            .arg(QString(500, QLatin1Char('p'))));
+        QString why;
+        ASSERT_TRUE(SearchIndex::Ensure(*Spojeni(), nullptr, &why)) << why.toStdString();
         ExecOrFail("UPDATE Nastaveni SET ValueN = " + HodnotaSQL(path("zalohy")) + " WHERE NameN = 'AdresarZalohyDat'");
         ASSERT_TRUE(QDir().mkpath(path("zalohy")));
         if (backup) {
@@ -90,8 +93,9 @@ TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStays
 {
     prepare(false);
     ASSERT_TRUE(QFile::copy(path("data.dnk"), path("cisty.dnk")));
-    // A table, an index and the index of a primary key: none is read at start-up.
-    for (const char* object : {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1"}) {
+    // A table, an index, the index of a primary key and a table without rowid (the search's
+    // words): none is read at start-up.
+    for (const char* object : {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1", "HledaniSlova"}) {
         SCOPED_TRACE(object);
         m_lock.reset();
         UzavreniDatabaze();

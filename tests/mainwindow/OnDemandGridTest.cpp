@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
+#include "core/NameOrderIndex.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
 #include "core/SqlFunctions.h"
@@ -34,6 +35,8 @@ protected:
                                   "CASE WHEN i % 5 = 0 THEN NULL ELSE printf('Autor %d', i % 17) END, i % 3, i % 4, i % 2, "
                                   "40000 + (i * 31) % 3000, CASE WHEN i % 7 = 0 THEN 'mák' ELSE 'mouka' END FROM n")
                        .arg(kExtra));
+        // The whole list by name then comes from the name order index.
+        ASSERT_TRUE(NameOrderIndex::Ensure(*Spojeni(), nullptr));
         RazeniSloupec() = QStringLiteral("Nazev");
         RazeniSmer() = QStringLiteral("ASC");
         w->NacteniReceptuDoGridu(QString(), RazeniSloupec());

@@ -6,6 +6,7 @@
 #include "core/RecipeRecords.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
+#include "core/TextUtils.h"
 #include "recipes/RecipeSave.h"
 
 #include <QDate>

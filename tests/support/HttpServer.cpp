@@ -1,62 +1,37 @@
 #include "support/HttpServer.h"
 
+#include "support/LocalPort.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
-
-bool accepts(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
-}
 
 bool HttpServer::start()
 {
-    m_port = freePort();
     m_process.setWorkingDirectory(m_root.path());
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
-                     QStringLiteral("127.0.0.1"), QString::number(m_port)});
-    if (!m_process.waitForStarted(5000))
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        if (accepts(m_port))
-            return true;
-        QThread::msleep(20);
+    m_process.setReadChannel(QProcess::StandardOutput);
+    // The server says where it listens once it has bound; when another process took the port
+    // first, it exits and another port is tried.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = FreeLocalPort();
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                         QStringLiteral("127.0.0.1"), QString::number(m_port)});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        QByteArray out;
+        while (t.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(50);
+            out += m_process.readAllStandardOutput();
+            if (out.contains("Serving HTTP") && AcceptsLocal(m_port))
+                return true;
+        }
+        stop();
+        m_log.clear();
     }
     return false;
 }

@@ -118,18 +118,6 @@ for part in msg.iter_attachments():
 print(json.dumps(out))
 )py";
 
-bool accepts(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -151,21 +139,6 @@ QMap<QString, QStringList> headerMap(const QJsonObject& o)
     return map;
 }
 
-}
-
-int FreeLocalPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
 }
 
 bool SmtpServer::start()
@@ -239,7 +212,7 @@ bool SmtpServer::launch(const Options& options)
     while (t.elapsed() < 15000 && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(50);
         output += m_process.readAll();
-        if (output.contains("READY") && accepts(m_port))
+        if (output.contains("READY") && AcceptsLocal(m_port))
             return true;
     }
     output += m_process.readAll();

@@ -4,6 +4,8 @@
 // made for the test, asks for a login, writes every message it accepts into a folder, and keeps
 // a log of everything clients sent it (the plain text, and what came through TLS) and of every
 // login attempt. Messages are read back with Python's email parser.
+#include "support/LocalPort.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -98,6 +100,3 @@ private:
     int m_fd = -1;
     int m_port = 0;
 };
-
-// A port on 127.0.0.1 where nothing listens right now.
-int FreeLocalPort();

@@ -1,0 +1,108 @@
+#include "core/NameOrderIndex.h"
+#include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
+#include "core/Language.h"
+#include "core/MainWindowServices.h"
+#include "core/SqlConnection.h"
+#include "core/SqlFunctions.h"
+#include "core/TableCopy.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTimer>
+
+namespace NameOrderIndex {
+
+namespace {
+const QLatin1String kPrefix("ReceptyPodleNazvu");
+// Raised when the index's columns change.
+constexpr int kFormat = 1;
+
+QStringList indexesOfAnyVersion(SqlConnection& connection)
+{
+    QStringList names;
+    SqlQuery q(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='Recepty' "
+                                          "AND substr(name,1,%1)=%2")
+                               .arg(kPrefix.size())
+                               .arg(LiteralSQL(kPrefix)));
+    while (q.next())
+        names << q.text(0);
+    return names;
+}
+
+}
+
+QString Name()
+{
+    static const QString name = kPrefix + QString::number(kFormat) + QLatin1Char('_')
+                                + QString::fromStdString(CzechCollationVersion());
+    return name;
+}
+
+bool Present(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=") + LiteralSQL(Name()));
+    return q.next();
+}
+
+bool Ensure(SqlConnection& connection, QString* error)
+{
+    const QStringList existing = indexesOfAnyVersion(connection);
+    if (existing.contains(Name()))
+        return true;
+    SqlFailure failure;
+    QString sql = QStringLiteral("BEGIN;");
+    for (const QString& old : existing)
+        sql += QStringLiteral("DROP INDEX ") + IdentifikatorSQL(old) + QLatin1Char(';');
+    sql += QStringLiteral("CREATE INDEX ") + IdentifikatorSQL(Name())
+           + QStringLiteral(" ON Recepty(Nazev COLLATE CZECH,ID);COMMIT;");
+    if (connection.exec(sql, &failure))
+        return true;
+    if (connection.inTransaction())
+        connection.exec(QStringLiteral("ROLLBACK"));
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
+void EnsureForMainConnection()
+{
+    SqlConnection* db = Spojeni();
+    if (!db || DatabaseCheck::Result() == 2 || DatabaseDamage::Seen())
+        return;
+    if (DatabaseCheck::IsRunning()) {
+        QTimer::singleShot(500, [] { EnsureForMainConnection(); });
+        return;
+    }
+    if (Present(*db))
+        return;
+    // One statement that holds the window for some seconds in a large collection: the user is
+    // told why, once, before it starts.
+    MainWindowServices* main = HlavniOkno();
+    const QString text = TextLokalizace(QStringLiteral("HI003"));
+    const QString underneath = main ? main->statusText(4) : QString();
+    if (main) {
+        main->setStatusText(4, text);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    const bool made = Ensure(*db, &why);
+    if (main) {
+        QGuiApplication::restoreOverrideCursor();
+        if (main->statusText(4) == text)
+            main->setStatusText(4, underneath);
+    }
+    if (made)
+        qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
+    else
+        qWarning("the name order index could not be made: %s", qUtf8Printable(why));
+}
+
+}
