@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 // Recipes read with one statement; a collection's worth of single reads would cost more than
@@ -86,24 +89,34 @@ VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, Progre
     PrubehExportu scope(FormatExportu::MMF, ids, prubeh);
     const QString sada = ZnakovaSadaExportuMM();
     QByteArray obsah;
+    // Each batch is written while the next one is read.
+    QFuture<QByteArray> zapis;
+    const auto pripojit = [&] {
+        if (!zapis.isValid())
+            return;
+        const bool prvni = obsah.isEmpty();
+        obsah += zapis.result();
+        // The file's size guessed from the first batch.
+        if (prvni && kDavka < ids.size())
+            obsah.reserve(obsah.size() * (ids.size() / kDavka + 1) * 11 / 10);
+    };
     for (int od = 0; od < ids.size(); od += kDavka) {
         const QStringList davka = ids.mid(od, kDavka);
-        const QHash<QString, ZaznamReceptu> recepty = nacteniDavky(*db, davka);
+        auto recepty = std::make_shared<const QHash<QString, ZaznamReceptu>>(nacteniDavky(*db, davka));
         QVector<const ZaznamReceptu*> poradi(davka.size(), nullptr);
         for (int i = 0; i < davka.size(); ++i) {
-            const auto it = recepty.constFind(davka.at(i));
-            if (it != recepty.constEnd())
+            const auto it = recepty->constFind(davka.at(i));
+            if (it != recepty->constEnd())
                 poradi[i] = &it.value();
         }
-        obsah += zapisDavky(poradi, sada);
+        pripojit();
+        zapis = QtConcurrent::run([recepty, poradi, sada] { return zapisDavky(poradi, sada); });
         for (int i = 0; i < davka.size(); ++i) {
             scope.krok(od + i + 1);
             ++(poradi.at(i) ? vysledek.zapsano : vysledek.vynechano);
         }
-        // The file's size guessed from the first batch.
-        if (od == 0 && davka.size() < ids.size())
-            obsah.reserve(obsah.size() * (ids.size() / davka.size() + 1) * 11 / 10);
     }
+    pripojit();
     if (vysledek.zapsano == 0) {
         vysledek.stav = VysledekExportu::NicKZapisu;
         return vysledek;
