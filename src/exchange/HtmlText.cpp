@@ -306,8 +306,7 @@ QString textPodstromu(const xmlNode* koren, bool zalomeniMezerou)
         pridat(koren->content);
         return uklizeniMezer(text);
     }
-    const xmlNode* n = koren->children;
-    while (n) {
+    for (const xmlNode* n = koren->children; n;) {
         bool dolu = false;
         if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
             pridat(n->content);
@@ -318,21 +317,13 @@ QString textPodstromu(const xmlNode* koren, bool zalomeniMezerou)
                     text += QLatin1Char('\n');
                 else if (std::strcmp(jmeno, "td") == 0 || std::strcmp(jmeno, "th") == 0)
                     text += QLatin1Char(' ');
-                dolu = n->children != nullptr;
+                dolu = true;
             }
         }
-        if (dolu) {
-            n = n->children;
-            continue;
-        }
-        while (n && n != koren && !n->next) {
-            n = n->parent;
-            if (n && n != koren && n->type == XML_ELEMENT_NODE && n->name && blokovy(reinterpret_cast<const char*>(n->name)))
+        n = dalsiUzel(n, koren, dolu, [&](const xmlNode* rodic) {
+            if (rodic->type == XML_ELEMENT_NODE && rodic->name && blokovy(reinterpret_cast<const char*>(rodic->name)))
                 text += QLatin1Char('\n');
-        }
-        if (!n || n == koren)
-            break;
-        n = n->next;
+        });
     }
     return uklizeniMezer(text);
 }
@@ -437,8 +428,15 @@ QString uklizeniMezer(const QString& text)
     vysledek.reserve(text.size());
     bool mezera = false;
     bool zacatekRadku = true;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
+        // "Â" before a no-break space: the space's UTF-8 bytes read once more as Latin-1 by the
+        // site's own software, a blank as the author typed it.
+        if (u == 0x00C2 && i + 1 < text.size() && text[i + 1].unicode() == 0x00A0) {
+            mezera = true;
+            continue;
+        }
         if (u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029) {
             if (!zacatekRadku)
                 vysledek += QLatin1Char('\n');
@@ -489,6 +487,19 @@ QString textZMarkupu(const QString& markup)
     if (maEntitu(text))
         text = rozborFragmentu(QString(text).replace(QLatin1Char('<'), QLatin1String("&lt;")), false);
     return text;
+}
+
+const xmlNode* dalsiUzel(const xmlNode* n, const xmlNode* koren, bool dovnitr,
+                         const std::function<void(const xmlNode*)>& odchod)
+{
+    if (dovnitr && n->children)
+        return n->children;
+    while (n && n != koren && !n->next) {
+        n = n->parent;
+        if (odchod && n && n != koren)
+            odchod(n);
+    }
+    return !n || n == koren ? nullptr : n->next;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct _xmlNode;
 
@@ -36,5 +37,11 @@ QString textUzlu(const _xmlNode* uzel);
 QString uklizeniMezer(const QString& text);
 // The same on one line: line breaks become blanks.
 QString jedenRadek(const QString& text);
+
+// The node after `n` below `koren` in document order: its first child when `dovnitr` and it has
+// one, else the next sibling of it or of its nearest ancestor that has one; nullptr after the
+// last node below `koren`. `odchod` is told of each ancestor left on the way up (`koren` not).
+const _xmlNode* dalsiUzel(const _xmlNode* n, const _xmlNode* koren, bool dovnitr,
+                          const std::function<void(const _xmlNode*)>& odchod = {});
 
 }

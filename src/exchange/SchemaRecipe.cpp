@@ -100,6 +100,27 @@ bool nadpisSkupiny(const QString& text)
     return false;
 }
 
+// "500.0 g" as "500 g": software that keeps amounts as decimal numbers writes whole ones with
+// their zeros. Three zeros are a thousands separator ("1.000 g"), and stay.
+QString bezNulovychDesetin(QString text)
+{
+    if (!text.contains(QLatin1String(".0")))
+        return text;
+    static const QRegularExpression nuly(QStringLiteral("(?<![\\d.,])(\\d+)\\.0{1,2}(?![\\d.,])"));
+    return text.replace(nuly, QStringLiteral("\\1"));
+}
+
+bool zacinaCislem(const QString& text)
+{
+    return !text.isEmpty() && (text[0].isDigit() || text[0].decompositionTag() == QChar::Fraction);
+}
+
+// An amount alone: a number and at most one word of its unit.
+bool jenMnozstvi(const QString& text)
+{
+    return zacinaCislem(text) && text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() <= 2;
+}
+
 void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int hloubka)
 {
     if (hloubka > kHloubka)
@@ -109,13 +130,18 @@ void surovina(const QJsonValue& v, QStringList& vysledek, bool jedinyText, int h
             surovina(x, vysledek, false, hloubka + 1);
     } else if (v.isString()) {
         // A list has one ingredient per item; a single text has one per line.
-        // A list has one ingredient per item, but some pages put the whole list into one text.
-        Q_UNUSED(jedinyText);
+        // Its lines as they stand even when it holds markup, where a line break is a blank.
         QStringList kusy;
-        radky(HtmlText::textZMarkupu(v.toString()), kusy);
+        for (const QString& radek : v.toString().split(QLatin1Char('\n')))
+            radky(HtmlText::textZMarkupu(radek), kusy);
+        // In an item of a list, a line of an amount alone ("2", "1/2 teaspoon") was broken
+        // off the name that follows it.
+        if (!jedinyText)
+            for (qsizetype i = kusy.size() - 2; i >= 0; --i)
+                if (jenMnozstvi(kusy[i]) && !zacinaCislem(kusy[i + 1]))
+                    kusy[i] += QLatin1Char(' ') + kusy.takeAt(i + 1);
         for (const QString& k : kusy)
-            if (!nadpisSkupiny(k))
-                vysledek << k;
+            vysledek << bezNulovychDesetin(k);
     } else if (v.isObject()) {
         // A PropertyValue or an ingredient object: amount, unit and name in one line.
         const QJsonObject o = v.toObject();
@@ -452,6 +478,25 @@ int PorceZVydatnosti(const QJsonValue& hodnota)
     return 0;
 }
 
+void BezNadpisuSkupin(QStringList& suroviny)
+{
+    // A line in capitals among lines in small letters ("TO SERVE") is set off as a heading.
+    auto velkymi = [](const QString& text) {
+        int velkych = 0;
+        for (const QChar c : text) {
+            if (c.isDigit() || c.isLower())
+                return false;
+            velkych += c.isUpper() ? 1 : 0;
+        }
+        return velkych >= 2;
+    };
+    qsizetype malymi = 0;
+    for (const QString& s : suroviny)
+        malymi += velkymi(s) ? 0 : 1;
+    const bool vetsinaMalymi = malymi * 4 >= suroviny.size() * 3;
+    suroviny.removeIf([&](const QString& s) { return nadpisSkupiny(s) || (vetsinaMalymi && velkymi(s)); });
+}
+
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa, const OdkazySchematu& odkazy)
 {
     ReceptZeSchematu r;
@@ -459,10 +504,17 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
     if (r.nazev.isEmpty())
         r.nazev = jedenRadek(prvni(vlastnost(recept, "headline")));
 
-    QJsonValue suroviny = vlastnost(recept, "recipeIngredient");
-    if (suroviny.isUndefined())
-        suroviny = vlastnost(recept, "ingredients");
-    surovina(suroviny, r.suroviny, true, 0);
+    surovina(vlastnost(recept, "recipeIngredient"), r.suroviny, true, 0);
+    BezNadpisuSkupin(r.suroviny);
+    // The older property when it lists more: pages that give both put the list into it and a
+    // summary of one line into the newer one.
+    if (r.suroviny.size() < 2) {
+        QStringList starsi;
+        surovina(vlastnost(recept, "ingredients"), starsi, true, 0);
+        BezNadpisuSkupin(starsi);
+        if (starsi.size() > r.suroviny.size())
+            r.suroviny = starsi;
+    }
 
     kroky(vlastnost(recept, "recipeInstructions"), r.postup, odkazy, 0);
     if (r.postup.size() == 1)

@@ -38,6 +38,11 @@ using OdkazySchematu = QHash<QString, QJsonObject>;
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa = {},
                                        const OdkazySchematu& odkazy = {});
 
+// Drops the headings of groups a list of ingredients holds: lines without an amount that end
+// in a colon or name what follows ("For the sauce", "Pour la pâte"), and lines in capitals
+// among lines mostly in small letters ("TO SERVE").
+void BezNadpisuSkupin(QStringList& suroviny);
+
 // Collects every Recipe object of a JSON-LD value (lists, "@graph", objects nested in others) into
 // `recepty`, and every object with an "@id" and more into `odkazy`. Lists and objects nested
 // deeper than 32 levels are no recipe data and are left unread.

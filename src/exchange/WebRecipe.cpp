@@ -10,6 +10,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -193,9 +194,45 @@ bool obsahujeSlovo(const QString& text, std::initializer_list<const char*> slova
     return false;
 }
 
+// The texts of the elements a container repeats (the same element of the same class, an item
+// of a list made of blocks: the amount in one, the name in another), each on one line; wrappers
+// of a single element on the way in are passed through. Nothing when it repeats none.
+QStringList opakovanePrvky(const xmlNode* kontejner)
+{
+    for (int hloubka = 0; kontejner && hloubka < 8; ++hloubka) {
+        QList<const xmlNode*> deti;
+        for (const xmlNode* c = kontejner->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && !jeJmeno(c, "script") && !jeJmeno(c, "style") && !jeJmeno(c, "template"))
+                deti << c;
+        if (deti.size() == 1) {
+            kontejner = deti.first();
+            continue;
+        }
+        if (deti.size() < 2)
+            return {};
+        QStringList podpisy;
+        for (const xmlNode* d : deti)
+            podpisy << QString::fromUtf8(reinterpret_cast<const char*>(d->name)) + QLatin1Char('.')
+                           + atribut(d, "class").simplified().section(QLatin1Char(' '), 0, 0);
+        QHash<QString, int> pocty;
+        QString nejcastejsi;
+        for (const QString& p : podpisy)
+            if (++pocty[p] > pocty.value(nejcastejsi))
+                nejcastejsi = p;
+        if (pocty.value(nejcastejsi) < 2 || pocty.value(nejcastejsi) * 2 < deti.size())
+            return {};
+        QStringList polozky;
+        for (qsizetype i = 0; i < deti.size(); ++i)
+            if (podpisy[i] == nejcastejsi)
+                polozky << HtmlText::jedenRadek(HtmlText::textUzlu(deti[i]));
+        return polozky;
+    }
+    return {};
+}
+
 // The items of a list container: the texts of its innermost <li>, else of its paragraphs,
-// else its lines.
-QStringList polozkyKontejneru(const xmlNode* kontejner)
+// else of the elements it repeats, else its lines.
+QStringList polozkyKontejneru(const xmlNode* kontejner, bool* seznam = nullptr)
 {
     QStringList li, odstavce;
     const xmlNode* n = kontejner->children;
@@ -219,7 +256,23 @@ QStringList polozkyKontejneru(const xmlNode* kontejner)
         }
         n = dalsi(n, kontejner, dolu);
     }
+    // Paragraphs each in an item of its own beside its amount ("<div><span>2</span><p>eggs</p></div>"):
+    // the items.
+    if (li.isEmpty() && odstavce.size() >= 2) {
+        const QStringList opakovane = opakovanePrvky(kontejner);
+        bool obsahuji = opakovane.size() == odstavce.size(), delsi = false;
+        for (qsizetype i = 0; obsahuji && i < opakovane.size(); ++i) {
+            obsahuji = opakovane[i].contains(odstavce[i]);
+            delsi = delsi || opakovane[i].size() > odstavce[i].size();
+        }
+        if (obsahuji && delsi)
+            odstavce = opakovane;
+    }
     QStringList vysledek = !li.isEmpty() ? li : odstavce;
+    if (seznam)
+        *seznam = !vysledek.isEmpty();
+    if (vysledek.isEmpty())
+        vysledek = opakovanePrvky(kontejner);
     if (vysledek.isEmpty())
         vysledek = HtmlText::textUzlu(kontejner).split(QLatin1Char('\n'));
     vysledek.removeAll(QString());
@@ -262,19 +315,37 @@ int porceZeSlov(const xmlNode* n)
     return porce > 0 && porce < 1000 ? porce : 0;
 }
 
+bool maCislo(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit() || (c.unicode() >= 0xBC && c.unicode() <= 0xBE) || (c.unicode() >= 0x2150 && c.unicode() <= 0x215E))
+            return true;
+    return false;
+}
+
+int urovenNadpisu(const xmlNode* n)
+{
+    for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"})
+        if (jeJmeno(n, h))
+            return h[1] - '0';
+    return 0;
+}
+
 // A recipe told only by the page's markup, for pages without structured data: of the
 // containers whose class or id speaks of ingredients the one with the most items, of those
 // that speak of the method the one with the most text; the first <h1> names it.
 ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
 {
     ReceptZeSchematu r;
+    QHash<const xmlNode*, QStringList> skupiny;
     int porceZeSlovStranky = 0;
     const xmlNode* n = koren;
     while (n) {
         if (n->type == XML_TEXT_NODE && porceZeSlovStranky <= 0)
             porceZeSlovStranky = porceZeSlov(n);
         if (n->type == XML_ELEMENT_NODE) {
-            if (jeJmeno(n, "script") || jeJmeno(n, "style") || jeJmeno(n, "nav") || jeJmeno(n, "footer")) {
+            if (jeJmeno(n, "script") || jeJmeno(n, "style")
+                || ((jeJmeno(n, "nav") || jeJmeno(n, "footer")) && !ObalujeObsah(n))) {
                 n = dalsi(n, koren, false);
                 continue;
             }
@@ -295,8 +366,23 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
             }
             if (!nadpis(n) && !trida.isEmpty()) {
                 if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi"})) {
-                    const QStringList polozky = polozkyKontejneru(n);
-                    if (polozky.size() > r.suroviny.size() && polozky.size() >= 2)
+                    bool seznam = false;
+                    QStringList polozky = polozkyKontejneru(n, &seznam);
+                    // Groups in boxes of the same class one after another, each with a list of
+                    // its own, make one list.
+                    // The heading of a group may stand between them.
+                    const xmlNode* pred = n->prev;
+                    while (pred && (pred->type != XML_ELEMENT_NODE || urovenNadpisu(pred) > 0))
+                        pred = pred->prev;
+                    if (seznam && pred && skupiny.contains(pred) && atribut(pred, "class") == atribut(n, "class"))
+                        polozky = skupiny.value(pred) + polozky;
+                    if (seznam)
+                        skupiny.insert(n, polozky);
+                    // Of two as long, the one that shows the amounts.
+                    auto sCisly = [](const QStringList& l) { return std::count_if(l.begin(), l.end(), maCislo); };
+                    if (polozky.size() >= 2
+                        && (polozky.size() > r.suroviny.size()
+                            || (polozky.size() == r.suroviny.size() && sCisly(polozky) > sCisly(r.suroviny))))
                         r.suroviny = polozky;
                 } else if (obsahujeSlovo(trida, {"instruction", "direction", "method", "preparation", "steps", "postup",
                                                  "zubereitung", "preparac", "bereiding"})) {
@@ -336,14 +422,6 @@ QStringList slovaTextu(const QString& text)
         }
     }
     return slova;
-}
-
-bool maCislo(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.isDigit() || (c.unicode() >= 0xBC && c.unicode() <= 0xBE) || (c.unicode() >= 0x2150 && c.unicode() <= 0x215E))
-            return true;
-    return false;
 }
 
 // Whether the ingredients the page shows are the structured ones told better: the same words
@@ -476,20 +554,32 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     if (podleZnacek) {
         ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // The page read as its reader sees it: the main heading, the lines after the labels.
-        QSet<QString> nadpisy;
-        const ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
+        QMultiHash<QString, QString> nadpisy;
+        ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
+        BezNadpisuSkupin(zeZnacek.suroviny);
+        BezNadpisuSkupin(zRadku.suroviny);
         // A group's heading the structured data lists among the ingredients: the page shows it
-        // as a heading, and it has no amount.
+        // as a heading before the item that follows it in the list, and it has no amount.
         // A few such headings at most: a list of bare words is a list of ingredients.
         if (recept.suroviny.size() > 2) {
-            QStringList bezNadpisu = recept.suroviny;
-            bezNadpisu.removeIf([&](const QString& s) { return !maCislo(s) && nadpisy.contains(s.toLower()); });
+            QStringList bezNadpisu;
+            for (qsizetype i = 0; i < recept.suroviny.size(); ++i) {
+                const QString& s = recept.suroviny[i];
+                if (maCislo(s) || i + 1 == recept.suroviny.size()
+                    || !nadpisy.contains(s.toLower(), PismenaTextu(recept.suroviny[i + 1])))
+                    bezNadpisu << s;
+            }
             if (bezNadpisu.size() * 4 >= recept.suroviny.size() * 3)
                 recept.suroviny = bezNadpisu;
         }
+        // Structured data that lists only the names of the groups the page shows as headings:
+        // the page's own list holds their items.
+        bool jenSkupiny = !recept.suroviny.isEmpty();
+        for (const QString& s : recept.suroviny)
+            jenSkupiny = jenSkupiny && !maCislo(s) && nadpisy.contains(s.toLower());
         if (!recept.suroviny.isEmpty())
-            for (const QStringList* ukazane : {static_cast<const QStringList*>(&zeZnacek.suroviny), &zRadku.suroviny})
-                if (lepeUkazane(recept.suroviny, *ukazane)) {
+            for (const QStringList* ukazane : {&zeZnacek.suroviny, &zRadku.suroviny})
+                if ((jenSkupiny && ukazane->size() > recept.suroviny.size()) || lepeUkazane(recept.suroviny, *ukazane)) {
                     recept.suroviny = *ukazane;
                     break;
                 }
@@ -511,6 +601,17 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
         const qsizetype pul = seznam->size() / 2;
         if (pul > 0 && seznam->size() == 2 * pul && seznam->mid(0, pul) == seznam->mid(pul))
             *seznam = seznam->mid(0, pul);
+    }
+    // The last group of ingredients given once more, in another order.
+    for (qsizetype k = recept.suroviny.size() / 2; k >= 3; --k) {
+        QStringList konec = recept.suroviny.mid(recept.suroviny.size() - k);
+        QStringList predtim = recept.suroviny.mid(recept.suroviny.size() - 2 * k, k);
+        konec.sort(Qt::CaseInsensitive);
+        predtim.sort(Qt::CaseInsensitive);
+        if (konec == predtim) {
+            recept.suroviny.resize(recept.suroviny.size() - k);
+            break;
+        }
     }
     if (recept.nalezen() && !nalezy.ogObrazek.isEmpty()) {
         const QUrl url(nalezy.ogObrazek);

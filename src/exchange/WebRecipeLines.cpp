@@ -44,8 +44,10 @@ bool blokovy(const xmlNode* n)
 // Parts of a page no reader takes for the recipe: the site's navigation, scripts, controls.
 bool mimo(const xmlNode* n)
 {
-    return zJmen(n, {"script", "style", "noscript", "template", "head", "nav", "footer", "select", "button", "svg", "iframe",
-                     "textarea", "option"});
+    if (zJmen(n, {"nav", "footer"}))
+        return !ObalujeObsah(n);
+    return zJmen(n, {"script", "style", "noscript", "template", "head", "select", "button", "svg", "iframe", "textarea",
+                     "option"});
 }
 
 int urovenNadpisu(const xmlNode* n)
@@ -56,6 +58,36 @@ int urovenNadpisu(const xmlNode* n)
     if (j[0] == 'h' && j[1] >= '1' && j[1] <= '6' && j[2] == 0)
         return j[1] - '0';
     return 0;
+}
+
+// Whether a class attribute names a heading: one of its classes ends in a word such as "title"
+// ("ingredients-group__heading"). A word inside a class names the part it is in, not the part
+// ("ingredients-group__item", "text_labelPrimary__x1").
+bool tridaNadpisu(const char* trida)
+{
+    // Each class's last part after "-" or "_", compared without copying.
+    static constexpr const char* slova[] = {"title", "heading", "header",   "label",
+                                            "group", "caption", "subtitle", "subheading"};
+    const char* p = trida;
+    while (*p) {
+        while (*p == ' ' || *p == '\t' || *p == '\n')
+            ++p;
+        const char* zacatek = p;
+        while (*p && *p != ' ' && *p != '\t' && *p != '\n')
+            ++p;
+        const char* k = p;
+        while (k > zacatek && (k[-1] == '-' || k[-1] == '_'))
+            --k;
+        const char* z = k;
+        while (z > zacatek && z[-1] != '-' && z[-1] != '_')
+            --z;
+        for (const char* slovo : slova) {
+            const size_t delka = std::strlen(slovo);
+            if (size_t(k - z) >= delka && qstrnicmp(z, slovo, delka) == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 class Ctenar {
@@ -83,14 +115,13 @@ public:
                     nadpis = urovenNadpisu(p);
                 if (nadpis)
                     tucne = true;
-                if (!blok && zJmen(p, {"dt", "th", "legend", "caption", "u"}))
+                // An underlined link is a link as older pages drew them.
+                if (!blok && (zJmen(p, {"dt", "th", "legend", "caption"}) || (jmeno(p, "u") && !odkaz)))
                     nadpisovy = true;
                 if (!blok && !nadpisovy) {
                     xmlChar* c = xmlGetProp(p, reinterpret_cast<const xmlChar*>("class"));
                     if (c) {
-                        const QByteArray trida = QByteArray(reinterpret_cast<const char*>(c)).toLower();
-                        nadpisovy = trida.contains("title") || trida.contains("heading") || trida.contains("group")
-                                    || trida.contains("header") || trida.contains("label");
+                        nadpisovy = tridaNadpisu(reinterpret_cast<const char*>(c));
                         xmlFree(c);
                     }
                 }
@@ -132,8 +163,7 @@ public:
 
     void cteni(const xmlNode* koren)
     {
-        const xmlNode* n = koren;
-        while (n) {
+        for (const xmlNode* n = koren; n;) {
             bool dolu = false;
             if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
                 if (n->content)
@@ -141,22 +171,14 @@ public:
             } else if (n->type == XML_ELEMENT_NODE && !mimo(n)) {
                 if (blokovy(n))
                     zalomit();
-                dolu = n->children != nullptr;
+                dolu = true;
             } else if (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE) {
-                dolu = n->children != nullptr;
+                dolu = true;
             }
-            if (dolu) {
-                n = n->children;
-                continue;
-            }
-            while (n && n != koren && !n->next) {
-                n = n->parent;
-                if (n && blokovy(n))
+            n = HtmlText::dalsiUzel(n, koren, dolu, [&](const xmlNode* rodic) {
+                if (blokovy(rodic))
                     zalomit();
-            }
-            if (!n || n == koren)
-                break;
-            n = n->next;
+            });
         }
         zalomit();
     }
@@ -283,9 +305,17 @@ bool konecPostupu(const Radek& r)
 {
     if (r.text.size() > 50)
         return false;
-    return zacinaSlovem(slovaStitku(r.text), {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk",
-                                              "tipy", "tipp", "hinweis", "remarque", "astuce", "video", "related",
-                                              "you may also", "more recipes", "serving suggestion"});
+    const QString slova = slovaStitku(r.text);
+    // A heading that ends in such a word: "Pro Tips", "Recipe Notes".
+    if (!r.li && (r.nadpis > 0 || r.tucne)) {
+        const QString posledni = slova.section(QLatin1Char(' '), -1);
+        for (const char* slovo : {"notes", "tips", "tipps", "hints", "poznámky", "tipy"})
+            if (posledni == QString::fromUtf8(slovo))
+                return true;
+    }
+    return zacinaSlovem(slova, {"notes", "note", "tips", "tip", "nutrition", "comments", "reviews", "poznámk", "tipy",
+                                "tipp", "hinweis", "remarque", "astuce", "video", "related", "details", "you may also",
+                                "more recipes", "serving suggestion"});
 }
 
 // Sections that follow a list of ingredients and are no part of it.
@@ -326,6 +356,9 @@ QString bezOdrazky(QString t)
 
 bool nadpisSkupiny(const Radek& r)
 {
+    // A line the author began with a bullet is an item, in bold or in a heading as it may be.
+    if (!r.text.isEmpty() && r.text != bezOdrazky(r.text))
+        return false;
     return r.text.size() <= 60 && (r.tucne || r.nadpis > 0 || r.text.endsWith(QLatin1Char(':')));
 }
 
@@ -364,6 +397,21 @@ bool vetaPostupu(const QString& text)
     return text.size() > 80 && text.endsWith(QLatin1Char('.'));
 }
 
+// Whether an element of one of `jmena` lies anywhere below `koren`.
+bool maPotomka(const xmlNode* koren, std::initializer_list<const char*> jmena)
+{
+    for (const xmlNode* n = koren->children; n; n = HtmlText::dalsiUzel(n, koren, n->type == XML_ELEMENT_NODE))
+        if (zJmen(n, jmena))
+            return true;
+    return false;
+}
+
+// Whether a list item holds a list.
+bool vnorenySeznam(const xmlNode* li)
+{
+    return maPotomka(li, {"ul", "ol"});
+}
+
 // The ingredients after the label at line `i`; `konec` receives the line of the last one.
 QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* konec)
 {
@@ -372,6 +420,7 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
     int mezera = 0;
     const xmlNode* rodic = nullptr;
     const xmlNode* seznam = nullptr;
+    qsizetype zacatekSkupiny = 0;
     for (qsizetype j = i + 1; j < radky.size() && j < i + 400; ++j) {
         const Radek& r = radky[j];
         if (stitekPostupu(r) || konecSurovin(r))
@@ -381,6 +430,9 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
             continue;
         }
         if (r.odkaz && polozky.isEmpty())
+            continue;
+        // An item holding a list of its own names the group it lists ("Seasonings").
+        if (r.li && r.text.size() <= 60 && vnorenySeznam(r.li))
             continue;
         if (r.li) {
             // Lines above a list introduce it ("for 4 people").
@@ -392,8 +444,17 @@ QStringList surovinyPoStitku(const QList<Radek>& radky, qsizetype i, qsizetype* 
             // After a heading, a list of sentences is the method that follows, and a list
             // ending in the first item's word is the list again in other units.
             const bool novySeznam = zeSeznamu && (mezera > 0 || r.li->parent != seznam);
+            // The group just read again right after it, in other units the reader may switch
+            // to: passed over, the next group follows.
+            if (novySeznam && mezera == 0 && opakovani(radky, j, polozky.mid(zacatekSkupiny))) {
+                while (j + 1 < radky.size() && radky[j + 1].li && radky[j + 1].li->parent == r.li->parent)
+                    ++j;
+                continue;
+            }
             if (novySeznam && (vetaPostupu(t) || opakovani(radky, j, polozky)))
                 break;
+            if (!zeSeznamu || novySeznam)
+                zacatekSkupiny = polozky.size();
             seznam = r.li->parent;
             zeSeznamu = true;
             mezera = 0;
@@ -521,6 +582,19 @@ QStringList postupPoStitku(const QList<Radek>& radky, qsizetype i)
 // The items of the list whose items most often begin with an amount, when most of them do.
 QStringList seznamSMnozstvim(const QList<Radek>& radky)
 {
+    // The items of the list at line `j` and how many begin with an amount; `j` moves past it.
+    auto seznamNa = [&](qsizetype& j, int* sMnozstvim) {
+        const xmlNode* seznam = radky[j].li->parent;
+        QStringList polozky;
+        for (; j < radky.size() && radky[j].li && radky[j].li->parent == seznam; ++j) {
+            if (radky[j].odkaz)
+                continue;
+            polozky << bezOdrazky(radky[j].text);
+            *sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+        }
+        return polozky;
+    };
+    auto vetsinou = [](int sMnozstvim, qsizetype polozek) { return sMnozstvim * 5 >= polozek * 3; };
     QStringList nejlepsi;
     int nejvic = 0;
     for (qsizetype i = 0; i < radky.size();) {
@@ -528,18 +602,27 @@ QStringList seznamSMnozstvim(const QList<Radek>& radky)
             ++i;
             continue;
         }
-        const xmlNode* seznam = radky[i].li->parent;
-        QStringList polozky;
         int sMnozstvim = 0;
         qsizetype j = i;
-        for (; j < radky.size() && radky[j].li && radky[j].li->parent == seznam; ++j) {
-            if (radky[j].odkaz)
-                continue;
-            polozky << bezOdrazky(radky[j].text);
-            sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+        QStringList polozky = seznamNa(j, &sMnozstvim);
+        const qsizetype konecPrvniho = j;
+        // Lists of groups under headings of their own ("Produce", "Pantry") make one list.
+        while (j < radky.size() && vetsinou(sMnozstvim, polozky.size())) {
+            qsizetype k = j;
+            while (k < radky.size() && k < j + 2 && !radky[k].li && nadpisSkupiny(radky[k]))
+                ++k;
+            if (k == j || k >= radky.size() || !radky[k].li)
+                break;
+            int dalsichSMnozstvim = 0;
+            const QStringList dalsi = seznamNa(k, &dalsichSMnozstvim);
+            if (!vetsinou(dalsichSMnozstvim, dalsi.size()))
+                break;
+            polozky << dalsi;
+            sMnozstvim += dalsichSMnozstvim;
+            j = k;
         }
-        i = j > i ? j : i + 1;
-        if (polozky.size() >= 3 && sMnozstvim * 5 >= polozky.size() * 3 && sMnozstvim > nejvic) {
+        i = konecPrvniho > i ? konecPrvniho : i + 1;
+        if (polozky.size() >= 3 && vetsinou(sMnozstvim, polozky.size()) && sMnozstvim > nejvic) {
             nejvic = sMnozstvim;
             nejlepsi = polozky;
         }
@@ -567,15 +650,7 @@ QString hlavickaStranky(const xmlNode* koren, QString* ogNazev)
             }
             xmlFree(p);
         }
-        if (n->children && !jmeno(n, "title")) {
-            n = n->children;
-            continue;
-        }
-        while (n && n != koren && !n->next)
-            n = n->parent;
-        if (!n || n == koren)
-            break;
-        n = n->next;
+        n = HtmlText::dalsiUzel(n, koren, !jmeno(n, "title"));
     }
     return titulek;
 }
@@ -600,7 +675,17 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
 
 }
 
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy)
+bool ObalujeObsah(const _xmlNode* prvek)
+{
+    return maPotomka(prvek, {"main", "article"});
+}
+
+QString PismenaTextu(const QString& text)
+{
+    return pismena(text);
+}
+
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy)
 {
     ReceptZeSchematu r;
     if (!koren)
@@ -613,10 +698,12 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpi
         for (const Radek& radek : radky)
             if (radek.li)
                 polozky.insert(slovaStitku(radek.text));
-        for (const Radek& radek : radky)
+        for (qsizetype i = 0; i + 1 < radky.size(); ++i) {
+            const Radek& radek = radky[i];
             if (!radek.li && radek.text.size() <= 60 && (radek.nadpis > 0 || radek.tucne || radek.nadpisovy)
                 && !polozky.contains(slovaStitku(radek.text)))
-                nadpisy->insert(slovaStitku(radek.text));
+                nadpisy->insert(slovaStitku(radek.text), pismena(radky[i + 1].text));
+        }
     }
     r.nazev = nazevStranky(radky, koren);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "exchange/SchemaRecipe.h"
 
-#include <QSet>
+#include <QMultiHash>
 
 struct _xmlNode;
 
@@ -13,5 +13,13 @@ struct _xmlNode;
 // is the ingredients. The name is the page's main heading: the <h1> that its title repeats,
 // else its first <h1>. Only `nazev`, `suroviny` and `postup` are filled. `nadpisy` receives the
 // short lines the page sets off as headings (bold, <h2>, a "title" class, no list item),
-// lower-cased without the signs around them.
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QSet<QString>* nadpisy = nullptr);
+// lower-cased without the signs around them, each with the letters of the line after it (a
+// group's heading stands before the group's first item).
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy = nullptr);
+
+// Whether a page's navigation or footer holds its main content (a <main> or <article>):
+// a page that leaves its navigation open has the parser put the rest of the page into it.
+bool ObalujeObsah(const _xmlNode* prvek);
+
+// The letters of a text lower-cased, without its numbers, signs and blanks.
+QString PismenaTextu(const QString& text);

@@ -1,25 +1,11 @@
 // The web recipe reader's reading of a page as its reader sees it: the main heading, the lines
 // after the labels of the ingredients and the method, and the page's own list weighed against
 // its structured data.
+#include "WebPageSupport.h"
+
 #include "exchange/WebRecipe.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList l;
-    for (const char* i : items)
-        l << QString::fromUtf8(i);
-    return l;
-}
-
-QByteArray jsonLd(const char* fields)
-{
-    return QByteArray("<script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Kulajda\",") + fields
-           + "}</script>";
-}
-}
 
 TEST(WebRecipePage, ReadsTheLinesAfterTheLabels)
 {

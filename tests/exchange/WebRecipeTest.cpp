@@ -4,6 +4,8 @@
 
 #include "exchange/HtmlText.h"
 #include "exchange/SchemaRecipe.h"
+#include "WebPageSupport.h"
+
 #include "exchange/WebRecipe.h"
 
 #include <QJsonArray>
@@ -15,14 +17,6 @@ namespace {
 QByteArray page(const char* name)
 {
     return ReadAll(QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/web/") + QLatin1String(name));
-}
-
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList l;
-    for (const char* i : items)
-        l << QString::fromUtf8(i);
-    return l;
 }
 
 struct PageCase {
