@@ -70,10 +70,40 @@ bool digitsValue(const QString& digits, double* value)
     *value = digits.toDouble();
     return true;
 }
+
+// A list in lines already (CR LF between lines that are not empty, no other CR or LF, no
+// blank at either end of a line, no "." before a digit after a line's first character) comes
+// out of UpravaSurovin as it went in: most lists it meets a second time are such.
+bool hotovySeznam(const QString& text)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    bool crLf = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n')) {
+            if (p[i] == QLatin1Char('.') && i > start && i + 1 < n && isDigit(p[i + 1]))
+                return false;
+            continue;
+        }
+        if (i == start || p[start] == QLatin1Char(' ') || p[i - 1] == QLatin1Char(' '))
+            return false;
+        if (i == n)
+            break;
+        if (p[i] != QLatin1Char('\r') || i + 1 >= n || p[i + 1] != QLatin1Char('\n'))
+            return false;
+        crLf = true;
+        ++i;
+        start = i + 1;
+    }
+    return crLf;
+}
 }
 
 QString UpravaSurovin(const QString& text)
 {
+    if (hotovySeznam(text))
+        return text;
     QStringList lines = splitIntoLines(text).split(kCrLf);
     for (QString& line : lines) {
         line.replace(QLatin1Char('\r'), QLatin1Char(' '));

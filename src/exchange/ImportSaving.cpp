@@ -23,11 +23,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <optional>
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
-// Records stored in one transaction.
+// Records stored at a time (a file's records are read a batch at a time too).
 constexpr int kDavka = 2000;
 // The category of a record that names none.
 constexpr int kKategorieBezNazvu = 17;
@@ -86,6 +88,51 @@ struct ImportovanePole {
     const DefinicePole* pole; // nullptr for a name that is no recipe column
 };
 
+// Whether a field's rule is one of the text rules upravenyText applies.
+bool textovePravidlo(const ImportovanePole& p)
+{
+    return p.pole
+           && (p.pole->pravidlo == Pravidlo::Suroviny || p.pole->pravidlo == Pravidlo::Nazev
+               || p.pole->pravidlo == Pravidlo::Postup || p.pole->pravidlo == Pravidlo::Text);
+}
+
+// The value of a field of a text rule as it is stored. It depends on the value and the options
+// alone, so that many records' values are made at once on other threads.
+QString upravenyText(Pravidlo pravidlo, const QString& hodnota, const VolbyUlozeni& moznosti)
+{
+    switch (pravidlo) {
+    case Pravidlo::Suroviny: {
+        QString t = UpravaTextu(hodnota);
+        if (moznosti.upravaSurovin)
+            t = UpravaSurovin(UpravaSurovin(t));
+        if (moznosti.konverzeZlomku)
+            t = PrevodZlomku(t);
+        return t;
+    }
+    case Pravidlo::Nazev: {
+        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+        if (moznosti.prevodNaMale)
+            t = UpravaVelkychPismen(t);
+        return t;
+    }
+    case Pravidlo::Postup: {
+        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
+        if (moznosti.konverzeZlomku)
+            t = PrevodZlomku(t);
+        return t;
+    }
+    default:
+        return UpravaKoncuRadku(UpravaTextu(hodnota));
+    }
+}
+
+// A record's values of the text rules (by the index of the imported field, null for the others)
+// and its duplicate key, made ahead.
+struct Predem {
+    QVector<QString> texty;
+    IndexDuplicit::Klic klic;
+};
+
 // One record's values as they are stored.
 struct Hodnoty {
     QVector<QVariant> sloupce;
@@ -107,17 +154,24 @@ public:
 private:
     bool pripravit(SqlConnection& db);
     bool prazdnyZaznam(int r) const;
-    Hodnoty hodnoty(int r);
+    Hodnoty hodnoty(int r, const Predem* predem);
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
+    // Commits the open transaction (true when none is open).
+    bool potvrdit();
+    // The open transaction's records are lost with it, and the rest is not tried.
+    void ztratitTransakci();
     // Stores the records `m_data.zaznamy` holds now (the whole import, or one batch of a file
     // read again); after a failure only counts them.
     void ulozitZaznamy();
-    int kopirovatObrazky();
+    int kopirovatObrazky(qsizetype od);
     void odebratObrazky();
     void selhani(const SqlFailure& f);
     QString noveID();
+    // The text values and keys of the records from `r` on, made on the thread pool a stretch at a
+    // time; nullptr when not made.
+    const Predem* predem(int r);
 
     const VolbyImportu& m_volby;
     DataImportu& m_data;
@@ -142,14 +196,65 @@ private:
     bool m_chybaOznamena = false;
     bool m_zastaveno = false;
 
-    // What the open batch stored, undone when its transaction is lost.
-    QVector<Hodnoty> m_davka;
-    // The pictures the open batch copied into Pictures, removed again when it is lost.
+    // What the open transaction stored, undone when it is lost.
+    struct Ulozeny {
+        IndexDuplicit::Klic klic;
+        QString obrazek;
+    };
+    std::unique_ptr<TransakceSQL> m_transakce;
+    QVector<Ulozeny> m_davka;
+    // The pictures the open transaction copied into Pictures, removed again when it is lost, and
+    // those it could not copy.
     QStringList m_noveObrazky;
+    int m_chybiObrazku = 0;
     // IDs drawn for the open batch and not yet given.
     QStringList m_noveID;
     qsizetype m_dalsiID = 0;
+    // Made ahead for the records from m_predemOd on.
+    QVector<Predem> m_predem;
+    int m_predemOd = 0;
 };
+
+const Predem* Ukladani::predem(int r)
+{
+    if (r >= m_predemOd && r - m_predemOd < m_predem.size())
+        return &m_predem.at(r - m_predemOd);
+    const PoleImportu& zaznamy = m_data.zaznamy;
+    const int pocet = qMin(kDavka, zaznamy.pocetZaznamu() - r);
+    if (pocet < 64)
+        return nullptr; // not worth the threads
+    m_predemOd = r;
+    m_predem.resize(pocet);
+    const QVector<ImportovanePole>& pole = m_pole;
+    const VolbyUlozeni& moznosti = m_moznosti;
+    const bool klice = m_duplicity.has_value();
+    Predem* vysledky = m_predem.data();
+    struct Dil {
+        int od, po;
+    };
+    QVector<Dil> dily;
+    const int dilu = qBound(1, QThread::idealThreadCount(), 8);
+    for (int d = 0; d < dilu; ++d)
+        dily.append({pocet * d / dilu, pocet * (d + 1) / dilu});
+    QtConcurrent::blockingMap(dily, [&](const Dil& dil) {
+        for (int i = dil.od; i < dil.po; ++i) {
+            Predem& p = vysledky[i];
+            p.texty = QVector<QString>(pole.size());
+            QString nazev, postup;
+            for (qsizetype f = 0; f < pole.size(); ++f) {
+                if (!textovePravidlo(pole.at(f)))
+                    continue;
+                p.texty[f] = upravenyText(pole.at(f).pole->pravidlo, zaznamy(pole.at(f).index, r + i), moznosti);
+                if (pole.at(f).pole->pravidlo == Pravidlo::Nazev)
+                    nazev = p.texty.at(f);
+                else if (pole.at(f).pole->pravidlo == Pravidlo::Postup)
+                    postup = p.texty.at(f);
+            }
+            p.klic = klice ? IndexDuplicit::klic(nazev, postup) : IndexDuplicit::Klic();
+        }
+    });
+    return &m_predem.at(0);
+}
 
 QString Ukladani::noveID()
 {
@@ -266,15 +371,25 @@ int Ukladani::kategorie(const QString& hodnota)
     return k;
 }
 
-Hodnoty Ukladani::hodnoty(int r)
+Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
 {
     Hodnoty h;
     h.sloupce.reserve(m_pole.size() + 3);
     QString id;
-    for (const ImportovanePole& p : std::as_const(m_pole)) {
+    for (qsizetype f = 0; f < m_pole.size(); ++f) {
+        const ImportovanePole& p = m_pole.at(f);
         QString& hodnota = m_data.zaznamy(p.index, r);
         if (!p.pole) {
             h.sloupce.append(QVariant()); // no recipe column: the statement is refused anyway
+            continue;
+        }
+        if (textovePravidlo(p)) {
+            const QString t = predem ? predem->texty.at(f) : upravenyText(p.pole->pravidlo, hodnota, m_moznosti);
+            if (p.pole->pravidlo == Pravidlo::Nazev)
+                h.nazev = t;
+            else if (p.pole->pravidlo == Pravidlo::Postup)
+                h.postup = t;
+            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
             continue;
         }
         switch (p.pole->pravidlo) {
@@ -285,36 +400,11 @@ Hodnoty Ukladani::hodnoty(int r)
             h.sloupce.append(QVariant(qint64(k)));
             break;
         }
-        case Pravidlo::Suroviny: {
-            QString t = UpravaTextu(hodnota);
-            if (m_moznosti.upravaSurovin)
-                t = UpravaSurovin(UpravaSurovin(t));
-            if (m_moznosti.konverzeZlomku)
-                t = PrevodZlomku(t);
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Nazev: {
-            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            if (m_moznosti.prevodNaMale)
-                t = UpravaVelkychPismen(t);
-            h.nazev = t;
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Postup: {
-            QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            if (m_moznosti.konverzeZlomku)
-                t = PrevodZlomku(t);
-            h.postup = t;
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
-        case Pravidlo::Text: {
-            const QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-            h.sloupce.append(t.isEmpty() ? QVariant() : QVariant(t));
-            break;
-        }
+        case Pravidlo::Suroviny:
+        case Pravidlo::Nazev:
+        case Pravidlo::Postup:
+        case Pravidlo::Text:
+            break; // above
         case Pravidlo::ID:
             id = hodnota;
             h.sloupce.append(QVariant()); // filled once the record is not a duplicate
@@ -363,23 +453,28 @@ void Ukladani::selhani(const SqlFailure& f)
 
 bool Ukladani::ulozitDavku(int& r)
 {
-    TransakceSQL transakce;
-    m_davka.clear();
     m_noveID.clear();
     m_dalsiID = 0;
-    if (!transakce.vPoradku()) {
-        selhani(transakce.chyba()); // it could not even begin
-        return false;
+    if (!m_transakce) {
+        m_transakce = std::make_unique<TransakceSQL>();
+        if (!m_transakce->vPoradku()) {
+            selhani(m_transakce->chyba()); // it could not even begin
+            m_transakce.reset();
+            return false;
+        }
     }
+    TransakceSQL& transakce = *m_transakce;
+    const qsizetype od = m_davka.size();
     const int pocetPoli = static_cast<int>(m_pole.size());
     for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
         const int zaznam = r++;
         if (prazdnyZaznam(zaznam))
             continue;
-        Hodnoty h = hodnoty(zaznam);
+        const Predem* pred = predem(zaznam);
+        Hodnoty h = hodnoty(zaznam, pred);
         IndexDuplicit::Klic klic;
         if (m_duplicity)
-            klic = IndexDuplicit::klic(h.nazev, h.postup);
+            klic = pred ? pred->klic : IndexDuplicit::klic(h.nazev, h.postup);
         if (m_duplicity && m_duplicity->existuje(klic)) {
             ++m_vysledek.duplicity;
             continue;
@@ -406,40 +501,64 @@ bool Ukladani::ulozitDavku(int& r)
             ++m_vysledek.ulozeno;
             if (m_duplicity)
                 m_duplicity->pridat(klic);
-            m_davka.append(std::move(h));
+            m_davka.append({klic, h.obrazek});
             continue;
         }
         if (m_vlozeni->selhani().refused()) {
             ++m_vysledek.odmitnuto;
             continue;
         }
-        // The batch goes whole or not at all, and the import stops: a full disk fails every
+        // The transaction goes whole or not at all, and the import stops: a full disk fails every
         // later record too.
         ++m_vysledek.selhalo;
         transakce.selhani(m_vlozeni->selhani());
         selhani(transakce.chyba());
         return false;
     }
-    // The pictures go in first: a kill after the commit must not leave recipes without them.
-    const int chybi = kopirovatObrazky();
-    if (transakce.zahajena() && !transakce.potvrdit()) {
+    // The pictures go in first, while the work folder holds them: a kill after the commit must
+    // not leave recipes without them.
+    m_chybiObrazku += kopirovatObrazky(od);
+    return m_davka.size() < kZaznamuVTransakci || potvrdit();
+}
+
+bool Ukladani::potvrdit()
+{
+    if (!m_transakce)
+        return true;
+    const std::unique_ptr<TransakceSQL> transakce = std::move(m_transakce);
+    if (transakce->zahajena() && !transakce->potvrdit()) {
         odebratObrazky();
-        selhani(transakce.chyba());
+        selhani(transakce->chyba());
         return false;
     }
-    m_vysledek.chybiObrazku += chybi;
+    m_vysledek.chybiObrazku += m_chybiObrazku;
+    m_chybiObrazku = 0;
     m_noveObrazky.clear();
     m_davka.clear();
     return true;
 }
 
-int Ukladani::kopirovatObrazky()
+void Ukladani::ztratitTransakci()
+{
+    m_transakce.reset();
+    odebratObrazky();
+    for (const Ulozeny& u : std::as_const(m_davka))
+        if (m_duplicity)
+            m_duplicity->odebrat(u.klic);
+    m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
+    m_vysledek.selhalo += static_cast<int>(m_davka.size());
+    m_davka.clear();
+    m_chybiObrazku = 0;
+    m_zastaveno = true;
+}
+
+int Ukladani::kopirovatObrazky(qsizetype od)
 {
     QStringList nazvy;
-    for (const Hodnoty& h : std::as_const(m_davka))
-        nazvy.append(h.obrazek);
+    for (qsizetype i = od; i < m_davka.size(); ++i)
+        nazvy.append(m_davka.at(i).obrazek);
     int chybi = 0;
-    m_noveObrazky = KopieObrazkuImportu(nazvy, true, &chybi);
+    m_noveObrazky += KopieObrazkuImportu(nazvy, true, &chybi);
     return chybi;
 }
 
@@ -451,19 +570,15 @@ void Ukladani::odebratObrazky()
 
 void Ukladani::ulozitZaznamy()
 {
+    // The records are new ones (a file's next batch).
+    m_predem.clear();
+    m_predemOd = 0;
     int r = 0;
     if (!m_zastaveno && !m_pole.isEmpty()) {
         while (r < m_data.zaznamy.pocetZaznamu()) {
             if (ulozitDavku(r))
                 continue;
-            // The batch's records are lost with its transaction, and the rest is not tried.
-            for (const Hodnoty& h : std::as_const(m_davka))
-                if (m_duplicity)
-                    m_duplicity->odebrat(h.nazev, h.postup);
-            m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
-            m_vysledek.selhalo += static_cast<int>(m_davka.size());
-            m_davka.clear();
-            m_zastaveno = true;
+            ztratitTransakci();
             break;
         }
     }
@@ -485,11 +600,16 @@ VysledekUlozeni Ukladani::spustit()
     }
     if (SqlConnection* db = Spojeni()) {
         // Nothing can be stored when the statement cannot be made: every record with data fails.
-        m_zastaveno = !pripravit(*db);
-        if (m_data.format)
-            CteniDavekSouboru(m_data, kDavka, [this] { ulozitZaznamy(); });
-        else
+        if (m_data.format) {
+            // The file's first batches are read meanwhile.
+            CteniDavekSouboru(
+                m_data, kDavka, [this] { ulozitZaznamy(); }, [this, db] { m_zastaveno = !pripravit(*db); });
+        } else {
+            m_zastaveno = !pripravit(*db);
             ulozitZaznamy();
+        }
+        if (!potvrdit())
+            ztratitTransakci();
     }
     m_vysledek.text = TextVysledkuUlozeni(m_vysledek);
     return m_vysledek;

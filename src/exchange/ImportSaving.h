@@ -32,9 +32,13 @@ struct VysledekUlozeni {
     bool uspech() const { return ulozeno > 0; }
 };
 
+// Records stored in one transaction at most: each commit rewrites every index page its records
+// touched, so that a collection's import costs far less in a few large transactions.
+inline constexpr int kZaznamuVTransakci = 10000;
+
 // Stores the records of `data` by the choices of `volby` (type, field order, category for
-// all). Records go in batches, each in one transaction with the copies of its pictures; the
-// first failure that is not a refusal ends the batch and the import. A record whose imported fields are
+// all). Records go in batches of kZaznamuVTransakci, each in one transaction with the copies of
+// its pictures; the first failure that is not a refusal ends the batch and the import. A record whose imported fields are
 // all empty is skipped and not counted. Values of the categories of a package and of the two
 // Yes/No fields are written back into the records as they were stored.
 VysledekUlozeni UlozeniImportu(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti);

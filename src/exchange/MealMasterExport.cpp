@@ -8,6 +8,11 @@
 #include "exchange/RecipeExports.h"
 
 #include <QHash>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 // Recipes read with one statement; a collection's worth of single reads would cost more than
@@ -35,6 +40,37 @@ QHash<QString, ZaznamReceptu> nacteniDavky(SqlConnection& db, const QStringList&
     }
     return recepty;
 }
+
+// The file's bytes for `recepty` in their order (nullptr left out), written and encoded in slices
+// on the thread pool: the writing costs more than the reading.
+QByteArray zapisDavky(const QVector<const ZaznamReceptu*>& recepty, const QString& sada)
+{
+    struct Dil {
+        qsizetype od, po;
+        QByteArray bajty;
+    };
+    const qsizetype pocet = recepty.size();
+    const qsizetype dilu = qBound(1, QThread::idealThreadCount(), 8);
+    QVector<Dil> dily;
+    for (qsizetype d = 0; d < dilu; ++d)
+        dily.append({pocet * d / dilu, pocet * (d + 1) / dilu, {}});
+    QtConcurrent::blockingMap(dily, [&](Dil& dil) {
+        QString text;
+        for (qsizetype i = dil.od; i < dil.po; ++i)
+            if (recepty.at(i))
+                text += ZapisMM(*recepty.at(i));
+        // Each recipe ends with a line end: slices encode as the whole would.
+        dil.bajty = KodovaniMM(text, sada);
+    });
+    QByteArray vysledek;
+    qsizetype velikost = 0;
+    for (const Dil& dil : std::as_const(dily))
+        velikost += dil.bajty.size();
+    vysledek.reserve(velikost);
+    for (const Dil& dil : std::as_const(dily))
+        vysledek += dil.bajty;
+    return vysledek;
+}
 }
 
 QString& ZnakovaSadaExportuMM()
@@ -53,26 +89,34 @@ VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, Progre
     PrubehExportu scope(FormatExportu::MMF, ids, prubeh);
     const QString sada = ZnakovaSadaExportuMM();
     QByteArray obsah;
+    // Each batch is written while the next one is read.
+    QFuture<QByteArray> zapis;
+    const auto pripojit = [&] {
+        if (!zapis.isValid())
+            return;
+        const bool prvni = obsah.isEmpty();
+        obsah += zapis.result();
+        // The file's size guessed from the first batch.
+        if (prvni && kDavka < ids.size())
+            obsah.reserve(obsah.size() * (ids.size() / kDavka + 1) * 11 / 10);
+    };
     for (int od = 0; od < ids.size(); od += kDavka) {
         const QStringList davka = ids.mid(od, kDavka);
-        const QHash<QString, ZaznamReceptu> recepty = nacteniDavky(*db, davka);
-        // A batch's text is encoded in one go; the file's size guessed from the first batch.
-        QString text;
-        text.reserve(obsah.isEmpty() ? 0 : obsah.size() / od * kDavka * 11 / 10);
+        auto recepty = std::make_shared<const QHash<QString, ZaznamReceptu>>(nacteniDavky(*db, davka));
+        QVector<const ZaznamReceptu*> poradi(davka.size(), nullptr);
+        for (int i = 0; i < davka.size(); ++i) {
+            const auto it = recepty->constFind(davka.at(i));
+            if (it != recepty->constEnd())
+                poradi[i] = &it.value();
+        }
+        pripojit();
+        zapis = QtConcurrent::run([recepty, poradi, sada] { return zapisDavky(poradi, sada); });
         for (int i = 0; i < davka.size(); ++i) {
             scope.krok(od + i + 1);
-            const auto it = recepty.constFind(davka.at(i));
-            if (it == recepty.constEnd()) {
-                ++vysledek.vynechano;
-                continue;
-            }
-            text += ZapisMM(it.value());
-            ++vysledek.zapsano;
+            ++(poradi.at(i) ? vysledek.zapsano : vysledek.vynechano);
         }
-        obsah += KodovaniMM(text, sada);
-        if (od == 0 && davka.size() < ids.size())
-            obsah.reserve(obsah.size() * (ids.size() / davka.size() + 1) * 11 / 10);
     }
+    pripojit();
     if (vysledek.zapsano == 0) {
         vysledek.stav = VysledekExportu::NicKZapisu;
         return vysledek;

@@ -117,6 +117,10 @@ bool jeUtf8(QFile& f)
     }
     return st.zbyva == 0;
 }
+
+// Reads the file piece by piece; `prehled` hands over each recipe's fields alone.
+StavCteni cteniSouboru(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                       const PrijemOdmitnuti& odmitnuty, qint64 velikostKusu, bool prehled);
 }
 
 bool PoznaniMM(const QByteArray& zacatek, const QString& nazevSouboru)
@@ -136,6 +140,25 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
 StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                          const PrijemOdmitnuti& odmitnuty, qint64 velikostKusu)
 {
+    return cteniSouboru(cesta, sada, recept, odmitnuty, velikostKusu, false);
+}
+
+StavCteni PrehledSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                           const PrijemOdmitnuti& odmitnuty)
+{
+    return PrehledSouboruMM(cesta, sada, recept, odmitnuty, kKusSouboruMM);
+}
+
+StavCteni PrehledSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                           const PrijemOdmitnuti& odmitnuty, qint64 kus)
+{
+    return cteniSouboru(cesta, sada, recept, odmitnuty, kus, true);
+}
+
+namespace {
+StavCteni cteniSouboru(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                       const PrijemOdmitnuti& odmitnuty, qint64 velikostKusu, bool prehled)
+{
     QFile f(cesta);
     if (!f.open(QIODevice::ReadOnly))
         return StavCteni::Nelze;
@@ -153,8 +176,10 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
         ReceptZeSouboru z;
         ReceptZeSchematu& s = z.recept;
         s.nazev = std::move(r.nazev);
-        s.suroviny = r.suroviny.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        s.postup = r.postup.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (!prehled) {
+            s.suroviny = r.suroviny.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            s.postup = r.postup.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        }
         s.porce = r.pocetOsob.toInt();
         s.kategorie = r.kategorie.split(QStringLiteral(", "), Qt::SkipEmptyParts);
         if (r.pocetOsob.isEmpty())
@@ -191,8 +216,12 @@ StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const Prijem
             continue;
         const QByteArray cast = zbytek.left(rez);
         zbytek.remove(0, rez);
-        CteniMealMaster(DekodovaniSadouMM(cast, nazevSady), prijem, odmitnuti);
+        if (prehled)
+            PrehledMealMaster(DekodovaniSadouMM(cast, nazevSady), prijem, odmitnuti);
+        else
+            CteniMealMaster(DekodovaniSadouMM(cast, nazevSady), prijem, odmitnuti);
         radkuPred += pocetRadku(cast);
     }
     return StavCteni::Precteno;
+}
 }

@@ -15,3 +15,10 @@ inline constexpr qint64 kKusSouboruMM = 1024 * 1024;
 // The same with pieces of `kus` bytes; a record longer than 16 pieces is cut where the 16th ends.
 StavCteni CteniSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                          const PrijemOdmitnuti& odmitnuty, qint64 kus);
+
+// The load step's survey: every recipe with its fields alone (title, categories, yield and
+// servings; no ingredients or directions) and every refused record, as CteniSouboruMM finds them.
+StavCteni PrehledSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                           const PrijemOdmitnuti& odmitnuty);
+StavCteni PrehledSouboruMM(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                           const PrijemOdmitnuti& odmitnuty, qint64 kus);

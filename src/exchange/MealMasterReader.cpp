@@ -376,8 +376,9 @@ QString pocetPorci(const QString& vytezek)
 
 class Cteni {
 public:
-    Cteni(const std::function<void(ReceptMM&&)>& recept, const std::function<void(OdmitnutyMM&&)>& odmitnuty)
-        : m_recept(recept), m_odmitnuty(odmitnuty)
+    Cteni(const std::function<void(ReceptMM&&)>& recept, const std::function<void(OdmitnutyMM&&)>& odmitnuty,
+          bool jenPole = false)
+        : m_recept(recept), m_odmitnuty(odmitnuty), m_jenPole(jenPole)
     {
     }
 
@@ -402,8 +403,10 @@ public:
             dokoncit();
             return;
         }
+        // Past its fields a record's lines tell no more than where it ends.
+        if (m_jenPole && m_z.stav != 0 && m_z.stav != 4)
+            return;
         const QStringView t = oriznuti(line);
-        const QString heading = nadpis(line);
         if (m_z.stav == 0) {
             if (zacina(t, "Title:")) {
                 m_z.recept.nazev = hodnotaPole(t);
@@ -430,6 +433,11 @@ public:
         }
         if (m_z.stav == 4 && t.isEmpty())
             return;
+        if (m_jenPole) {
+            m_z.stav = 3;
+            return;
+        }
+        const QString heading = nadpis(line);
         if (m_z.stav == 0 || m_z.stav == 4)
             m_z.stav = (!heading.isEmpty() || jePresnyRadekSurovin(line)) ? 1 : 3;
         if (m_z.stav == 1 || m_z.stav == 2) {
@@ -489,6 +497,16 @@ private:
 
     void dokoncit()
     {
+        if (m_jenPole) {
+            if (m_z.recept.nazev.isEmpty()) {
+                odmitnout(DuvodMM::BezNazvu);
+                return;
+            }
+            m_z.recept.pocetOsob = pocetPorci(m_z.recept.vytezek);
+            m_recept(std::move(m_z.recept));
+            m_z = Zaznam();
+            return;
+        }
         uzavritBeh(m_z);
         if (!m_z.nadpisCeka.isEmpty())
             m_z.odstavce.append(m_z.nadpisCeka);
@@ -507,6 +525,7 @@ private:
 
     const std::function<void(ReceptMM&&)>& m_recept;
     const std::function<void(OdmitnutyMM&&)>& m_odmitnuty;
+    const bool m_jenPole;
     Zaznam m_z;
 };
 
@@ -629,6 +648,14 @@ void CteniMealMaster(QStringView text, const std::function<void(ReceptMM&&)>& re
                      const std::function<void(OdmitnutyMM&&)>& odmitnuty)
 {
     Cteni cteni(recept, odmitnuty);
+    radky(text, [&](QStringView line, int cislo) { cteni.radek(line, cislo); });
+    cteni.konecSouboru();
+}
+
+void PrehledMealMaster(QStringView text, const std::function<void(ReceptMM&&)>& recept,
+                       const std::function<void(OdmitnutyMM&&)>& odmitnuty)
+{
+    Cteni cteni(recept, odmitnuty, true);
     radky(text, [&](QStringView line, int cislo) { cteni.radek(line, cislo); });
     cteni.konecSouboru();
 }

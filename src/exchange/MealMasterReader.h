@@ -51,6 +51,11 @@ struct OdmitnutyMM {
 void CteniMealMaster(QStringView text, const std::function<void(ReceptMM&&)>& recept,
                      const std::function<void(OdmitnutyMM&&)>& odmitnuty);
 
+// The same records and refusals as CteniMealMaster, each recipe with its fields alone (title,
+// categories, yield, servings; no ingredients or directions): a quick survey of a file.
+void PrehledMealMaster(QStringView text, const std::function<void(ReceptMM&&)>& recept,
+                       const std::function<void(OdmitnutyMM&&)>& odmitnuty);
+
 // True when a line of `text` is a recipe header.
 bool JeMealMaster(QStringView text);
 

@@ -3,14 +3,14 @@
 #include "core/SqlConnection.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
-QString IndexDuplicit::slozeni(const QString& text)
+namespace {
+// Writes `text` case-folded at `o` (room for two code units per unit of the text); the end.
+QChar* slozeniDo(const QString& text, QChar* o)
 {
     const qsizetype n = text.size();
-    // A folded character takes at most two code units: written in place, cut to size at the end.
-    QString vysledek(2 * n, Qt::Uninitialized);
     const QChar* in = text.constData();
-    QChar* o = vysledek.data();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i].unicode();
         if (c < 0x80) {
@@ -30,16 +30,28 @@ QString IndexDuplicit::slozeni(const QString& text)
             *o++ = QChar(static_cast<char16_t>(slozeny));
         }
     }
-    vysledek.truncate(o - vysledek.constData());
+    return o;
+}
+}
+
+QString IndexDuplicit::slozeni(const QString& text)
+{
+    // A folded character takes at most two code units: written in place, cut to size at the end.
+    QString vysledek(2 * text.size(), Qt::Uninitialized);
+    vysledek.truncate(slozeniDo(text, vysledek.data()) - vysledek.constData());
     return vysledek;
 }
 
 IndexDuplicit::Klic IndexDuplicit::klic(const QString& nazev, const QString& postup)
 {
-    // Two hashes of different seeds: 128 bits make a false match practically impossible.
-    const QString text = slozeni(nazev) + QChar(0) + slozeni(postup);
-    return {qHash(QStringView(text), size_t(0x9E3779B97F4A7C15ull)),
-            qHash(QStringView(text), size_t(0xC2B2AE3D27D4EB4Full))};
+    // Two hashes of different seeds over name, NUL and procedure folded: 128 bits make a false
+    // match practically impossible. Folded into one buffer of the stack where they fit.
+    QVarLengthArray<QChar, 4096> text(2 * (nazev.size() + postup.size()) + 1);
+    QChar* o = slozeniDo(nazev, text.data());
+    *o++ = QChar(0);
+    o = slozeniDo(postup, o);
+    const QStringView pohled(text.data(), o - text.data());
+    return {qHash(pohled, size_t(0x9E3779B97F4A7C15ull)), qHash(pohled, size_t(0xC2B2AE3D27D4EB4Full))};
 }
 
 bool IndexDuplicit::nacteni(SqlConnection& spojeni)
@@ -63,7 +75,12 @@ void IndexDuplicit::pridat(const QString& nazev, const QString& postup)
 
 void IndexDuplicit::odebrat(const QString& nazev, const QString& postup)
 {
-    const auto it = m_klice.find(klic(nazev, postup));
+    odebrat(klic(nazev, postup));
+}
+
+void IndexDuplicit::odebrat(const Klic& k)
+{
+    const auto it = m_klice.find(k);
     if (it != m_klice.end() && --it.value() <= 0)
         m_klice.erase(it);
 }

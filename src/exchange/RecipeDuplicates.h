@@ -26,6 +26,7 @@ public:
     static Klic klic(const QString& nazev, const QString& postup);
     bool existuje(const Klic& k) const { return m_klice.contains(k); }
     void pridat(const Klic& k) { ++m_klice[k]; }
+    void odebrat(const Klic& k);
 
     // A text with every character case-folded, as the database's like() and Qt's
     // case-insensitive comparison fold them.

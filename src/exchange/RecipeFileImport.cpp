@@ -2,6 +2,8 @@
 
 #include "core/Language.h"
 #include "core/Pictures.h"
+#include "exchange/CaptureFields.h"
+#include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/Packages.h"
 #include "exchange/WebImport.h"
@@ -11,6 +13,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 // The fields of PoradiPoliSouboru, which are PoradiPoliWebu's.
@@ -85,6 +91,95 @@ private:
     QSet<QString> m_pouzite;
     QStringList m_davka;
 };
+
+// A record read, with the fields the capture rules give it (no category: that asks the database).
+struct PrectenyRecept {
+    ReceptZeSouboru recept;
+    PoleReceptu pole;
+};
+
+// A format's reader on a thread of its own, handing over batches of records: a few batches wait
+// while the one before them is stored, so no more than kCekajicich + 2 are held.
+class CteniVeVlakne {
+public:
+    CteniVeVlakne(const FormatReceptu& format, const QString& soubor, const QString& sada, int velikostDavky)
+        : m_velikost(qMax(1, velikostDavky))
+    {
+        m_vlakno = std::thread([this, &format, soubor, sada] {
+            QVector<PrectenyRecept> davka;
+            format.cti(
+                soubor, sada,
+                [&](ReceptZeSouboru&& r) {
+                    PrectenyRecept p;
+                    NaplneniZeStranky(p.pole, r.recept, QString(), false);
+                    p.recept = std::move(r);
+                    davka.append(std::move(p));
+                    if (davka.size() >= m_velikost && !predat(davka))
+                        return;
+                },
+                [](OdmitnutyZaznam&&) {});
+            if (!davka.isEmpty())
+                predat(davka);
+            std::lock_guard<std::mutex> zamek(m_zamek);
+            m_precteno = true;
+            m_zmena.notify_all();
+        });
+    }
+    ~CteniVeVlakne()
+    {
+        {
+            std::lock_guard<std::mutex> zamek(m_zamek);
+            m_konec = true;
+            m_zmena.notify_all();
+        }
+        m_vlakno.join();
+    }
+    // The next batch in `davka`; false when the file is read to its end.
+    bool dalsi(QVector<PrectenyRecept>& davka)
+    {
+        std::unique_lock<std::mutex> zamek(m_zamek);
+        m_zmena.wait(zamek, [this] { return !m_hotove.isEmpty() || m_precteno; });
+        if (m_hotove.isEmpty())
+            return false;
+        // The batch taken before goes back to the reader to be freed: freeing a batch's many
+        // texts costs the storing thread as much as making its values.
+        m_vracene.append(std::move(davka));
+        davka = m_hotove.takeFirst();
+        m_zmena.notify_all();
+        return true;
+    }
+
+private:
+    // Waits until the batch before has been taken; false once nobody takes any more.
+    bool predat(QVector<PrectenyRecept>& davka)
+    {
+        QList<QVector<PrectenyRecept>> vracene; // freed here once the lock is let go
+        std::unique_lock<std::mutex> zamek(m_zamek);
+        m_zmena.wait(zamek, [this] { return m_hotove.size() < kCekajicich || m_konec; });
+        vracene.swap(m_vracene);
+        if (m_konec) {
+            davka.clear();
+            return false;
+        }
+        m_hotove.append(std::move(davka));
+        davka = {};
+        davka.reserve(m_velikost);
+        m_zmena.notify_all();
+        return true;
+    }
+
+    const int m_velikost;
+    std::mutex m_zamek;
+    std::condition_variable m_zmena;
+    // Batches read ahead: a few, so that the reader goes on while the storing begins (reads the
+    // stored recipes for the duplicate test) and where one batch takes it longer than another.
+    static constexpr int kCekajicich = 3;
+    QList<QVector<PrectenyRecept>> m_hotove;
+    QList<QVector<PrectenyRecept>> m_vracene; // stored, to be freed by the reader
+    bool m_precteno = false;                  // the reader has ended
+    bool m_konec = false;                     // the taker is gone: the reader's batches go nowhere
+    std::thread m_vlakno;
+};
 }
 
 QString PoradiPoliSouboru()
@@ -137,7 +232,8 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
     QSet<QString> videne;
     PoleImportu kategorie(kPocetPoli, 0);
     PrevodReceptuNaZaznamy prevod(kategorie);
-    const StavCteni stav = format->cti(
+    // The load needs only each record's categories: a format's quick survey where it has one.
+    const StavCteni stav = (format->prehled ? format->prehled : format->cti)(
         cesta, data.znakovaSada,
         [&](ReceptZeSouboru&& r) {
             ++data.pocetReceptu;
@@ -166,11 +262,15 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
     return VysledekNacteni();
 }
 
-void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni)
+void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni,
+                       const std::function<void()>& priprava)
 {
     data.zaznamy = PoleImportu(kPocetPoli, 0);
-    if (!data.format)
+    if (!data.format) {
+        if (priprava)
+            priprava();
         return;
+    }
     PrevodReceptuNaZaznamy prevod(data.zaznamy);
     ObrazkyDavky obrazky;
     const auto davka = [&] {
@@ -178,16 +278,33 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
         obrazky.uklid();
         data.zaznamy.zmenitPocetZaznamu(0);
     };
-    data.format->cti(
-        data.soubor, data.znakovaSada,
-        [&](ReceptZeSouboru&& r) {
-            const int z = prevod.pridat(r.recept, QString());
-            data.zaznamy(kPolePoznamka, z) = poznamka(r);
-            data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
-            if (data.zaznamy.pocetZaznamu() >= velikostDavky)
-                davka();
-        },
-        [](OdmitnutyZaznam&&) {});
+    const auto pridat = [&](const PoleReceptu& pole, const ReceptZeSouboru& r) {
+        const int z = prevod.pridat(pole, r.recept);
+        data.zaznamy(kPolePoznamka, z) = poznamka(r);
+        data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
+        if (data.zaznamy.pocetZaznamu() >= velikostDavky)
+            davka();
+    };
+    if (data.format->vlastniVlakno) {
+        // The next batch is read while this one is stored.
+        CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky);
+        if (priprava)
+            priprava();
+        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);)
+            for (const PrectenyRecept& p : std::as_const(prectene))
+                pridat(p.pole, p.recept);
+    } else {
+        if (priprava)
+            priprava();
+        data.format->cti(
+            data.soubor, data.znakovaSada,
+            [&](ReceptZeSouboru&& r) {
+                PoleReceptu pole;
+                NaplneniZeStranky(pole, r.recept, QString(), false);
+                pridat(pole, r);
+            },
+            [](OdmitnutyZaznam&&) {});
+    }
     if (data.zaznamy.pocetZaznamu() > 0)
         davka();
 }

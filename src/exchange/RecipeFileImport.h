@@ -41,7 +41,10 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data);
 // records (fields of PoradiPoliSouboru) when `ulozeni` is called. The pictures the file carries
 // lie in the work folder under a name free in Pictures and are named in the field "Obrazek"
 // while their batch is stored; they are removed from the work folder afterwards.
-void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni);
+// `priprava` is called once before the first batch, while a format that reads on a thread of
+// its own already reads the first batches (and `data.zaznamy` holds none).
+void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni,
+                       const std::function<void()>& priprava = {});
 
 // The lines the result adds about records that were not read, each with its place and reason
 // ("" when every record was read).

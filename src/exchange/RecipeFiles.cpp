@@ -14,12 +14,12 @@ const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
-        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM},
-        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook},
-        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl},
-        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet},
-        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika},
-        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu},
+        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true},
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
+        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, nullptr, false},
+        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
     };
     return formaty;
 }

@@ -52,6 +52,12 @@ struct FormatReceptu {
     bool (*pozna)(const QByteArray& zacatek, const QString& nazevSouboru);
     StavCteni (*cti)(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                      const PrijemOdmitnuti& odmitnuty);
+    // The load step's survey where a format has a quicker one than `cti` (nullptr: `cti`): the same
+    // records and refusals, each record with at least its name, categories and keywords.
+    StavCteni (*prehled)(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty);
+    // `cti` may run on a thread of its own: it touches no database, settings or windows.
+    bool vlastniVlakno;
 };
 
 // Every format the program reads, in the order the wizard lists them.

@@ -77,6 +77,11 @@ int PrevodReceptuNaZaznamy::pridat(const ReceptZeSchematu& r, const QString& adr
 {
     PoleReceptu pole;
     NaplneniZeStranky(pole, r, adresa, false);
+    return pridat(pole, r);
+}
+
+int PrevodReceptuNaZaznamy::pridat(const PoleReceptu& pole, const ReceptZeSchematu& r)
+{
     const int z = m_zaznamy.pocetZaznamu();
     m_zaznamy.pridatZaznam();
     m_zaznamy(Nazev, z) = pole[Zachyceni::Nazev];

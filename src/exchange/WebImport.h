@@ -22,6 +22,8 @@ QString PoradiPoliWebu();
 // order, each treated as the capture window treats a selection. The category value is a
 // category the words name (recipeCategory, then keywords), else the first category word for
 // the category step; the words looked up are kept for the run.
+class PoleReceptu;
+
 class PrevodReceptuNaZaznamy {
 public:
     // `zaznamy` has at least the fields of PoradiPoliWebu.
@@ -29,6 +31,8 @@ public:
     // Appends the record of `recept`; `adresa` is the page's address ("" for a file), which
     // becomes the note and names the author when the recipe does not. The record's index.
     int pridat(const ReceptZeSchematu& recept, const QString& adresa);
+    // The same with the fields NaplneniZeStranky gave for `recept` (on a reading thread, say).
+    int pridat(const PoleReceptu& pole, const ReceptZeSchematu& recept);
     // The category value alone.
     QString kategorie(const ReceptZeSchematu& recept);
 

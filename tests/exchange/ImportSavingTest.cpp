@@ -314,13 +314,13 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
     ExecOrFail("DELETE FROM Recepty");
     code = SQLITE_FULL;
     Dialogs::clear();
-    QVector<QStringList> rows(2000, values({"A"}));
+    QVector<QStringList> rows(kZaznamuVTransakci + 1500, values({"A"}));
     rows << values({"X1"}) << values({"B"});
     records("CSV", "Nazev", rows);
     const VysledekUlozeni v = UlozeniImportu(volby, data, off);
-    EXPECT_EQ(v.ulozeno, 2000);
-    EXPECT_EQ(v.selhalo, 2);
-    EXPECT_EQ(RecipeCount(), 2000);
+    EXPECT_EQ(v.ulozeno, kZaznamuVTransakci);
+    EXPECT_EQ(v.selhalo, 1502);
+    EXPECT_EQ(RecipeCount(), kZaznamuVTransakci);
     ASSERT_EQ(ShownMessages().size(), 1);
     EXPECT_EQ(s(ShownMessages().first()),
               "Import se zastavil, recepty poslední dávky nebyly uloženy. Důvod: na disku není dost místa.");

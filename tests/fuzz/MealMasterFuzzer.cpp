@@ -69,6 +69,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             [&](OdmitnutyZaznam&& o) { refused << o.radek; }, qint64(size / 3 + 1));
         if (pieces != count || refused != refusedWhole)
             fail("the file read in pieces differs from the whole text");
+        // The load step's survey finds the same records with the same fields.
+        QStringList whole, survey;
+        const auto recipe = [](QStringList& to) {
+            return [&to](ReceptMM&& r) {
+                to << QString::number(r.radek) + QLatin1Char('|') + r.nazev + QLatin1Char('|') + r.kategorie
+                          + QLatin1Char('|') + r.vytezek + QLatin1Char('|') + r.pocetOsob;
+            };
+        };
+        const auto refusal = [](QStringList& to) {
+            return [&to](OdmitnutyMM&& o) {
+                to << QString::number(o.radek) + QLatin1Char('|') + o.nazev + QLatin1Char('|')
+                          + QLatin1String(KodDuvoduMM(o.duvod));
+            };
+        };
+        CteniMealMaster(text, recipe(whole), refusal(whole));
+        PrehledMealMaster(text, recipe(survey), refusal(survey));
+        if (survey != whole)
+            fail("the survey finds other records than the reading");
+        int surveyed = 0;
+        QVector<int> surveyRefused;
+        PrehledSouboruMM(
+            file.fileName(), QLatin1String(sets[size % 5]), [&](ReceptZeSouboru&&) { ++surveyed; },
+            [&](OdmitnutyZaznam&& o) { surveyRefused << o.radek; }, qint64(size / 3 + 1));
+        if (surveyed != count || surveyRefused != refusedWhole)
+            fail("the file's survey differs from the whole text");
     }
     PoleImportu records;
     NacteniMM(text, records);
