@@ -134,4 +134,34 @@ std::optional<std::string_view> WholeWord(std::string_view pattern)
     return inner;
 }
 
+bool EndsCondition(const QList<Token>& tokens, qsizetype i)
+{
+    return i >= tokens.size() || tokens[i].kind == Token::Close || Is(tokens[i], "AND") || Is(tokens[i], "OR");
+}
+
+bool SimpleTest(const QList<Token>& tokens, qsizetype* i)
+{
+    const qsizetype start = *i;
+    int depth = 0;
+    bool between = false;
+    for (; *i < tokens.size(); ++*i) {
+        const Token& t = tokens[*i];
+        if (Forbidden(t))
+            return false;
+        if (t.kind == Token::Open) {
+            ++depth;
+        } else if (t.kind == Token::Close) {
+            if (depth == 0)
+                break;
+            --depth;
+        } else if (depth == 0 && Is(t, "BETWEEN")) {
+            between = true;
+        } else if (depth == 0 && Is(t, "AND") && between) {
+            between = false;
+        } else if (depth == 0 && (Is(t, "AND") || Is(t, "OR"))) {
+            break;
+        }
+    }
+    return depth == 0 && *i != start;
+}
 }

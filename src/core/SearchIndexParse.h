@@ -26,6 +26,14 @@ bool Is(const Token& t, const char* keyword);
 // Words of SQL whose expressions may hold an AND or OR of their own.
 bool Forbidden(const Token& t);
 
+// Whether the token at `i` may follow a parenthesised condition: the end, ")", AND or OR ("(a) = 1"
+// is not a condition of the kind read here).
+bool EndsCondition(const QList<Token>& tokens, qsizetype i);
+// Moves `i` from the start of a simple test to its end: the next AND or OR outside parentheses
+// (the AND of a BETWEEN belongs to it) or an unmatched ")". False for an empty or unbalanced test,
+// or one with a word of Forbidden.
+bool SimpleTest(const QList<Token>& tokens, qsizetype* i);
+
 // The condition of the rows in the index of the time a recipe takes (HledaniCas): every row
 // whose time is no blob.
 inline constexpr const char* kTimeIndexed = "typeof(CasovaNarocnost) IS NOT 'blob'";

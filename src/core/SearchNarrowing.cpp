@@ -124,37 +124,14 @@ private:
             if (!expression(&inner) || atEnd() || m_t[m_i].kind != Token::Close)
                 return false;
             ++m_i;
-            // "(a) = 1" and the like: not a condition of the kind read here.
-            if (!atEnd() && m_t[m_i].kind != Token::Close && !Is(m_t[m_i], "AND") && !Is(m_t[m_i], "OR"))
+            if (!Parse::EndsCondition(m_t, m_i))
                 return false;
             *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
             m_estimates.insert(*out, estimate(inner));
             return true;
         }
-        // A simple test: tokens up to the next AND or OR outside parentheses (the AND of a
-        // BETWEEN belongs to it).
         const qsizetype start = m_i;
-        int depth = 0;
-        bool between = false;
-        for (; !atEnd(); ++m_i) {
-            const Token& t = m_t[m_i];
-            if (Parse::Forbidden(t))
-                return false;
-            if (t.kind == Token::Open) {
-                ++depth;
-            } else if (t.kind == Token::Close) {
-                if (depth == 0)
-                    break;
-                --depth;
-            } else if (depth == 0 && Is(t, "BETWEEN")) {
-                between = true;
-            } else if (depth == 0 && Is(t, "AND") && between) {
-                between = false;
-            } else if (depth == 0 && (Is(t, "AND") || Is(t, "OR"))) {
-                break;
-            }
-        }
-        if (depth != 0 || m_i == start)
+        if (!Parse::SimpleTest(m_t, &m_i))
             return false;
         out->clear();
         bool exact = false;
