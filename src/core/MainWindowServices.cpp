@@ -1,5 +1,10 @@
 #include "core/MainWindowServices.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace {
 MainWindowServices*& registered()
 {
@@ -16,4 +21,23 @@ MainWindowServices* HlavniOkno()
 void RegistraceSluzebHlavnihoOkna(MainWindowServices* main)
 {
     registered() = main;
+}
+
+void PraceSeZpravou(const QString& text, const std::function<void()>& work)
+{
+    MainWindowServices* main = HlavniOkno();
+    if (!main) {
+        work();
+        return;
+    }
+    const QString underneath = main->statusText(4);
+    main->setStatusText(4, text);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // The line is painted before the window stops answering; no timer runs meanwhile, so that no
+    // other work of the window starts in between.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    work();
+    QGuiApplication::restoreOverrideCursor();
+    if (main->statusText(4) == text)
+        main->setStatusText(4, underneath);
 }

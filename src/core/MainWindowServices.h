@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTextDocument;
 class QWidget;
@@ -69,3 +70,7 @@ public:
 // The registered main window, or nullptr.
 MainWindowServices* HlavniOkno();
 void RegistraceSluzebHlavnihoOkna(MainWindowServices* main);
+
+// Runs `work` that holds the window for a while (a long statement on the window's thread) with
+// `text` in the status line and a wait cursor; the line's earlier text comes back after.
+void PraceSeZpravou(const QString& text, const std::function<void()>& work);

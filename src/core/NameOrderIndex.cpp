@@ -8,10 +8,7 @@
 #include "core/SqlFunctions.h"
 #include "core/TableCopy.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 
@@ -80,25 +77,12 @@ void EnsureForMainConnection()
     }
     if (Present(*db))
         return;
-    // One statement that holds the window for some seconds in a large collection: the user is
-    // told why, once, before it starts.
-    MainWindowServices* main = HlavniOkno();
-    const QString text = TextLokalizace(QStringLiteral("HI003"));
-    const QString underneath = main ? main->statusText(4) : QString();
-    if (main) {
-        main->setStatusText(4, text);
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
     QElapsedTimer clock;
     clock.start();
     QString why;
-    const bool made = Ensure(*db, &why);
-    if (main) {
-        QGuiApplication::restoreOverrideCursor();
-        if (main->statusText(4) == text)
-            main->setStatusText(4, underneath);
-    }
+    bool made = false;
+    // One statement that holds the window for some seconds in a large collection.
+    PraceSeZpravou(TextLokalizace(QStringLiteral("HI003")), [&] { made = Ensure(*db, &why); });
     if (made)
         qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
     else

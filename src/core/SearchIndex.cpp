@@ -332,10 +332,11 @@ bool Ensure(SqlConnection& connection, const std::function<void(qint64, qint64)>
     return EnsureTestIndexes(connection, error);
 }
 
+namespace {
 // An index per text column of the recipes whose text there is NULL (most have none), and one of
 // the time a recipe takes. SQLite keeps them in step with every write. A forbidden word in a
 // column without one is left to the condition itself.
-bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done)
+QList<QByteArray> testIndexStatements()
 {
     QList<QByteArray> statements;
     // Notes and authors are often missing and seldom searched without a word: their NULLs would
@@ -345,16 +346,37 @@ bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done)
     // The time's index holds the rows under a condition no other query states, so that only Hits
     // reads it: a range over the whole collection reads faster from the table than through it.
     statements << QByteArray("CREATE INDEX HledaniCas ON Recepty(CasovaNarocnost) WHERE ") + Parse::kTimeIndexed;
-    for (const QByteArray& sql : std::as_const(statements)) {
+    return statements;
+}
+
+// The statements of the indexes the file lacks.
+QList<QByteArray> missingTestIndexes(SqlConnection& connection)
+{
+    QList<QByteArray> missing;
+    for (const QByteArray& sql : testIndexStatements()) {
         const QByteArray name = sql.split(' ').at(2);
         SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=")
                                    + LiteralSQL(QString::fromLatin1(name)));
-        if (q.next())
-            continue;
+        if (!q.next())
+            missing << sql;
+    }
+    return missing;
+}
+}
+
+bool TestIndexesMissing(SqlConnection& connection)
+{
+    return !missingTestIndexes(connection).isEmpty();
+}
+
+bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done)
+{
+    const QList<QByteArray> missing = missingTestIndexes(connection);
+    for (const QByteArray& sql : missing) {
         if (!exec(connection.handle(), sql.constData(), error))
             return false;
         if (done) {
-            *done = false;
+            *done = missing.size() == 1;
             return true;
         }
     }

@@ -121,5 +121,7 @@ bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows);
 // a file that lacks them (a full read of the table each); false when one could not be made.
 // `done`: given, one index at most is made per call, and it tells whether all are there now.
 bool EnsureTestIndexes(SqlConnection& connection, QString* error, bool* done = nullptr);
+// Whether the file lacks one of them.
+bool TestIndexesMissing(SqlConnection& connection);
 
 }

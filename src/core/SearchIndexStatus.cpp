@@ -106,9 +106,14 @@ void ensureTestIndexesLater()
                 QTimer::singleShot(500, [] { ensureTestIndexesLater(); });
             return;
         }
+        if (!TestIndexesMissing(*db))
+            return;
         QString why;
         bool done = false;
-        if (!EnsureTestIndexes(*db, &why, &done))
+        bool made = false;
+        // Each index reads the whole table: some seconds in a large collection.
+        PraceSeZpravou(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
+        if (!made)
             qWarning("the indexes of the search's other tests could not be made: %s", qUtf8Printable(why));
         else if (!done)
             ensureTestIndexesLater();

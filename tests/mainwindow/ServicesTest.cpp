@@ -5,9 +5,11 @@
 #include "core/PickedRecipes.h"
 #include "printing/RichDocument.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 TEST_F(MainWindowFixture, RegistersItsServicesWhileItExists)
 {
@@ -50,4 +52,26 @@ TEST_F(MainWindowFixture, ServicesActOnTheGridAndTheSharedDocuments)
     EXPECT_EQ(main->sharedDocument(Doc::NakupniListekPrint), w->FNakupniListekPrint()->document());
     EXPECT_EQ(main->sharedDocument(Doc::ReceptExport), w->FReceptExport()->document());
     EXPECT_EQ(&main->barvy(), &w->barvy());
+}
+
+// Long work on the window's thread: its text in the status line and a wait cursor while it runs,
+// no timer of the window in between, and the line as it was afterwards.
+TEST_F(MainWindowFixture, LongWorkIsToldInTheStatusLineAndTheLineComesBack)
+{
+    MainWindowServices* main = HlavniOkno();
+    ASSERT_TRUE(main);
+    main->setStatusText(4, QStringLiteral("Nalezeno 4 recepty"));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    bool ran = false;
+    PraceSeZpravou(QStringLiteral("Připravuji..."), [&] {
+        ran = true;
+        EXPECT_EQ(main->statusText(4), QStringLiteral("Připravuji..."));
+        ASSERT_TRUE(QGuiApplication::overrideCursor());
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_FALSE(timerRan);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(main->statusText(4), QStringLiteral("Nalezeno 4 recepty"));
 }
