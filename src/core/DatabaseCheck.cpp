@@ -86,7 +86,18 @@ struct Tree {
     QByteArray column;    // the index's first column
     QByteArray collation; // its collation: the order of the index
     bool keyed = false;   // a table without rowid: `index` names its primary key
+    QByteArray part;      // a partial index's condition: its rows only
 };
+
+// The condition of a partial index from its CREATE statement; empty for a whole index.
+QByteArray partOf(const QByteArray& sql)
+{
+    const QByteArray upper = sql.toUpper();
+    const qsizetype on = upper.indexOf(" ON ");
+    const qsizetype columns = on < 0 ? -1 : upper.indexOf(')', on);
+    const qsizetype where = columns < 0 ? -1 : upper.indexOf(" WHERE ", columns);
+    return where < 0 ? QByteArray() : sql.mid(where + 7).trimmed();
+}
 
 QByteArray quoted(const QByteArray& name)
 {
@@ -138,14 +149,20 @@ QList<Tree> treesOf(sqlite3* db, int* rc)
     QList<Tree> trees;
     sqlite3_stmt* stmt = nullptr;
     *rc = sqlite3_prepare_v2(db,
-                             "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table','index') "
+                             "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table','index') "
                              "AND rootpage > 0 ORDER BY rootpage",
                              -1, &stmt, nullptr);
     while (*rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
         const QByteArray type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        trees.append(type == "table" ? Tree{name, {}, {}, {}} : Tree{table, name, {}, {}});
+        Tree tree;
+        tree.table = type == "table" ? name : table;
+        if (type == "index") {
+            tree.index = name;
+            tree.part = partOf(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        }
+        trees.append(tree);
     }
     if (*rc == SQLITE_OK)
         *rc = sqlite3_finalize(stmt);
@@ -196,13 +213,15 @@ int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
     else {
         // A table without rowid is read whole in its key's order; its key has no name to index by.
         const QByteArray source = quoted(tree.table) + (tree.keyed ? QByteArray() : " INDEXED BY " + quoted(tree.index));
+        // A partial index answers only a query that states its condition.
+        const QByteArray part = tree.part.isEmpty() ? QByteArray() : "(" + tree.part + ") AND ";
         if (!started) {
-            sql = "SELECT count(*) FROM " + source + " WHERE " + quoted(tree.column) + " IS NULL";
+            sql = "SELECT count(*) FROM " + source + " WHERE " + part + quoted(tree.column) + " IS NULL";
         } else {
             // Compared in the index's own collation, the slice is read from the index where it starts.
             const QByteArray column = quoted(tree.column)
                                       + (tree.collation.isEmpty() ? QByteArray() : " COLLATE " + quoted(tree.collation));
-            sql = "SELECT " + quoted(tree.column) + (tree.keyed ? ", *" : "") + " FROM " + source + " WHERE " + column
+            sql = "SELECT " + quoted(tree.column) + (tree.keyed ? ", *" : "") + " FROM " + source + " WHERE " + part + column
                   + (from.type == SQLITE_NULL ? " IS NOT NULL" : " > ?1") + " ORDER BY " + column;
         }
     }

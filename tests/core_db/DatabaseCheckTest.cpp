@@ -93,9 +93,10 @@ TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStays
 {
     prepare(false);
     ASSERT_TRUE(QFile::copy(path("data.dnk"), path("cisty.dnk")));
-    // A table, an index, the index of a primary key and a table without rowid (the search's
-    // words): none is read at start-up.
-    for (const char* object : {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1", "HledaniSlova"}) {
+    // A table, an index, the index of a primary key, a table without rowid (the search's words)
+    // and partial indexes (one empty): none is read at start-up.
+    for (const char* object :
+         {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1", "HledaniSlova", "HledaniCas", "HledaniBezNazev"}) {
         SCOPED_TRACE(object);
         m_lock.reset();
         UzavreniDatabaze();
