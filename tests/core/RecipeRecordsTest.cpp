@@ -32,6 +32,19 @@ protected:
         NastaveniZdrojuID(ZdrojeID());
         ProgramFolderFixture::TearDown();
     }
+    // IDs of 5 February 2007, 14:03:09 on disk 12AB34CD, their random parts taken from `draws` in turn.
+    static void drawsFrom(std::deque<double>& draws)
+    {
+        ZdrojeID z;
+        z.cas = [] { return QDateTime(QDate(2007, 2, 5), QTime(14, 3, 9)); };
+        z.serioveCislo = [] { return std::optional<quint32>(0x12AB34CDu); };
+        z.nahoda = [&draws] {
+            const double d = draws.front();
+            draws.pop_front();
+            return d;
+        };
+        NastaveniZdrojuID(z);
+    }
     static void insert(const QString& id, const QString& name, const QString& procedure = QString())
     {
         ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Postup) VALUES (") + HodnotaSQL(id) + QLatin1Char(',')
@@ -248,15 +261,7 @@ TEST_F(RecipeRecords, NoveIDFromInjectedClockSerialAndRandom)
 TEST_F(RecipeRecords, NoveIDDrawsAgainWhenTaken)
 {
     std::deque<double> draws = {41.5 / 999999.0, 41.5 / 999999.0, 0.5};
-    ZdrojeID z;
-    z.cas = [] { return QDateTime(QDate(2007, 2, 5), QTime(14, 3, 9)); };
-    z.serioveCislo = [] { return std::optional<quint32>(0x12AB34CDu); };
-    z.nahoda = [&] {
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    };
-    NastaveniZdrojuID(z);
+    drawsFrom(draws);
     insert(QStringLiteral("12AB34CD522007143942"), QStringLiteral("Už je"));
     EXPECT_EQ(s(NoveID()), "12AB34CD5220071439500000");
     EXPECT_TRUE(draws.empty());
@@ -284,15 +289,7 @@ TEST_F(RecipeRecords, NoveIDDavkySkipsStoredAndRepeatedDraws)
     // Draws: 42 (stored), 7, 7 again, 42 again, then 8 and 9 for the ones still missing.
     std::deque<double> draws = {41.5 / 999999.0, 6.5 / 999999.0, 6.5 / 999999.0,
                                 41.5 / 999999.0, 7.5 / 999999.0, 8.5 / 999999.0};
-    ZdrojeID z;
-    z.cas = [] { return QDateTime(QDate(2007, 2, 5), QTime(14, 3, 9)); };
-    z.serioveCislo = [] { return std::optional<quint32>(0x12AB34CDu); };
-    z.nahoda = [&] {
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    };
-    NastaveniZdrojuID(z);
+    drawsFrom(draws);
     const QString den = QStringLiteral("12AB34CD522007143");
     insert(den + QStringLiteral("942"), QStringLiteral("Už je"));
     const QStringList ids = NoveIDDavky(3);

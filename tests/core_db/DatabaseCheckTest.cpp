@@ -1,7 +1,7 @@
 // The background check of the whole live file after start-up, on real keyed files with a damaged
 // page where start-up does not read: found, told once, the file left alone, the last backup offered.
 #include "support/DamagedDatabase.h"
-#include "support/ProgramFolderFixture.h"
+#include "CheckedStartFixture.h"
 
 #include "core/Backup.h"
 #include "core/Database.h"
@@ -15,20 +15,12 @@
 #include "core/SqlConnection.h"
 #include "core/Startup.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 namespace {
-QByteArray digest(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 QString value(const QString& sql)
 {
@@ -36,25 +28,8 @@ QString value(const QString& sql)
     return q.next() ? q.text(0) : QStringLiteral("(nic)");
 }
 
-class DatabaseCheckTest : public ProgramFolderFixture {
+class DatabaseCheckTest : public CheckedStartFixture {
 protected:
-    void TearDown() override
-    {
-        DatabaseCheck::SetHold(false);
-        m_lock.reset();
-        ProgramFolderFixture::TearDown();
-    }
-    StartResult start()
-    {
-        return Main(
-            path("morvelina"), [] {}, &m_lock);
-    }
-    // Lets the check run to its end and its report come.
-    void waitForTheCheck()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !DatabaseCheck::IsRunning(); }, 30000));
-        QTest::qWait(50);
-    }
     // The collection with conversion rows and recipes; with `backup`, a backup of it in "zalohy".
     void prepare(bool backup)
     {
@@ -76,7 +51,6 @@ protected:
         ZapomenutiLokalizace();
         Dialogs::clear();
     }
-    std::unique_ptr<QLockFile> m_lock;
 };
 }
 
@@ -103,7 +77,7 @@ TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStays
         QFile::remove(path("data.dnk"));
         ASSERT_TRUE(QFile::copy(path("cisty.dnk"), path("data.dnk")));
         ASSERT_GT(DamagePageOf(path("data.dnk"), object), 0);
-        const QByteArray before = digest(path("data.dnk"));
+        const QByteArray before = FileDigest(path("data.dnk"));
         Dialogs::clear();
 
         ASSERT_EQ(start(), StartResult::Started);
@@ -117,7 +91,7 @@ TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStays
         EXPECT_EQ(m.style & Msg::Critical, Msg::Critical);
         EXPECT_TRUE(DatabaseDamage::Seen());
         UzavreniDatabaze();
-        EXPECT_EQ(digest(path("data.dnk")), before);
+        EXPECT_EQ(FileDigest(path("data.dnk")), before);
         EXPECT_FALSE(QFileInfo::exists(path("~data.dnk")));
     }
 }
@@ -126,7 +100,7 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
 {
     prepare(true);
     ASSERT_GT(DamagePageOf(path("data.dnk"), "Konverze"), 0);
-    const QByteArray damaged = digest(path("data.dnk"));
+    const QByteArray damaged = FileDigest(path("data.dnk"));
     const QString backup = QDir(path("zalohy")).filePath("databackup.dnk");
 
     for (const bool agree : {false, true}) {
@@ -147,7 +121,7 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
         if (!agree) {
             EXPECT_EQ(Dialogs::messages().size(), 1);
             UzavreniDatabaze();
-            EXPECT_EQ(digest(path("data.dnk")), damaged);
+            EXPECT_EQ(FileDigest(path("data.dnk")), damaged);
             EXPECT_FALSE(QFileInfo::exists(path("~data.dnk")));
             continue;
         }
@@ -159,7 +133,7 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
         EXPECT_EQ(value("SELECT group_concat(Nazev, ',') FROM (SELECT Nazev FROM Konverze ORDER BY Nazev)"),
                   "moučníky,polévky");
         EXPECT_EQ(value("SELECT count(*) FROM Recepty"), "40");
-        EXPECT_EQ(digest(path("~data.dnk")), damaged);
+        EXPECT_EQ(FileDigest(path("~data.dnk")), damaged);
     }
 }
 

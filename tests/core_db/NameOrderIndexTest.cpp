@@ -2,7 +2,7 @@
 // another collation version gets it once the check of the whole file has found the file sound,
 // a damaged file stays as it is, and the check reads the index in its own collation.
 #include "support/DamagedDatabase.h"
-#include "support/ProgramFolderFixture.h"
+#include "CheckedStartFixture.h"
 
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
@@ -12,19 +12,11 @@
 #include "core/SqlConnection.h"
 #include "core/Startup.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLockFile>
 #include <QTest>
 
 namespace {
-QByteArray digest(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 QStringList nameIndexes()
 {
@@ -36,23 +28,8 @@ QStringList nameIndexes()
     return names;
 }
 
-class NameOrderIndexTest : public ProgramFolderFixture {
+class NameOrderIndexTest : public CheckedStartFixture {
 protected:
-    void TearDown() override
-    {
-        m_lock.reset();
-        ProgramFolderFixture::TearDown();
-    }
-    StartResult start()
-    {
-        return Main(
-            path("morvelina"), [] {}, &m_lock);
-    }
-    void waitForTheCheck()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !DatabaseCheck::IsRunning(); }, 30000));
-        QTest::qWait(50);
-    }
     // Recipes with names (equal ones among them), and the file's name indexes replaced by `sql`.
     void prepare(const QString& sql)
     {
@@ -71,7 +48,6 @@ protected:
         ZapomenutiLokalizace();
         Dialogs::clear();
     }
-    std::unique_ptr<QLockFile> m_lock;
 };
 }
 
@@ -106,7 +82,7 @@ TEST_F(NameOrderIndexTest, ADamagedFileGetsNoIndex)
 {
     prepare(QString());
     ASSERT_GT(DamagePageOf(path("data.dnk"), "Konverze"), 0);
-    const QByteArray before = digest(path("data.dnk"));
+    const QByteArray before = FileDigest(path("data.dnk"));
     DatabaseCheck::SetReport([] {});
     ASSERT_EQ(start(), StartResult::Started);
     waitForTheCheck();
@@ -115,7 +91,7 @@ TEST_F(NameOrderIndexTest, ADamagedFileGetsNoIndex)
     EXPECT_FALSE(NameOrderIndex::Present(*Spojeni()));
     UzavreniDatabaze();
     DatabaseCheck::SetReport(nullptr);
-    EXPECT_EQ(digest(path("data.dnk")), before);
+    EXPECT_EQ(FileDigest(path("data.dnk")), before);
 }
 
 TEST_F(NameOrderIndexTest, TheCheckFindsDamageInTheIndex)

@@ -8,23 +8,12 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-QByteArray digest(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-}
 
 class StartupTest : public ProgramFolderFixture {
 protected:
@@ -169,7 +158,7 @@ TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
             break;
         }
         }
-        const QByteArray before = digest(path("data.dnk"));
+        const QByteArray before = FileDigest(path("data.dnk"));
         bool shown = false;
         EXPECT_EQ(start(&shown), StartResult::DatabaseFailed) << c.name;
         EXPECT_FALSE(shown) << c.name;
@@ -188,7 +177,7 @@ TEST_F(StartupTest, UnreadableDatabaseIsLeftAlone)
             EXPECT_FALSE(text.contains("malformed")) << text.toStdString();
         }
         EXPECT_EQ(Spojeni(), nullptr) << c.name;
-        EXPECT_EQ(digest(path("data.dnk")), before) << c.name;
+        EXPECT_EQ(FileDigest(path("data.dnk")), before) << c.name;
         EXPECT_EQ(QFileInfo(path("data.dnk")).size() == 0, c.kind == Empty) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/SqlConnection.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 int DamagePageOf(const QString& file, const QString& object, int nth)
@@ -32,4 +33,12 @@ int DamagePageOf(const QString& file, const QString& object, int nth)
     if (!f.seek(middle) || f.write(bytes) != bytes.size())
         return 0;
     return page;
+}
+
+QByteArray FileDigest(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
