@@ -498,6 +498,21 @@ int Result()
     return settings().result;
 }
 
+bool MayKeepUp(bool* later)
+{
+    *later = IsRunning();
+    return !*later && Result() != 2 && !DatabaseDamage::Seen();
+}
+
+void WhenSound(std::function<void()> work)
+{
+    bool later = false;
+    if (MayKeepUp(&later))
+        work();
+    else if (later)
+        QTimer::singleShot(500, [work = std::move(work)]() mutable { WhenSound(std::move(work)); });
+}
+
 int Restarts()
 {
     return shared().gaveWay;

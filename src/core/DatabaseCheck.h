@@ -20,6 +20,13 @@ bool IsRunning();
 
 // What the last finished check found: 0 not finished, 1 whole, 2 damaged.
 int Result();
+// Whether the program may write its own upkeep (indexes) to the live file now: not while the
+// check reads it, and never once damage was found, so that a damaged file stays as it is for the
+// user to restore. `later` tells that the check still runs.
+bool MayKeepUp(bool* later);
+// Runs `work` now when the file may take upkeep, else between events once the check has found it
+// sound; never on a damaged file.
+void WhenSound(std::function<void()> work);
 // Times a slice of the check gave way to a write and was read again (for the benchmark and tests).
 int Restarts();
 

@@ -1,7 +1,6 @@
 #include "core/NameOrderIndex.h"
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
-#include "core/DatabaseDamage.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/SqlConnection.h"
@@ -10,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QTimer>
 
 namespace NameOrderIndex {
 
@@ -68,25 +66,21 @@ bool Ensure(SqlConnection& connection, QString* error)
 
 void EnsureForMainConnection()
 {
-    SqlConnection* db = Spojeni();
-    if (!db || DatabaseCheck::Result() == 2 || DatabaseDamage::Seen())
-        return;
-    if (DatabaseCheck::IsRunning()) {
-        QTimer::singleShot(500, [] { EnsureForMainConnection(); });
-        return;
-    }
-    if (Present(*db))
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    QString why;
-    bool made = false;
-    // One statement that holds the window for some seconds in a large collection.
-    PraceSeZpravou(TextLokalizace(QStringLiteral("HI003")), [&] { made = Ensure(*db, &why); });
-    if (made)
-        qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
-    else
-        qWarning("the name order index could not be made: %s", qUtf8Printable(why));
+    DatabaseCheck::WhenSound([] {
+        SqlConnection* db = Spojeni();
+        if (!db || Present(*db))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        QString why;
+        bool made = false;
+        // One statement that holds the window for some seconds in a large collection.
+        PraceSeZpravou(TextLokalizace(QStringLiteral("HI003")), [&] { made = Ensure(*db, &why); });
+        if (made)
+            qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
+        else
+            qWarning("the name order index could not be made: %s", qUtf8Printable(why));
+    });
 }
 
 }

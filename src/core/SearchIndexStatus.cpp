@@ -1,6 +1,5 @@
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
-#include "core/DatabaseDamage.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/SearchIndex.h"
@@ -48,19 +47,11 @@ void finish()
     s = CatchUpState();
 }
 
-// The index writes to the file only once the check of the whole file has found it sound: a
-// damaged file stays as it is for the user to restore.
-bool mayWrite(bool* later)
-{
-    *later = DatabaseCheck::IsRunning();
-    return !*later && DatabaseCheck::Result() != 2 && !DatabaseDamage::Seen();
-}
-
 void slice()
 {
     CatchUpState& s = state();
     bool later = false;
-    if (!mayWrite(&later)) {
+    if (!DatabaseCheck::MayKeepUp(&later)) {
         if (later)
             QTimer::singleShot(500, slice);
         else
@@ -97,26 +88,20 @@ void slice()
 void ensureTestIndexesLater()
 {
     QTimer::singleShot(0, [] {
-        bool later = false;
-        SqlConnection* db = Spojeni();
-        if (!db)
-            return;
-        if (!mayWrite(&later)) {
-            if (later)
-                QTimer::singleShot(500, [] { ensureTestIndexesLater(); });
-            return;
-        }
-        if (!TestIndexesMissing(*db))
-            return;
-        QString why;
-        bool done = false;
-        bool made = false;
-        // Each index reads the whole table: some seconds in a large collection.
-        PraceSeZpravou(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
-        if (!made)
-            qWarning("the indexes of the search's other tests could not be made: %s", qUtf8Printable(why));
-        else if (!done)
-            ensureTestIndexesLater();
+        DatabaseCheck::WhenSound([] {
+            SqlConnection* db = Spojeni();
+            if (!db || !TestIndexesMissing(*db))
+                return;
+            QString why;
+            bool done = false;
+            bool made = false;
+            // Each index reads the whole table: some seconds in a large collection.
+            PraceSeZpravou(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
+            if (!made)
+                qWarning("the indexes of the search's other tests could not be made: %s", qUtf8Printable(why));
+            else if (!done)
+                ensureTestIndexesLater();
+        });
     });
 }
 }
@@ -138,32 +123,28 @@ void ScheduleCatchUp()
 
 void EnsureForMainConnection()
 {
-    SqlConnection* db = Spojeni();
-    if (!db)
-        return;
-    bool later = false;
-    if (!mayWrite(&later)) {
-        if (later)
-            QTimer::singleShot(500, [] { EnsureForMainConnection(); });
-        return;
-    }
-    if (!Ready(*db)) {
-        QString why;
-        if (!Create(*db, &why)) {
-            qWarning("the search index could not be made: %s", qUtf8Printable(why));
+    DatabaseCheck::WhenSound([] {
+        SqlConnection* db = Spojeni();
+        if (!db)
             return;
+        if (!Ready(*db)) {
+            QString why;
+            if (!Create(*db, &why)) {
+                qWarning("the search index could not be made: %s", qUtf8Printable(why));
+                return;
+            }
         }
-    }
-    if (Waiting(*db) > 0)
-        ScheduleCatchUp();
-    ensureTestIndexesLater();
+        if (Waiting(*db) > 0)
+            ScheduleCatchUp();
+        ensureTestIndexesLater();
+    });
 }
 
 bool RebuildForMainConnection()
 {
     SqlConnection* db = Spojeni();
     bool later = false;
-    if (!db || !mayWrite(&later) || state().running)
+    if (!db || !DatabaseCheck::MayKeepUp(&later) || state().running)
         return false;
     QString why;
     if (!Create(*db, &why)) {
