@@ -87,7 +87,9 @@ bool ZalohaDat(QString& folder, bool show)
     if (show)
         Dialogs::message(TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n")
                              + TextLokalizace(QStringLiteral("ZA003")) + QStringLiteral(": '")
-                             + QDir::toNativeSeparators(target) + QStringLiteral("'."),
+                             + QDir::toNativeSeparators(target) + QStringLiteral("'.\n\n")
+                             + TextLokalizace(QStringLiteral("ZA004"))
+                                   .arg(QDir::toNativeSeparators(DataPath(QStringLiteral("Pictures")))),
                          Msg::Information, TextLokalizace(QStringLiteral("ZA000")));
     return true;
 }

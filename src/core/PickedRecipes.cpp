@@ -7,6 +7,7 @@ struct Queue {
     QString picked, print, basket;
     bool building = false;
     bool recipeChanged = false;
+    bool temporaryPrint = false;
 };
 Queue& q()
 {
@@ -34,6 +35,10 @@ bool& VytvareniDokumentu()
 bool& ZmenaReceptu()
 {
     return q().recipeChanged;
+}
+bool& DocasnyTisk()
+{
+    return q().temporaryPrint;
 }
 
 bool JeVSeznamu(const QString& id, bool basket)

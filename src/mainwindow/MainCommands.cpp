@@ -69,15 +69,18 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     // The print commands: without a printer the window still opens and prints to a PDF file,
     // which the first print of a run says. An empty print document takes the picked recipes
     // first, as the add-to-print button does, so that the window never opens empty on a
-    // selected recipe.
+    // selected recipe; that fill is for this print only.
     const auto print = [&w] {
         ZpravaBezTiskarny(&w);
         if (TiskFrontaID().isEmpty() && Okna::existuje(QStringLiteral("TiskReceptu"))) {
             w.OznaceneRecepty();
-            if (!VybraneID().isEmpty())
+            if (!VybraneID().isEmpty()) {
                 Okna::otevrit(QStringLiteral("TiskReceptu"));
+                DocasnyTisk() = !TiskFrontaID().isEmpty();
+            }
         }
         Okna::otevrit(QStringLiteral("FPrint"));
+        DocasnyTisk() = false;
         return true;
     };
     const auto node = [&w](int index) {

@@ -1,6 +1,7 @@
 #include "menuplanner/MenuOutputPanels.h"
 
 #include "core/Colours.h"
+#include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/PickedRecipes.h"
 #include "core/WindowRegistry.h"
@@ -132,6 +133,11 @@ void PanelNavrhuMenu::zobrazeniNavrhu(const NavrhMenu& navrh)
         m_seznamy[k]->addItems(PolozkyVyberuChodu(navrh.kandidati[k]));
         if (m_seznamy[k]->count() > 0)
             m_seznamy[k]->setCurrentIndex(0);
+        if (navrh.kandidati[k].isEmpty()) {
+            // An empty box reads like a fault: say that the collection has nothing for the course.
+            m_seznamy[k]->setItemText(0, TextLokalizace(QStringLiteral("ME023")));
+            m_zobrazit[k]->setEnabled(false);
+        }
     }
 }
 

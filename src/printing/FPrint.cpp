@@ -208,6 +208,10 @@ void FPrint::Aktivace()
     if (QAction* a = m_menu.value(QStringLiteral("MNastaveni")))
         a->setEnabled(Okna::existuje(QStringLiteral("FEditorSestav")));
     doEditoru();
+    if (DocasnyTisk()) {
+        DocasnyTisk() = false;
+        DocasnyDokument = true;
+    }
     MainWindowServices* main = HlavniOkno();
     if (m_text->isEmpty() && main && main->selectedRow() > 0 && !main->selectedId().isEmpty()) {
         Okna::otevrit(QStringLiteral("TiskReceptu"));

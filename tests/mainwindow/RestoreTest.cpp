@@ -102,7 +102,7 @@ TEST_F(MainWindowFixture, RestoreAsksListsTheRestoredRecipesAndTellsHowManyThere
         ASSERT_TRUE(w->runMenuCommand("MObnova"));
         ASSERT_EQ(answers.seen.size(), 1);
         EXPECT_TRUE(answers.seen[0].text.contains("30.11.2026 19:45")) << answers.seen[0].text.toStdString();
-        EXPECT_TRUE(answers.seen[0].text.contains("V záloze je 10 receptů, v kuchařce je nyní 6 receptů"))
+        EXPECT_TRUE(answers.seen[0].text.contains("Záloha obsahuje 10 receptů, kuchařka nyní obsahuje 6 receptů"))
             << answers.seen[0].text.toStdString();
         EXPECT_EQ(w->grid()->rows(), 6);
         EXPECT_FALSE(QFileInfo::exists(path("~data.dnk")));
@@ -114,7 +114,7 @@ TEST_F(MainWindowFixture, RestoreAsksListsTheRestoredRecipesAndTellsHowManyThere
         Dialogs::setNextFileName(backup);
         ASSERT_TRUE(w->runMenuCommand("MObnova"));
         ASSERT_EQ(answers.seen.size(), 2);
-        EXPECT_EQ(answers.seen[1].text, "Obnova receptů ze zálohy je hotová. V kuchařce je nyní 10 receptů.");
+        EXPECT_EQ(answers.seen[1].text, "Obnova receptů ze zálohy je hotová. Kuchařka nyní obsahuje 10 receptů.");
         EXPECT_EQ(answers.seen[1].listedRows, 10);
         EXPECT_EQ(w->grid()->rows(), 10);
         EXPECT_TRUE(listedSet().contains("R01"));

@@ -476,7 +476,7 @@ TEST_F(FMenuTest, GenerationTicksTheBarAndModeNoneDisablesTheCourse)
     EXPECT_TRUE(starters == QStringList({"Chlebíčky", "Tatarák"}) || starters == QStringList({"Tatarák", "Chlebíčky"}));
 }
 
-TEST_F(FMenuTest, ACourseWithoutMatchesShowsOneEmptyEntry)
+TEST_F(FMenuTest, ACourseWithoutMatchesSaysSoInItsOneEntry)
 {
     open();
     click("FDleOmezeni");
@@ -487,12 +487,12 @@ TEST_F(FMenuTest, ACourseWithoutMatchesShowsOneEmptyEntry)
         click("FBDalsi");
     }
     ASSERT_EQ(m->krok(), 4);
-    EXPECT_EQ(entries("FSPredkrm"), QStringList({""}));
+    EXPECT_EQ(entries("FSPredkrm"), QStringList({TextLokalizace("ME023")}));
     EXPECT_EQ(combo("FSPredkrm")->currentIndex(), 0);
-    EXPECT_TRUE(button("Command4")->isEnabled());
+    EXPECT_FALSE(button("Command4")->isEnabled());
     // Show and the outputs take nothing from it.
     Okna::registrovat("FRead.view", [this](const QString&) { calls << "FRead.view"; });
-    click("Command4");
+    button("Command4")->click();
     EXPECT_TRUE(calls.isEmpty());
     record("TiskReceptu");
     record("FPrint");

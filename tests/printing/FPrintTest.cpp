@@ -134,6 +134,36 @@ TEST_F(FPrintTest, AnEmptyDocumentIsBuiltForTheSelectedRecipeAndDroppedOnClosing
     EXPECT_TRUE(w->FReceptPrint()->text().startsWith("Bramboráky"));
 }
 
+TEST_F(FPrintTest, APrintCommandsOwnFillIsDroppedOnClosingWhatTheUserAddedStays)
+{
+    // The main window's print command on a selected recipe fills the empty document for this
+    // print only: the next print of another recipe must not print both.
+    w->selectRow(rowOf("B2"));
+    auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
+        auto* p = static_cast<FPrint*>(window);
+        EXPECT_TRUE(p->FText()->text().startsWith("Cukrová poleva"));
+        EXPECT_TRUE(p->DocasnyDokument);
+        button(p, "FBClose")->click();
+    });
+    w->runMenuCommand("MTisk");
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_TRUE(w->FReceptPrint()->isEmpty());
+    EXPECT_EQ(TiskFrontaID(), "");
+    EXPECT_FALSE(DocasnyTisk());
+
+    // Recipes the user put into the document himself stay after the same command.
+    VybraneID() = "A1";
+    Okna::otevrit("TiskReceptu");
+    outcome = WhenModalShown("FPrint", [&](QWidget* window) {
+        EXPECT_FALSE(static_cast<FPrint*>(window)->DocasnyDokument);
+        button(static_cast<FPrint*>(window), "FBClose")->click();
+    });
+    w->runMenuCommand("MTisk");
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_TRUE(w->FReceptPrint()->text().startsWith("Bramboráky"));
+    EXPECT_EQ(TiskFrontaID(), "A1");
+}
+
 TEST_F(FPrintTest, ToolbarActsOnTheSelection)
 {
     VybraneID() = "A1";

@@ -70,6 +70,8 @@ TEST_F(ShoppingPrintout, LegendFollowsInSmallPrint)
 
 TEST_F(ShoppingPrintout, SettingDecidesTheLegend)
 {
+    // A new collection prints the list alone: the legend is for those who ask for it.
+    EXPECT_EQ(Konfigurace(32), QStringLiteral("False"));
     const QString kept = Konfigurace(32);
     Konfigurace(32) = QStringLiteral("False");
     EXPECT_FALSE(SestaveniVytiskuNakupu({"1 l mléka"}, kDay).text().contains(TextLokalizace(QStringLiteral("EC008"))));

@@ -100,7 +100,7 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
     EXPECT_EQ(restoreFolder, backupFolder + QLatin1Char('/'));
     // The question first, then how many recipes the collection has now.
     ASSERT_EQ(Dialogs::messages().size(), 2) << Dialogs::messages().first().text.toStdString();
-    EXPECT_TRUE(Dialogs::messages()[0].text.contains(PocetReceptuText(10000) + QStringLiteral(", v kuchařce je nyní ")
+    EXPECT_TRUE(Dialogs::messages()[0].text.contains(PocetReceptuText(10000) + QStringLiteral(", kuchařka nyní obsahuje ")
                                                      + PocetReceptuText(9800)))
         << Dialogs::messages()[0].text.toStdString();
     EXPECT_EQ(Dialogs::messages()[1].text, TextLokalizace(QStringLiteral("OB003")).arg(PocetReceptuText(10000)));
@@ -156,9 +156,10 @@ TEST_F(BackupRestore, BackupWithoutProgressShowsNothingAndFillsTheProgressWindow
     EXPECT_EQ(p.value(), 9);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace(QStringLiteral("ZA000")));
-    EXPECT_EQ(Dialogs::messages()[0].text, TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n")
-                                               + TextLokalizace(QStringLiteral("ZA003")) + QStringLiteral(": '")
-                                               + backupFile() + QStringLiteral("'."));
+    EXPECT_EQ(Dialogs::messages()[0].text,
+              TextLokalizace(QStringLiteral("ZA002")) + QStringLiteral(".\n") + TextLokalizace(QStringLiteral("ZA003"))
+                  + QStringLiteral(": '") + backupFile() + QStringLiteral("'.\n\n")
+                  + TextLokalizace(QStringLiteral("ZA004")).arg(path(QStringLiteral("Pictures"))));
 }
 
 TEST_F(BackupRestore, BackupIntoTheProgramFolderStaysThere)

@@ -211,7 +211,7 @@ TEST_F(FSetingsTest, SavingThroughTheWindowWritesEveryRowAndReloadsTheSettings)
     setBox(check("FTSmtpAutentifikace"), true);
     box("FTSmtpJmeno")->setText("jana");
     box("FTSmtpHeslo")->setText("tajne'Heslo");
-    check("FCTiskEcek")->setChecked(false);
+    check("FCTiskEcek")->setChecked(true);
 
     Dialogs::clear();
     button("FBUlozit")->click();
@@ -254,7 +254,7 @@ TEST_F(FSetingsTest, SavingThroughTheWindowWritesEveryRowAndReloadsTheSettings)
         {"SMTPPort", "587"},
         {"SMTPUserName", "jana"},
         {"SMTPAutentification", "1"},
-        {"TiskEcek", "0"},
+        {"TiskEcek", "1"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(stored(r.key), r.value) << r.key;

@@ -178,7 +178,7 @@ TEST_F(SettingsSaveTest, FullSaveIsReadBackRowByRow)
     h.smtpPrihlaseni = true;
     h.smtpJmeno = "jana";
     h.smtpHeslo = "tajne'Heslo";
-    h.tiskEcek = false;
+    h.tiskEcek = true;
     KonverzeKategorii konverze;
     konverze.nacteni();
     ASSERT_EQ(konverze.pocet(), 1);
@@ -223,7 +223,7 @@ TEST_F(SettingsSaveTest, FullSaveIsReadBackRowByRow)
         {"SMTPPort", "587"},
         {"SMTPUserName", "jana"},
         {"SMTPAutentification", "1"},
-        {"TiskEcek", "0"},
+        {"TiskEcek", "1"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(stored(r.key), QString::fromUtf8(r.value)) << r.key;
