@@ -21,7 +21,8 @@
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: recipefile FILE [--charset UTF-8|CP437|CP850|WINDOWS-1252|ISO-8859-1]\n");
+    // Without --charset a text file that is not UTF-8 is read in the set its bytes look like.
+    std::fprintf(stderr, "usage: recipefile FILE [--charset %s]\n", qPrintable(ZnakoveSadyMM().join(QLatin1Char('|'))));
     return 2;
 }
 

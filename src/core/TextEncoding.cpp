@@ -1,10 +1,13 @@
 #include "core/TextEncoding.h"
 
+#include <QMutex>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
+#include <memory>
 
 namespace TextEncoding {
 
@@ -37,13 +40,62 @@ static QByteArray convert(iconv_t cd, const QByteArray& bytes, qsizetype room, s
     return out;
 }
 
+namespace {
+// A single-byte code page both ways: the character of each byte (U+FFFD for a byte without one)
+// and the byte of each character of the Basic Multilingual Plane (0 for none but U+0000).
+struct CodePage {
+    std::array<char16_t, 256> chars{};
+    std::array<quint8, 0x10000> bytes{};
+};
+
+std::unique_ptr<CodePage> readCodePage(const QString& name)
+{
+    iconv_t cd = iconv_open("UTF-8", name.toLatin1().constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = static_cast<char>(b);
+    // All 256 bytes at once; a byte without a character stands as "?".
+    const QString text = QString::fromUtf8(convert(cd, all, 256 * 4, [](unsigned char) -> size_t { return 1; }));
+    if (text.size() != 256)
+        return nullptr; // not a code page of one character per byte
+    auto page = std::make_unique<CodePage>();
+    int without = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = text[b].unicode();
+        page->chars[b] = c == u'?' && b != '?' ? u'\xFFFD' : c;
+        without += page->chars[b] == u'\xFFFD';
+    }
+    // UTF-8 and the like leave the upper half without characters: no code page of letters.
+    if (without > 32)
+        return nullptr;
+    for (int b = 255; b > 0; --b)
+        if (page->chars[b] != u'\xFFFD')
+            page->bytes[page->chars[b]] = static_cast<quint8>(b);
+    return page;
+}
+
+// The tables of `name` (upper case), read on first use and kept; nullptr for a name iconv does
+// not know as a single-byte set.
+const CodePage* codePage(const QString& name)
+{
+    static QMutex mutex;
+    static std::map<QString, std::unique_ptr<CodePage>> pages;
+    const QString key = name.trimmed().toUpper();
+    QMutexLocker lock(&mutex);
+    auto it = pages.find(key);
+    if (it == pages.end())
+        it = pages.emplace(key, key.isEmpty() ? nullptr : readCodePage(key)).first;
+    return it->second.get();
+}
+
+const QString kCp1250 = QStringLiteral("WINDOWS-1250");
+}
+
 static QString fromCp1250(const QByteArray& bytes)
 {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    // Bytes without a character (0x81, 0x83, ...) are kept visible as "?".
-    return QString::fromUtf8(convert(cd, bytes, bytes.size() * 3 + 4, [](unsigned char) -> size_t { return 1; }));
+    return fromCodePage(bytes, kCp1250);
 }
 
 QString decode(const QByteArray& bytes)
@@ -77,42 +129,110 @@ QByteArray encodeCp1250(const QString& text)
     });
 }
 
-// Unicode (BMP) to Windows-1250, built once from the code page's own byte table.
-static const std::array<quint8, 0x10000>& cp1250Table()
-{
-    static const std::array<quint8, 0x10000> table = [] {
-        std::array<quint8, 0x10000> t{};
-        for (int b = 0; b < 0x80; ++b)
-            t[b] = static_cast<quint8>(b);
-        iconv_t cd = iconv_open("UTF-32LE", "WINDOWS-1250");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return t;
-        for (int b = 0x80; b < 0x100; ++b) {
-            char byte = static_cast<char>(b);
-            char* in = &byte;
-            size_t inLeft = 1;
-            char32_t cp = 0;
-            char* o = reinterpret_cast<char*>(&cp);
-            size_t outLeft = sizeof cp;
-            if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && outLeft == 0 && cp < 0x10000)
-                t[cp] = static_cast<quint8>(b);
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        iconv_close(cd);
-        return t;
-    }();
-    return table;
-}
-
 QByteArray encodeCp1250Exact(const QString& text)
 {
-    const auto& table = cp1250Table();
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t cp : text.toUcs4()) {
-        const quint8 b = cp < 0x10000 ? table[cp] : 0;
-        out.append(b != 0 || cp == 0 ? static_cast<char>(b) : '?');
+    return toCodePage(text, kCp1250);
+}
+
+bool hasCodePage(const QString& name)
+{
+    return codePage(name) != nullptr;
+}
+
+QString fromCodePage(const QByteArray& bytes, const QString& name)
+{
+    const CodePage* page = codePage(name);
+    if (!page)
+        return QString::fromLatin1(bytes);
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (const char b : bytes) {
+        const char16_t c = page->chars[static_cast<unsigned char>(b)];
+        *o++ = QChar(c == u'\xFFFD' ? u'?' : c);
     }
+    return out;
+}
+
+QByteArray toCodePage(QStringView text, const QString& name, qsizetype* lost)
+{
+    if (lost)
+        *lost = 0;
+    const CodePage* page = codePage(name);
+    if (!page)
+        return text.toUtf8();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const QChar* in = text.constData();
+    qsizetype missing = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        const quint8 b = page->bytes[c];
+        if (b != 0 || c == 0) {
+            *o++ = static_cast<char>(b);
+            continue;
+        }
+        *o++ = '?';
+        ++missing;
+        // A character outside the BMP is one "?", not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && in[i + 1].isLowSurrogate())
+            ++i;
+    }
+    out.resize(o - out.data());
+    if (lost)
+        *lost = missing;
+    return out;
+}
+
+void countHighBytes(const QByteArray& bytes, HighBytes& counts)
+{
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            ++counts[static_cast<unsigned char>(b) - 0x80];
+}
+
+namespace {
+// What a character read from a byte above 0x7F says for its code page: a Czech letter much, a
+// letter of Western Latin-1 some (files from abroad), another letter a little against; control
+// characters, box-drawing pieces and bytes without a character say most against.
+int weight(char16_t c)
+{
+    static const QString czech = QStringLiteral("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
+    if (czech.contains(QChar(c)))
+        return 2;
+    if ((c >= 0x80 && c < 0xA0) || c == 0xFFFD || (c >= 0x2500 && c < 0x25A0))
+        return -3;
+    if (QChar(c).isLetter())
+        return c >= 0xC0 && c <= 0xFF ? 1 : -1;
+    return 0;
+}
+}
+
+QString guessCodePage(const HighBytes& counts, const QStringList& codePages)
+{
+    QString best;
+    qint64 bestScore = 0;
+    for (const QString& name : codePages) {
+        const CodePage* page = codePage(name);
+        if (!page)
+            continue;
+        qint64 score = 0;
+        for (int b = 0; b < 128; ++b)
+            if (counts[b])
+                score += counts[b] * weight(page->chars[b + 0x80]);
+        if (best.isEmpty() || score > bestScore) {
+            best = name;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+QString withoutNul(const QString& text)
+{
+    if (!text.contains(QChar(0)))
+        return text;
+    QString out = text;
+    out.replace(QChar(0), QLatin1Char(' '));
     return out;
 }
 

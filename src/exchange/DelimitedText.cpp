@@ -1,5 +1,7 @@
 #include "exchange/DelimitedText.h"
 
+#include "core/TextEncoding.h"
+
 bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZaznamu, int& limitPoli, PoleImportu& tabulka,
                bool pocitani)
 {
@@ -93,9 +95,10 @@ bool RozborCSV(const QString& text, const QString& oddelovac, qint64& limitZazna
     return ok;
 }
 
-bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu, PoleImportu& tabulka,
-                int pocatecniRadek)
+bool NacteniCSV(const QString& soubor, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu,
+                PoleImportu& tabulka, int pocatecniRadek)
 {
+    const QString text = TextEncoding::withoutNul(soubor);
     posledniPole = 0;
     qint64 posledniZaznam = qMax<qint64>(0, limitZaznamu);
     int limitPoli = kNejvyssiPole;

@@ -16,8 +16,8 @@ inline constexpr qint64 kLimitNacteni = 9999999;
 // The highest field index ever kept.
 inline constexpr int kNejvyssiPole = 100;
 
-// Reads `text` with the one-character `oddelovac` (any other length never separates) into
-// `tabulka`, records `pocatecniRadek` - 1 (1-based start row) to `limitZaznamu` (0-based
+// Reads `text` (a NUL in it as a blank) with the one-character `oddelovac` (any other length
+// never separates) into `tabulka`, records `pocatecniRadek` - 1 (1-based start row) to `limitZaznamu` (0-based
 // index of the last record to read). `posledniPole` receives the last field index. False when
 // the text holds no record with a non-empty field; the table and the index are set anyway.
 bool NacteniCSV(const QString& text, const QString& oddelovac, int& posledniPole, qint64 limitZaznamu, PoleImportu& tabulka,

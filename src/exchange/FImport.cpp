@@ -467,6 +467,10 @@ void FImport::VolbaSouboru()
         return;
     }
     m_cesta->setText(cesta);
+    // The set the file's bytes look like, for the user to confirm.
+    const QString sada = OdhadZnakoveSadySouboru(typ, cesta);
+    if (!sada.isEmpty())
+        m_sada->setCurrentIndex(qMax(0, m_sada->findText(sada)));
     if (typ == QLatin1String("WEB"))
         adresyZeSouboru(cesta);
     if (m_dalsi->isEnabled())

@@ -2,19 +2,40 @@
 
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/PickedRecipes.h"
 #include "exchange/RecipeExports.h"
 #include "exchange/RecipeFileImport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+// True when the recipes to be written keep every letter in `sada`, or the user lets them lose
+// some: asked before anything is written, never after.
+bool ztrataPovolena(const QString& sada, QWidget* parent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int pocet = ReceptySeZtratouMM(VybraneID(), sada);
+    QApplication::restoreOverrideCursor();
+    if (pocet == 0)
+        return true;
+    const QString text = TextLokalizace(QStringLiteral("RF043")).arg(sada).arg(pocet).arg(SeznamID(VybraneID()).size())
+                         + QStringLiteral("\n\n") + TextLokalizace(QStringLiteral("RF044"));
+    return Dialogs::message(text, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2,
+                            TextLokalizace(QStringLiteral("RF041")), parent)
+           == Msg::Yes;
+}
+}
+
 bool VolbaZnakoveSadyExportu(QWidget* parent)
 {
+    // Nothing to choose from where nothing is shown: the set stays, and a loss is still asked about.
     if (Dialogs::testMode())
-        return true;
+        return ztrataPovolena(ZnakovaSadaExportuMM(), parent);
     QDialog d(parent);
     d.setObjectName(QStringLiteral("FZnakovaSada"));
     d.setWindowTitle(TextLokalizace(QStringLiteral("RF041")));
@@ -28,7 +49,11 @@ bool VolbaZnakoveSadyExportu(QWidget* parent)
     sada->setCurrentIndex(qMax(0, sada->findText(ZnakovaSadaExportuMM())));
     l->addWidget(sada);
     auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(tlacitka, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    // "No" to the loss keeps the dialog open for another set.
+    QObject::connect(tlacitka, &QDialogButtonBox::accepted, &d, [&d, sada] {
+        if (ztrataPovolena(sada->currentText(), &d))
+            d.accept();
+    });
     QObject::connect(tlacitka, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     l->addWidget(tlacitka);
     if (d.exec() != QDialog::Accepted)

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -75,8 +76,34 @@ QByteArray zapisDavky(const QVector<const ZaznamReceptu*>& recepty, const QStrin
 
 QString& ZnakovaSadaExportuMM()
 {
-    static QString sada = QStringLiteral("CP437");
+    static QString sada = QStringLiteral("UTF-8");
     return sada;
+}
+
+int ReceptySeZtratouMM(const QString& vybraneID, const QString& sada)
+{
+    const QString nazev = ZnakovaSadaMM(sada);
+    const QStringList ids = SeznamID(vybraneID);
+    SqlConnection* db = Spojeni();
+    // UTF-8 holds every character; an unknown set is written as UTF-8.
+    if (ids.isEmpty() || !db || nazev.isEmpty() || nazev == QLatin1String("UTF-8"))
+        return 0;
+    std::atomic<int> pocet = 0;
+    for (int od = 0; od < ids.size(); od += kDavka) {
+        const QHash<QString, ZaznamReceptu> recepty = nacteniDavky(*db, ids.mid(od, kDavka));
+        QVector<const ZaznamReceptu*> davka;
+        davka.reserve(recepty.size());
+        for (const ZaznamReceptu& r : recepty)
+            davka.append(&r);
+        // The recipe as the export writes it: a letter cut off with a long title is not lost.
+        QtConcurrent::blockingMap(davka, [&](const ZaznamReceptu* r) {
+            qsizetype ztraceno = 0;
+            KodovaniMM(ZapisMM(*r), nazev, nullptr, &ztraceno);
+            if (ztraceno > 0)
+                ++pocet;
+        });
+    }
+    return pocet;
 }
 
 VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)

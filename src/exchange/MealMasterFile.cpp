@@ -104,23 +104,36 @@ bool platneUtf8(const QByteArray& bytes, StavUtf8& st)
     return true;
 }
 
-// Whether the whole file is UTF-8, read once in pieces.
-bool jeUtf8(QFile& f)
+// Whether the whole file is UTF-8, read once in pieces; `bajty` counts its bytes from 0x80 up
+// (all of them when it is not UTF-8).
+bool jeUtf8(QFile& f, TextEncoding::HighBytes& bajty)
 {
     StavUtf8 st;
+    bool utf8 = true;
     while (!f.atEnd()) {
         const QByteArray kus = f.read(4 * kKusSouboruMM);
         if (kus.isEmpty())
             break;
-        if (!platneUtf8(kus, st))
-            return false;
+        TextEncoding::countHighBytes(kus, bajty);
+        utf8 = utf8 && platneUtf8(kus, st);
     }
-    return st.zbyva == 0;
+    return utf8 && st.zbyva == 0;
 }
 
 // Reads the file piece by piece; `prehled` hands over each recipe's fields alone.
 StavCteni cteniSouboru(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                        const PrijemOdmitnuti& odmitnuty, qint64 velikostKusu, bool prehled);
+}
+
+QString OdhadZnakoveSadySouboruMM(const QString& cesta)
+{
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    TextEncoding::HighBytes bajty{};
+    if (f.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF") || jeUtf8(f, bajty))
+        return QStringLiteral("UTF-8");
+    return OdhadZnakoveSadyMM(bajty);
 }
 
 bool PoznaniMM(const QByteArray& zacatek, const QString& nazevSouboru)
@@ -162,10 +175,14 @@ StavCteni cteniSouboru(const QString& cesta, const QString& sada, const PrijemRe
     QFile f(cesta);
     if (!f.open(QIODevice::ReadOnly))
         return StavCteni::Nelze;
-    // A byte-order mark says UTF-8 whatever follows, as DekodovaniMM reads it.
+    // A byte-order mark says UTF-8 whatever follows, as DekodovaniMM reads it. A file that is not
+    // UTF-8 is read in the set chosen, else in the one its bytes look like.
     const bool bom = f.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF");
-    const QString nazevSady = bom || jeUtf8(f) ? QStringLiteral("UTF-8")
-                                               : (ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QString() : sada);
+    TextEncoding::HighBytes bajty{};
+    const bool utf8 = bom || jeUtf8(f, bajty);
+    QString nazevSady = utf8 ? QStringLiteral("UTF-8") : ZnakovaSadaMM(sada);
+    if (!utf8 && (nazevSady.isEmpty() || nazevSady == QLatin1String("UTF-8")))
+        nazevSady = OdhadZnakoveSadyMM(bajty);
     if (!f.seek(0))
         return StavCteni::Nelze;
     if (bom)

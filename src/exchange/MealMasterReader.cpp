@@ -1,12 +1,11 @@
 #include "exchange/MealMasterReader.h"
 
+#include "core/TextEncoding.h"
+
 #include <QHash>
-#include <QMutex>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <iconv.h>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -331,6 +330,19 @@ bool jePresnyRadekSurovin(QStringView line)
     return presnySloupec(line, &p) || posunutySloupec(line);
 }
 
+// An ingredient without amount and unit whose text stands one column early, right after the 10
+// columns of amount and unit ("          salt, pepper"), as one writer puts it after a blank
+// line inside the ingredients.
+bool radekBezMnozstvi(QStringView line)
+{
+    if (line.size() <= 10 || line[10] == QLatin1Char(' '))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (line[i] != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 void radekPostupu(Zaznam& z, QStringView line)
 {
     // 0x14 marks a paragraph's end inside a line.
@@ -456,7 +468,7 @@ public:
                 return;
             }
             // After a blank line or a heading only a line of the exact shape continues the ingredients.
-            if (m_z.stav == 1 || jePresnyRadekSurovin(line)) {
+            if (m_z.stav == 1 || jePresnyRadekSurovin(line) || radekBezMnozstvi(line)) {
                 if (!m_z.nadpisCeka.isEmpty())
                     m_z.suroviny.append(m_z.nadpisCeka + QLatin1Char(':'));
                 m_z.nadpisCeka.clear();
@@ -554,81 +566,6 @@ void radky(QStringView text, F&& f)
     }
 }
 
-QByteArray iconvPrevod(const QByteArray& bytes, const char* to, const char* from, bool* ok)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    if (ok)
-        *ok = true;
-    QByteArray out;
-    out.resize(bytes.size() * 4 + 16);
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char* o = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const bool fromUtf8 = qstrcmp(from, "UTF-8") == 0;
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
-            continue;
-        if (errno != EILSEQ && errno != EINVAL)
-            break;
-        // A character with no place in the target set: one "?" for the whole character.
-        size_t skip = 1;
-        if (fromUtf8) {
-            const unsigned char lead = static_cast<unsigned char>(*in);
-            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            skip = qMin(skip, inLeft);
-        }
-        in += skip;
-        inLeft -= skip;
-        if (outLeft > 0) {
-            *o++ = '?';
-            --outLeft;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - static_cast<qsizetype>(outLeft));
-    return out;
-}
-
-// A single-byte set as a table: the character of every byte (U+FFFD for a byte with none), and
-// the way back. Built once per set from iconv's own tables.
-struct Tabulka {
-    char16_t znak[256];
-    QHash<char16_t, char> zpet;
-};
-
-const Tabulka* tabulka(const QString& sada)
-{
-    static const char* const sady[] = {"CP437", "CP850", "WINDOWS-1252", "ISO-8859-1"};
-    static Tabulka tabulky[4];
-    static bool hotove[4] = {};
-    static QMutex mutex;
-    int index = 0;
-    while (index < 4 && sada != QLatin1String(sady[index]))
-        ++index;
-    if (index == 4)
-        return nullptr;
-    QMutexLocker lock(&mutex);
-    Tabulka& t = tabulky[index];
-    if (hotove[index])
-        return &t;
-    for (int b = 0; b < 256; ++b) {
-        bool ok = false;
-        const QString c = QString::fromUtf8(iconvPrevod(QByteArray(1, char(b)), "UTF-8", sady[index], &ok));
-        if (!ok)
-            return nullptr;
-        t.znak[b] = c.size() == 1 && c != QLatin1String("?") ? c[0].unicode() : (b == '?' ? u'?' : u'\xFFFD');
-        if (t.znak[b] != u'\xFFFD' && !t.zpet.contains(t.znak[b]))
-            t.zpet.insert(t.znak[b], char(b));
-    }
-    hotove[index] = true;
-    return &t;
-}
 }
 
 const char* KodDuvoduMM(DuvodMM duvod)
@@ -699,6 +636,17 @@ QString ZnakovaSadaMM(const QString& nazev)
         const char* sada;
     } sady[] = {{"UTF-8", "UTF-8"},
                 {"UTF8", "UTF-8"},
+                {"CP852", "CP852"},
+                {"IBM852", "CP852"},
+                {"852", "CP852"},
+                {"WINDOWS-1250", "WINDOWS-1250"},
+                {"CP1250", "WINDOWS-1250"},
+                {"WINDOWS1250", "WINDOWS-1250"},
+                {"1250", "WINDOWS-1250"},
+                {"ISO-8859-2", "ISO-8859-2"},
+                {"ISO8859-2", "ISO-8859-2"},
+                {"LATIN2", "ISO-8859-2"},
+                {"LATIN-2", "ISO-8859-2"},
                 {"CP437", "CP437"},
                 {"IBM437", "CP437"},
                 {"437", "CP437"},
@@ -719,66 +667,68 @@ QString ZnakovaSadaMM(const QString& nazev)
     return {};
 }
 
+const QStringList& ZnakoveSadyMM()
+{
+    static const QStringList sady = {QStringLiteral("UTF-8"),        QStringLiteral("CP852"),
+                                     QStringLiteral("WINDOWS-1250"), QStringLiteral("ISO-8859-2"),
+                                     QStringLiteral("CP437"),        QStringLiteral("CP850"),
+                                     QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1")};
+    return sady;
+}
+
+QString OdhadZnakoveSadyMM(const TextEncoding::HighBytes& bajty)
+{
+    return TextEncoding::guessCodePage(bajty, ZnakoveSadyMM().mid(1));
+}
+
+QString OdhadZnakoveSadyMM(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("UTF-8");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes); // the check happens only on conversion
+    if (!utf8.hasError())
+        return QStringLiteral("UTF-8");
+    TextEncoding::HighBytes bajty{};
+    TextEncoding::countHighBytes(bytes, bajty);
+    return OdhadZnakoveSadyMM(bajty);
+}
+
 QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return TextEncoding::withoutNul(QString::fromUtf8(bytes.mid(3)));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
-        return asUtf8;
-    // Bytes that are no UTF-8 are read as the old program's own set.
-    return DekodovaniSadouMM(bytes, ZnakovaSadaMM(sada) == QLatin1String("UTF-8") ? QStringLiteral("CP437") : sada);
+        return TextEncoding::withoutNul(asUtf8);
+    // Bytes that are no UTF-8 are read in the set chosen, or in the set they look like.
+    const QString nazev = ZnakovaSadaMM(sada);
+    return DekodovaniSadouMM(bytes, nazev.isEmpty() || nazev == QLatin1String("UTF-8") ? QString() : nazev);
 }
 
 QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada)
 {
     QString name = ZnakovaSadaMM(sada);
     if (name == QLatin1String("UTF-8"))
-        return QString::fromUtf8(bytes);
+        return TextEncoding::withoutNul(QString::fromUtf8(bytes));
     if (name.isEmpty())
-        name = QStringLiteral("CP437");
-    const Tabulka* t = tabulka(name);
-    if (!t)
-        return QString::fromLatin1(bytes);
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* o = out.data();
-    for (char b : bytes) {
-        const char16_t c = t->znak[static_cast<unsigned char>(b)];
-        *o++ = QChar(c == u'\xFFFD' ? u'?' : c);
-    }
-    return out;
+        name = OdhadZnakoveSadyMM(bytes);
+    if (name == QLatin1String("UTF-8"))
+        return TextEncoding::withoutNul(QString::fromUtf8(bytes));
+    return TextEncoding::withoutNul(TextEncoding::fromCodePage(bytes, name));
 }
 
-QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok)
+QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok, qsizetype* ztraceno)
 {
     const QString name = ZnakovaSadaMM(sada);
     if (ok)
-        *ok = !name.isEmpty();
-    if (name.isEmpty() || name == QLatin1String("UTF-8"))
+        *ok = !name.isEmpty() && (name == QLatin1String("UTF-8") || TextEncoding::hasCodePage(name));
+    if (ztraceno)
+        *ztraceno = 0;
+    if (name.isEmpty() || name == QLatin1String("UTF-8") || !TextEncoding::hasCodePage(name))
         return text.toUtf8();
-    const Tabulka* t = tabulka(name);
-    if (!t) {
-        if (ok)
-            *ok = false;
-        return text.toUtf8();
-    }
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* o = out.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = in[i].unicode();
-        if (c < 0x80 && t->znak[c] == c) {
-            *o++ = char(c);
-            continue;
-        }
-        *o++ = t->zpet.value(c, '?');
-        // A character outside the BMP is one "?", not two.
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && in[i + 1].isLowSurrogate())
-            ++i;
-    }
-    out.resize(o - out.data());
-    return out;
+    return TextEncoding::toCodePage(text, name, ztraceno);
 }
 
 QString MnozstviMM(QStringView amount)

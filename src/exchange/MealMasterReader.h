@@ -1,8 +1,10 @@
 #pragma once
+#include "core/TextEncoding.h"
 #include "exchange/ImportRecords.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 #include <functional>
@@ -63,22 +65,31 @@ bool JeMealMaster(QStringView text);
 // directions, servings, the yield when it is not a number of servings) per recipe read.
 void NacteniMM(QStringView text, PoleImportu& zaznamy, QVector<OdmitnutyMM>* odmitnute = nullptr);
 
-// The character sets such files come in: "UTF-8", "CP437", "CP850", "WINDOWS-1252",
-// "ISO-8859-1" (letter case and a few common spellings such as "IBM850", "cp1252", "latin1"
-// accepted). The canonical name, or "" for another name.
+// The character sets such files come in: "UTF-8", "CP852", "WINDOWS-1250", "ISO-8859-2", "CP437",
+// "CP850", "WINDOWS-1252", "ISO-8859-1" (letter case and a few common spellings such as "IBM852",
+// "cp1250", "latin2" accepted). The canonical name, or "" for another name.
 QString ZnakovaSadaMM(const QString& nazev);
+// Those sets in the order they are offered: UTF-8, then the Czech ones, then the rest.
+const QStringList& ZnakoveSadyMM();
+// The set bytes are in: "UTF-8" for valid UTF-8 (or a byte-order mark), else the 8-bit set of
+// ZnakoveSadyMM that reads them as the most Czech letters and the fewest control characters.
+QString OdhadZnakoveSadyMM(const QByteArray& bytes);
+// The 8-bit set for bytes that are not UTF-8, by their counts of bytes from 0x80 up.
+QString OdhadZnakoveSadyMM(const TextEncoding::HighBytes& bajty);
 
 // The bytes of a file as text: UTF-8 when they are valid UTF-8 (a byte-order mark dropped),
-// else the character set `sada` (a name ZnakovaSadaMM accepts; "" or an unknown one reads as
-// CP437). A byte with no character becomes "?".
+// else the character set `sada` (a name ZnakovaSadaMM accepts; for "", "UTF-8" or an unknown
+// name the set OdhadZnakoveSadyMM guesses). A byte with no character becomes "?", a NUL a blank.
 QString DekodovaniMM(const QByteArray& bytes, const QString& sada);
 // The bytes in the character set `sada` as it stands, without looking for UTF-8 ("" or an
-// unknown name reads as CP437), for a file read piece by piece once its set is known.
+// unknown name: the set guessed from these bytes), for a file read piece by piece once its set
+// is known.
 QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada);
 
 // The text in character set `sada` (a name ZnakovaSadaMM accepts); a character the set lacks
-// becomes one "?". `ok` is false for an unknown set (the text is then written as UTF-8).
-QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok = nullptr);
+// becomes one "?", and `ztraceno` counts them. `ok` is false for an unknown set (the text is
+// then written as UTF-8).
+QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok = nullptr, qsizetype* ztraceno = nullptr);
 
 // The program's form of a file's amount: "1 1/2" is "1,5", "1/2-1" is "0,5-1", "1.25" is
 // "1,25"; "" for an empty amount; the text as it stands when it is no amount.

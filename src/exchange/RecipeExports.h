@@ -64,7 +64,10 @@ VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, Progre
 // character set ZnakovaSadaExportuMM names.
 VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 // The character set of the next MealMaster export (a name ZnakovaSadaMM accepts), kept while
-// the program runs; "CP437" at start.
+// the program runs; "UTF-8" at start.
 QString& ZnakovaSadaExportuMM();
+// How many of the recipes of `vybraneID` would lose characters written in `sada` (each would
+// stand as "?").
+int ReceptySeZtratouMM(const QString& vybraneID, const QString& sada);
 // The export of `format`.
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);

@@ -5,6 +5,8 @@
 #include "exchange/CaptureFields.h"
 #include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/MealMasterFile.h"
+#include "exchange/MealMasterReader.h"
 #include "exchange/Packages.h"
 #include "exchange/WebImport.h"
 
@@ -208,8 +210,12 @@ bool TypSeZnakovouSadou(const QString& kod)
 
 QStringList ZnakoveSadySouboru()
 {
-    return {QStringLiteral("CP437"), QStringLiteral("CP850"), QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1"),
-            QStringLiteral("UTF-8")};
+    return ZnakoveSadyMM();
+}
+
+QString OdhadZnakoveSadySouboru(const QString& kod, const QString& cesta)
+{
+    return TypSeZnakovouSadou(kod) ? OdhadZnakoveSadySouboruMM(cesta) : QString();
 }
 
 VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)

@@ -28,6 +28,9 @@ bool JeTypSouboruReceptu(const QString& kod);
 bool TypSeZnakovouSadou(const QString& kod);
 // The character sets offered, the default first.
 QStringList ZnakoveSadySouboru();
+// The set of those that the file at `cesta` of type `kod` is likely in ("" for a type that asks
+// for none, or a file that cannot be read).
+QString OdhadZnakoveSadySouboru(const QString& kod, const QString& cesta);
 
 // The records the wizard lists as not read, at most this many (the rest are counted).
 inline constexpr int kNejviceOdmitnutych = 1000;

@@ -2,6 +2,7 @@
 
 #include "core/RecipeRecords.h"
 #include "core/Region.h"
+#include "core/TextEncoding.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -65,7 +66,7 @@ void NacteniTGX(const QString& text, PoleImportu& zaznamy)
 {
     zaznamy = PoleImportu(kPocetPoliTGX, 1);
     int zaznam = -1;
-    const QStringList casti = text.split(QLatin1Char('['));
+    const QStringList casti = TextEncoding::withoutNul(text).split(QLatin1Char('['));
     // The first part is the text before the first "[": never a tag.
     for (qsizetype i = 1; i < casti.size(); ++i) {
         const QString& cast = casti[i];

@@ -19,7 +19,7 @@ inline constexpr const char* kPoradiPoliTGX = "Nazev;Kategorie;CasovaNarocnost;S
 QString BlokTGX(const ZaznamReceptu& recept, const QString& slozkaZarizeni);
 
 // Reads a whole tagged text into `zaznamy`: 7 fields (title, category, time, ingredients,
-// procedure, servings, rating on the stored scale) per "[BEGIN]". Reading stops silently at a
+// procedure, servings, rating on the stored scale) per "[BEGIN]"; a NUL reads as a blank. Reading stops silently at a
 // field tag met before any "[BEGIN]"; what was read stays.
 void NacteniTGX(const QString& text, PoleImportu& zaznamy);
 

@@ -41,3 +41,35 @@ TEST(TextEncoding, WhatTheCodePageLacksBecomesOneQuestionMark)
     EXPECT_EQ(TextEncoding::decode(TextEncoding::encodeCp1250(QStringLiteral("Žluťoučký kůň"))),
               QStringLiteral("Žluťoučký kůň"));
 }
+
+// The 8-bit code pages of other programs' files, read from iconv: both ways, what a page lacks
+// counted, and the Czech page that bytes are in told from the others.
+TEST(TextEncoding, CodePagesBothWaysAndTheGuessAmongThem)
+{
+    const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
+    const QStringList pages = {"CP852", "WINDOWS-1250", "ISO-8859-2", "CP437", "CP850", "WINDOWS-1252"};
+    for (const QString& page : pages) {
+        EXPECT_TRUE(TextEncoding::hasCodePage(page.toLower())) << page.toStdString();
+        qsizetype lost = -1;
+        const QByteArray bytes = TextEncoding::toCodePage(czech, page, &lost);
+        EXPECT_EQ(bytes.size(), czech.size());
+        EXPECT_EQ(TextEncoding::fromCodePage(bytes, page).count(QLatin1Char('?')), lost) << page.toStdString();
+        if (page == "CP852" || page == "WINDOWS-1250" || page == "ISO-8859-2") {
+            EXPECT_EQ(lost, 0) << page.toStdString();
+            EXPECT_EQ(TextEncoding::fromCodePage(bytes, page), czech) << page.toStdString();
+            TextEncoding::HighBytes counts{};
+            TextEncoding::countHighBytes(bytes, counts);
+            EXPECT_EQ(TextEncoding::guessCodePage(counts, pages).toStdString(), page.toStdString());
+        } else {
+            EXPECT_GT(lost, 0) << page.toStdString();
+        }
+    }
+    qsizetype lost = 0;
+    EXPECT_EQ(TextEncoding::toCodePage(QStringLiteral("Čaj € ") + QString::fromUcs4(U"\U0001F600"), "CP437", &lost),
+              QByteArray("?aj ? ?"));
+    EXPECT_EQ(lost, 3);
+    // Not code pages of one byte a character.
+    for (const char* other : {"UTF-8", "UTF-16", "NO-SUCH-PAGE", ""})
+        EXPECT_FALSE(TextEncoding::hasCodePage(QLatin1String(other))) << other;
+    EXPECT_EQ(TextEncoding::withoutNul(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QStringLiteral("a b"));
+}

@@ -4,8 +4,10 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/TextEncoding.h"
+#include "exchange/DelimitedText.h"
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/Packages.h"
+#include "exchange/TaggedText.h"
 #include "support/Seed.h"
 
 #include <QFile>
@@ -198,4 +200,23 @@ TEST_F(DataFile, FilesAbove64MiBAreRefusedWithAMessage)
     Dialogs::clear();
     EXPECT_EQ(NacteniMVD(path("chybi.mvd")).stav, DatovySoubor::Chyba);
     EXPECT_EQ(ShownMessages().size(), 1);
+}
+
+// A NUL in a text file reads as a blank in every reader of records, as in the XML and JSON
+// readers: stored, it would end the text for the word index.
+TEST_F(DataFile, ANulInATextFileReadsAsABlank)
+{
+    const QString nul = QString(QChar(0));
+    WriteAll(path("nul.mvd"), TextEncoding::encodeCp1250Exact("\"X1;1\"|\"\"|\"Guláš" + nul + "segedínský\"\r\n"));
+    const DatovySoubor file = NacteniMVD(path("nul.mvd"));
+    ASSERT_EQ(file.pocetZaznamu(), 1);
+    EXPECT_EQ(s(file.hodnota(0, "Nazev")), "Guláš segedínský");
+
+    PoleImportu table;
+    int lastField = 0;
+    NacteniCSV("\"Guláš" + nul + "segedínský\";\"maso\"\r\n", ";", lastField, kLimitNacteni, table, 1);
+    EXPECT_EQ(s(table(0, 0)), "Guláš segedínský");
+
+    NacteniTGX("[BEGIN]\r\n[TITLE]\r\nGuláš" + nul + "segedínský\r\n\r\n[END]\r\n", table);
+    EXPECT_EQ(s(table(0, 0)), "Guláš segedínský");
 }

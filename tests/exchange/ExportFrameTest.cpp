@@ -7,10 +7,17 @@
 #include "core/PickedRecipes.h"
 #include "core/ProgressWindows.h"
 #include "core/WindowRegistry.h"
+#include "exchange/MealMasterReader.h"
 #include "exchange/RecipeExports.h"
+#include "support/ModalSteps.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +50,8 @@ protected:
         ExchangeWindowFixture::SetUp();
         QDir().mkpath(path("out"));
         w->setStatusText(4, QStringLiteral("Před exportem"));
+        // The set a MealMaster export starts with, whatever an earlier test left.
+        ZnakovaSadaExportuMM() = QStringLiteral("UTF-8");
     }
     static QString done() { return TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'); }
 };
@@ -194,4 +203,87 @@ TEST_F(ExportFrameTest, TheMealPlannersExportAsksAndSaysDone)
     EXPECT_TRUE(QFileInfo::exists(path("out/menu.tgx")));
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+}
+
+// The MealMaster export offers UTF-8 first and asks before writing when the set chosen lacks
+// letters of the recipes: how many recipes lose some, then the user writes anyway or chooses
+// another set. Nothing is written with "?" unasked.
+TEST_F(ExportFrameTest, TheMealMasterExportAsksBeforeLettersAreLost)
+{
+    ExecOrFail("UPDATE Recepty SET Nazev='Hovězí guláš', Kategorie=NULL, Suroviny='1 kg masa', Postup='Dusit.' "
+               "WHERE ID='R01'");
+    ExecOrFail("UPDATE Recepty SET Nazev='Müsli s jogurtem', Kategorie=NULL, Suroviny='Jogurt', "
+               "Postup='Zamíchat.' WHERE ID='R02'");
+    VybraneID() = QStringLiteral("R01,R02");
+    const QString file = path("out/recepty.mmf");
+    const auto question = [](const char* set, int lost) {
+        return TextLokalizace(QStringLiteral("RF043")).arg(QLatin1String(set)).arg(lost).arg(2) + QStringLiteral("\n\n")
+               + TextLokalizace(QStringLiteral("RF044"));
+    };
+
+    // The dialog as the user sees it: UTF-8 first and chosen, the Czech sets next. CP437 lacks
+    // letters of one recipe: "No" keeps the dialog open for another set, which holds them all.
+    ZnakovaSadaExportuMM() = QStringLiteral("UTF-8");
+    Dialogs::clear();
+    Dialogs::setNextFileName(file);
+    Dialogs::setTestMode(false);
+    QStringList offered;
+    QString chosen;
+    const auto outcome = WhenModalShown(QStringLiteral("FZnakovaSada"), [&](QWidget* dialog) {
+        if (ScreenshotFolderReady())
+            SaveScreenshot(dialog, "export-mealmaster-sada.png");
+        Dialogs::setTestMode(true);
+        auto* sets = dialog->findChild<QComboBox*>(QStringLiteral("FCSada"));
+        ASSERT_NE(sets, nullptr);
+        for (int i = 0; i < sets->count(); ++i)
+            offered << sets->itemText(i);
+        chosen = sets->currentText();
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        sets->setCurrentText(QStringLiteral("CP437"));
+        Dialogs::setNextAnswer(Msg::No);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        sets->setCurrentText(QStringLiteral("CP852"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Okna::otevrit(QStringLiteral("ExportMMF"));
+    Dialogs::setTestMode(true);
+    ASSERT_TRUE(outcome->ran);
+    EXPECT_FALSE(outcome->leftOpen);
+    EXPECT_EQ(offered.mid(0, 3), QStringList({"UTF-8", "CP852", "WINDOWS-1250"}));
+    EXPECT_EQ(s(chosen), "UTF-8");
+    ASSERT_GE(Dialogs::messages().size(), 1);
+    EXPECT_EQ(s(Dialogs::messages()[0].text), s(question("CP437", 1)));
+    EXPECT_EQ(s(Dialogs::messages()[0].title), s(TextLokalizace(QStringLiteral("RF041"))));
+    EXPECT_EQ(s(ZnakovaSadaExportuMM()), "CP852");
+    EXPECT_EQ(Dialogs::fileDialogs().size(), 1);
+    const QString cp852 = DekodovaniSadouMM(ReadAll(file), QStringLiteral("CP852"));
+    EXPECT_TRUE(cp852.contains(QStringLiteral("Hovězí guláš"))) << s(cp852);
+    EXPECT_TRUE(cp852.contains(QStringLiteral("Müsli s jogurtem"))) << s(cp852);
+
+    // Asked before anything is written: "No" writes nothing, "Yes" writes the "?" agreed to.
+    QFile::remove(file);
+    ZnakovaSadaExportuMM() = QStringLiteral("WINDOWS-1252");
+    for (const int answer : {int(Msg::No), int(Msg::Yes)}) {
+        Dialogs::clear();
+        Dialogs::setNextAnswer(answer);
+        Dialogs::setNextFileName(file);
+        Okna::otevrit(QStringLiteral("ExportMMF"));
+        ASSERT_GE(Dialogs::messages().size(), 1);
+        EXPECT_EQ(s(Dialogs::messages()[0].text), s(question("WINDOWS-1252", 1)));
+        EXPECT_EQ(Dialogs::messages()[0].style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+        EXPECT_EQ(Dialogs::fileDialogs().size(), answer == Msg::Yes ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(file), answer == Msg::Yes);
+    }
+    EXPECT_TRUE(DekodovaniSadouMM(ReadAll(file), QStringLiteral("WINDOWS-1252")).contains(QStringLiteral("Hov?zí guláš")));
+
+    // A set that holds every letter asks nothing.
+    QFile::remove(file);
+    ZnakovaSadaExportuMM() = QStringLiteral("UTF-8");
+    Dialogs::clear();
+    Dialogs::setNextFileName(file);
+    Okna::otevrit(QStringLiteral("ExportMMF"));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(file)).contains(QStringLiteral("Hovězí guláš")));
 }

@@ -8,6 +8,7 @@
 
 #include "core/Database.h"
 #include "core/RecipeRecords.h"
+#include "core/SearchIndex.h"
 #include "core/Settings.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportSaving.h"
@@ -378,4 +379,36 @@ TEST_F(MealMasterStored, ExportInSlicesAsWrittenOneByOne)
                 expected += KodovaniMM(ZapisMM(r), QLatin1String(sada));
         ASSERT_EQ(ReadAll(file).toHex().toStdString(), expected.toHex().toStdString()) << sada;
     }
+}
+
+// A NUL in a file's text is stored as a blank: stored, it would end the text for the word index,
+// and a search by a word after it would miss the recipe that plain reading finds.
+TEST_F(MealMasterStored, ANulInTheFileIsStoredAsABlank)
+{
+    QString text;
+    // Letters of the DOS set the file is in.
+    const QString titles[] = {QStringLiteral("Gulyás segedínský"), QStringLiteral("Gulyás") + QChar(0) + "segedínský",
+                              QStringLiteral("Segedínský gulyás"), QStringLiteral("Telecí segedínský")};
+    for (const QString& title : titles)
+        text += header(0) + kCrLf + kCrLf + QStringLiteral("      Title: ") + title + kCrLf
+                + QStringLiteral(" Categories: Soups\r\n\r\n") + column("1", "kg", "Maso") + kCrLf + kCrLf
+                + QStringLiteral("Dusit") + QChar(0) + QStringLiteral("podávat.\r\n") + end(0) + kCrLf + kCrLf;
+    QStringList lines, rows;
+    import(text, kCombinations[0], lines, rows);
+    ASSERT_EQ(rows.size(), 4) << lines.join('\n').toStdString();
+    SqlQuery stored(*Spojeni(),
+                    QStringLiteral("SELECT Nazev, Postup FROM Recepty WHERE rowid>%1 ORDER BY rowid").arg(lastRow));
+    ASSERT_TRUE(stored.next() && stored.next());
+    EXPECT_EQ(stored.text(0).toStdString(), "Gulyás segedínský");
+    EXPECT_EQ(stored.text(1).toStdString(), "Dusit podávat.");
+
+    QString why;
+    ASSERT_TRUE(SearchIndex::Build(*Spojeni(), nullptr, &why)) << why.toStdString();
+    const QString condition = QStringLiteral("Nazev LIKE '%segedínský%'");
+    const auto count = [](const QString& where) {
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE ") + where);
+        return q.next() ? q.integer(0) : -1;
+    };
+    EXPECT_EQ(count(condition), 4);
+    EXPECT_EQ(count(SearchIndex::Narrowed(*Spojeni(), condition)), 4);
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,72 @@ TEST(MealMaster, CharsetsEncodeAndDecode)
     EXPECT_EQ(s(ZnakovaSadaMM(QStringLiteral("koi8-r"))), "");
 }
 
+// Files that name no set: the same text in each set a Czech or a Western file comes in is
+// recognised and read whole, with the set named, with none, and by the command-line tool.
+TEST(MealMaster, CzechCodePagesAreGuessedAndRead)
+{
+    const QString czech = QStringLiteral("Hovězí guláš, přidáme žluťoučký kůň a ďábelské ódy");
+    const QString western = QStringLiteral("Crème brûlée à l'orange, Süße");
+    const struct {
+        const char* set;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"CP852", czech,
+         "Hov\xD8z\xA1 gul\xA0\xE7, p\xFDid\xA0me \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 a \xD4\xA0"
+         "belsk\x82 \xA2"
+         "dy"},
+        {"WINDOWS-1250", czech,
+         "Hov\xECz\xED gul\xE1\x9A, p\xF8id\xE1me \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 a \xEF\xE1"
+         "belsk\xE9 \xF3"
+         "dy"},
+        {"ISO-8859-2", czech,
+         "Hov\xECz\xED gul\xE1\xB9, p\xF8id\xE1me \xBElu\xBBou\xE8k\xFD k\xF9\xF2 a \xEF\xE1"
+         "belsk\xE9 \xF3"
+         "dy"},
+        {"UTF-8", czech, czech.toUtf8()},
+        // Plain ASCII is valid UTF-8, and reads the same in every set.
+        {"UTF-8", QStringLiteral("Plain bread, salt and water"), "Plain bread, salt and water"},
+        {"CP437", western,
+         "Cr\x8Ame br\x96l\x82"
+         "e \x85 l'orange, S\x81\xE1"
+         "e"},
+        {"WINDOWS-1252", western,
+         "Cr\xE8me br\xFBl\xE9"
+         "e \xE0 l'orange, S\xFC\xDF"
+         "e"},
+    };
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(s(OdhadZnakoveSadyMM(c.bytes)), c.set);
+        EXPECT_EQ(s(DekodovaniMM(c.bytes, QString())), s(c.text));
+        EXPECT_EQ(s(DekodovaniMM(c.bytes, QLatin1String(c.set))), s(c.text));
+        EXPECT_EQ(s(ZnakovaSadaMM(QString::fromLatin1(c.set).toLower())), c.set);
+        EXPECT_EQ(KodovaniMM(c.text, QLatin1String(c.set)).toHex().toStdString(), c.bytes.toHex().toStdString());
+
+        // A whole file, read by the tool with the set guessed and with the set given.
+        const QString file = temp.filePath(QStringLiteral("%1.mmf").arg(QLatin1String(c.set)));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: " + c.bytes
+                  + "\r\n Categories: Soups\r\n\r\n      1 kg beef\r\n\r\nBoil.\r\n\r\nMMMMM\r\n");
+        out.close();
+        for (const QStringList& charset : {QStringList(), QStringList{QStringLiteral("--charset"), QLatin1String(c.set)}}) {
+            QProcess tool;
+            tool.start(QStringLiteral(MORVELINA_TOOLS_DIR "/recipefile"), QStringList{file} + charset);
+            ASSERT_TRUE(tool.waitForFinished(20000));
+            EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+            const QJsonArray list = QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
+            ASSERT_EQ(list.size(), 1);
+            EXPECT_EQ(s(list[0].toObject()[QStringLiteral("title")].toString()), s(c.text)) << s(charset.join(' '));
+        }
+    }
+    // The sets offered: UTF-8 first, the Czech ones next.
+    EXPECT_EQ(ZnakoveSadyMM().mid(0, 4), QStringList({"UTF-8", "CP852", "WINDOWS-1250", "ISO-8859-2"}));
+}
+
 TEST(MealMaster, AmountsAndUnitsBecomeTheProgramsOwn)
 {
     const std::pair<const char*, const char*> amounts[] = {{"1 1/2", "1,5"}, {"1/2", "0,5"},         {"1/3", "0,33"},
@@ -217,6 +284,21 @@ TEST(MealMaster, UnitCodesWithoutTheirFixedWidth)
     ASSERT_EQ(r.recipes.size(), 1);
     EXPECT_EQ(s(r.recipes[0].suroviny), "1 l stock\r\n6 cloves garlic\r\n1,5 hrnek flour");
     EXPECT_EQ(s(r.recipes[0].postup), "Simmer everything for twenty minutes.");
+}
+
+TEST(MealMaster, AnIngredientWithoutAmountAfterABlankLineStaysAnIngredient)
+{
+    // As the same program writes an ingredient of text alone after a blank line: the text right
+    // after the amount and unit columns; an indented paragraph further on is still directions.
+    const Read r = readAll(QStringLiteral("MMMMM----- Meal-Master (tm) export from Gourmet Recipe Manager\r\n\r\n"
+                                          "     Title: Guláš\r\nCategories: Maso\r\n     Yield: 4 servings\r\n\r\n"
+                                          "      1 kg hovězí kližka\r\n      3   cibule\r\n\r\n"
+                                          "          sůl, pepř, majoránka\r\n\r\n"
+                                          "  Maso nakrájíme a dusíme s cibulí.\r\n\r\n"
+                                          "          Podáváme s chlebem.\r\n\r\nMMMMM\r\n"));
+    ASSERT_EQ(r.recipes.size(), 1);
+    EXPECT_EQ(s(r.recipes[0].suroviny), "1 kg hovězí kližka\r\n3 cibule\r\nsůl, pepř, majoránka");
+    EXPECT_EQ(s(r.recipes[0].postup), "Maso nakrájíme a dusíme s cibulí.\r\nPodáváme s chlebem.");
 }
 
 TEST(MealMaster, MisalignedColumnsAreStillRead)

@@ -120,6 +120,25 @@ TEST_F(RecipeFileImportTest, EveryFormatIsATypeOfStepZero)
         SaveScreenshot(f, "import-types.png");
 }
 
+// A file that is not UTF-8 shows with the set its bytes look like chosen, the Czech ones
+// among them, and reads in it.
+TEST_F(RecipeFileImportTest, TheChosenFileGetsTheSetItLooksLike)
+{
+    const QString text = mm("Hovězí guláš", "Polévky", "      1 kg maso\r\n\r\nDusit a přidat žluťoučký kmín.");
+    open("MMF");
+    auto* sada = c<QComboBox>("FCSada");
+    for (const char* set : {"CP852", "ISO-8859-2", "UTF-8", "WINDOWS-1250"}) {
+        pick(sada, "CP437");
+        chooseFile(writeFile(QStringLiteral("%1.mmf").arg(QLatin1String(set)), KodovaniMM(text, QLatin1String(set))));
+        EXPECT_EQ(s(sada->currentText()), set);
+    }
+    next();
+    ASSERT_EQ(step(), 5);
+    EXPECT_EQ(s(NastaveniImportu()[SlotImportu::ZnakovaSada]), "WINDOWS-1250");
+    ASSERT_EQ(conversionRows().size(), 1);
+    EXPECT_EQ(s(conversionRows()[0].section('=', 0, 0)), "polévky");
+}
+
 TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplicates)
 {
     Konfigurace(10) = "True";
@@ -129,8 +148,8 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
     // The file names no character set: the user chooses it.
     auto* sada = c<QComboBox>("FCSada");
     ASSERT_TRUE(sada->isVisible());
-    pick(sada, "CP850");
     chooseFile(file);
+    pick(sada, "CP850");
     if (ScreenshotFolderReady())
         SaveScreenshot(f, "import-mealmaster-charset.png");
     next();
