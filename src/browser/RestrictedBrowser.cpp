@@ -51,6 +51,15 @@ const QWebEnginePage::WebAction kPrikazyNabidky[] = {
 };
 static_assert(std::size(kPrikazyNabidky) == static_cast<size_t>(PrikazNabidky::Pocet));
 
+// Navigations the user or the program starts: a click on a link, an address the window loads,
+// the way back and forward through pages already shown, a reload. A refresh, a redirect and a
+// form the page sends go by themselves.
+bool OdUzivatele(QWebEnginePage::NavigationType typ)
+{
+    return typ == QWebEnginePage::NavigationTypeLinkClicked || typ == QWebEnginePage::NavigationTypeTyped
+           || typ == QWebEnginePage::NavigationTypeBackForward || typ == QWebEnginePage::NavigationTypeReload;
+}
+
 // The page a link meant for a new window gets: it only passes its first address on to the
 // browser's own page and goes away.
 class PresmerovaniOkna : public QWebEnginePage {
@@ -61,11 +70,11 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType typ, bool isMainFrame) override
     {
         if (!isMainFrame)
             return false;
-        if (m_cil && m_povolena && m_povolena(url))
+        if (m_cil && m_povolena && m_povolena(url) && Prohlizec::JePovolenaNavigace(m_cil->url(), url, OdUzivatele(typ)))
             m_cil->load(url);
         m_cil = nullptr;
         deleteLater();
@@ -128,6 +137,10 @@ bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType t
         return true;
     if (!m_povolena || !m_povolena(url))
         return false;
+    if (!Prohlizec::JePovolenaNavigace(this->url(), url, OdUzivatele(type))) {
+        ++m_odmitnuto;
+        return false;
+    }
     if (novaStranka)
         novaStranka(url, type);
     return true;
@@ -173,9 +186,9 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     connect(m_profil, &QWebEngineProfile::downloadRequested, this, &OmezenyProhlizec::odmitnout);
 
-    auto* stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
-    stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
-    setPage(stranka);
+    m_stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
+    m_stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
+    setPage(m_stranka);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_nacita = false;
@@ -203,7 +216,7 @@ OmezenyProhlizec::~OmezenyProhlizec()
 
 int OmezenyProhlizec::odmitnutePozadavky() const
 {
-    return m_hlidac->odmitnuto();
+    return m_hlidac->odmitnuto() + m_stranka->odmitnuto();
 }
 
 void OmezenyProhlizec::prepnoutSkripty(bool zapnout)

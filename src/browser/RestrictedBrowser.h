@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 class HlidacPozadavku;
+class StrankaZachyceni;
 class QWebEngineDownloadRequest;
 
 // The capture window's browser: a web view restricted to what capturing recipes needs.
@@ -44,6 +45,7 @@ private:
     Prohlizec::Nastaveni m_nastaveni;
     QWebEngineProfile* m_profil = nullptr;
     HlidacPozadavku* m_hlidac = nullptr;
+    StrankaZachyceni* m_stranka = nullptr;
     QAction* m_skripty = nullptr;
     QUrl m_strankaSkriptu; // the page the user turned the scripts on for
     bool m_vypinaNavigace = false;
@@ -52,14 +54,17 @@ private:
 };
 
 // The page of the capture browser: every navigation of the main frame goes through the allowed
-// addresses; no permission a page asks for is granted, and its scripts (when the user lets them
-// run) get no dialogs, file choosers or full screen.
+// addresses, and one the page starts by itself reaches no local file outside its folder; no
+// permission a page asks for is granted, and its scripts (when the user lets them run) get no
+// dialogs, file choosers or full screen.
 class StrankaZachyceni : public QWebEnginePage {
     Q_OBJECT
 public:
     StrankaZachyceni(QWebEngineProfile* profil, std::function<bool(const QUrl&)> povolena, QObject* parent);
     // Told of every navigation of the main frame that goes ahead.
     std::function<void(const QUrl&, NavigationType)> novaStranka;
+    // Navigations the page started by itself and was refused (see JePovolenaNavigace).
+    int odmitnuto() const { return m_odmitnuto; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -71,4 +76,5 @@ protected:
 
 private:
     std::function<bool(const QUrl&)> m_povolena;
+    int m_odmitnuto = 0;
 };
