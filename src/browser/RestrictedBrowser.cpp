@@ -51,20 +51,14 @@ const QWebEnginePage::WebAction kPrikazyNabidky[] = {
 };
 static_assert(std::size(kPrikazyNabidky) == static_cast<size_t>(PrikazNabidky::Pocet));
 
-// Navigations the user or the program starts: a click on a link, an address the window loads,
-// the way back and forward through pages already shown, a reload. A refresh, a redirect and a
-// form the page sends go by themselves.
-bool OdUzivatele(QWebEnginePage::NavigationType typ)
-{
-    return typ == QWebEnginePage::NavigationTypeLinkClicked || typ == QWebEnginePage::NavigationTypeTyped
-           || typ == QWebEnginePage::NavigationTypeBackForward || typ == QWebEnginePage::NavigationTypeReload;
-}
+// How long after the user's last click or key in the page a link it follows counts as the user's.
+constexpr qint64 kVstupMs = 5000;
 
 // The page a link meant for a new window gets: it only passes its first address on to the
 // browser's own page and goes away.
 class PresmerovaniOkna : public QWebEnginePage {
 public:
-    PresmerovaniOkna(QWebEngineProfile* profil, QWebEnginePage* cil, std::function<bool(const QUrl&)> povolena)
+    PresmerovaniOkna(QWebEngineProfile* profil, StrankaZachyceni* cil, std::function<bool(const QUrl&)> povolena)
         : QWebEnginePage(profil, cil), m_cil(cil), m_povolena(std::move(povolena))
     {
     }
@@ -74,7 +68,8 @@ protected:
     {
         if (!isMainFrame)
             return false;
-        if (m_cil && m_povolena && m_povolena(url) && Prohlizec::JePovolenaNavigace(m_cil->url(), url, OdUzivatele(typ)))
+        if (m_cil && m_povolena && m_povolena(url)
+            && Prohlizec::JePovolenaNavigace(m_cil->url(), url, m_cil->odUzivatele(typ)))
             m_cil->load(url);
         m_cil = nullptr;
         deleteLater();
@@ -82,7 +77,7 @@ protected:
     }
 
 private:
-    QPointer<QWebEnginePage> m_cil;
+    QPointer<StrankaZachyceni> m_cil;
     std::function<bool(const QUrl&)> m_povolena;
 };
 }
@@ -137,13 +132,21 @@ bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType t
         return true;
     if (!m_povolena || !m_povolena(url))
         return false;
-    if (!Prohlizec::JePovolenaNavigace(this->url(), url, OdUzivatele(type))) {
+    if (!Prohlizec::JePovolenaNavigace(this->url(), url, odUzivatele(type))) {
         ++m_odmitnuto;
         return false;
     }
     if (novaStranka)
         novaStranka(url, type);
     return true;
+}
+
+bool StrankaZachyceni::odUzivatele(NavigationType typ) const
+{
+    // WebEngine reports a link a script follows as clicked too.
+    if (typ == NavigationTypeLinkClicked)
+        return nedavnyVstup && nedavnyVstup();
+    return typ == NavigationTypeTyped || typ == NavigationTypeBackForward || typ == NavigationTypeReload;
 }
 
 QWebEnginePage* StrankaZachyceni::createWindow(WebWindowType)
@@ -188,7 +191,12 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
 
     m_stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
     m_stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
+    m_stranka->nedavnyVstup = [this] { return m_vstup.isValid() && m_vstup.elapsed() < kVstupMs; };
     setPage(m_stranka);
+    // The page is drawn and takes input in a child of the view, made when the first page comes.
+    installEventFilter(this);
+    for (QWidget* dite : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        dite->installEventFilter(this);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_nacita = false;
@@ -212,6 +220,28 @@ OmezenyProhlizec::~OmezenyProhlizec()
 {
     // The page must go before the profile it was made with.
     delete page();
+}
+
+bool OmezenyProhlizec::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+        if (o == this) {
+            QObject* dite = static_cast<QChildEvent*>(e)->child();
+            if (dite->isWidgetType())
+                dite->installEventFilter(this);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+        if (o != this)
+            m_vstup.start();
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(o, e);
 }
 
 int OmezenyProhlizec::odmitnutePozadavky() const

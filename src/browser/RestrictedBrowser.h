@@ -1,6 +1,7 @@
 #pragma once
 #include "browser/BrowserInterface.h"
 
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -31,6 +32,8 @@ public:
     int odmitnutePozadavky() const override;
 
 protected:
+    // Notes the user's clicks and keys in the page (see StrankaZachyceni::odUzivatele).
+    bool eventFilter(QObject* o, QEvent* e) override;
     // The page's own menu with what capturing needs, in the program's language: nothing in it
     // saves a file or opens another window.
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -48,6 +51,7 @@ private:
     StrankaZachyceni* m_stranka = nullptr;
     QAction* m_skripty = nullptr;
     QUrl m_strankaSkriptu; // the page the user turned the scripts on for
+    QElapsedTimer m_vstup; // since the user's last click or key in the page
     bool m_vypinaNavigace = false;
     bool m_nacita = false;
     int m_odmitnuto = 0;
@@ -65,6 +69,13 @@ public:
     std::function<void(const QUrl&, NavigationType)> novaStranka;
     // Navigations the page started by itself and was refused (see JePovolenaNavigace).
     int odmitnuto() const { return m_odmitnuto; }
+    // Whether the user pressed a mouse button or a key in the page a moment ago.
+    std::function<bool()> nedavnyVstup;
+    // Whether a navigation of this type is the user's or the program's: an address the window
+    // loads, the way back and forward through pages already shown, a reload, and a link the
+    // page follows right after the user's click or key. A refresh, a redirect, a form sent and a
+    // link a script follows by itself are the page's own.
+    bool odUzivatele(NavigationType typ) const;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

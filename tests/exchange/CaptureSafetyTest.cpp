@@ -219,6 +219,14 @@ TEST_F(CaptureWindowFixture, ALocalPageRefreshesToNoLocalFileOutsideItsFolder)
     WriteAll(folder + QStringLiteral("/odkazem.html"),
              refreshing(QStringLiteral("Odkazem"), QStringLiteral("odkaz/venku.html")));
     WriteAll(folder + QStringLiteral("/dovnitr.html"), refreshing(QStringLiteral("Dovnitř"), QStringLiteral("dalsi.html")));
+    // Once its scripts run, a page that sends itself out a while after it has loaded; the user's
+    // click on its link goes out.
+    const QString venku = QUrl::fromLocalFile(path(QStringLiteral("venku.html"))).toString();
+    WriteAll(folder + QStringLiteral("/skript.html"),
+             page(QStringLiteral("Skriptem"),
+                  QStringLiteral("<a id=\"ven\" href=\"%1\" style=\"font-size:40px\">Ven</a><script>window.onload="
+                                 "function(){setTimeout(function(){location.href='%1';},200);};</script>")
+                      .arg(venku)));
 
     ASSERT_TRUE(open(QStringLiteral("HTML|") + folder + QStringLiteral("/ven.html"), [&](FWeb* w) {
         Prohlizec::Rozhrani* browser = w->prohlizec()->rozhrani();
@@ -235,6 +243,18 @@ TEST_F(CaptureWindowFixture, ALocalPageRefreshesToNoLocalFileOutsideItsFolder)
 
         go(w, folder + QStringLiteral("/dovnitr.html"));
         EXPECT_TRUE(waitForPage(w, QStringLiteral("Další"))) << w->prohlizec()->title().toStdString();
+
+        go(w, folder + QStringLiteral("/skript.html"));
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Skriptem")));
+        const int refused = browser->odmitnutePozadavky();
+        QTest::mouseClick(scripts(w), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([browser, refused] { return browser->odmitnutePozadavky() > refused; }));
+        QTest::qWait(500);
+        EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Skriptem"));
+        const QRect link = elementRect(w, QStringLiteral("ven"));
+        ASSERT_TRUE(link.isValid());
+        QTest::mouseClick(w->prohlizec()->view()->focusProxy(), Qt::LeftButton, Qt::NoModifier, link.center());
+        EXPECT_TRUE(waitForPage(w, QStringLiteral("TAJNE")));
     }));
 }
 
