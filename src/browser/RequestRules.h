@@ -9,8 +9,9 @@
 //   second-level label such as "co" or "com" skipped: for www.recepty.cz it is "recepty", so
 //   img.recepty.cz, recepty-cdn.net, cdn.recepty.example and receptyimg.net qualify, while
 //   reklama.cz does not. A page addressed by IP address has no name: only its own host.
-// - A local page loads its pictures, styles, fonts and scripts from its own folder and below,
-//   and nothing else: no file a script or a frame asks for, which the script could read.
+// - A local page loads its pictures, styles, fonts and scripts from its own folder and below
+//   (links resolved), and nothing else: no file a script or a frame asks for, which the script
+//   could read. Nor does it go on by itself to a local file elsewhere.
 // - data: and blob: addresses come from the page itself.
 #include <QDir>
 #include <QFileInfo>
@@ -95,11 +96,15 @@ enum class DruhPozadavku {
 };
 
 // True when the local file `cil` lies in the folder of the local page `stranka` or below it,
-// where a saved page keeps its pictures.
+// where a saved page keeps its pictures. Both are taken with their links resolved: a link in the
+// page's folder to a folder elsewhere ("sub" to "/") leads out of it. A file that does not exist
+// lies nowhere.
 inline bool JeVeSlozceStranky(const QUrl& stranka, const QUrl& cil)
 {
-    const QString soubor = QDir::cleanPath(cil.toLocalFile());
-    QString slozka = QFileInfo(QDir::cleanPath(stranka.toLocalFile())).path();
+    const QString soubor = QFileInfo(cil.toLocalFile()).canonicalFilePath();
+    QString slozka = QDir(QFileInfo(QDir::cleanPath(stranka.toLocalFile())).absolutePath()).canonicalPath();
+    if (soubor.isEmpty() || slozka.isEmpty())
+        return false;
     if (!slozka.endsWith(QLatin1Char('/')))
         slozka += QLatin1Char('/');
     return soubor.startsWith(slozka);
@@ -120,6 +125,17 @@ inline bool JePovolenyPozadavek(const QUrl& stranka, const QUrl& cil, DruhPozada
     if (StejnyHost(stranka.host(), cil.host()))
         return true;
     return druh == DruhPozadavku::Obrazek && JeHostObrazkuWebu(stranka.host(), cil.host());
+}
+
+// Whether the page at `stranka` may go on to `cil` in its place. What the user's click or the
+// program starts goes where the program allows; what the page starts by itself (a refresh, a
+// redirect, a form, a script) reaches a local file only in the page's folder, as what the page
+// loads does: else a page could show any file under its own address.
+inline bool JePovolenaNavigace(const QUrl& stranka, const QUrl& cil, bool odUzivatele)
+{
+    if (odUzivatele || !cil.isLocalFile())
+        return true;
+    return stranka.isLocalFile() && JeVeSlozceStranky(stranka, cil);
 }
 
 }

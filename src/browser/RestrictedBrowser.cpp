@@ -51,21 +51,25 @@ const QWebEnginePage::WebAction kPrikazyNabidky[] = {
 };
 static_assert(std::size(kPrikazyNabidky) == static_cast<size_t>(PrikazNabidky::Pocet));
 
+// How long after the user's last click or key in the page a link it follows counts as the user's.
+constexpr qint64 kVstupMs = 5000;
+
 // The page a link meant for a new window gets: it only passes its first address on to the
 // browser's own page and goes away.
 class PresmerovaniOkna : public QWebEnginePage {
 public:
-    PresmerovaniOkna(QWebEngineProfile* profil, QWebEnginePage* cil, std::function<bool(const QUrl&)> povolena)
+    PresmerovaniOkna(QWebEngineProfile* profil, StrankaZachyceni* cil, std::function<bool(const QUrl&)> povolena)
         : QWebEnginePage(profil, cil), m_cil(cil), m_povolena(std::move(povolena))
     {
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType typ, bool isMainFrame) override
     {
         if (!isMainFrame)
             return false;
-        if (m_cil && m_povolena && m_povolena(url))
+        if (m_cil && m_povolena && m_povolena(url)
+            && Prohlizec::JePovolenaNavigace(m_cil->url(), url, m_cil->odUzivatele(typ)))
             m_cil->load(url);
         m_cil = nullptr;
         deleteLater();
@@ -73,7 +77,7 @@ protected:
     }
 
 private:
-    QPointer<QWebEnginePage> m_cil;
+    QPointer<StrankaZachyceni> m_cil;
     std::function<bool(const QUrl&)> m_povolena;
 };
 }
@@ -128,9 +132,21 @@ bool StrankaZachyceni::acceptNavigationRequest(const QUrl& url, NavigationType t
         return true;
     if (!m_povolena || !m_povolena(url))
         return false;
+    if (!Prohlizec::JePovolenaNavigace(this->url(), url, odUzivatele(type))) {
+        ++m_odmitnuto;
+        return false;
+    }
     if (novaStranka)
         novaStranka(url, type);
     return true;
+}
+
+bool StrankaZachyceni::odUzivatele(NavigationType typ) const
+{
+    // WebEngine reports a link a script follows as clicked too.
+    if (typ == NavigationTypeLinkClicked)
+        return nedavnyVstup && nedavnyVstup();
+    return typ == NavigationTypeTyped || typ == NavigationTypeBackForward || typ == NavigationTypeReload;
 }
 
 QWebEnginePage* StrankaZachyceni::createWindow(WebWindowType)
@@ -173,9 +189,14 @@ OmezenyProhlizec::OmezenyProhlizec(QWidget* parent, const Prohlizec::Nastaveni& 
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     connect(m_profil, &QWebEngineProfile::downloadRequested, this, &OmezenyProhlizec::odmitnout);
 
-    auto* stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
-    stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
-    setPage(stranka);
+    m_stranka = new StrankaZachyceni(m_profil, m_nastaveni.povolenaAdresa, this);
+    m_stranka->novaStranka = [this](const QUrl& url, QWebEnginePage::NavigationType typ) { novaStranka(url, typ); };
+    m_stranka->nedavnyVstup = [this] { return m_vstup.isValid() && m_vstup.elapsed() < kVstupMs; };
+    setPage(m_stranka);
+    // The page is drawn and takes input in a child of the view, made when the first page comes.
+    installEventFilter(this);
+    for (QWidget* dite : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        dite->installEventFilter(this);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_nacita = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_nacita = false;
@@ -201,9 +222,31 @@ OmezenyProhlizec::~OmezenyProhlizec()
     delete page();
 }
 
+bool OmezenyProhlizec::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+        if (o == this) {
+            QObject* dite = static_cast<QChildEvent*>(e)->child();
+            if (dite->isWidgetType())
+                dite->installEventFilter(this);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+        if (o != this)
+            m_vstup.start();
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(o, e);
+}
+
 int OmezenyProhlizec::odmitnutePozadavky() const
 {
-    return m_hlidac->odmitnuto();
+    return m_hlidac->odmitnuto() + m_stranka->odmitnuto();
 }
 
 void OmezenyProhlizec::prepnoutSkripty(bool zapnout)

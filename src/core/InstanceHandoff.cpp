@@ -2,12 +2,20 @@
 #include "core/Startup.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PredaniSouboru {
 
@@ -16,19 +24,68 @@ namespace {
 constexpr char kKonec[] = "\n";
 constexpr char kPrijato[] = "ok\n";
 constexpr qsizetype kNejvyse = 64 * 1024;
+
+// The files a message names: absolute paths in valid UTF-8 of files that exist, the first
+// kNejviceSouboru of them. Anything else is dropped.
+QStringList SouboryZeZpravy(const QByteArray& message)
+{
+    QStringList files;
+    for (const QByteArray& line : message.split('\n')) {
+        if (files.size() == kNejviceSouboru)
+            break;
+        if (line.isEmpty() || line.contains('\0'))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString path = utf8.decode(line);
+        if (utf8.hasError() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isFile())
+            continue;
+        files << path;
+    }
+    return files;
+}
+}
+
+bool JeSoukromaSlozka(const QString& dir)
+{
+    if (dir.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // lstat: a link, even to a private folder, may be changed under us by whoever made it.
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+QString SlozkaBehu()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (JeSoukromaSlozka(runtime))
+        return runtime;
+    // Qt found no runtime folder or refused it (another user made the folder it would take):
+    // a folder of the user's own in the temporary folder, made private here. Found made by
+    // someone else, or open to others, it is no place for the socket.
+    const QString own = QDir::tempPath() + QStringLiteral("/morvelina-") + QString::number(::geteuid());
+    return JeSoukromaSlozka(own) ? own : QString();
 }
 
 QString CestaSoketu(const QString& executablePath)
 {
-    QString path = CestaZamkuInstance(executablePath);
-    path.chop(QStringLiteral(".lock").size());
-    return path + QStringLiteral(".socket");
+    const QString dir = SlozkaBehu();
+    if (dir.isEmpty())
+        return QString();
+    return dir + QLatin1Char('/') + QFileInfo(CestaZamkuInstance(executablePath)).completeBaseName()
+           + QStringLiteral(".socket");
 }
 
 bool Predat(const QString& socketPath, const QStringList& files, int timeoutMs)
 {
+    if (socketPath.isEmpty())
+        return false;
     QByteArray message;
-    for (const QString& f : files)
+    for (const QString& f : files.mid(0, kNejviceSouboru))
         message += QFileInfo(f).absoluteFilePath().toUtf8() + '\n';
     message += kKonec;
     const QDeadlineTimer deadline(timeoutMs);
@@ -67,13 +124,12 @@ Prijemce::Prijemce(std::function<void(const QString& file)> received, QObject* p
                 }
                 if (!buffer->endsWith("\n\n") && *buffer != "\n")
                     return;
-                QStringList files;
-                for (const QByteArray& line : buffer->split('\n'))
-                    if (!line.isEmpty())
-                        files << QString::fromUtf8(line);
+                const QStringList files = SouboryZeZpravy(*buffer);
                 buffer->clear();
+                // One message a connection: the next hand-over connects anew.
+                socket->disconnect(this);
                 socket->write(kPrijato);
-                socket->flush();
+                socket->disconnectFromServer();
                 // Later, from the event loop: the wizard the files open is modal, and its loop
                 // would delete this socket under the running handler once the sender hangs up.
                 QTimer::singleShot(0, this, [this, files] {
@@ -87,6 +143,8 @@ Prijemce::Prijemce(std::function<void(const QString& file)> received, QObject* p
 
 bool Prijemce::naslouchat(const QString& socketPath)
 {
+    if (socketPath.isEmpty())
+        return false;
     if (m_server->listen(socketPath))
         return true;
     QLocalServer::removeServer(socketPath);

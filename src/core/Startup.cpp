@@ -7,6 +7,7 @@
 #include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
+#include "core/InstanceHandoff.h"
 #include "core/Language.h"
 #include "core/NameOrderIndex.h"
 #include "core/PageWarmUp.h"
@@ -75,12 +76,13 @@ void RegistraceUklidu(const QString& name, std::function<void()> cleanup)
 
 QString CestaZamkuInstance(const QString& executablePath)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    // Without a runtime folder the shared temporary folder serves; the user's id keeps two users'
-    // locks apart there.
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/morvelina-") + QString::number(::getuid());
-    QDir().mkpath(dir);
+    QString dir = PredaniSouboru::SlozkaBehu();
+    // Without a private runtime folder the lock goes to the user's cache folder, where nobody
+    // else can hold it; the files of a second start are then not handed over.
+    if (dir.isEmpty()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/morvelina");
+        QDir().mkpath(dir);
+    }
     const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
                                                      QCryptographicHash::Sha1)
                                 .toHex()

@@ -16,7 +16,7 @@ int& OkrajDole();
 enum class StartResult { AnotherInstance, DatabaseFailed, LanguageMissing, Started };
 
 // The lock that keeps a second copy from running; keyed by the executable's path, in the user's
-// runtime folder.
+// private runtime folder (PredaniSouboru::SlozkaBehu), without one in the user's cache folder.
 QString CestaZamkuInstance(const QString& executablePath);
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath);
 

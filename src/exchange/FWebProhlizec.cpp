@@ -14,9 +14,11 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -32,6 +34,17 @@ QString& slozkaModulu()
 {
     static QString slozka;
     return slozka;
+}
+
+std::function<bool()>& kontrolaSpravce()
+{
+    static std::function<bool()> kontrola;
+    return kontrola;
+}
+
+bool jeSpravce()
+{
+    return kontrolaSpravce() ? kontrolaSpravce()() : ::geteuid() == 0;
 }
 
 QOpenGLContext*& sdilenyKontext()
@@ -105,6 +118,19 @@ Prohlizec::Tovarna tovarna(QString* chyba)
 }
 }
 
+bool SandboxVypnutyUzivatelem()
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    QStringList prepinace = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+                                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList argumenty = QCoreApplication::arguments();
+    const qsizetype odkud = argumenty.indexOf(QStringLiteral("--webEngineArgs"));
+    if (odkud >= 0)
+        prepinace += argumenty.mid(odkud + 1);
+    return prepinace.contains(QStringLiteral("--no-sandbox"));
+}
+
 FWebProhlizec::FWebProhlizec(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -130,12 +156,24 @@ void FWebProhlizec::nastavitSlozkuModulu(const QString& slozka)
     slozkaModulu() = slozka;
 }
 
+void FWebProhlizec::nastavitKontroluSpravce(std::function<bool()> jeSpravce)
+{
+    kontrolaSpravce() = std::move(jeSpravce);
+}
+
 bool FWebProhlizec::pripravit()
 {
     if (m_prohlizec)
         return true;
     if (m_selhalo)
         return false;
+    // WebEngine ends the whole program run as root with its sandbox on; turning it off is the
+    // user's choice, never the program's. Files still open in the window.
+    if (jeSpravce() && !SandboxVypnutyUzivatelem()) {
+        m_selhalo = true;
+        Dialogs::message(TextLokalizace(QStringLiteral("HT052")), Msg::Exclamation);
+        return false;
+    }
     QString chyba;
     Prohlizec::Tovarna f = tovarna(&chyba);
     Prohlizec::Nastaveni nastaveni;

@@ -3,14 +3,22 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QWebEngineView;
 
+// True when the user's own environment turns WebEngine's sandbox off, as WebEngine reads it:
+// QTWEBENGINE_DISABLE_SANDBOX set, or --no-sandbox among the Chromium flags of
+// QTWEBENGINE_CHROMIUM_FLAGS or of the command line after --webEngineArgs. The program never
+// turns it off itself.
+bool SandboxVypnutyUzivatelem();
+
 // The place of the capture window's web browser. The browser itself is in a module that is
 // loaded the first time a page is to be shown (see browser/BrowserInterface.h), so a window
-// that never shows a page never starts Qt WebEngine. Without the module (told once) the place
-// stays empty.
+// that never shows a page never starts Qt WebEngine. Without the module, or run as root (told
+// once), the place stays empty.
 class FWebProhlizec : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +56,10 @@ public:
 
     // The folder the module is loaded from: the program's folder unless set (tests).
     static void nastavitSlozkuModulu(const QString& slozka);
+    // Whether the program runs as root: WebEngine ends such a process unless its sandbox is
+    // off, so the browser is then not made (told once) unless the user's environment turned the
+    // sandbox off. The tests answer for the system; an empty function asks it again.
+    static void nastavitKontroluSpravce(std::function<bool()> jeSpravce);
 
 signals:
     // A page has finished loading: its address and its document as HTML.

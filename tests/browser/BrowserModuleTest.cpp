@@ -6,6 +6,7 @@
 
 #include "browser/BrowserInterface.h"
 #include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/WindowRegistry.h"
 #include "exchange/CaptureWindowSetup.h"
 #include "exchange/FWeb.h"
@@ -53,6 +54,31 @@ bool modulNacten(const QString& folder)
     return h != nullptr;
 }
 
+// Sets an environment variable (unsets it for a null value) for the life of the object.
+class Environment {
+public:
+    Environment(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~Environment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
 class BrowserModuleTest : public ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -74,6 +100,7 @@ protected:
         FMain::destroy();
         Okna::zapomenout();
         FWebProhlizec::nastavitSlozkuModulu(QString());
+        FWebProhlizec::nastavitKontroluSpravce(nullptr);
         ProgramFolderFixture::TearDown();
     }
 
@@ -87,6 +114,70 @@ protected:
 
     FMain* m = nullptr;
 };
+}
+
+// Before any test that loads the module: this one shows that it is not loaded.
+TEST_F(BrowserModuleTest, RunAsRootTheWindowSaysWhyItShowsNoPageAndTheProgramGoesOn)
+{
+    const QString stage = QStringLiteral(MORVELINA_STAGE_DIR);
+    FWebProhlizec::nastavitSlozkuModulu(stage);
+    const bool loadedBefore = modulNacten(stage);
+    // Run as root by a user who did not turn the sandbox off: WebEngine would end the program.
+    FWebProhlizec::nastavitKontroluSpravce([] { return true; });
+    const Environment flags("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray());
+    const Environment disable("QTWEBENGINE_DISABLE_SANDBOX", QByteArray());
+    ASSERT_FALSE(SandboxVypnutyUzivatelem());
+
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + path(QStringLiteral("stranka.html")), [&](FWeb* w) {
+        EXPECT_EQ(w->prohlizec()->rozhrani(), nullptr);
+        if (!loadedBefore) {
+            EXPECT_FALSE(modulNacten(stage));
+        }
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        const Dialogs::Shown shown = Dialogs::messages().first();
+        EXPECT_EQ(shown.text, TextLokalizace(QStringLiteral("HT052")));
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("root"))) << shown.text.toStdString();
+        EXPECT_EQ(shown.style, Msg::Exclamation);
+        // Told once; going elsewhere does nothing more.
+        w->FBPrejit_Click();
+        EXPECT_EQ(Dialogs::messages().size(), 1);
+    }));
+    // The program goes on: its main window is there, and the capture window reads files.
+    EXPECT_TRUE(m->isVisible());
+    const QString text = path(QStringLiteral("recept.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Bramboračka\r\n").toUtf8());
+    }
+    ASSERT_TRUE(open(QStringLiteral("TXT|"), [&](FWeb* w) {
+        Dialogs::setNextFileName(text);
+        w->otevritSoubor();
+        EXPECT_TRUE(w->richText()->toPlainText().contains(QStringLiteral("Bramboračka")));
+    }));
+    EXPECT_EQ(Dialogs::messages().size(), 1);
+}
+
+TEST(BrowserSandbox, OnlyTheUsersOwnEnvironmentTurnsItOff)
+{
+    const struct {
+        const char* flags;
+        const char* disable;
+        bool off;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {"", nullptr, false},
+        {"--no-sandbox", nullptr, true},
+        {"--disable-gpu  --no-sandbox --single-process", nullptr, true},
+        {"--no-sandboxing", nullptr, false},
+        {"--disable-gpu", nullptr, false},
+        {nullptr, "1", true},
+    };
+    for (const auto& c : cases) {
+        const Environment flags("QTWEBENGINE_CHROMIUM_FLAGS", c.flags ? QByteArray(c.flags) : QByteArray());
+        const Environment disable("QTWEBENGINE_DISABLE_SANDBOX", c.disable ? QByteArray(c.disable) : QByteArray());
+        EXPECT_EQ(SandboxVypnutyUzivatelem(), c.off) << (c.flags ? c.flags : "-") << " " << (c.disable ? c.disable : "-");
+    }
 }
 
 TEST_F(BrowserModuleTest, TheWindowLoadsTheModuleWhenItFirstShowsAPage)

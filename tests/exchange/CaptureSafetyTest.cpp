@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,14 +158,19 @@ TEST_F(CaptureWindowFixture, ALocalPageShowsItsPicturesAndStylesButItsScriptsRea
     WriteAll(folder + QStringLiteral("/stranka_soubory/tajne.txt"), "TAJNE");
     WriteAll(path(QStringLiteral("venku.txt")), "TAJNE");
     WriteAll(path(QStringLiteral("venku.png")), png(Qt::darkRed));
+    WriteAll(path(QStringLiteral("venku.js")), "var tajne = 'TAJNE';");
+    // A link in the page's folder to the folder above it.
+    ASSERT_TRUE(QFile::link(m_dir.path(), folder + QStringLiteral("/odkaz")));
     const QString outside = QUrl::fromLocalFile(path(QStringLiteral("venku.txt"))).toString();
-    // Its own picture and style; a picture outside its folder; and, once scripts run, every way
-    // a script reads a file: beside the page, below it, elsewhere, and through a frame.
+    // Its own picture and style; a picture outside its folder, directly and through the link; a
+    // script through the link; and, once scripts run, every way a script reads a file: beside
+    // the page, below it, elsewhere, and through a frame.
     const QString file = folder + QStringLiteral("/stranka.html");
     WriteAll(file,
              QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Místní</title>"
                             "<link rel=\"stylesheet\" href=\"stranka_soubory/styl.css\"></head><body>"
                             "<img id=\"o\" src=\"stranka_soubory/obrazek.png\"><img id=\"v\" src=\"../venku.png\">"
+                            "<img id=\"l\" src=\"odkaz/venku.png\"><script src=\"odkaz/venku.js\"></script>"
                             "<iframe id=\"r\" src=\"tajne.txt\"></iframe><script>"
                             "function ask(u){var x=new XMLHttpRequest();try{x.open('GET',u,false);x.send();"
                             "return x.responseText.indexOf('TAJNE')>=0;}catch(e){return false;}}"
@@ -175,6 +181,8 @@ TEST_F(CaptureWindowFixture, ALocalPageShowsItsPicturesAndStylesButItsScriptsRea
                             "if(ask('%1'))read.push('jinde');"
                             "document.title='obrazek:'+(document.getElementById('o').naturalWidth>0?'ano':'ne')"
                             "+' venku:'+(document.getElementById('v').naturalWidth>0?'ano':'ne')"
+                            "+' odkazem:'+(document.getElementById('l').naturalWidth>0?'ano':'ne')"
+                            "+' skript:'+(typeof tajne!=='undefined'?'ano':'ne')"
                             "+' styl:'+getComputedStyle(document.body).backgroundColor+' cteni:'+(read.join(',')||'ne');};"
                             "</script></body></html>")
                  .arg(outside)
@@ -188,8 +196,65 @@ TEST_F(CaptureWindowFixture, ALocalPageShowsItsPicturesAndStylesButItsScriptsRea
             return !shown.isNull() && shown.pixelColor(shown.width() / 2, shown.height() - 5) == QColor(30, 150, 70);
         }));
         QTest::mouseClick(scripts(w), Qt::LeftButton);
-        EXPECT_TRUE(waitForPage(w, QStringLiteral("obrazek:ano venku:ne styl:rgb(30, 150, 70) cteni:ne")))
+        EXPECT_TRUE(
+            waitForPage(w, QStringLiteral("obrazek:ano venku:ne odkazem:ne skript:ne styl:rgb(30, 150, 70) cteni:ne")))
             << w->prohlizec()->title().toStdString();
+    }));
+}
+
+TEST_F(CaptureWindowFixture, ALocalPageRefreshesToNoLocalFileOutsideItsFolder)
+{
+    const QString folder = path(QStringLiteral("stranky"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteAll(path(QStringLiteral("venku.html")), page(QStringLiteral("TAJNE"), QStringLiteral("<p>TAJNE</p>")));
+    ASSERT_TRUE(QFile::link(m_dir.path(), folder + QStringLiteral("/odkaz")));
+    WriteAll(folder + QStringLiteral("/dalsi.html"), page(QStringLiteral("Další"), QStringLiteral("<p>Guláš</p>")));
+    const auto refreshing = [](const QString& title, const QString& to) {
+        return page(title, QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=%1\"><p>Guláš</p>").arg(to));
+    };
+    // Out of the folder by its address and through a link in it; and, to show that the refresh
+    // works at all, to a page beside it. The page's scripts stay off: a refresh needs none.
+    WriteAll(folder + QStringLiteral("/ven.html"),
+             refreshing(QStringLiteral("Ven"), QUrl::fromLocalFile(path(QStringLiteral("venku.html"))).toString()));
+    WriteAll(folder + QStringLiteral("/odkazem.html"),
+             refreshing(QStringLiteral("Odkazem"), QStringLiteral("odkaz/venku.html")));
+    WriteAll(folder + QStringLiteral("/dovnitr.html"), refreshing(QStringLiteral("Dovnitř"), QStringLiteral("dalsi.html")));
+    // Once its scripts run, a page that sends itself out a while after it has loaded; the user's
+    // click on its link goes out.
+    const QString venku = QUrl::fromLocalFile(path(QStringLiteral("venku.html"))).toString();
+    WriteAll(folder + QStringLiteral("/skript.html"),
+             page(QStringLiteral("Skriptem"),
+                  QStringLiteral("<a id=\"ven\" href=\"%1\" style=\"font-size:40px\">Ven</a><script>window.onload="
+                                 "function(){setTimeout(function(){location.href='%1';},200);};</script>")
+                      .arg(venku)));
+
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + folder + QStringLiteral("/ven.html"), [&](FWeb* w) {
+        Prohlizec::Rozhrani* browser = w->prohlizec()->rozhrani();
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Ven")));
+        EXPECT_TRUE(waitFor([browser] { return browser->odmitnutePozadavky() >= 1; }));
+        QTest::qWait(500);
+        EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Ven"));
+        go(w, folder + QStringLiteral("/odkazem.html"));
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Odkazem")));
+        EXPECT_TRUE(waitFor([browser] { return browser->odmitnutePozadavky() >= 2; }));
+        QTest::qWait(500);
+        EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Odkazem"));
+        EXPECT_EQ(w->prohlizec()->url(), QUrl::fromLocalFile(folder + QStringLiteral("/odkazem.html")));
+
+        go(w, folder + QStringLiteral("/dovnitr.html"));
+        EXPECT_TRUE(waitForPage(w, QStringLiteral("Další"))) << w->prohlizec()->title().toStdString();
+
+        go(w, folder + QStringLiteral("/skript.html"));
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Skriptem")));
+        const int refused = browser->odmitnutePozadavky();
+        QTest::mouseClick(scripts(w), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([browser, refused] { return browser->odmitnutePozadavky() > refused; }));
+        QTest::qWait(500);
+        EXPECT_EQ(w->prohlizec()->title(), QStringLiteral("Skriptem"));
+        const QRect link = elementRect(w, QStringLiteral("ven"));
+        ASSERT_TRUE(link.isValid());
+        QTest::mouseClick(w->prohlizec()->view()->focusProxy(), Qt::LeftButton, Qt::NoModifier, link.center());
+        EXPECT_TRUE(waitForPage(w, QStringLiteral("TAJNE")));
     }));
 }
 
