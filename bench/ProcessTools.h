@@ -15,16 +15,30 @@
 
 namespace bench {
 
-// Copies the files of the staged program folder (texts, databases and, `withProgram`, the program,
-// its libraries and settings file) to `to`.
+// The database as the build made it, for a staged folder `stage`: the pristine copy beside it
+// (the staged one may have been run and changed), else the staged one (an earlier build's copy).
+inline QString ShippedDatabase(const QString& stage)
+{
+    const QString pristine = QDir::cleanPath(stage + QStringLiteral("/../pristine/data.dnk"));
+    return QFileInfo::exists(pristine) ? pristine : stage + QStringLiteral("/data.dnk");
+}
+
+// Copies the files of the staged program folder (texts and, `withProgram`, the program, its
+// libraries and settings file) to `to`, with the shipped database; what a run of the staged
+// program made there (pictures, work folders, other databases) stays behind.
 inline bool CopyStage(const QString& from, const QString& to, bool withProgram)
 {
-    if (!QFileInfo::exists(from + QStringLiteral("/data.dnk")))
+    const QString database = ShippedDatabase(from);
+    if (!QFileInfo::exists(database))
         return false;
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(from).relativeFilePath(file);
+        const QString top = rel.section(QLatin1Char('/'), 0, 0);
+        if (top.contains(QLatin1String(".dnk")) || top == QLatin1String("Pictures") || top == QLatin1String("Data")
+            || top.startsWith(QLatin1String("Tmp")))
+            continue;
         if (!withProgram
             && (rel == QLatin1String("morvelina") || rel.endsWith(QLatin1String(".so"))
                 || rel == QLatin1String("morvelina.conf")))
@@ -36,6 +50,11 @@ inline bool CopyStage(const QString& from, const QString& to, bool withProgram)
             return false;
         QFile::setPermissions(target, QFileInfo(file).permissions());
     }
+    const QString target = to + QStringLiteral("/data.dnk");
+    QFile::remove(target);
+    if (!QFile::copy(database, target))
+        return false;
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

@@ -133,7 +133,10 @@ inline QString CollectionFolder(int recipes)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(stage).relativeFilePath(file);
-        if (rel == QLatin1String("data.dnk") || rel == QLatin1String("morvelina.conf")
+        const QString top = rel.section(QLatin1Char('/'), 0, 0);
+        // What a run of the staged program made there is not the program's.
+        if (top.contains(QLatin1String(".dnk")) || top == QLatin1String("Pictures") || top == QLatin1String("Data")
+            || top.startsWith(QLatin1String("Tmp")) || rel == QLatin1String("morvelina.conf")
             || rel.endsWith(QLatin1String(".lck")))
             continue;
         const QString target = folder + QLatin1Char('/') + rel;
@@ -183,7 +186,7 @@ inline QString CollectionFolder(int recipes)
     }
     const QString database = folder + QStringLiteral("/data.dnk");
     QFile::remove(database);
-    if (!QFile::copy(stage + QStringLiteral("/data.dnk"), database))
+    if (!QFile::copy(ShippedDatabase(stage), database))
         return QString();
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
     SetProgramFolder(folder);

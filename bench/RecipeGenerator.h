@@ -362,8 +362,8 @@ inline bool InsertRecipes(SqlConnection& db, int count, quint32 seed = 20240607)
     return ok;
 }
 
-// A temporary program folder holding a copy of the staged database, opened as the program's
-// main connection, with `count` generated recipes in it.
+// A temporary program folder holding a copy of the database in `stagedFolder` (the pristine
+// one, never run), opened as the program's main connection, with `count` generated recipes in it.
 class GeneratedProgramFolder {
 public:
     GeneratedProgramFolder(const QString& stagedFolder, int count, quint32 seed = 20240607)

@@ -23,7 +23,7 @@
 namespace {
 bench::GeneratedProgramFolder& folder()
 {
-    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_STAGE_DIR), bench::RecipeCount());
+    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_PRISTINE_DIR), bench::RecipeCount());
     return f;
 }
 

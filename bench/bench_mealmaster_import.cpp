@@ -27,7 +27,7 @@ namespace {
 constexpr int kCollection = 100000;
 
 struct Setup {
-    bench::GeneratedProgramFolder folder{QStringLiteral(MORVELINA_STAGE_DIR), kCollection};
+    bench::GeneratedProgramFolder folder{QStringLiteral(MORVELINA_PRISTINE_DIR), kCollection};
     QString all; // every ID, for the export
     qint64 lastRow = 0;
     bool ok = false;

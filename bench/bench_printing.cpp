@@ -21,7 +21,7 @@ constexpr int kQueued = 200;
 // The generated recipes with the language texts; the queue of the first kQueued IDs.
 const QString* queue()
 {
-    static bench::GeneratedProgramFolder folder(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
+    static bench::GeneratedProgramFolder folder(QStringLiteral(MORVELINA_PRISTINE_DIR), kRecipes);
     static const QString ids = [] {
         if (!folder.ok())
             return QString();

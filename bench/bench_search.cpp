@@ -19,7 +19,7 @@ const int kRecipes = bench::RecipeCount();
 
 bench::GeneratedProgramFolder& folder()
 {
-    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_STAGE_DIR), kRecipes);
+    static bench::GeneratedProgramFolder f(QStringLiteral(MORVELINA_PRISTINE_DIR), kRecipes);
     return f;
 }
 

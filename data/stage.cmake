@@ -1,4 +1,4 @@
-# Called at build time with DATA_DIR, STAGE and MKDB.
+# Called at build time with DATA_DIR, STAGE, PRISTINE and MKDB.
 
 # Language files: every folder under lang/ is one language, its fragments joined in name order.
 file(GLOB _langs LIST_DIRECTORIES true "${DATA_DIR}/lang/*")
@@ -37,14 +37,17 @@ foreach(_f ${_plain})
   file(COPY "${_f}" DESTINATION "${STAGE}")
 endforeach()
 
-# The empty template is always current; the live database is made only once, never overwritten.
+# The empty template and the pristine database (the one tests copy, never run) are always
+# current; the staged live database is made only when missing, never overwritten.
 execute_process(COMMAND "${MKDB}" --template "${DATA_DIR}" "${STAGE}/bdf.ctf" RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "making bdf.ctf failed")
 endif()
-if(NOT EXISTS "${STAGE}/data.dnk")
-  execute_process(COMMAND "${MKDB}" --full "${DATA_DIR}" "${STAGE}/data.dnk" RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "making data.dnk failed")
-  endif()
+file(MAKE_DIRECTORY "${PRISTINE}")
+file(REMOVE "${PRISTINE}/data.dnk.new")
+execute_process(COMMAND "${MKDB}" --full "${DATA_DIR}" "${PRISTINE}/data.dnk.new" RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "making the pristine data.dnk failed")
 endif()
+file(RENAME "${PRISTINE}/data.dnk.new" "${PRISTINE}/data.dnk")
+include("${CMAKE_CURRENT_LIST_DIR}/stage-database.cmake")

@@ -8,6 +8,7 @@
 #include "exchange/CaptureWindowSetup.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
+#include "mainwindow/SecondStart.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "printing/PrintingWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 // Files named on the command line (the desktop entry's %f): the packages to import.
@@ -40,11 +40,7 @@ void OtevreniSouboru(const QString& file)
         QTimer::singleShot(500, qApp, [file] { OtevreniSouboru(file); });
         return;
     }
-    if (QWidget* main = HlavniOkno()->ownerWidget()) {
-        main->showNormal();
-        main->raise();
-        main->activateWindow();
-    }
+    DopreduOkno(HlavniOkno()->ownerWidget());
     Okna::otevrit(QStringLiteral("FImportSouboru"), file);
 }
 }
@@ -72,12 +68,14 @@ int main(int argc, char** argv)
     const QString socket = PredaniSouboru::CestaSoketu(QApplication::applicationFilePath());
     std::unique_ptr<QLockFile> lock;
     const StartResult result = Main(QApplication::applicationFilePath(), ZobrazeniHlavnihoOkna, &lock);
-    if (result == StartResult::AnotherInstance && !files.isEmpty())
+    // Without files the hand-over is empty: it only brings the running copy to the front.
+    if (result == StartResult::AnotherInstance)
         return PredaniSouboru::Predat(socket, files) ? 0 : 1;
     if (result != StartResult::Started)
         return 0;
     PredaniSouboru::Prijemce handoff(OtevreniSouboru);
     handoff.naslouchat(socket);
+    DopreduPriPredani(handoff);
     for (const QString& f : files)
         QTimer::singleShot(0, qApp, [f] { OtevreniSouboru(f); });
     const int rc = QApplication::exec();

@@ -96,8 +96,12 @@ void OtevreniDatabaze()
 
     const QString live = ProgramPath(QStringLiteral("data.dnk"));
     if (!QFileInfo(live).isFile()) {
-        Dialogs::message(QStringLiteral("Error conect database") + QStringLiteral("."), Msg::Critical,
-                         QStringLiteral("Error"));
+        // Fixed in the program: the language file is named inside the database.
+        Dialogs::message(QStringLiteral("Nebyla nalezena databáze receptů %1.\r\nVraťte soubor data.dnk na jeho místo. "
+                                        "Prázdnou databázi vytvoří znovu příkaz scripts/run (program ze složky "
+                                        "sestavení) nebo nová instalace balíčku (nainstalovaný program).")
+                             .arg(QDir::toNativeSeparators(live)),
+                         Msg::Critical, QStringLiteral("Chyba"));
         s.failed = true;
         return;
     }

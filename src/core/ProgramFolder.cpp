@@ -1,4 +1,6 @@
 #include "core/ProgramFolder.h"
+#include "core/SafeFile.h"
+#include "core/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,8 +155,12 @@ void SetExecutableFolder(const QString& folder)
 
 bool PripravaDatoveSlozky(QString* why)
 {
+    // The folder where the README and the manual page send the user to write morvelina.conf.
+    // Without it the program works on with the settings' defaults.
+    QDir().mkpath(ConfigFolder());
     const QString data = DataFolder();
     if (!QDir().mkpath(data)) {
+        SystemError::noteErrno();
         *why = QStringLiteral("Složku dat %1 nelze vytvořit.").arg(QDir::toNativeSeparators(data));
         return false;
     }
@@ -163,18 +169,11 @@ bool PripravaDatoveSlozky(QString* why)
     if (QFileInfo::exists(live) || PortableMode() || !QFileInfo(shipped).isFile())
         return true;
     // Through a temporary name, so that a start killed half-way leaves no half database behind.
-    const QString part = live + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(shipped, part)) {
+    // The copy is the household's to write, although the shipped file is read-only.
+    QString error;
+    if (!SafeFile::copy(shipped, live, &error)) {
         *why = QStringLiteral("Databázi %1 nelze zkopírovat do složky dat %2.")
                    .arg(QDir::toNativeSeparators(shipped), QDir::toNativeSeparators(data));
-        return false;
-    }
-    // The shipped file is read-only; the household's copy is theirs to write.
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(part, live)) {
-        QFile::remove(part);
-        *why = QStringLiteral("Databázi nelze uložit jako %1.").arg(QDir::toNativeSeparators(live));
         return false;
     }
     return true;

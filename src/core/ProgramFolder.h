@@ -36,5 +36,6 @@ void SetProgramFolder(const QString& folder);
 void SetExecutableFolder(const QString& folder);
 
 // Makes the household's folder on the first start of an installed program and copies the shipped
-// database into it when it has none. False with the reason in `why` when that fails.
+// database into it when it has none; makes the configuration folder too. False with the step that
+// failed in `why` when that fails, its system error number noted (SystemError::last()).
 bool PripravaDatoveSlozky(QString* why);

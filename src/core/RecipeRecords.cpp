@@ -376,3 +376,12 @@ void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim)
     zaznam.Postup = rs.text(QStringLiteral("Postup"));
     zaznam.Suroviny = rs.text(QStringLiteral("Suroviny"));
 }
+
+bool KucharkaPrazdna()
+{
+    if (!Spojeni())
+        return false;
+    // One row at most is read, however large the collection.
+    return VariantText(ProvedeniSQL(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Recepty LIMIT 1)")))
+           == QLatin1String("0");
+}

@@ -82,3 +82,7 @@ QString SeznamEcek(int kategorie);
 // more show their progress on `progress`. True when the user confirmed and a recipe was
 // deleted. Pictures stay; the caller refreshes the grid and the lists.
 bool VymazaniReceptu(const QString& vybraneID, ProgressSink* progress = ProgressDisplay());
+
+// True when the collection holds no recipe at all (as on the first start); false also when the
+// question fails.
+bool KucharkaPrazdna();

@@ -7,12 +7,14 @@
 #include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
 #include "core/InstanceHandoff.h"
 #include "core/Language.h"
 #include "core/NameOrderIndex.h"
 #include "core/PageWarmUp.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "core/SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,6 +107,18 @@ void PripravaProcesu()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+// Before the database names the language, the Czech texts that every install ships word the
+// reason of a failure; without them the system's own text stands in.
+void CeskeTextyPredDatabazi()
+{
+    if (JazykNacten() || !QFileInfo(CestaJazyka(QStringLiteral("Cestina"))).isFile())
+        return;
+    Konfigurace(0) = QStringLiteral("Cestina");
+    NacteniLokalizace();
+}
+}
+
 StartResult Main(const QString& executablePath, const std::function<void()>& showWindows,
                  std::unique_ptr<QLockFile>* instanceLock)
 {
@@ -118,7 +132,11 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
     // The first start of an installed program makes the household's folder with its database.
     QString why;
     if (!PripravaDatoveSlozky(&why)) {
-        Dialogs::message(why + QStringLiteral("\r\nAplikace bude ukončena."), Msg::Critical, QStringLiteral("Chyba"));
+        const int code = SystemError::last();
+        CeskeTextyPredDatabazi();
+        Dialogs::message(why + QStringLiteral(" Důvod: ") + DuvodChybySouboru(code, DataFolder())
+                             + QStringLiteral(".\r\nAplikace bude ukončena."),
+                         Msg::Critical, QStringLiteral("Chyba"));
         return StartResult::DatabaseFailed;
     }
     // No other copy runs from this folder now: working files found here are left over from a

@@ -1,5 +1,8 @@
 #include "mainwindow/EmptyListNote.h"
 
+#include "core/Language.h"
+#include "core/RecipeRecords.h"
+
 #include "mainwindow/NavigationNodes.h"
 #include "mainwindow/RecipeGridModel.h"
 
@@ -40,8 +43,12 @@ void EmptyListNote::update()
         return;
     const bool empty = m_model->rows() == 0;
     if (empty) {
-        // Looked up each time: the language may have changed since the last list.
-        m_label->setText(TextPrazdnehoSeznamu());
+        // Looked up each time: the language may have changed since the last list. An empty
+        // collection is no search that failed: it says how the first recipe comes in.
+        m_label->setText(KucharkaPrazdna()
+                             ? TextLokalizace(QStringLiteral("PS001"))
+                                   .arg(TextLokalizace(QStringLiteral("M1000")), TextLokalizace(QStringLiteral("M1300")))
+                             : TextPrazdnehoSeznamu());
         place();
     }
     m_label->setVisible(empty);

@@ -8,7 +8,8 @@ class QAbstractItemView;
 class RecipeGridModel;
 
 // The text in the recipe grid's empty area while the list holds no row ("Nebyl nalezen žádný
-// recept" after a search that found nothing). It sits on the viewport and lets the mouse through.
+// recept" after a search that found nothing; how to add the first recipe while the collection
+// is empty). It sits on the viewport and lets the mouse through.
 class EmptyListNote : public QObject {
     Q_OBJECT
 public:

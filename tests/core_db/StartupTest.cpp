@@ -62,8 +62,11 @@ TEST_F(StartupTest, MissingDatabase)
     QFile::remove(path("data.dnk"));
     EXPECT_EQ(start(), StartResult::DatabaseFailed);
     ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(Dialogs::messages()[0].text, "Error conect database.");
-    EXPECT_EQ(Dialogs::messages()[0].title, "Error");
+    // In Czech, naming the file and how to get it back.
+    const QString text = Dialogs::messages()[0].text;
+    EXPECT_TRUE(text.startsWith("Nebyla nalezena databáze receptů " + path("data.dnk") + ".")) << text.toStdString();
+    EXPECT_TRUE(text.contains("scripts/run")) << text.toStdString();
+    EXPECT_EQ(Dialogs::messages()[0].title, "Chyba");
     EXPECT_TRUE(Dialogs::messages()[0].style & Msg::Critical);
 }
 

@@ -14,6 +14,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// What running the staged program adds or changes there: the user's collection and its files,
+// never what a test starts from.
+bool HouseholdFile(const QString& rel)
+{
+    const QString top = rel.section(QLatin1Char('/'), 0, 0);
+    if (rel.contains(QLatin1Char('/')))
+        return top == QLatin1String("Pictures") || top == QLatin1String("Data") || top.startsWith(QLatin1String("Tmp"));
+    return top.contains(QLatin1String(".dnk")) || top == QLatin1String("morvelina.conf");
+}
+}
+
 void CopyStagedProgram(const QString& folder)
 {
     const QString stage = QStringLiteral(MORVELINA_STAGE_DIR);
@@ -24,12 +36,16 @@ void CopyStagedProgram(const QString& folder)
         const QFileInfo info(file);
         if (info.isExecutable() && !rel.contains(QLatin1Char('/')))
             continue;
-        if (rel.endsWith(QLatin1String(".so")) || rel == QLatin1String("morvelina.conf"))
+        if (rel.endsWith(QLatin1String(".so")) || HouseholdFile(rel))
             continue;
         const QString target = folder + QLatin1Char('/') + rel;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(file, target);
     }
+    // The database as the build made it, whatever a run of the staged program did to its own.
+    const QString database = folder + QStringLiteral("/data.dnk");
+    QFile::copy(QStringLiteral(MORVELINA_PRISTINE_DIR "/data.dnk"), database);
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void ProgramFolderFixture::SetUp()

@@ -4,8 +4,8 @@
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
-// A temporary program folder holding a copy of the staged program files (database,
-// language files, help): every test works on real files and leaves nothing behind.
+// A temporary program folder holding a copy of the staged program files (language files, help)
+// and of the pristine database: every test works on real files and leaves nothing behind.
 class ProgramFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -18,7 +18,8 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// Copies the staged program files into `folder` (without the executable).
+// Copies the staged program files into `folder` (without the executable, the libraries and what a
+// run of the staged program made there), with the database as the build made it.
 void CopyStagedProgram(const QString& folder);
 // Runs an SQL statement on the live database and fails the test when it fails.
 void ExecOrFail(const QString& sql);
