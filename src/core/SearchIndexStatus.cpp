@@ -48,15 +48,16 @@ void tell(const QString& key, int style, const QString& why = QString())
     Dialogs::message(text, style, TextLokalizace(QStringLiteral("HI011")));
 }
 
-// An index left half made at start (a full disk, say) is told once a session: the searches that
-// meet it try again, and find all recipes meanwhile.
+// An index left half made (a full disk at start, say) is told once for the file opened: the
+// searches that meet it try again, and find all recipes meanwhile.
 void tellNotReady(const QString& why)
 {
-    static bool told = false;
+    static quint64 toldFor = 0;
     qWarning("the search index could not be made whole: %s", qUtf8Printable(why));
-    if (told)
+    SqlConnection* db = Spojeni();
+    if (!db || db->serial() == toldFor)
         return;
-    told = true;
+    toldFor = db->serial();
     tell(QStringLiteral("HI007"), Msg::Exclamation, why);
 }
 

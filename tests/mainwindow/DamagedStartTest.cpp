@@ -154,6 +154,8 @@ TEST_F(ProgramFolderFixture, ADamagedFileAtStartIsToldOverTheSplashWithTheLastBa
     ASSERT_TRUE(FMain::exists());
     FMain* w = FMain::instance();
     EXPECT_TRUE(w->isVisible());
+    if (ScreenshotFolderReady())
+        SaveScreenshot(w, "poskozeny-soubor-po-odpovedi.png");
     EXPECT_EQ(DatabaseCheck::Result(), 2);
     EXPECT_TRUE(restoreCopies(path(".")).isEmpty()) << restoreCopies(path(".")).join(", ").toStdString();
     EXPECT_EQ(FileDigest(path("data.dnk")), damaged);
