@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/PageWarmUp.h"
 #include "core/Restore.h"
+#include "core/SearchIndex.h"
 #include "core/Settings.h"
 #include "core/SqlFunctions.h"
 
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
@@ -24,7 +27,7 @@
 namespace DatabaseCheck {
 
 namespace {
-enum Outcome { Pending = 0, Whole = 1, Damaged = 2, Failed = 3 };
+enum Outcome { Pending = 0, Whole = 1, Damaged = 2, Failed = 3, IndexDamaged = 4 };
 
 struct Shared {
     std::mutex lock;
@@ -44,6 +47,7 @@ Shared& shared()
 struct Settings {
     std::function<void()> report;
     int result = 0;
+    bool onlyIndex = false; // the damage found lies in the word index alone
 };
 Settings& settings()
 {
@@ -271,9 +275,26 @@ int readSlice(sqlite3* db, const Tree& tree, bool started, Key& from)
     return rc;
 }
 
+// A page the cipher refuses: the engine calls it damaged, or, for the continuation of a long
+// value, fails with its plain error.
+bool damaged(sqlite3* db, int rc)
+{
+    return DatabaseDamage::IsDamage(rc) || DatabaseDamage::IsDamage(sqlite3_extended_errcode(db))
+           || DatabaseDamage::IsRefusedPage(rc, sqlite3_errmsg(db));
+}
+
+// The word index's tables first: searches wait for their answer.
+void indexFirst(QList<Tree>& trees)
+{
+    std::stable_partition(trees.begin(), trees.end(),
+                          [](const Tree& t) { return SearchIndex::IsIndexTable(QString::fromUtf8(t.table)); });
+}
+
 // The check on its own connection, slice by slice, each slice a read of its own: a write of the
-// program waits at most for one slice. The answer is one of Outcome.
-int runCheck(const QString& path, const QString& password)
+// program waits at most for one slice. The answer is one of Outcome. Damage in the word index is
+// noted in `indexTables` and the check goes on (IndexDamaged when the rest is whole); damage
+// elsewhere ends it.
+int runCheck(const QString& path, const QString& password, QStringList* indexTables)
 {
     QString error;
     int code = 0;
@@ -299,10 +320,14 @@ int runCheck(const QString& path, const QString& password)
         return outcome;
     };
     int rc = SQLITE_OK;
-    const QList<Tree> trees = treesOf(db->handle(), &rc);
+    QList<Tree> trees = treesOf(db->handle(), &rc);
     if (rc != SQLITE_OK)
         return finish(DatabaseDamage::IsDamage(rc) ? Damaged : Failed);
+    indexFirst(trees);
     for (const Tree& tree : trees) {
+        const QString table = QString::fromUtf8(tree.table);
+        if (indexTables->contains(table))
+            continue; // damaged already: its other trees can tell nothing more
         if (!tree.index.isEmpty() && tree.column.isEmpty())
             continue; // an index on an expression: none of ours
         Key from;
@@ -333,21 +358,28 @@ int runCheck(const QString& path, const QString& password)
                 sqlite3_sleep(20);
                 continue;
             }
-            const int extended = sqlite3_extended_errcode(db->handle());
-            if (DatabaseDamage::IsDamage(rc) || DatabaseDamage::IsDamage(extended))
-                return finish(Damaged);
+            if (damaged(db->handle(), rc)) {
+                if (!SearchIndex::IsIndexTable(table))
+                    return finish(Damaged);
+                indexTables->append(table);
+                break;
+            }
             qWarning("database check: %s skipped: %s",
                      tree.index.isEmpty() ? tree.table.constData() : tree.index.constData(), sqlite3_errmsg(db->handle()));
             break;
         }
     }
-    return finish(Whole);
+    return finish(indexTables->isEmpty() ? Whole : IndexDamaged);
 }
 
 void tellUser()
 {
     if (settings().report) {
         settings().report();
+        return;
+    }
+    if (settings().onlyIndex) {
+        SearchIndex::OfferRebuild();
         return;
     }
     const QString why = DatabaseDamage::Message(QStringLiteral("data.dnk"), false);
@@ -409,9 +441,12 @@ private:
             if (outcome == Pending)
                 return;
             m_worker.join();
-            settings().result = outcome == Failed ? 0 : outcome;
+            settings().result = outcome == Failed ? 0 : outcome == IndexDamaged ? Damaged : outcome;
+            settings().onlyIndex = outcome == IndexDamaged;
+            if (outcome != Failed && !m_indexTables.isEmpty())
+                SearchIndex::NoteDamage(m_indexTables);
             finish();
-            if (outcome == Damaged) {
+            if (outcome == Damaged || outcome == IndexDamaged) {
                 DatabaseDamage::Note();
                 // From the event loop, not from inside this object: a restore closes the connection.
                 QTimer::singleShot(0, QCoreApplication::instance(), tellUser);
@@ -424,7 +459,8 @@ private:
         m_outcome = Pending;
         shared().writerWaiting = false;
         shared().stop = false;
-        m_worker = std::thread([this] { m_outcome = runCheck(m_path, m_password); });
+        m_indexTables.clear();
+        m_worker = std::thread([this] { m_outcome = runCheck(m_path, m_password, &m_indexTables); });
     }
 
     // The worker ends and the main connection gets back the engine's own wait.
@@ -453,6 +489,7 @@ private:
     QTimer m_timer;
     std::thread m_worker;
     std::atomic<int> m_outcome{Pending};
+    QStringList m_indexTables; // the worker's until it has answered
     bool m_finished = false;
     bool m_busyHandler = false;
 };
@@ -471,6 +508,7 @@ void Start()
     if (!db)
         return;
     settings().result = 0;
+    settings().onlyIndex = false;
     shared().gaveWay = 0;
     checker() = new Checker(db);
 }
@@ -496,6 +534,11 @@ bool IsRunning()
 int Result()
 {
     return settings().result;
+}
+
+bool OnlyIndexDamaged()
+{
+    return settings().result == Damaged && settings().onlyIndex;
 }
 
 bool MayKeepUp(bool* later)

@@ -9,7 +9,9 @@
 // and reads in slices of a few milliseconds, each a read of its own; a write of the program that
 // meets a slice's read lock interrupts it, and the slice is read again afterwards. (The engine's
 // PRAGMA quick_check cannot be sliced and ignores an interrupt: a write would wait for all of it.)
-// Damage is told once, with the damaged-database message and the offer to restore the last backup.
+// Damage is told once, with the damaged-database message and the offer to restore the last backup;
+// damage in the word index alone, with the offer to make the index afresh. The word index is read
+// first, so that searches learn soon whether they may use it.
 namespace DatabaseCheck {
 
 // Starts the check of the main connection's file (after the warm-up, when one runs).
@@ -20,6 +22,9 @@ bool IsRunning();
 
 // What the last finished check found: 0 not finished, 1 whole, 2 damaged.
 int Result();
+// The damage the last check found lies in the word index alone (SearchIndex), which is made
+// afresh from the recipes: the user is offered that, not a restore, and may have it done.
+bool OnlyIndexDamaged();
 // Whether the program may write its own upkeep (indexes) to the live file now: not while the
 // check reads it, and never once damage was found, so that a damaged file stays as it is for the
 // user to restore. `later` tells that the check still runs.

@@ -28,6 +28,11 @@ bool IsDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsRefusedPage(int code, const char* message)
+{
+    return code == SQLITE_ERROR && message && qstrcmp(message, sqlite3_errstr(SQLITE_ERROR)) == 0;
+}
+
 QString Message(const QString& fileName, bool atStart)
 {
     const QString what = QStringLiteral("Databáze receptů „%1“ je poškozená: část jejích stránek nelze přečíst.")

@@ -10,6 +10,10 @@ namespace DatabaseDamage {
 
 // True for the engine's codes (extended ones too) of a damaged file.
 bool IsDamage(int code);
+// True for a read that failed with the engine's plain error and no message of its own: the cipher
+// refused a page that the b-tree did not read as such (the continuation of a long value), so the
+// engine never saw it as damaged.
+bool IsRefusedPage(int code, const char* message);
 
 // The message about the damaged `fileName`: what is wrong, that the file stays as it is, and the
 // way out. `atStart`: the program cannot start with it and ends, so the way out is by hand.

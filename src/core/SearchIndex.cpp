@@ -1,4 +1,6 @@
+#include "core/AppConfig.h"
 #include "core/Database.h"
+#include "core/DatabaseFiles.h"
 #include "core/SearchIndex.h"
 #include "core/SearchIndexParse.h"
 #include "core/SqlConnection.h"
@@ -130,12 +132,18 @@ int tokNext(sqlite3_tokenizer_cursor* cursor, const char** token, int* bytes, in
 
 const sqlite3_tokenizer_module kModule = {0, tokCreate, tokDestroy, tokOpen, tokClose, tokNext};
 
+// The last failure of `db` in words for the user: a full disk is named as such.
+QString failure(sqlite3* db)
+{
+    return DatabaseFiles::Describe(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 bool exec(sqlite3* db, const char* sql, QString* error)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     if (error)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        *error = failure(db);
     return false;
 }
 
@@ -179,6 +187,54 @@ const char* const kDropAll = "DROP TRIGGER IF EXISTS HledaniPoVlozeni;"
                              "DROP TABLE IF EXISTS HledaniSlova;"
                              "DROP TABLE IF EXISTS HledaniFronta;"
                              "DROP TABLE IF EXISTS HledaniStav;";
+
+// The tables of the index; the full-text table keeps its words in tables named after it.
+const char* const kTables[] = {"HledaniText", "HledaniSlova", "HledaniFronta", "HledaniStav"};
+}
+
+bool IsIndexTable(const QString& table)
+{
+    for (const char* name : kTables)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return table.startsWith(QLatin1String("HledaniText_"), Qt::CaseInsensitive);
+}
+
+bool Discard(SqlConnection& connection, const QStringList& tables, QString* error)
+{
+    auto other = SqlConnection::open(connection.path(), AppConfig::databasePassword(), error);
+    if (!other)
+        return false;
+    sqlite3* db = other->handle();
+    QStringList names;
+    {
+        SqlQuery q(*other, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            if (IsIndexTable(q.text(0)) && (tables.isEmpty() || tables.contains(q.text(0), Qt::CaseInsensitive)))
+                names << LiteralSQL(q.text(0));
+    }
+    if (names.isEmpty())
+        return true;
+    qint64 version = 0;
+    {
+        SqlQuery q(*other, QStringLiteral("PRAGMA schema_version"));
+        if (!q.next()) {
+            if (error)
+                *error = q.failure().message;
+            return false;
+        }
+        version = q.integer(0);
+    }
+    // The schema's version changes with it: every connection on the file reads the schema afresh.
+    const QByteArray sql = "BEGIN IMMEDIATE; DELETE FROM sqlite_master WHERE tbl_name IN ("
+                           + names.join(QLatin1Char(',')).toUtf8()
+                           + "); PRAGMA schema_version = " + QByteArray::number(version + 1) + "; COMMIT;";
+    exec(db, "PRAGMA writable_schema = ON", nullptr);
+    const bool done = exec(db, sql.constData(), error);
+    if (!done)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    exec(db, "PRAGMA writable_schema = OFF", nullptr);
+    return done;
 }
 
 void Register(sqlite3* db)
@@ -287,7 +343,7 @@ qint64 CatchUp(SqlConnection& connection, qint64 maxRecipes, QString* error)
         sqlite3_reset(word);
     }
     if (!ok && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        *error = failure(db);
     sqlite3_finalize(read);
     sqlite3_finalize(add);
     sqlite3_finalize(word);

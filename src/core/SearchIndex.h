@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -42,6 +43,14 @@ bool Ready(SqlConnection& connection);
 qint64 Waiting(SqlConnection& connection);
 // Makes the index afresh, empty, with every recipe waiting (one short transaction).
 bool Create(SqlConnection& connection, QString* error);
+// Whether `table` is one of the index's own tables (the full-text table's among them), which
+// Create makes afresh.
+bool IsIndexTable(const QString& table);
+// Takes the index's tables `tables` (all of them when empty), with their indexes, out of the
+// file's schema without reading them: dropping a table reads every page of it, and a damaged page
+// cannot be read. Their pages stay in the file unused. Done through a connection of its own, so
+// that `connection` (which must have no transaction open) reads the schema afresh; Create follows.
+bool Discard(SqlConnection& connection, const QStringList& tables, QString* error);
 // Indexes the words of up to `maxRecipes` waiting recipes in one transaction; the number taken
 // from the queue (0 while another transaction of the connection is open), -1 on failure.
 qint64 CatchUp(SqlConnection& connection, qint64 maxRecipes, QString* error);
@@ -58,10 +67,20 @@ bool Ensure(SqlConnection& connection, const std::function<void(qint64 done, qin
 void EnsureForMainConnection();
 // Indexes waiting recipes in slices between events (after a search found some waiting).
 void ScheduleCatchUp();
-// Makes the main connection's index afresh and fills it in slices as above (the tools menu's
-// rebuild). False when the file may not be written now (its check is running or found damage)
-// or the index could not be made.
+// Makes the main connection's index afresh from the recipes and fills it in slices as above (the
+// tools menu's rebuild); a damaged index is taken out of the file first. The user hears when it
+// is ready, or why it could not be made. False when the file may not be written now (its check
+// is running, or found damage beyond the index) or the index could not be made.
 bool RebuildForMainConnection();
+
+// The check of the whole file found damaged pages in the index's tables `tables` of the main
+// connection's file: until the index is made again, searches read the texts.
+void NoteDamage(const QStringList& tables);
+// Whether the index of `connection`'s file may answer searches: no damage was found in it.
+bool Sound(SqlConnection& connection);
+// Tells the user that the index of the main connection's file is damaged (and nothing else in
+// it), and offers to make it afresh now.
+void OfferRebuild();
 
 // The condition to run in place of `condition` (a condition on table Recepty without WHERE):
 // the same condition, preceded by the candidates the index gives for its word tests when it

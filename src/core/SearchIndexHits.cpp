@@ -271,7 +271,7 @@ bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
     if (condition.trimmed().isEmpty())
         return false;
     const std::optional<QList<Token>> t = Parse::Tokens(condition);
-    if (!t || !Ready(connection))
+    if (!t || !Ready(connection) || !Sound(connection))
         return false;
     qint64 size = 0;
     bool waiting = false;

@@ -1,5 +1,7 @@
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
+#include "core/DatabaseDamage.h"
+#include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/SearchIndex.h"
@@ -18,11 +20,45 @@ struct CatchUpState {
     qint64 done = 0;
     QString shown;      // the progress text last put into the status line
     QString underneath; // what the line told before (the count of the list), given back at the end
+    bool tell = false;  // the user asked for the index: he hears when it is ready or why not
 };
 CatchUpState& state()
 {
     static CatchUpState s;
     return s;
+}
+
+// Damaged tables of the index of one connection's file, as the check found them.
+struct Damage {
+    QStringList tables;
+    const SqlConnection* connection = nullptr;
+    quint64 serial = 0;
+};
+Damage& damage()
+{
+    static Damage d;
+    return d;
+}
+
+void tell(const QString& key, int style, const QString& why = QString())
+{
+    QString text = TextLokalizace(key);
+    if (!why.isEmpty())
+        text = text.arg(why);
+    Dialogs::message(text, style, TextLokalizace(QStringLiteral("HI011")));
+}
+
+// An index left half made (a full disk at start, say) is told once for the file opened: the
+// searches that meet it try again, and find all recipes meanwhile.
+void tellNotReady(const QString& why)
+{
+    static quint64 toldFor = 0;
+    qWarning("the search index could not be made whole: %s", qUtf8Printable(why));
+    SqlConnection* db = Spojeni();
+    if (!db || db->serial() == toldFor)
+        return;
+    toldFor = db->serial();
+    tell(QStringLiteral("HI007"), Msg::Exclamation, why);
 }
 
 void showProgress()
@@ -47,6 +83,26 @@ void finish()
     s = CatchUpState();
 }
 
+// The catch-up failed: the user hears it once, or at once when he asked for the index.
+void failed(const QString& why)
+{
+    const bool asked = state().tell;
+    finish();
+    if (asked)
+        tell(QStringLiteral("HI006"), Msg::Exclamation, why);
+    else
+        tellNotReady(why);
+}
+
+// Every recipe is indexed.
+void done()
+{
+    const bool asked = state().tell;
+    finish();
+    if (asked)
+        tell(QStringLiteral("HI005"), Msg::Information);
+}
+
 void slice()
 {
     CatchUpState& s = state();
@@ -66,8 +122,7 @@ void slice()
     QString why;
     const qint64 n = CatchUp(*db, kSlice, &why);
     if (n < 0) {
-        qWarning("the search index could not take new recipes: %s", qUtf8Printable(why));
-        finish();
+        failed(why);
         return;
     }
     s.done += n;
@@ -76,7 +131,7 @@ void slice()
         return;
     }
     if (n < kSlice) {
-        finish();
+        done();
         return;
     }
     showProgress();
@@ -98,7 +153,7 @@ void ensureTestIndexesLater()
             // Each index reads the whole table: some seconds in a large collection.
             PraceSeZpravou(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
             if (!made)
-                qWarning("the indexes of the search's other tests could not be made: %s", qUtf8Printable(why));
+                tellNotReady(why);
             else if (!done)
                 ensureTestIndexesLater();
         });
@@ -130,7 +185,7 @@ void EnsureForMainConnection()
         if (!Ready(*db)) {
             QString why;
             if (!Create(*db, &why)) {
-                qWarning("the search index could not be made: %s", qUtf8Printable(why));
+                tellNotReady(why);
                 return;
             }
         }
@@ -143,17 +198,65 @@ void EnsureForMainConnection()
 bool RebuildForMainConnection()
 {
     SqlConnection* db = Spojeni();
-    bool later = false;
-    if (!db || !DatabaseCheck::MayKeepUp(&later) || state().running)
+    if (!db)
         return false;
-    QString why;
-    if (!Create(*db, &why)) {
-        qWarning("the search index could not be made: %s", qUtf8Printable(why));
+    // Damage in the index alone is mended by making it afresh; damage elsewhere stays for a restore.
+    const bool indexAlone = DatabaseCheck::OnlyIndexDamaged();
+    bool later = false;
+    if (!indexAlone && !DatabaseCheck::MayKeepUp(&later)) {
+        tell(later ? QStringLiteral("HI008") : QStringLiteral("HI009"), Msg::Exclamation);
         return false;
     }
-    if (Waiting(*db) > 0)
+    if (state().running) {
+        tell(QStringLiteral("HI010"), Msg::Information);
+        return false;
+    }
+    QString why;
+    // Dropping a damaged table would read its damaged pages: it leaves the schema unread first.
+    const bool made = (Sound(*db) || Discard(*db, damage().tables, &why)) && Create(*db, &why);
+    if (!made) {
+        qWarning("the search index could not be made: %s", qUtf8Printable(why));
+        tell(QStringLiteral("HI006"), Msg::Exclamation, why);
+        return false;
+    }
+    damage() = Damage();
+    if (indexAlone) {
+        // The file is whole again: it is checked once more, and the index fills once it is found so.
+        DatabaseDamage::Forget();
+        DatabaseCheck::Start();
+    }
+    if (Waiting(*db) > 0) {
         ScheduleCatchUp();
+        state().tell = true;
+    } else {
+        tell(QStringLiteral("HI005"), Msg::Information);
+    }
     return true;
+}
+
+void NoteDamage(const QStringList& tables)
+{
+    SqlConnection* db = Spojeni();
+    if (!db)
+        return;
+    damage() = Damage{tables, db, db->serial()};
+}
+
+bool Sound(SqlConnection& connection)
+{
+    const Damage& d = damage();
+    return d.tables.isEmpty() || d.connection != &connection || d.serial != connection.serial();
+}
+
+void OfferRebuild()
+{
+    SqlConnection* db = Spojeni();
+    if (!db || Sound(*db))
+        return;
+    const QString text = TextLokalizace(QStringLiteral("HI004")) + QStringLiteral("\n\n")
+                         + TextLokalizace(QStringLiteral("HI012"));
+    if (Dialogs::message(text, Msg::YesNo | Msg::Exclamation, TextLokalizace(QStringLiteral("HI011"))) == Msg::Yes)
+        RebuildForMainConnection();
 }
 
 }

@@ -252,7 +252,7 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
         return condition;
     const std::optional<QList<Token>> t = Parse::Tokens(condition);
-    if (!t || !Ready(connection))
+    if (!t || !Ready(connection) || !Sound(connection))
         return condition;
     // Recipes whose words are not indexed yet are candidates of every search.
     bool waiting = false;

@@ -11,14 +11,46 @@
 #include <QIdentityProxyModel>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
+#include <utility>
 
 namespace {
+// The window a dialog belongs to: the caller's, else the active one. A window that deletes itself
+// when it closes (the start-up splash, closing on its timer) would take the dialog along while the
+// user reads it: the dialog belongs to the window that owns it instead.
 QWidget* owner(QWidget* parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    if (parent)
+        return parent;
+    QWidget* window = QApplication::activeWindow();
+    while (window && window->testAttribute(Qt::WA_DeleteOnClose))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
 }
+
+// A dialog made on the heap and deleted when the call is over. Should its owner be deleted while
+// the dialog shows, the dialog goes with it (and the call reads it as cancelled): one on the
+// stack would be deleted twice.
+template <class D>
+class Guarded {
+public:
+    template <class... A>
+    explicit Guarded(A&&... args) : m_dialog(new D(std::forward<A>(args)...))
+    {
+    }
+    ~Guarded() { delete m_dialog.data(); }
+    Guarded(const Guarded&) = delete;
+    Guarded& operator=(const Guarded&) = delete;
+    D* operator->() const { return m_dialog.data(); }
+    D* get() const { return m_dialog.data(); }
+    // Shown modally; false when it was cancelled or went with its owner.
+    bool accepted() { return m_dialog->exec() == QDialog::Accepted && m_dialog; }
+
+private:
+    QPointer<D> m_dialog;
+};
 
 // Room a window manager's title bar takes besides the title: the window's icon and its buttons.
 constexpr int kTitleBarButtons = 140;
@@ -77,12 +109,12 @@ void prepare(QFileDialog& dialog)
 }
 
 // The first chosen path, or "" when the dialog was cancelled.
-QString run(QFileDialog& dialog)
+QString run(Guarded<QFileDialog>& dialog)
 {
-    prepare(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    prepare(*dialog.get());
+    if (!dialog.accepted())
         return QString();
-    return dialog.selectedFiles().value(0);
+    return dialog->selectedFiles().value(0);
 }
 }
 
@@ -93,24 +125,24 @@ bool QtDialogs::canShow() const
 
 int QtDialogs::message(const QString& text, int style, const QString& caption, QWidget* parent)
 {
-    QMessageBox box(owner(parent));
-    box.setWindowTitle(caption);
-    box.setText(text);
+    Guarded<QMessageBox> box(owner(parent));
+    box->setWindowTitle(caption);
+    box->setText(text);
     switch (style & 0x70) {
     case Msg::Critical:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case Msg::Question:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case Msg::Exclamation:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case Msg::Information:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     }
     struct B {
@@ -141,17 +173,20 @@ int QtDialogs::message(const QString& text, int style, const QString& caption, Q
     QMessageBox::StandardButtons all;
     for (const B& b : buttons)
         all |= b.qt;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int def = (style & Msg::DefaultButton3) ? 2 : (style & Msg::DefaultButton2) ? 1 : 0;
     if (def < buttons.size())
-        box.setDefaultButton(buttons[def].qt);
-    box.setEscapeButton(buttons.size() > 1 ? buttons.last().qt : buttons.first().qt);
+        box->setDefaultButton(buttons[def].qt);
+    const B escape = buttons.size() > 1 ? buttons.last() : buttons.first();
+    box->setEscapeButton(escape.qt);
     // A short message would make the box narrower than its title ("Čas vypršel!" under
     // "Kuchyňské minutky"): the window manager would cut the title off.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(titleWidth(&box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box.get(), caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box->exec());
+    if (!box.get())
+        return escape.answer; // went with its owner: as if closed
     for (const B& b : buttons)
         if (b.qt == pressed)
             return b.answer;
@@ -160,42 +195,43 @@ int QtDialogs::message(const QString& text, int style, const QString& caption, Q
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
-    QFileDialog dialog(owner(parent), title, folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    Guarded<QFileDialog> dialog(owner(parent), title, folder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
     return run(dialog);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
 {
-    QFileDialog dialog(owner(parent), title, folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    Guarded<QFileDialog> dialog(owner(parent), title, folder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return run(dialog);
 }
 
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder, QWidget* parent)
 {
-    QFileDialog dialog(owner(parent), title, folder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    Guarded<QFileDialog> dialog(owner(parent), title, folder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
     return run(dialog);
 }
 
 std::optional<QColor> QtDialogs::chooseColour(const QColor& initial, QWidget* parent, const QString& title)
 {
-    const QColor c = QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::black), owner(parent), title);
-    if (!c.isValid())
+    Guarded<QColorDialog> dialog(initial.isValid() ? initial : QColor(Qt::black), owner(parent));
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
+    if (!dialog.accepted() || !dialog->selectedColor().isValid())
         return std::nullopt;
-    return c;
+    return dialog->selectedColor();
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial, QWidget* parent)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, owner(parent));
-    if (!ok)
+    Guarded<QFontDialog> dialog(initial, owner(parent));
+    if (!dialog.accepted())
         return std::nullopt;
-    return f;
+    return dialog->selectedFont();
 }

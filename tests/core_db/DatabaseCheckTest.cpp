@@ -67,10 +67,9 @@ TEST_F(DatabaseCheckTest, DamageWhereStartUpDoesNotReadIsToldOnceAndTheFileStays
 {
     prepare(false);
     ASSERT_TRUE(QFile::copy(path("data.dnk"), path("cisty.dnk")));
-    // A table, an index, the index of a primary key, a table without rowid (the search's words)
-    // and partial indexes (one empty): none is read at start-up.
-    for (const char* object :
-         {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1", "HledaniSlova", "HledaniCas", "HledaniBezNazev"}) {
+    // A table, an index, the index of a primary key and partial indexes (one empty): none is read
+    // at start-up. (Damage in the word index's own tables: SearchIndexDamageTest.)
+    for (const char* object : {"Konverze", "ReceptyDatum", "sqlite_autoindex_Recepty_1", "HledaniCas", "HledaniBezNazev"}) {
         SCOPED_TRACE(object);
         m_lock.reset();
         UzavreniDatabaze();
@@ -118,6 +117,8 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
         EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(backup))) << question.text.toStdString();
         EXPECT_TRUE(question.text.contains(PocetReceptuText(40))) << question.text.toStdString();
         EXPECT_TRUE(question.style & Msg::Question);
+        // The restore's private copy of the backup goes with the answer.
+        EXPECT_TRUE(QDir(path(".")).entryList({".obnova.dnk*"}, QDir::Files | QDir::Hidden).isEmpty());
         if (!agree) {
             EXPECT_EQ(Dialogs::messages().size(), 1);
             UzavreniDatabaze();
