@@ -471,9 +471,9 @@ QStringList bezNadpisu(const QStringList& suroviny)
     return l;
 }
 
-// Puts the headings the page shows before the first items of its groups (`nadpisPred`: the
-// letters of a line, the heading right above it) into a list that has none. Two headings at
-// least, or one inside the list: a single heading above the whole list heads nothing.
+// Puts the headings the page shows before the first items of its groups (`nadpisPred`, by the
+// keys of KliceRadkuPodNadpisem) into a list that has none. Two headings at least, or one
+// inside the list: a single heading above the whole list heads nothing.
 void vlozeniNadpisu(QStringList& suroviny, const QHash<QString, QString>& nadpisPred)
 {
     if (nadpisPred.isEmpty() || suroviny.size() < 2 || std::any_of(suroviny.begin(), suroviny.end(), JeNadpisSkupinySurovin))
