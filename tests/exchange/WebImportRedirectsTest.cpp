@@ -23,7 +23,7 @@ class H(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         parts = self.path.strip('/').split('/')
         if parts[0] == 'pomalu':
-            time.sleep(0.3)
+            time.sleep(0.2)
             n = int(parts[1])
             where = '/pomalu/%d' % (n - 1) if n > 0 else None
         elif parts[0] == 'dal':
