@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -138,9 +140,11 @@ QString PrevodZlomku(const QString& text)
             while (denEnd < s.size() && isDigit(s[denEnd]))
                 ++denEnd;
             double numerator = 0, denominator = 0;
-            // A fraction without a value (zero denominator, too many digits) stays as typed.
+            // A fraction without a value (zero denominator, too many digits) stays as typed, and
+            // so does one whose decimals do not end within two places (2/3 is no 0,666666666666667).
             if (digitsValue(s.mid(numStart, slash - numStart), &numerator)
-                && digitsValue(s.mid(slash + 1, denEnd - slash - 1), &denominator) && denominator != 0) {
+                && digitsValue(s.mid(slash + 1, denEnd - slash - 1), &denominator) && denominator != 0
+                && std::fmod(numerator * 100, denominator) == 0) {
                 double value = numerator / denominator;
                 qsizetype start = numStart;
                 // A whole number needs one blank between it and the fraction: "1 1/2".
@@ -150,7 +154,7 @@ QString PrevodZlomku(const QString& text)
                         --wholeStart;
                     double whole = 0;
                     if (digitsValue(s.mid(wholeStart, numStart - 1 - wholeStart), &whole)) {
-                        value = whole + Region::roundHalfEven(value, 4);
+                        value = whole + value;
                         start = wholeStart;
                     }
                 }

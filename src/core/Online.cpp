@@ -1,5 +1,6 @@
 #include "core/Online.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -108,13 +109,26 @@ void commonOptions(CURL* curl, long connectSeconds, long seconds, qint64 maxByte
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
 }
 
+// How a transfer through redirections ended.
+enum class Konec { Odpoved, MocPresmerovani, PresmerovaniMimo, Cas };
+
 // Runs the transfer from `current`, following at most kMaxRedirects redirections, each only to
-// an address allowed for downloads; `current` ends as the address answered last. `beforeEach`
-// runs before every request. False when a redirection leads anywhere else.
-bool performFollowingRedirects(CURL* curl, QString& current, CURLcode& rc, long& code,
-                               const std::function<void()>& beforeEach = {})
+// an address allowed for downloads; `current` ends as the address answered last. With
+// `milisekund` above 0 all the requests together get that long: each is given what is left.
+// `beforeEach` runs before every request.
+Konec performFollowingRedirects(CURL* curl, QString& current, CURLcode& rc, long& code, qint64 milisekund = 0,
+                                const std::function<void()>& beforeEach = {})
 {
+    QElapsedTimer hodiny;
+    hodiny.start();
     for (int hop = 0;; ++hop) {
+        if (milisekund > 0) {
+            const qint64 zbyva = milisekund - hodiny.elapsed();
+            if (zbyva <= 0)
+                return Konec::Cas;
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(zbyva));
+            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMin<qint64>(zbyva, Online::kConnectTimeout * 1000)));
+        }
         const QByteArray encoded = current.toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
         const bool https = current.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
@@ -124,12 +138,14 @@ bool performFollowingRedirects(CURL* curl, QString& current, CURLcode& rc, long&
         rc = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         if (rc != CURLE_OK || code < 300 || code >= 400)
-            return true;
+            return Konec::Odpoved;
         char* location = nullptr;
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
         const QString next = location ? QString::fromUtf8(location) : QString();
-        if (hop >= Online::kMaxRedirects || next.isEmpty() || !JePovolenaAdresaStazeni(next))
-            return false;
+        if (hop >= Online::kMaxRedirects)
+            return Konec::MocPresmerovani;
+        if (next.isEmpty() || !JePovolenaAdresaStazeni(next))
+            return Konec::PresmerovaniMimo;
         current = next;
     }
 }
@@ -179,7 +195,7 @@ Attempt downloadOnce(const QString& url, const QString& path, qint64 expected)
     QString current = url;
     CURLcode rc = CURLE_OK;
     long code = 0;
-    if (!performFollowingRedirects(curl, current, rc, code))
+    if (performFollowingRedirects(curl, current, rc, code) != Konec::Odpoved)
         rc = CURLE_TOO_MANY_REDIRECTS;
     curl_easy_cleanup(curl);
     if (sink.overLimit && expected >= 0 && expected < Online::kMaxDownloadBytes) {
@@ -242,8 +258,13 @@ StazenaData StazeniDat(const QString& url, long sekund, qint64 limit)
     QString current = url;
     CURLcode rc = CURLE_OK;
     long code = 0;
-    if (!performFollowingRedirects(curl, current, rc, code, [&sink] { sink.data.clear(); })) {
-        vysledek.stav = StazenaData::Adresa;
+    const Konec konec = performFollowingRedirects(curl, current, rc, code, qint64(sekund) * 1000,
+                                                  [&sink] { sink.data.clear(); });
+    if (konec != Konec::Odpoved) {
+        vysledek.stav = konec == Konec::Cas               ? StazenaData::Cas
+                        : konec == Konec::MocPresmerovani ? StazenaData::MocPresmerovani
+                                                          : StazenaData::PresmerovaniMimo;
+        vysledek.adresa = current;
         curl_easy_cleanup(curl);
         return vysledek;
     }

@@ -21,9 +21,12 @@ bool MaVychoziTrasu(const QString& ipv4Routes, const QString& ipv6Routes);
 QString StazeniSouboru(const QString& url, const QString& path, const QString& expectedSize);
 
 // One web page or picture fetched into memory by the download rule above: one attempt, at
-// most `sekund` seconds in all and at most `limit` bytes (a longer body is refused, not cut).
+// most `sekund` seconds in all (every redirection and request together) and at most `limit`
+// bytes (a longer body is refused, not cut).
 struct StazenaData {
-    enum Stav { Ok, Adresa, Spojeni, Http, Cas, Velikost };
+    // MocPresmerovani: more than Online::kMaxRedirects redirections in a row; PresmerovaniMimo:
+    // a redirection to an address the rule does not fetch.
+    enum Stav { Ok, Adresa, Spojeni, Http, Cas, Velikost, MocPresmerovani, PresmerovaniMimo };
     Stav stav = Spojeni;
     long httpKod = 0;     // the final HTTP status, 0 when none came
     QByteArray data;      // the body (empty unless Ok)

@@ -373,6 +373,10 @@ int MinutyZTrvani(const QString& vstup)
     if (text.startsWith(QLatin1Char('P'))) {
         double sekundy = 0;
         bool casova = false, neco = false;
+        // Pages write hours and minutes without the "T" ("P2H30M"): without it, "M" is a month
+        // only after years.
+        const bool sT = text.contains(QLatin1Char('T'));
+        bool roky = false;
         QString cislo;
         for (qsizetype i = 1; i < text.size(); ++i) {
             const QChar c = text[i];
@@ -393,9 +397,10 @@ int MinutyZTrvani(const QString& vstup)
             switch (c.unicode()) {
             case 'Y':
                 sekundy += n * 365 * 86400;
+                roky = true;
                 break;
             case 'M':
-                sekundy += casova ? n * 60 : n * 30 * 86400;
+                sekundy += casova || (!sT && !roky) ? n * 60 : n * 30 * 86400;
                 break;
             case 'W':
                 sekundy += n * 7 * 86400;
@@ -421,7 +426,8 @@ int MinutyZTrvani(const QString& vstup)
             sekundy += zbytek * 60;
             neco = true;
         }
-        if (!neco || sekundy > 1e9)
+        // "PT0M": the page's software wrote the time it was not given.
+        if (!neco || sekundy > 1e9 || std::lround(sekundy / 60) == 0)
             return -1;
         return int(std::lround(sekundy / 60));
     }
@@ -478,7 +484,25 @@ int PorceZVydatnosti(const QJsonValue& hodnota)
     return 0;
 }
 
-void BezNadpisuSkupin(QStringList& suroviny)
+QString NadpisSkupinySurovin(const QString& text)
+{
+    QString t = text.trimmed();
+    while (t.endsWith(QLatin1Char(':')))
+        t = t.chopped(1).trimmed();
+    return t.isEmpty() ? QString() : t + QLatin1Char(':');
+}
+
+bool JeNadpisSkupinySurovin(const QString& radek)
+{
+    if (!radek.endsWith(QLatin1Char(':')))
+        return false;
+    for (const QChar c : radek)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+void NadpisySkupin(QStringList& suroviny)
 {
     // A line in capitals among lines in small letters ("TO SERVE") is set off as a heading.
     auto velkymi = [](const QString& text) {
@@ -494,7 +518,38 @@ void BezNadpisuSkupin(QStringList& suroviny)
     for (const QString& s : suroviny)
         malymi += velkymi(s) ? 0 : 1;
     const bool vetsinaMalymi = malymi * 4 >= suroviny.size() * 3;
-    suroviny.removeIf([&](const QString& s) { return nadpisSkupiny(s) || (vetsinaMalymi && velkymi(s)); });
+    QStringList vysledek;
+    for (const QString& s : suroviny) {
+        const bool nadpis = nadpisSkupiny(s) || (vetsinaMalymi && velkymi(s));
+        // A heading with no item under it (another heading follows) heads nothing.
+        if (!vysledek.isEmpty() && JeNadpisSkupinySurovin(vysledek.last()) && (nadpis || JeNadpisSkupinySurovin(s)))
+            vysledek.removeLast();
+        vysledek << (nadpis ? NadpisSkupinySurovin(s) : s);
+    }
+    if (!vysledek.isEmpty() && JeNadpisSkupinySurovin(vysledek.last()))
+        vysledek.removeLast();
+    vysledek.removeAll(QString());
+    suroviny = vysledek;
+}
+
+QString ZlomkyZnaky(const QString& text)
+{
+    QString t;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.decompositionTag() != QChar::Fraction) {
+            // "1⁄2" written with the fraction slash.
+            t += c == QChar(0x2044) && !t.isEmpty() && t.back().isDigit() ? QLatin1Char('/') : c;
+            continue;
+        }
+        // "1½" is one and a half, "½cup" half a cup.
+        if (!t.isEmpty() && t.back().isDigit())
+            t += QLatin1Char(' ');
+        t += c.decomposition().replace(QChar(0x2044), QLatin1Char('/'));
+        if (i + 1 < text.size() && text[i + 1].isLetterOrNumber())
+            t += QLatin1Char(' ');
+    }
+    return t;
 }
 
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa, const OdkazySchematu& odkazy)
@@ -505,13 +560,13 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
         r.nazev = jedenRadek(prvni(vlastnost(recept, "headline")));
 
     surovina(vlastnost(recept, "recipeIngredient"), r.suroviny, true, 0);
-    BezNadpisuSkupin(r.suroviny);
+    NadpisySkupin(r.suroviny);
     // The older property when it lists more: pages that give both put the list into it and a
     // summary of one line into the newer one.
     if (r.suroviny.size() < 2) {
         QStringList starsi;
         surovina(vlastnost(recept, "ingredients"), starsi, true, 0);
-        BezNadpisuSkupin(starsi);
+        NadpisySkupin(starsi);
         if (starsi.size() > r.suroviny.size())
             r.suroviny = starsi;
     }
@@ -542,6 +597,10 @@ ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& ad
         r.obrazek = obrazek(vlastnost(recept, "thumbnailUrl"), adresa, odkazy);
     seznamSlov(vlastnost(recept, "recipeCategory"), r.kategorie);
     seznamSlov(vlastnost(recept, "keywords"), r.klicovaSlova);
+    r.zeStrukturovanychDat = true;
+    for (QStringList* seznam : {&r.suroviny, &r.postup})
+        for (QString& radek : *seznam)
+            radek = ZlomkyZnaky(radek);
     return r;
 }
 

@@ -20,6 +20,9 @@ struct ReceptZeSchematu {
     QString obrazek;          // the picture's absolute address, "" for none
     QStringList kategorie;    // recipeCategory
     QStringList klicovaSlova; // keywords
+    // Whether the page's structured data (JSON-LD or microdata) declares the recipe, rather
+    // than only its markup showing one.
+    bool zeStrukturovanychDat = false;
     // Whether it carries a recipe at all: a recipe has its name at least.
     bool nalezen() const { return !nazev.isEmpty(); }
     // Whether it has its ingredients and its procedure, not only a name.
@@ -38,10 +41,20 @@ using OdkazySchematu = QHash<QString, QJsonObject>;
 ReceptZeSchematu PrevodReceptuSchematu(const QJsonObject& recept, const QUrl& adresa = {},
                                        const OdkazySchematu& odkazy = {});
 
-// Drops the headings of groups a list of ingredients holds: lines without an amount that end
-// in a colon or name what follows ("For the sauce", "Pour la pâte"), and lines in capitals
-// among lines mostly in small letters ("TO SERVE").
-void BezNadpisuSkupin(QStringList& suroviny);
+// The headings of groups a list of ingredients holds (lines without an amount that end in a
+// colon or name what follows, "For the sauce", "Pour la pâte", and lines in capitals among
+// lines mostly in small letters, "TO SERVE") as the program stores a heading among the
+// ingredients, as other cookbooks' files give them: a line of its own ending in a colon. A
+// heading with no item under it is dropped.
+void NadpisySkupin(QStringList& suroviny);
+// A heading in that form: "Na omáčku" and "Na omáčku:" give "Na omáčku:".
+QString NadpisSkupinySurovin(const QString& text);
+// Whether a line of the ingredients is such a heading: it ends in a colon and has no digit.
+bool JeNadpisSkupinySurovin(const QString& radek);
+
+// Vulgar fractions written as characters (½, 1⅔, 1⁄2) in the form the ingredient treatment
+// reads: "1/2", "1 2/3".
+QString ZlomkyZnaky(const QString& text);
 
 // Collects every Recipe object of a JSON-LD value (lists, "@graph", objects nested in others) into
 // `recepty`, and every object with an "@id" and more into `odkazy`. Lists and objects nested

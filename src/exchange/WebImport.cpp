@@ -17,7 +17,7 @@ namespace {
 // The fields of a page's record, in PoradiPoliWebu's order.
 enum PoleWebu { Nazev, Kategorie, Cas, Suroviny, Postup, Porce, Autor, Poznamka, Obrazek, kPocetPoliWebu };
 
-QString duvodStazeni(const StazenaData& d)
+QString duvodStazeni(const StazenaData& d, long sekund)
 {
     switch (d.stav) {
     case StazenaData::Ok:
@@ -29,9 +29,13 @@ QString duvodStazeni(const StazenaData& d)
     case StazenaData::Http:
         return TextLokalizace(QStringLiteral("WB012")).arg(d.httpKod);
     case StazenaData::Cas:
-        return TextLokalizace(QStringLiteral("WB013")).arg(kCasStranky);
+        return TextLokalizace(QStringLiteral("WB013")).arg(sekund);
     case StazenaData::Velikost:
         return TextLokalizace(QStringLiteral("WB014")).arg(kNejvetsiStranka / (1024 * 1024));
+    case StazenaData::MocPresmerovani:
+        return TextLokalizace(QStringLiteral("WB018")).arg(Online::kMaxRedirects);
+    case StazenaData::PresmerovaniMimo:
+        return TextLokalizace(QStringLiteral("WB019"));
     }
     return QString();
 }
@@ -45,6 +49,7 @@ QString obrazekZaznamu(const QString& adresa, const std::function<StazenaData(co
         return QString();
     const StazenaData d = stahovani(adresa, kNejvetsiObrazekStranky);
     QImage obrazek;
+    // Formats beyond JPEG and PNG (WebP) need Qt's plugins of the package's dependencies.
     if (!d.ok() || !obrazek.loadFromData(d.data) || obrazek.isNull())
         return QString();
     const QDir slozka(CestaTmpZip());
@@ -119,13 +124,12 @@ QStringList AdresyZTextu(const QString& text)
 
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh,
-                         const std::function<StazenaData(const QString&, qint64)>& stahovani)
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani, long sekund)
 {
-    const std::function<StazenaData(const QString&, qint64)> stazeni = stahovani
-                                                                           ? stahovani
-                                                                           : [](const QString& a, qint64 limit) {
-                                                                                 return StazeniDat(a, kCasStranky, limit);
-                                                                             };
+    const std::function<StazenaData(const QString&, qint64)> stazeni = stahovani ? stahovani
+                                                                                 : [sekund](const QString& a, qint64 limit) {
+                                                                                       return StazeniDat(a, sekund, limit);
+                                                                                   };
     VycisteniTmpZip();
     VysledekWebu vysledek;
     volby[SlotImportu::PoradiPoli] = PoradiPoliWebu();
@@ -142,16 +146,22 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
         ++vysledek.stranek;
         const StazenaData d = stazeni(adresa, kNejvetsiStranka);
         if (!d.ok()) {
-            vysledek.chyby << ChybaStranky{adresa, duvodStazeni(d)};
+            vysledek.chyby << ChybaStranky{adresa, duvodStazeni(d, sekund)};
             continue;
         }
         const ReceptZeSchematu r = CteniReceptuStranky(d.data, QUrl(d.adresa), d.typObsahu);
-        if (!r.nalezen()) {
+        // A page whose markup only looks like a recipe (a shop's item, an article) is none: the
+        // recipe is the one its structured data declares.
+        if (!r.nalezen() || !r.zeStrukturovanychDat) {
             vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015"))};
             continue;
         }
         const int z = prevod.pridat(r, adresa);
-        data.zaznamy(Obrazek, z) = obrazekZaznamu(r.obrazek, stazeni);
+        if (!r.obrazek.isEmpty()) {
+            data.zaznamy(Obrazek, z) = obrazekZaznamu(r.obrazek, stazeni);
+            if (data.zaznamy(Obrazek, z).isEmpty())
+                ++vysledek.bezObrazku;
+        }
     }
     return vysledek;
 }
@@ -164,6 +174,8 @@ QString TextChybWebu(const VysledekWebu& vysledek)
         for (const ChybaStranky& c : vysledek.chyby)
             radky << c.adresa + QStringLiteral(": ") + c.duvod;
     }
+    if (vysledek.bezObrazku > 0)
+        radky << TextLokalizace(QStringLiteral("WB020")).arg(vysledek.bezObrazku);
     if (vysledek.preruseno)
         radky << TextLokalizace(QStringLiteral("WB017")).arg(vysledek.stranek);
     return radky.join(QLatin1Char('\n'));

@@ -56,26 +56,33 @@ struct VysledekWebu {
     int stranek = 0; // pages tried
     QList<ChybaStranky> chyby;
     bool preruseno = false; // stopped by the user before the last page
+    int bezObrazku = 0;     // recipes whose picture could not be fetched or read
 };
 
-// Time and size allowed to one page, and to its picture.
+// Time allowed to one page (its redirections and requests together), size allowed to a page
+// and to its picture.
 inline constexpr long kCasStranky = 15;
 inline constexpr qint64 kNejvetsiStranka = 10LL * 1024 * 1024;
 inline constexpr qint64 kNejvetsiObrazekStranky = 20LL * 1024 * 1024;
 
-// Fetches every address with `stahovani(adresa, limit)` (by default StazeniDat with the time
-// above and the limit it is given), reads it and appends one record per recipe to `data`
+// Fetches every address with `stahovani(adresa, limit)` (by default StazeniDat with `sekund`
+// and the limit it is given), reads it and appends one record per recipe to `data`
 // (slot 5 of `volby` takes PoradiPoliWebu()). The picture a recipe names is fetched the same
 // way (http and https only, kNejvetsiObrazekStranky at most) and written as a JPEG file into
 // the import's work folder (CestaTmpZip), which the saving step copies into Pictures as it
-// copies a package's pictures; a picture that cannot be had leaves the record without one.
+// copies a package's pictures; a picture that cannot be had leaves the record without one and
+// is counted. Only a recipe the page's structured data declares is taken.
 // `prubeh(i, pocet, adresa)` is called before page i (0-based); when it returns false the
 // load stops there, keeping the records read so far. A failed download, a page without a
 // recipe and a page above the size limit are listed with their reason and the rest go on.
+// `sekund` is the time of one page (the default downloader's, and the one a late page's reason
+// names).
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh = {},
-                         const std::function<StazenaData(const QString&, qint64)>& stahovani = {});
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani = {},
+                         long sekund = kCasStranky);
 
 // The lines the saving step's result adds: the pages that failed, each with its address and
-// reason, and a stop by the user ("" when every page gave a recipe).
+// reason, the pictures that could not be stored and a stop by the user ("" when every page
+// gave a recipe with its picture).
 QString TextChybWebu(const VysledekWebu& vysledek);

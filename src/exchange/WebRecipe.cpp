@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -295,7 +296,8 @@ qsizetype delkaTextu(const QStringList& polozky)
     return d;
 }
 
-// Servings a short text of the page states in words: "4 porce", "Serves 6", "Servings: 8".
+// Servings a short text of the page states in words: "4 porce", "Serves 6", "Servings: 8",
+// "dla 4 osób", "für 4 Personen".
 int porceZeSlov(const xmlNode* n)
 {
     if (!n->content)
@@ -304,9 +306,11 @@ int porceZeSlov(const xmlNode* n)
     if (text.isEmpty() || text.size() > 40)
         return 0;
     static const QRegularExpression slova(
-        QStringLiteral("^(?:(?:serves|servings?|yields?|makes|porce|počet porcí|portionen|portioner|portions?|"
-                       "personen|personnes|porciones|porzioni)[\\s:]*(\\d+)|(\\d+)\\s*(?:porce|porcí|portionen|"
-                       "portioner|portions?|personen|personnes|persons|people|servings|porciones|porzioni))\\b"),
+        QStringLiteral("^(?:(?:pro|na|dla|für|for|pour|para|per|voor)\\s+)?(?:(?:serves|servings?|yields?|makes|porce|"
+                       "počet porcí|porcje|liczba porcji|portionen|portioner|portions?|personen|personnes|porciones|"
+                       "porzioni)[\\s:]*(\\d+)|(\\d+)\\s*(?:porce|porcí|porcje|porcji|porcja|osoby|osób|osoba|"
+                       "portionen|portioner|portions?|personen|personer|personnes|persons|people|servings|porciones|"
+                       "personas|porzioni|persone))(?!\\w)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = slova.match(text);
     if (!m.hasMatch())
@@ -365,7 +369,7 @@ ReceptZeSchematu receptZeZnacek(const xmlNode* koren)
                     r.minuty = MinutyZTrvani(text);
             }
             if (!nadpis(n) && !trida.isEmpty()) {
-                if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi"})) {
+                if (obsahujeSlovo(trida, {"ingredient", "suroviny", "zutaten", "ingredi", "skladnik", "składnik"})) {
                     bool seznam = false;
                     QStringList polozky = polozkyKontejneru(n, &seznam);
                     // Groups in boxes of the same class one after another, each with a list of
@@ -456,6 +460,42 @@ bool lepeUkazane(const QStringList& strukturovane, const QStringList& ukazane)
         doplnene = doplnene || (!maCislo(strukturovane[i]) && maCislo(ukazane[i]));
     }
     return doplnene;
+}
+
+QStringList bezNadpisu(const QStringList& suroviny)
+{
+    QStringList l;
+    for (const QString& s : suroviny)
+        if (!JeNadpisSkupinySurovin(s))
+            l << s;
+    return l;
+}
+
+// Puts the headings the page shows before the first items of its groups (`nadpisPred`, by the
+// keys of KliceRadkuPodNadpisem) into a list that has none. Two headings at least, or one
+// inside the list: a single heading above the whole list heads nothing.
+void vlozeniNadpisu(QStringList& suroviny, const QHash<QString, QString>& nadpisPred)
+{
+    if (nadpisPred.isEmpty() || suroviny.size() < 2 || std::any_of(suroviny.begin(), suroviny.end(), JeNadpisSkupinySurovin))
+        return;
+    QSet<QString> polozky;
+    for (const QString& s : suroviny)
+        polozky.insert(PismenaTextu(s));
+    QList<std::pair<qsizetype, QString>> nalezene;
+    for (qsizetype i = 0; i < suroviny.size(); ++i)
+        for (const QString& klic : KliceRadkuPodNadpisem(suroviny[i])) {
+            const auto it = nadpisPred.constFind(klic);
+            if (it == nadpisPred.constEnd())
+                continue;
+            // A heading that names an item of the list is the item shown in bold.
+            if (!polozky.contains(PismenaTextu(it.value())))
+                nalezene.append({i, NadpisSkupinySurovin(it.value())});
+            break;
+        }
+    if (nalezene.isEmpty() || (nalezene.size() == 1 && nalezene.first().first == 0))
+        return;
+    for (qsizetype k = nalezene.size() - 1; k >= 0; --k)
+        suroviny.insert(nalezene[k].first, nalezene[k].second);
 }
 
 struct NalezyStranky {
@@ -551,38 +591,47 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
                 mikrodata.insert(it.key(), it.value());
         doplneni(recept, PrevodReceptuSchematu(mikrodata, zaklad));
     }
+    const bool strukturovany = !recept.nazev.isEmpty() || !recept.suroviny.isEmpty() || !recept.postup.isEmpty();
     if (podleZnacek) {
         ReceptZeSchematu zeZnacek = receptZeZnacek(reinterpret_cast<const xmlNode*>(doc));
         // The page read as its reader sees it: the main heading, the lines after the labels.
         QMultiHash<QString, QString> nadpisy;
-        ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy);
-        BezNadpisuSkupin(zeZnacek.suroviny);
-        BezNadpisuSkupin(zRadku.suroviny);
+        QHash<QString, QString> nadpisPred;
+        ReceptZeSchematu zRadku = ReceptZRadkuStranky(reinterpret_cast<const xmlNode*>(doc), &nadpisy, &nadpisPred);
+        NadpisySkupin(zeZnacek.suroviny);
+        NadpisySkupin(zRadku.suroviny);
         // A group's heading the structured data lists among the ingredients: the page shows it
         // as a heading before the item that follows it in the list, and it has no amount.
         // A few such headings at most: a list of bare words is a list of ingredients.
         if (recept.suroviny.size() > 2) {
-            QStringList bezNadpisu;
+            QStringList sNadpisy;
+            qsizetype nadpisu = 0;
             for (qsizetype i = 0; i < recept.suroviny.size(); ++i) {
                 const QString& s = recept.suroviny[i];
-                if (maCislo(s) || i + 1 == recept.suroviny.size()
-                    || !nadpisy.contains(s.toLower(), PismenaTextu(recept.suroviny[i + 1])))
-                    bezNadpisu << s;
+                const bool nadpis = !maCislo(s) && !JeNadpisSkupinySurovin(s) && i + 1 < recept.suroviny.size()
+                                    && nadpisy.contains(s.toLower(), PismenaTextu(recept.suroviny[i + 1]));
+                sNadpisy << (nadpis ? NadpisSkupinySurovin(s) : s);
+                nadpisu += nadpis ? 1 : 0;
             }
-            if (bezNadpisu.size() * 4 >= recept.suroviny.size() * 3)
-                recept.suroviny = bezNadpisu;
+            if ((recept.suroviny.size() - nadpisu) * 4 >= recept.suroviny.size() * 3)
+                recept.suroviny = sNadpisy;
         }
         // Structured data that lists only the names of the groups the page shows as headings:
         // the page's own list holds their items.
         bool jenSkupiny = !recept.suroviny.isEmpty();
         for (const QString& s : recept.suroviny)
-            jenSkupiny = jenSkupiny && !maCislo(s) && nadpisy.contains(s.toLower());
+            jenSkupiny = jenSkupiny && !maCislo(s) && (JeNadpisSkupinySurovin(s) || nadpisy.contains(s.toLower()));
         if (!recept.suroviny.isEmpty())
             for (const QStringList* ukazane : {&zeZnacek.suroviny, &zRadku.suroviny})
-                if ((jenSkupiny && ukazane->size() > recept.suroviny.size()) || lepeUkazane(recept.suroviny, *ukazane)) {
+                if ((jenSkupiny && ukazane->size() > recept.suroviny.size())
+                    || lepeUkazane(bezNadpisu(recept.suroviny), bezNadpisu(*ukazane))) {
                     recept.suroviny = *ukazane;
                     break;
                 }
+        // The headings of the groups the page shows above them, where the structured data
+        // gave the items alone.
+        if (strukturovany)
+            vlozeniNadpisu(recept.suroviny, nadpisPred);
         if (!zRadku.nazev.isEmpty())
             zeZnacek.nazev = zRadku.nazev;
         if (zRadku.suroviny.size() >= 2)
@@ -621,5 +670,9 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
     xmlFreeDoc(doc);
     if (!recept.nalezen())
         return {};
+    recept.zeStrukturovanychDat = strukturovany;
+    for (QStringList* seznam : {&recept.suroviny, &recept.postup})
+        for (QString& radek : *seznam)
+            radek = ZlomkyZnaky(radek);
     return recept;
 }

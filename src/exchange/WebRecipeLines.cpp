@@ -2,6 +2,8 @@
 
 #include "exchange/HtmlText.h"
 
+#include <QRegularExpression>
+
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -200,6 +202,17 @@ QString slovaStitku(const QString& text)
     return text.mid(z, k - z).toLower().replace(QChar(0x2019), QLatin1Char('\''));
 }
 
+// A heading as written, without the signs around it ("▸ Na těsto:" gives "Na těsto").
+QString textNadpisu(const QString& text)
+{
+    qsizetype z = 0, k = text.size();
+    while (z < k && !text[z].isLetterOrNumber())
+        ++z;
+    while (k > z && !text[k - 1].isLetterOrNumber() && text[k - 1] != QLatin1Char(')'))
+        --k;
+    return text.mid(z, k - z);
+}
+
 bool zacinaSlovem(const QString& slova, std::initializer_list<const char*> zacatky)
 {
     for (const char* z : zacatky) {
@@ -340,6 +353,17 @@ bool maMnozstvi(const QString& text)
             return false;
     }
     return false;
+}
+
+// Whether a line ends with an amount and at most two words of its unit, as some languages
+// write an ingredient ("ziemniaki 1 kilogram", "masło 2 łyżki").
+bool mnozstviNaKonci(const QString& text)
+{
+    static const QRegularExpression konec(
+        QStringLiteral("\\p{L}.*\\s[\\d\\x{BC}-\\x{BE}\\x{2150}-\\x{215E}][\\d.,/\\x{BC}-\\x{BE}\\x{2150}-\\x{215E}-]*"
+                       "(?:\\s*\\p{L}+\\.?){0,2}\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return text.size() <= 80 && konec.match(text).hasMatch();
 }
 
 // A list item without the bullet a page typed before it.
@@ -590,7 +614,7 @@ QStringList seznamSMnozstvim(const QList<Radek>& radky)
             if (radky[j].odkaz)
                 continue;
             polozky << bezOdrazky(radky[j].text);
-            *sMnozstvim += maMnozstvi(polozky.last()) ? 1 : 0;
+            *sMnozstvim += maMnozstvi(polozky.last()) || mnozstviNaKonci(polozky.last()) ? 1 : 0;
         }
         return polozky;
     };
@@ -685,7 +709,13 @@ QString PismenaTextu(const QString& text)
     return pismena(text);
 }
 
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy)
+QStringList KliceRadkuPodNadpisem(const QString& text)
+{
+    return {QLatin1Char('=') + HtmlText::jedenRadek(bezOdrazky(text)).toLower(), QLatin1Char('~') + pismena(text)};
+}
+
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy,
+                                     QHash<QString, QString>* nadpisPred)
 {
     ReceptZeSchematu r;
     if (!koren)
@@ -693,16 +723,26 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, 
     Ctenar ctenar;
     ctenar.cteni(koren);
     const QList<Radek>& radky = ctenar.radky;
-    if (nadpisy) {
+    if (nadpisy || nadpisPred) {
         QSet<QString> polozky;
         for (const Radek& radek : radky)
             if (radek.li)
                 polozky.insert(slovaStitku(radek.text));
         for (qsizetype i = 0; i + 1 < radky.size(); ++i) {
             const Radek& radek = radky[i];
-            if (!radek.li && radek.text.size() <= 60 && (radek.nadpis > 0 || radek.tucne || radek.nadpisovy)
-                && !polozky.contains(slovaStitku(radek.text)))
+            if (radek.li || radek.text.size() > 60 || !(radek.nadpis > 0 || radek.tucne || radek.nadpisovy)
+                || polozky.contains(slovaStitku(radek.text)))
+                continue;
+            if (nadpisy)
                 nadpisy->insert(slovaStitku(radek.text), pismena(radky[i + 1].text));
+            // The labels and the recipe's name head no group, nor a heading another heading follows.
+            const Radek& dalsi = radky[i + 1];
+            if (nadpisPred && radek.nadpis != 1 && !stitekSurovin(radek) && !stitekPostupu(radek) && !konecSurovin(radek)
+                && !pismena(radek.text).isEmpty() && dalsi.nadpis == 0 && !(dalsi.tucne && !dalsi.li)) {
+                for (const QString& klic : KliceRadkuPodNadpisem(dalsi.text))
+                    if (!nadpisPred->contains(klic))
+                        nadpisPred->insert(klic, textNadpisu(radek.text));
+            }
         }
     }
     r.nazev = nazevStranky(radky, koren);
@@ -715,7 +755,7 @@ ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, 
             const QStringList polozky = surovinyPoStitku(radky, i, &konec);
             int sMnozstvim = 0;
             for (const QString& p : polozky)
-                sMnozstvim += maMnozstvi(p) ? 2 : 1;
+                sMnozstvim += maMnozstvi(p) || mnozstviNaKonci(p) ? 2 : 1;
             if (polozky.size() >= 2 && sMnozstvim > nejvic) {
                 nejvic = sMnozstvim;
                 r.suroviny = polozky;

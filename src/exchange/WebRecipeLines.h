@@ -1,6 +1,7 @@
 #pragma once
 #include "exchange/SchemaRecipe.h"
 
+#include <QHash>
 #include <QMultiHash>
 
 struct _xmlNode;
@@ -14,8 +15,12 @@ struct _xmlNode;
 // else its first <h1>. Only `nazev`, `suroviny` and `postup` are filled. `nadpisy` receives the
 // short lines the page sets off as headings (bold, <h2>, a "title" class, no list item),
 // lower-cased without the signs around them, each with the letters of the line after it (a
-// group's heading stands before the group's first item).
-ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy = nullptr);
+// group's heading stands before the group's first item). `nadpisPred` receives, under each key
+// KliceRadkuPodNadpisem gives for a line, the heading right above it as written (without the
+// signs around it), the labels of the ingredients and the method and the main heading left
+// out.
+ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy = nullptr,
+                                     QHash<QString, QString>* nadpisPred = nullptr);
 
 // Whether a page's navigation or footer holds its main content (a <main> or <article>):
 // a page that leaves its navigation open has the parser put the rest of the page into it.
@@ -23,3 +28,7 @@ bool ObalujeObsah(const _xmlNode* prvek);
 
 // The letters of a text lower-cased, without its numbers, signs and blanks.
 QString PismenaTextu(const QString& text);
+
+// The keys a line is looked up by: its text lower-cased, then its letters alone (the same item
+// written without its amount).
+QStringList KliceRadkuPodNadpisem(const QString& text);

@@ -68,8 +68,13 @@ TEST(PrevodZlomku, FractionsBecomeDecimals)
         {QStringLiteral("1/2"), QStringLiteral("0,5")},
         {QStringLiteral("2 1/2 hrnku"), QStringLiteral("2,5 hrnku")},
         {QStringLiteral("3/4 kg"), QStringLiteral("0,75 kg")},
-        {QStringLiteral("1/3"), QStringLiteral("0,333333333333333")},
-        {QStringLiteral("1 1/3"), QStringLiteral("1,3333")},
+        {QStringLiteral("1 1/4"), QStringLiteral("1,25")},
+        {QStringLiteral("7/100 l"), QStringLiteral("0,07 l")},
+        // Decimals that do not end within two places: the fraction stays.
+        {QStringLiteral("1/3"), QStringLiteral("1/3")},
+        {QStringLiteral("2/3 cup"), QStringLiteral("2/3 cup")},
+        {QStringLiteral("1 1/3"), QStringLiteral("1 1/3")},
+        {QStringLiteral("1/8 lžičky"), QStringLiteral("1/8 lžičky")},
         {QStringLiteral("11/2"), QStringLiteral("5,5")},
         {QStringLiteral("cukr 1/2"), QStringLiteral("cukr 0,5")},
         {QStringLiteral("x2 1/2"), QStringLiteral("x2,5")},
@@ -82,7 +87,7 @@ TEST(PrevodZlomku, FractionsBecomeDecimals)
         {QStringLiteral("1/0"), QStringLiteral("1/0")}, // no value: stays as typed
         {QStringLiteral("1234567890123456/2"), QStringLiteral("1234567890123456/2")},
         // A date is taken for two fractions in a row.
-        {QStringLiteral("1/2/2007"), QStringLiteral("0,0,00249128051818635")},
+        {QStringLiteral("1/2/2007"), QStringLiteral("0,5/2007")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.in));

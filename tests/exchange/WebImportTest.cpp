@@ -27,14 +27,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray picture(int width, int height)
+QByteArray picture(int width, int height, const char* format = "PNG")
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(200, 120, 40));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
     return bytes;
 }
 
@@ -44,7 +44,8 @@ QByteArray recipePage(int n, const QString& category, const QString& image = QSt
                           "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\",\"@type\":\"Recipe\","
                           "\"name\":\"Polévka číslo %1\",\"recipeCategory\":\"%2\",\"recipeYield\":\"%1 porce\","
                           "\"totalTime\":\"PT%1M\",\"author\":{\"@type\":\"Person\",\"name\":\"Kuchař %1\"},"
-                          "\"recipeIngredient\":[\"1/2 l vody\",\"%1 brambory\"],"
+                          "\"recipeIngredient\":[\"1/2 l vody\",\"2/3 hrnku smetany\",\"1 1/4 lžičky soli\",\"⅔ cibule\","
+                          "\"1½ lžíce másla\",\"%1 brambory\"],"
                           "\"recipeInstructions\":[{\"@type\":\"HowToStep\",\"text\":\"Uvaříme %1 minut.\"}]%3}"
                           "</script></head><body><h1>Polévka %1</h1></body></html>")
         .arg(n)
@@ -60,18 +61,25 @@ protected:
         ExchangeWindowFixture::SetUp();
         ASSERT_TRUE(m_server.start());
         // Every page names its picture (relative to the page); page 2's picture is missing,
-        // page 5's is no picture.
+        // page 5's is no picture, page 9's is WebP.
         for (int n = 1; n <= 10; ++n) {
+            const QString obrazek = QStringLiteral("obrazky/p%1.%2").arg(n).arg(QLatin1String(n == 9 ? "webp" : "png"));
             ASSERT_TRUE(m_server.put(QStringLiteral("r%1.html").arg(n),
-                                     recipePage(n, n == 7 ? QStringLiteral("Ze zahrádky") : NazvyKategorii(2),
-                                                QStringLiteral("obrazky/p%1.png").arg(n))));
+                                     recipePage(n, n == 7 ? QStringLiteral("Ze zahrádky") : NazvyKategorii(2), obrazek)));
             if (n != 2) {
-                ASSERT_TRUE(m_server.put(QStringLiteral("obrazky/p%1.png").arg(n),
-                                         n == 5 ? QByteArray("<html>not found</html>") : picture(40 + n, 30)));
+                ASSERT_TRUE(m_server.put(obrazek, n == 5   ? QByteArray("<html>not found</html>")
+                                                  : n == 9 ? picture(40 + n, 30, "WEBP")
+                                                           : picture(40 + n, 30)));
             }
         }
         ASSERT_TRUE(m_server.put(QStringLiteral("clanek.html"),
                                  "<html><head><title>O nás</title></head><body><p>Bez receptu.</p></body></html>"));
+        // A shop's item: a heading, a list and a text, but no recipe its structured data declares.
+        ASSERT_TRUE(m_server.put(QStringLiteral("obchod.html"),
+                                 "<html><head><title>Pak Choi</title></head><body><h1>Pak Choi</h1>"
+                                 "<ul class=\"ingredients\"><li>Pak Choi</li><li>3 Stk.</li></ul>"
+                                 "<div class=\"preparation\"><p>Pak Choi / 3 Stk.</p><p>Frisch vom Feld, "
+                                 "knackig und mild im Geschmack.</p></div></body></html>"));
     }
     QStringList addresses() const
     {
@@ -80,6 +88,8 @@ protected:
             a << m_server.url(QStringLiteral("r%1.html").arg(n));
             if (n == 4)
                 a << m_server.url(QStringLiteral("clanek.html"));
+            if (n == 6)
+                a << m_server.url(QStringLiteral("obchod.html"));
         }
         return a;
     }
@@ -122,21 +132,29 @@ TEST_F(WebImport, EveryPageIsReadAndThePagesWithoutARecipeAreListed)
     EXPECT_EQ(data.zaznamy(0, 2), QStringLiteral("Polévka číslo 3"));
     EXPECT_EQ(data.zaznamy(1, 2), NazvyKategorii(2));
     EXPECT_EQ(data.zaznamy(2, 2), QStringLiteral("3"));
-    EXPECT_EQ(data.zaznamy(3, 2), QStringLiteral("0,5 l vody\r\n3 brambory"));
+    // Fractions that end within two decimals become decimals, the others stay fractions.
+    EXPECT_EQ(data.zaznamy(3, 2), QStringLiteral("0,5 l vody\r\n2/3 hrnku smetany\r\n1,25 lžičky soli\r\n2/3 cibule\r\n"
+                                                 "1,5 lžíce másla\r\n3 brambory"));
     EXPECT_EQ(data.zaznamy(4, 2), QStringLiteral("Uvaříme 3 minut."));
     EXPECT_EQ(data.zaznamy(5, 2), QStringLiteral("3"));
     EXPECT_EQ(data.zaznamy(6, 2), QStringLiteral("Kuchař 3"));
     EXPECT_EQ(data.zaznamy(7, 2), m_server.url(QStringLiteral("r3.html")));
     EXPECT_EQ(data.zaznamy(1, 6), QStringLiteral("Ze zahrádky")); // left to the category step
 
-    ASSERT_EQ(v.chyby.size(), 3);
+    ASSERT_EQ(v.chyby.size(), 4);
     EXPECT_EQ(v.chyby[0].adresa, m_server.url(QStringLiteral("clanek.html")));
     EXPECT_EQ(v.chyby[0].duvod, TextLokalizace(QStringLiteral("WB015")));
-    EXPECT_EQ(v.chyby[1].duvod, TextLokalizace(QStringLiteral("WB012")).arg(404));
-    EXPECT_EQ(v.chyby[2].duvod, TextLokalizace(QStringLiteral("WB010")));
+    EXPECT_EQ(v.chyby[1].adresa, m_server.url(QStringLiteral("obchod.html")));
+    EXPECT_EQ(v.chyby[1].duvod, TextLokalizace(QStringLiteral("WB015")));
+    EXPECT_EQ(v.chyby[2].duvod, TextLokalizace(QStringLiteral("WB012")).arg(404));
+    EXPECT_EQ(v.chyby[3].duvod, TextLokalizace(QStringLiteral("WB010")));
     const QString text = TextChybWebu(v);
     for (const ChybaStranky& c : v.chyby)
         EXPECT_TRUE(text.contains(c.adresa + QStringLiteral(": ") + c.duvod)) << text.toStdString();
+    // The missing picture and the one that is none are counted; the WebP one is stored.
+    EXPECT_EQ(v.bezObrazku, 2);
+    EXPECT_TRUE(text.contains(TextLokalizace(QStringLiteral("WB020")).arg(2))) << text.toStdString();
+    EXPECT_EQ(QImage(QDir(CestaTmpZip()).filePath(data.zaznamy(8, 8))).size(), QSize(49, 30));
 
     // Stopping before the fourth page keeps the three read.
     const VysledekWebu stop = NacteniWebu(list, volby, data, [](int i, int, const QString&) { return i < 3; });
@@ -209,9 +227,11 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     ASSERT_EQ(step(), 6);
     EXPECT_EQ(RecipeCount(), before + 10);
     const QString result = resultText();
-    EXPECT_TRUE(result.contains(m_server.url(QStringLiteral("clanek.html")) + QStringLiteral(": ")
-                                + TextLokalizace(QStringLiteral("WB015"))))
-        << result.toStdString();
+    for (const char* page : {"clanek.html", "obchod.html"})
+        EXPECT_TRUE(result.contains(m_server.url(QString::fromLatin1(page)) + QStringLiteral(": ")
+                                    + TextLokalizace(QStringLiteral("WB015"))))
+            << result.toStdString();
+    EXPECT_TRUE(result.contains(TextLokalizace(QStringLiteral("WB020")).arg(2))) << result.toStdString();
     EXPECT_EQ(c<QLabel>("FPict")->property("picture").toString(), QStringLiteral("Fajfka"));
 
     SqlQuery q(*Spojeni(), QStringLiteral("SELECT Kategorie, PocetOsob, CasovaNarocnost, Autor FROM Recepty WHERE "
@@ -221,6 +241,10 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     EXPECT_EQ(q.value(1).toInt(), 7);
     EXPECT_EQ(q.value(2).toInt(), 7);
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("Kuchař 7"));
+    SqlQuery suroviny(*Spojeni(), QStringLiteral("SELECT Suroviny FROM Recepty WHERE Nazev='Polévka číslo 4'"));
+    ASSERT_TRUE(suroviny.next());
+    EXPECT_EQ(suroviny.value(0).toString(), QStringLiteral("0,5 l vody\r\n2/3 hrnku smetany\r\n1,25 lžičky soli\r\n"
+                                                           "2/3 cibule\r\n1,5 lžíce másla\r\n4 brambory"));
     // Each page's picture is stored like an imported picture: its name in the recipe, the
     // file in Pictures.
     SqlQuery obrazky(*Spojeni(), QStringLiteral("SELECT Nazev, Obrazek FROM Recepty WHERE Nazev LIKE 'Polévka číslo %'"));

@@ -1,5 +1,6 @@
 // The web recipe reader's lists of ingredients as pages write them: the quirks of structured
-// data, the group headings among the items, the lists a page shows of its own.
+// data, the group headings among the items (kept as heading lines), the lists a page shows of
+// its own.
 #include "WebPageSupport.h"
 
 #include "exchange/WebRecipe.h"
@@ -45,13 +46,13 @@ TEST(WebRecipeLists, ReadsTheQuirksOfStructuredData)
     expectLists(std::begin(cases), std::end(cases));
 }
 
-TEST(WebRecipeLists, DropsOnlyTheGroupHeadingsThePageShowsBeforeTheirGroups)
+TEST(WebRecipeLists, MarksOnlyTheGroupHeadingsThePageShowsBeforeTheirGroups)
 {
     const ListCase cases[] = {
         {"a heading named by the class its element ends in",
          jsonLd("\"recipeIngredient\":[\"1 kg beef\",\"Sauce\",\"1 tbsp paprika\",\"1 onion\",\"salt\"]")
              + "<div class=\"ingredients-group__heading\">Sauce</div><div>1 tbsp paprika</div>",
-         list({"1 kg beef", "1 tbsp paprika", "1 onion", "salt"})},
+         list({"1 kg beef", "Sauce:", "1 tbsp paprika", "1 onion", "salt"})},
         {"a word inside a class names the part the item is in",
          jsonLd("\"recipeIngredient\":[\"1 kg beef\",\"Salt\",\"2 onions\",\"1 l water\",\"bread\"]")
              + "<div class=\"list-group__item\"><span class=\"text_labelPrimary__x1\">Salt</span></div>"
@@ -67,18 +68,18 @@ TEST(WebRecipeLists, DropsOnlyTheGroupHeadingsThePageShowsBeforeTheirGroups)
     expectLists(std::begin(cases), std::end(cases));
 }
 
-TEST(WebRecipeLists, DropsTheGroupHeadingsOfEveryList)
+TEST(WebRecipeLists, MarksTheGroupHeadingsOfEveryList)
 {
     const ListCase cases[] = {
         {"a line in capitals among lines in small letters",
          jsonLd("\"recipeIngredient\":[\"750 g chicken\",\"2 tsp masala\",\"TO SERVE\",\"flatbreads or rice\"]"),
-         list({"750 g chicken", "2 tsp masala", "flatbreads or rice"})},
+         list({"750 g chicken", "2 tsp masala", "TO SERVE:", "flatbreads or rice"})},
         {"a list all in capitals keeps its lines", jsonLd("\"recipeIngredient\":[\"1 KG BEEF\",\"SALT\",\"PEPPER\"]"),
          list({"1 KG BEEF", "SALT", "PEPPER"})},
         {"headings among the items of a list the page shows",
          "<h1>Koláč</h1><div class=\"ingredients\"><ul><li>For the Dough</li><li>200 g flour</li><li>2 eggs</li>"
          "<li>Pour le glaçage :</li><li>50 g sugar</li></ul></div>",
-         list({"200 g flour", "2 eggs", "50 g sugar"})},
+         list({"For the Dough:", "200 g flour", "2 eggs", "Pour le glaçage:", "50 g sugar"})},
         {"an item holding a list of its own names its group",
          "<h1>Chili</h1><h2>Ingredients</h2><ul><li>1 tbsp oil</li><li><strong>Seasonings</strong><ul>"
          "<li>1 tbsp chili powder</li><li>2 tsp cumin</li></ul></li><li>2 cups stock</li></ul>",
@@ -105,12 +106,12 @@ TEST(WebRecipeLists, TakesTheListsThePageShowsWhereStructuredDataFallsShort)
                "<div class=\"ingredient\"><div class=\"amount\">2 tbsp</div><div class=\"label\">oil</div></div>"
                "<div class=\"ingredient\"><div class=\"amount\">3 tbsp</div><div class=\"label\">brown sugar</div></div>"
                "</div></div>",
-         list({"½ cup popping corn", "2 tbsp oil", "3 tbsp brown sugar"})},
+         list({"1/2 cup popping corn", "2 tbsp oil", "3 tbsp brown sugar"})},
         {"structured data with only the names of the groups the page shows in boxes of their own",
          jsonLd("\"recipeIngredient\":[\"Décor\",\"Ganache\"]")
              + "<div class=\"Ingredients\"><h2>Décor</h2><div><p>50 g de chocolat</p><p>Cacao en poudre</p></div></div>"
                "<div class=\"Ingredients\"><h2>Ganache</h2><div><p>200 g de chocolat</p><p>25 cl de crème</p></div></div>",
-         list({"50 g de chocolat", "Cacao en poudre", "200 g de chocolat", "25 cl de crème"})},
+         list({"Décor:", "50 g de chocolat", "Cacao en poudre", "Ganache:", "200 g de chocolat", "25 cl de crème"})},
     };
     expectLists(std::begin(cases), std::end(cases));
 }
@@ -122,7 +123,7 @@ TEST(WebRecipeLists, ReadsTheGroupsOfAListThePageShows)
          "<h1>Meringues</h1><h2>Produce</h2><ul><li>½ lemon</li></ul><h2>Pantry</h2><ul><li>1 cup sugar</li>"
          "<li>½ tsp salt</li></ul><h2>Dairy</h2><ul><li>4 egg whites</li></ul><h2>Method</h2>"
          "<ol><li>Whisk the whites.</li><li>Bake them slowly.</li></ol>",
-         list({"½ lemon", "1 cup sugar", "½ tsp salt", "4 egg whites"})},
+         list({"1/2 lemon", "1 cup sugar", "1/2 tsp salt", "4 egg whites"})},
         {"each group followed by itself in other units; the details after the list",
          "<h1>Stroganoff</h1><h3>Ingredients</h3><strong>For the pickle</strong>"
          "<ul><li>50 g Cucumber</li><li>1 Shallot</li></ul><ul class=\"alt\"><li>1.8 oz Cucumber</li><li>1 Shallot</li></ul>"
@@ -175,4 +176,38 @@ TEST(WebRecipeLists, ReadsThePageBehindItsOpenNavigationAndItemsOfBlocks)
         "<body><nav><h2>Ingredients</h2><ul><li>2 Menu</li><li>3 Links</li></ul></nav><h1>Kulajda</h1>"
         "<h2>Ingredients</h2><ul><li>500 ml smetany</li><li>2 vejce</li></ul></body>");
     EXPECT_EQ(r.suroviny, list({"500 ml smetany", "2 vejce"}));
+}
+
+TEST(WebRecipeLists, PutsTheGroupHeadingsThePageShowsIntoAListWithout)
+{
+    // Structured data lists the items alone; the page shows five groups under their headings.
+    const char* skupiny[][3] = {{"Na těsto", "500 g mouky", "2 vejce"},
+                                {"Na náplň", "250 g tvarohu", "1 žloutek"},
+                                {"Na drobenku", "100 g másla", "100 g cukru"},
+                                {"Na posyp", "1 lžíce skořice", "moučkový cukr"},
+                                {"K podávání", "šlehačka", "1 l mléka"}};
+    QByteArray json, page = "<h1>Koláče</h1><h2>Suroviny</h2>";
+    QStringList expected;
+    for (const auto& s : skupiny) {
+        json += QByteArray(json.isEmpty() ? "" : ",") + "\"" + s[1] + "\",\"" + s[2] + "\"";
+        page += QByteArray("<div class=\"group\"><h4>") + s[0] + "</h4><ul><li>" + s[1] + "</li><li>" + s[2]
+                + "</li></ul></div>";
+        expected << QString::fromUtf8(s[0]) + QLatin1Char(':') << QString::fromUtf8(s[1]) << QString::fromUtf8(s[2]);
+    }
+    const ListCase cases[] = {
+        {"five groups under headings", jsonLd("\"recipeIngredient\":[" + json + "]") + page, expected},
+        {"a single heading above the whole list heads nothing",
+         jsonLd("\"recipeIngredient\":[\"500 g mouky\",\"2 vejce\"]")
+             + "<h4>Na těsto</h4><ul><li>500 g mouky</li><li>2 vejce</li></ul>",
+         list({"500 g mouky", "2 vejce"})},
+        {"the label of the list is no heading of a group",
+         jsonLd("\"recipeIngredient\":[\"500 g mouky\",\"2 vejce\",\"sůl\"]")
+             + "<h3>Ingredience</h3><ul><li>500 g mouky</li></ul><h4>Do těsta přidáme</h4><ul><li>2 "
+               "vejce</li><li>sůl</li></ul>",
+         list({"500 g mouky", "Do těsta přidáme:", "2 vejce", "sůl"})},
+        {"vulgar fractions as the ingredient treatment reads them",
+         jsonLd("\"recipeIngredient\":[\"½ cup milk\",\"1⅔ cups flour\",\"2\u20443 cup\",\"¼tsp salt\"]"),
+         list({"1/2 cup milk", "1 2/3 cups flour", "2/3 cup", "1/4 tsp salt"})},
+    };
+    expectLists(std::begin(cases), std::end(cases));
 }

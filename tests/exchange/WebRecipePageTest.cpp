@@ -64,7 +64,7 @@ TEST(WebRecipePage, ReadsTheLinesAfterTheLabels)
          "<h1>Palačinky</h1><ul><li><a href=\"/\">Domů</a></li><li><a href=\"/r\">Recepty</a></li></ul>"
          "<ul><li>2 vejce</li><li>½ l mléka</li><li>250 g mouky</li><li>sůl</li></ul>",
          "Palačinky",
-         list({"2 vejce", "½ l mléka", "250 g mouky", "sůl"}),
+         list({"2 vejce", "1/2 l mléka", "250 g mouky", "sůl"}),
          {}},
     };
     for (const auto& c : cases) {
@@ -112,10 +112,10 @@ TEST(WebRecipePage, ThePagesListReplacesStructuredIngredientsThatLostSomething)
         {"other ingredients on the page change nothing",
          jsonLd("\"recipeIngredient\":[\"Eier\",\"Mehl\"]") + "<h2>Zutaten</h2><ul><li>4 Eier</li><li>1 l Milch</li></ul>",
          list({"Eier", "Mehl"})},
-        {"a group's heading the page shows as a heading is dropped",
+        {"a group's heading the page shows as a heading is marked as one",
          jsonLd("\"recipeIngredient\":[\"1 kg beef\",\"Sauce\",\"1 tbsp paprika\",\"1 onion\",\"salt\"]")
              + "<ul><li>1 kg beef</li></ul><h4>Sauce</h4><ul><li>1 tbsp paprika</li><li>1 onion</li><li>salt</li></ul>",
-         list({"1 kg beef", "1 tbsp paprika", "1 onion", "salt"})},
+         list({"1 kg beef", "Sauce:", "1 tbsp paprika", "1 onion", "salt"})},
         {"words the page shows in bold and in a list stay",
          jsonLd("\"recipeIngredient\":[\"1 kg beef\",\"salt\",\"2 onions\"]")
              + "<p><b>salt</b> makes it</p><ul><li>salt</li></ul>",
@@ -123,7 +123,7 @@ TEST(WebRecipePage, ThePagesListReplacesStructuredIngredientsThatLostSomething)
         {"a line naming what follows is a group's heading",
          jsonLd("\"recipeIngredient\":[\"For the sauce\",\"1 tbsp paprika\",\"Für den Teig\",\"200 g Mehl\","
                 "\"for the love of salt, a pinch\"]"),
-         list({"1 tbsp paprika", "200 g Mehl", "for the love of salt, a pinch"})},
+         list({"For the sauce:", "1 tbsp paprika", "Für den Teig:", "200 g Mehl", "for the love of salt, a pinch"})},
         {"a list of bare words is no list of headings",
          jsonLd("\"recipeIngredient\":[\"beef\",\"salt\",\"onion\",\"pepper\"]")
              + "<h3>beef</h3><h3>salt</h3><h3>onion</h3>",
@@ -148,4 +148,22 @@ TEST(WebRecipePage, ARecipeShownTwiceGivesItsListsOnce)
     const ReceptZeSchematu dvakrat = CteniReceptuStranky(
         jsonLd("\"recipeIngredient\":[\"1 vejce\",\"1 vejce\",\"1 vejce\"]"));
     EXPECT_EQ(dvakrat.suroviny.size(), 3);
+}
+
+TEST(WebRecipePage, KeepsTheAmountsWrittenAfterTheNameAndServingsInOtherLanguages)
+{
+    // Structured data with the names alone; the page lists them with the amount after the name.
+    const QByteArray lista = "<ul><li>ziemniaki 1 kilogram</li><li>masło 2 łyżki</li><li>koperek 1 pęczek</li>"
+                             "<li>sól do smaku</li></ul>";
+    const ReceptZeSchematu r = CteniReceptuStranky(
+        jsonLd("\"recipeIngredient\":[\"ziemniaki\",\"masło\",\"koperek\",\"sól\"]") + lista);
+    EXPECT_EQ(r.suroviny, list({"ziemniaki 1 kilogram", "masło 2 łyżki", "koperek 1 pęczek", "sól do smaku"}));
+    const struct {
+        const char* text;
+        int servings;
+    } cases[] = {{"4 porcje", 4}, {"dla 6 osób", 6}, {"Portionen: 3", 3}, {"für 2 Personen", 2}, {"pro 5 osoby", 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CteniReceptuStranky(jsonLd("\"recipeIngredient\":[\"1 kg ziemniaków\"]") + "<p>" + c.text + "</p>").porce,
+                  c.servings)
+            << c.text;
 }

@@ -39,7 +39,7 @@ TEST(WebRecipe, ReadsEveryShapeOfPage)
         // @graph, @type as a list, the author by @id, sections, prep + cook, entities, a raw
         // line break inside a string, a group heading among the ingredients, og:image first.
         {"jsonld-graph.html", "", "Svíčková na smetaně & knedlík",
-         list({"1 kg hovězí svíčkové", "200 g kořenové zeleniny", "2 dl smetany – 33 %", "1/2 kg mouky"}),
+         list({"1 kg hovězí svíčkové", "200 g kořenové zeleniny", "2 dl smetany – 33 %", "Na knedlík:", "1/2 kg mouky"}),
          list({"Maso", "Maso očistíme a prošpikujeme.", "Pečeme 2 hodiny při 160 °C.", "Omáčka", "Rozmixovat",
                "Zeleninu rozmixujeme se smetanou."}),
          4, 165, "Jana Nováková", "https://varime.example/obrazky/svickova-og.jpg"},
@@ -193,10 +193,30 @@ TEST(WebRecipe, ReadsDurationsAndYields)
     const struct {
         const char* text;
         int minutes;
-    } durations[] = {
-        {"PT1H30M", 90},      {"P0DT0H45M", 45},    {"PT2700S", 45},           {"P1D", 1440}, {"pt0.5h", 30}, {"PT45", 45},
-        {"90", 90},           {"1 hod 20 min", 80}, {"1 hour 20 minutes", 80}, {"", -1},      {"abc", -1},    {"PT", -1},
-        {"P99999999999Y", -1}};
+    } durations[] = {{"PT1H30M", 90},
+                     {"P0DT0H45M", 45},
+                     {"PT2700S", 45},
+                     {"P1D", 1440},
+                     {"pt0.5h", 30},
+                     {"PT45", 45},
+                     {"90", 90},
+                     {"1 hod 20 min", 80},
+                     {"1 hour 20 minutes", 80},
+                     {"", -1},
+                     {"abc", -1},
+                     {"PT", -1},
+                     {"P99999999999Y", -1},
+                     // Hours and minutes written without the "T" are a time; "M" after years or before a
+                     // "T" is a month.
+                     {"P2H30M", 150},
+                     {"P30M", 30},
+                     {"P1DT2H", 1560},
+                     {"P1MT2H", 43320},
+                     {"P1Y1M", 568800},
+                     // No time at all: the page's software wrote the time it was not given.
+                     {"PT0M", -1},
+                     {"P0DT0H0M0S", -1},
+                     {"PT0S", -1}};
     for (const auto& d : durations)
         EXPECT_EQ(MinutyZTrvani(QString::fromUtf8(d.text)), d.minutes) << d.text;
 
@@ -208,6 +228,10 @@ TEST(WebRecipe, ReadsDurationsAndYields)
                   {QJsonValue(QStringLiteral("4 porce")), 4},
                   {QJsonValue(QStringLiteral("4-6 servings")), 4},
                   {QJsonValue(QJsonArray{QString(), QStringLiteral("6 ks")}), 6},
+                  {QJsonValue(QStringLiteral("4 porcje")), 4},
+                  {QJsonValue(QStringLiteral("dla 4 osób")), 4},
+                  {QJsonValue(QStringLiteral("Portionen: 4")), 4},
+                  {QJsonValue(QStringLiteral("Pour 6 personnes")), 6},
                   {QJsonValue(QStringLiteral("několik")), 0},
                   {QJsonValue(-2), 0},
                   {QJsonValue(QStringLiteral("99999999999")), 0},
@@ -281,6 +305,8 @@ TEST(WebRecipe, ReadsTimesInTheirShapes)
         {R"("totalTime": [{"@type": "Duration", "@value": "PT45M"}])", 45},
         {R"("prepTime": {"@type": "Duration", "@value": "PT15M"}, "cookTime": "PT30M")", 45},
         {R"("totalTime": {"@type": "Duration"})", -1},
+        {R"("totalTime": "PT0M")", -1},
+        {R"("totalTime": "PT0M", "prepTime": "P20M", "cookTime": "PT1H")", 80},
     };
     for (const auto& c : cases) {
         const QJsonObject recept
