@@ -44,7 +44,6 @@ protected:
         QDir().mkpath(path("out"));
         w->setStatusText(4, QStringLiteral("Před exportem"));
     }
-    static QString done() { return TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'); }
 };
 }
 
@@ -90,7 +89,7 @@ TEST_F(ExportFrameTest, EachExportOfTheMenuWritesTheMarkedRecipes)
         }
 
         ASSERT_EQ(Dialogs::messages().size(), 1);
-        EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+        EXPECT_EQ(s(Dialogs::messages()[0].text), "Byly exportovány 2 recepty."); // the two marked ones
         EXPECT_EQ(s(Dialogs::messages()[0].title), s(title));
         EXPECT_EQ(Dialogs::messages()[0].style & 0x70, int(Msg::Information));
         // The progress window went with the export; the status bar has its text back.
@@ -193,5 +192,5 @@ TEST_F(ExportFrameTest, TheMealPlannersExportAsksAndSaysDone)
     Okna::otevrit(QStringLiteral("ExportTGX"), QString());
     EXPECT_TRUE(QFileInfo::exists(path("out/menu.tgx")));
     ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+    EXPECT_EQ(s(Dialogs::messages()[0].text), "Byly exportovány 3 recepty.");
 }
