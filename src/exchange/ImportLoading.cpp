@@ -160,7 +160,13 @@ VysledekNacteni NacteniImportu(VolbyImportu& volby, const QString& poradiPoli, D
         NacteniTGX(text, data.zaznamy);
     } else if (typ == QLatin1String("MVF")) {
         volby[SlotImportu::PoradiPoli] = PoradiPoliMVF(kPocetPoliMVD);
-        ObnoveniHlavickyZip(cesta);
+        // The user's package is only read: a missing one is named, never created.
+        if (!QFileInfo::exists(cesta)) {
+            vysledek.stav = VysledekNacteni::SouborNenacten;
+            vysledek.zprava = TextLokalizace(QStringLiteral("BA010")).arg(QFileInfo(cesta).fileName());
+            vysledek.titulek = TextLokalizace(QStringLiteral("IM000"));
+            return vysledek;
+        }
         const bool rozbaleno = RozbaleniMVF(cesta);
         const QString datovy = rozbaleno ? datovySouborBalicku() : QString();
         if (datovy.isEmpty()) {

@@ -20,8 +20,9 @@ bool stejnySoubor(const QString& a, const QString& b)
 VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
 {
     VysledekExportu vysledek;
-    // The caller's path ends in a four-character extension such as ".mvf".
-    const QString zaklad = cesta.left(qMax<qsizetype>(0, cesta.size() - 4));
+    // The name is kept whole: only an extension ".mvf" of its own is taken off (and given).
+    const bool sPriponou = cesta.endsWith(QLatin1String(".mvf"), Qt::CaseInsensitive);
+    const QString zaklad = sPriponou ? cesta.chopped(4) : cesta;
     const QString nazev = QFileInfo(QString(zaklad).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     VycisteniTmpZip();
     QDir().mkpath(CestaTmpZip());
@@ -55,7 +56,7 @@ VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, Progre
     }
 
     const QString balicek = CestaTmpZip() + QLatin1Char('/') + nazev + QStringLiteral(".mvf");
-    const QString cil = zaklad + QStringLiteral(".mvf");
+    const QString cil = sPriponou ? cesta : cesta + QStringLiteral(".mvf");
     OznaceniMVF(balicek);
     vysledek.cesta = cil;
     if (stejnySoubor(balicek, cil)) {

@@ -23,11 +23,12 @@ void smazatSoubory(const QString& slozka)
         dir.remove(s);
 }
 
-// Writes `znacka` over the first two bytes when they are `ocekavane` (any when empty).
+// Writes `znacka` over the first two bytes when they are `ocekavane` (any when empty). A missing
+// file is not created.
 bool prepsatZnacku(const QString& cesta, const QByteArray& ocekavane, const QByteArray& znacka)
 {
     QFile f(cesta);
-    if (!f.open(QIODevice::ReadWrite))
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     if (!ocekavane.isEmpty() && f.read(2) != ocekavane)
         return false;
@@ -43,49 +44,20 @@ bool obsahujeDatovySoubor()
     return false;
 }
 
-bool kopieBalicku(const QString& cesta, QFile& kopie)
-{
-    QFile zdroj(cesta);
-    if (!kopie.open(QIODevice::WriteOnly) || !zdroj.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray blok(1 << 20, Qt::Uninitialized);
-    bool zacatek = true;
-    for (;;) {
-        const qint64 n = zdroj.read(blok.data(), blok.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (zacatek && n >= 2 && blok[0] == 'M' && blok[1] == 'V') {
-            blok[0] = 'P';
-            blok[1] = 'K';
-        }
-        zacatek = false;
-        if (kopie.write(blok.constData(), n) != n)
-            return false;
-    }
-    kopie.close();
-    return kopie.error() == QFileDevice::NoError;
-}
-
 bool rozbaleni(const QString& cesta, bool vycistit)
 {
-    // A marked package (say a read-only one) and a package lying in the folder about to be
-    // emptied are read from a copy of their own.
+    // The package is only read: a mark is taken off in what is read, never in the file. A
+    // package lying in the folder about to be emptied is read from a copy of its own.
     QString archiv = cesta;
-    QFile soubor(cesta);
-    const bool citelny = soubor.open(QIODevice::ReadOnly);
-    const bool oznaceny = citelny && soubor.read(2) == QByteArrayLiteral("MV");
-    soubor.close();
+    const QFileInfo info(cesta);
+    const bool citelny = info.isFile() && info.isReadable();
     const QString tmpZip = QFileInfo(CestaTmpZip()).canonicalFilePath();
-    const bool vTmpZip = !tmpZip.isEmpty() && QFileInfo(cesta).canonicalPath() == tmpZip;
+    const bool vTmpZip = !tmpZip.isEmpty() && info.canonicalPath() == tmpZip;
     const QTemporaryDir docasna;
     bool pripraven = citelny;
-    if (citelny && (oznaceny || vTmpZip)) {
-        const QString nazev = QFileInfo(cesta).fileName();
-        QFile kopie(docasna.filePath(nazev.isEmpty() ? QStringLiteral("balicek.mvf") : nazev));
-        pripraven = docasna.isValid() && kopieBalicku(cesta, kopie);
-        archiv = kopie.fileName();
+    if (citelny && vTmpZip) {
+        archiv = docasna.filePath(QStringLiteral("balicek.mvf"));
+        pripraven = docasna.isValid() && QFile::copy(cesta, archiv);
     }
     if (vycistit)
         VycisteniTmpZip();
@@ -96,6 +68,7 @@ bool rozbaleni(const QString& cesta, bool vycistit)
     cUnzip unzip;
     cMRU naposledy;
     unzip.setZipFile(archiv);
+    unzip.setZnackaBalicku(true);
     naposledy.Add(CestaTmpZip());
     unzip.setUnzipFolder(CestaTmpZip());
     // A file that is no archive shows only in the result; what went wrong inside one is told.

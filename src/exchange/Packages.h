@@ -13,12 +13,13 @@ void VycisteniTmpZip();
 // only the file-name part of `nazev` counts. 0 when the package exists afterwards, else 1, with
 // the reason in `chyba` (in the user's words).
 int ZabaleniMVF(const QString& nazev, QString* chyba = nullptr);
-// Writes the mark "MV" over the first two bytes.
+// Writes the mark "MV" over the first two bytes of an existing file.
 void OznaceniMVF(const QString& cesta);
-// Writes "PK" back over a mark "MV"; any other file is left as it is. A file that cannot be
-// written stays marked: the unpacking restores the signature in its own copy.
+// Writes "PK" back over a mark "MV"; any other file is left as it is, a missing one is not
+// created. Only for packages of our own: the unpacking reads a marked package as it is.
 void ObnoveniHlavickyZip(const QString& cesta);
-// Empties TmpZip and unpacks the package into it (marked or not, also from inside TmpZip).
+// Empties TmpZip and unpacks the package into it (marked or not, also from inside TmpZip). The
+// package is only read, never written.
 // True when TmpZip then holds a data file (*.mvd). Limits and unreadable entries are told to
 // the user in a message; a package stopped by the limits (10,000 entries, 256 MiB) gives false.
 bool RozbaleniMVF(const QString& cesta);

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/RecipeRecords.h"
+#include "core/Restore.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
@@ -11,6 +12,8 @@
 #include "exchange/TaggedTextExport.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintLayout.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kKonecRadku = QStringLiteral("\r\n");
@@ -96,6 +99,16 @@ QString VychoziNazevExportu(FormatExportu format)
     return format == FormatExportu::TGX ? Konfigurace(19) : QString();
 }
 
+QString ZpravaOPoctuExportovanych(int pocet)
+{
+    // The verb agrees with the number: "Byl exportován 1 recept.", "Byly exportovány 3 recepty.",
+    // "Bylo exportováno 5 receptů."
+    const QString veta = pocet == 1                 ? TextLokalizace(QStringLiteral("EX010"))
+                         : pocet >= 2 && pocet <= 4 ? TextLokalizace(QStringLiteral("EX011"))
+                                                    : TextLokalizace(QStringLiteral("EX012"));
+    return veta.arg(PocetReceptuText(pocet)) + QLatin1Char('.');
+}
+
 ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysledek, bool cilZadan)
 {
     switch (vysledek.stav) {
@@ -131,7 +144,7 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
     }
     if (!hotovo)
         return {};
-    return {TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'), Msg::Information};
+    return {ZpravaOPoctuExportovanych(vysledek.zapsano), Msg::Information};
 }
 
 QStringList SeznamID(const QString& vybraneID)
@@ -194,6 +207,8 @@ VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, Progre
 
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)
 {
+    // What an earlier export into this folder left when it was killed goes first.
+    SafeFile::removeLeftovers(QFileInfo(cesta).absolutePath());
     switch (format) {
     case FormatExportu::CSV:
         return ExportCSV(vybraneID, cesta, prubeh);

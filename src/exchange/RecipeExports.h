@@ -45,6 +45,8 @@ QString VychoziNazevExportu(FormatExportu format);
 // The picture of the progress window (a key of the main window's menu icons).
 inline constexpr const char* kObrazekExportu = "Export";
 
+// The done message: how many recipes were exported, the verb agreeing with the number.
+QString ZpravaOPoctuExportovanych(int pocet);
 // The closing message. `cilZadan` is true when the caller gave the target (the send-recipes
 // window), which never shows the done message; failures are always told.
 ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysledek, bool cilZadan);
@@ -53,8 +55,8 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
 QStringList SeznamID(const QString& vybraneID);
 
 // The exports. `cesta` is the target chosen in the file dialog or given by the caller;
-// `prubeh` shows the progress (nullptr: none). A package goes to `cesta` without its last four
-// characters followed by ".mvf".
+// `prubeh` shows the progress (nullptr: none). A package goes to `cesta`, with ".mvf" added
+// when its name does not end so; its data file bears the same name with ".mvd".
 VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
@@ -69,5 +71,6 @@ QString& ZnakovaSadaExportuMM();
 // How many of the recipes of `vybraneID` would lose characters written in `sada` (each would
 // stand as "?").
 int ReceptySeZtratouMM(const QString& vybraneID, const QString& sada);
-// The export of `format`.
+// The export of `format`. Work files that a killed export left beside the target (the pattern
+// of SafeFile::WorkFile) are removed first.
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);

@@ -5,6 +5,7 @@
 #include "core/RecipeRecords.h"
 #include "exchange/ExportProgress.h"
 #include "exchange/RecipeArchives.h"
+#include "exchange/ZipWriterTarget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,15 +18,15 @@
 #include <zip.h>
 
 namespace {
-// The archive being written. The zip library writes it to a file of its own beside the target
-// and renames that over the target when it is closed, so an earlier file is replaced only by a
-// complete one; a discarded archive leaves nothing.
+// The archive being written. It goes to a work file of our own beside the target, renamed over
+// the target when it is closed, so an earlier file is replaced only by a complete one; a
+// discarded archive leaves nothing, a killed export a work file that the next one removes.
 class Archiv {
 public:
     explicit Archiv(const QString& cesta)
     {
         int kod = 0;
-        m_zip = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+        m_zip = NovyArchivNaCil(cesta, &kod);
         if (!m_zip)
             m_chyba = kod == ZIP_ER_OPEN || kod == ZIP_ER_TMPOPEN ? (errno ? errno : EACCES) : EIO;
     }

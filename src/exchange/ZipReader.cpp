@@ -5,6 +5,7 @@
 #include "exchange/ExchangeFiles.h"
 #include "exchange/ZipEntryNames.h"
 #include "exchange/ZipPaths.h"
+#include "exchange/ZipReaderSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,7 +225,7 @@ qint32 cUnzip::beh(bool seznam)
     m_prerusit = false;
     const QString balicek = QFileInfo(m_zipFile).fileName();
     int kod = 0;
-    std::unique_ptr<zip_t, ZipZavrit> archiv(zip_open(QFile::encodeName(m_zipFile).constData(), ZIP_RDONLY, &kod));
+    std::unique_ptr<zip_t, ZipZavrit> archiv(OtevreniZipuKeCteni(m_zipFile, m_znackaBalicku, &kod));
     if (!archiv) {
         chyba(UnzipNeniArchiv, TextLokalizace(QStringLiteral("BA008")).arg(balicek));
         return m_vysledek;

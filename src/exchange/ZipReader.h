@@ -116,6 +116,8 @@ public:
     // The most bytes one extraction writes (256 MiB unless set otherwise).
     qint64 NejviceBajtu() const { return m_nejviceBajtu; }
     void setNejviceBajtu(qint64 bajty) { m_nejviceBajtu = bajty; }
+    // Reads a package marked "MV" as the archive it is; the file itself is only read.
+    void setZnackaBalicku(bool bState) { m_znackaBalicku = bState; }
 
     qint32 Vysledek() const { return m_vysledek; }
     // What went wrong in the last run, in words for the user ("" when nothing did).
@@ -148,4 +150,5 @@ private:
     cUnzipUdalosti* m_udalosti = nullptr;
     bool m_prerusit = false;
     qint64 m_nejviceBajtu = kNejviceBajtu;
+    bool m_znackaBalicku = false;
 };

@@ -53,7 +53,6 @@ protected:
         // The set a MealMaster export starts with, whatever an earlier test left.
         ZnakovaSadaExportuMM() = QStringLiteral("UTF-8");
     }
-    static QString done() { return TextLokalizace(QStringLiteral("11332")) + QLatin1Char('.'); }
 };
 }
 
@@ -99,7 +98,7 @@ TEST_F(ExportFrameTest, EachExportOfTheMenuWritesTheMarkedRecipes)
         }
 
         ASSERT_EQ(Dialogs::messages().size(), 1);
-        EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+        EXPECT_EQ(s(Dialogs::messages()[0].text), "Byly exportovány 2 recepty."); // the two marked ones
         EXPECT_EQ(s(Dialogs::messages()[0].title), s(title));
         EXPECT_EQ(Dialogs::messages()[0].style & 0x70, int(Msg::Information));
         // The progress window went with the export; the status bar has its text back.
@@ -202,7 +201,7 @@ TEST_F(ExportFrameTest, TheMealPlannersExportAsksAndSaysDone)
     Okna::otevrit(QStringLiteral("ExportTGX"), QString());
     EXPECT_TRUE(QFileInfo::exists(path("out/menu.tgx")));
     ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+    EXPECT_EQ(s(Dialogs::messages()[0].text), "Byly exportovány 3 recepty.");
 }
 
 // The MealMaster export offers UTF-8 first and asks before writing when the set chosen lacks

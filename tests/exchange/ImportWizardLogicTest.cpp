@@ -262,8 +262,8 @@ TEST_F(ImportLoad, PackagesOfBothLayoutsAndTheirFailures)
     EXPECT_EQ(s(data.zaznamy(0, 0)), "E1"); // the version mark is cut off
     EXPECT_EQ(s(data.datovySoubor), s(tmpZip("balik.mvd")));
     EXPECT_TRUE(QFile::exists(tmpZip("gulas.jpg")));
-    // The user's file got its zip signature back.
-    EXPECT_TRUE(ReadAll(path("in/balik.mvf")).startsWith("PK"));
+    // The user's file is only read: it keeps its mark.
+    EXPECT_TRUE(ReadAll(path("in/balik.mvf")).startsWith("MV"));
 
     // Fourteen fields: the older order.
     QByteArray old = "\"O1\"|\"23\"|\"Star\xFD\"|\"\"|\"\"|\"4\"|\"10\"|\"1\"|\"0\"|\"\"|\"0\"|\"\"|\"0\"|\"0\"\r\n";

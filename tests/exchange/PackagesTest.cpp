@@ -186,7 +186,7 @@ TEST_F(Packages, MarkedPackagesUnpackWhereverTheyLie)
     ASSERT_TRUE(RozbaleniMVF(package));
     expectUnpacked();
 
-    // A read-only marked package: unpacked from a copy of its own.
+    // A read-only marked package: read as it is.
     OznaceniMVF(package);
     ASSERT_TRUE(QFile::setPermissions(package, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ObnoveniHlavickyZip(package);

@@ -90,7 +90,7 @@ TEST_F(Exports, TextFilesMatchTheirFixturesByteForByte)
         EXPECT_EQ(s(progress.caption), s(TitulekExportu(c.format)));
         EXPECT_EQ(s(progress.info), s(TitulekExportu(c.format) + " ..."));
         EXPECT_EQ(s(progress.iconKey), "Export");
-        EXPECT_EQ(s(ZpravaPoExportu(c.format, v, false).text), s(TextLokalizace("11332") + "."));
+        EXPECT_EQ(s(ZpravaPoExportu(c.format, v, false).text), "Byly exportovány 3 recepty.");
     }
     // The tagged text copied the picture that exists into the picture folder of the settings.
     EXPECT_EQ(FilesUnder(path("karta")), QStringList{"gulas.jpg"});
@@ -164,14 +164,8 @@ TEST_F(Exports, PackageHoldsTheDataFilePicturesAndMark)
               Fixture("export/recepty.mvd").toStdString());
     EXPECT_EQ(entries, (QStringList{"balik.mvd", "gulas.jpg"})); // the missing picture is not named nor packed
     EXPECT_TRUE(tmpZipFiles().isEmpty());                        // the work folder is emptied afterwards
-    EXPECT_EQ(s(ZpravaPoExportu(FormatExportu::MVF, v, false).text), s(TextLokalizace("11332") + "."));
+    EXPECT_EQ(s(ZpravaPoExportu(FormatExportu::MVF, v, false).text), "Byly exportovány 3 recepty.");
     EXPECT_TRUE(ZpravaPoExportu(FormatExportu::MVF, v, true).text.isEmpty()); // the send-recipes window
-
-    // A caller's path with another four-character extension gives the same base name.
-    const VysledekExportu mail = ExportMVF("E1", path("out/Recepty_1.2.2024.rtf"), nullptr);
-    EXPECT_EQ(mail.stav, VysledekExportu::Zapsano);
-    EXPECT_TRUE(QFile::exists(path("out/Recepty_1.2.2024.mvf")));
-    EXPECT_FALSE(QFile::exists(path("out/Recepty_1.2.2024.rtf")));
 }
 
 TEST_F(Exports, RtfCarriesTheLayoutsTextAndFormatsAndUnrtfReadsIt)
@@ -357,4 +351,27 @@ TEST(ExportTexts, TitlesPatternsAndMessages)
     EXPECT_EQ(ZpravaPoExportu(FormatExportu::MVF, packing, true).styl, int(Msg::Critical)); // told to every caller
     EXPECT_EQ(SeznamID(""), QStringList());
     EXPECT_EQ(SeznamID("a,b"), (QStringList{"a", "b"}));
+}
+
+TEST_F(Exports, TheDoneMessageCountsTheRecipes)
+{
+    // The verb agrees with the number.
+    const struct {
+        int count;
+        const char* text;
+    } done[] = {{1, "Byl exportován 1 recept."},
+                {2, "Byly exportovány 2 recepty."},
+                {4, "Byly exportovány 4 recepty."},
+                {5, "Bylo exportováno 5 receptů."},
+                {22, "Bylo exportováno 22 receptů."},
+                {0, "Bylo exportováno 0 receptů."},
+                {1250, "Bylo exportováno 1\u00A0250 receptů."}};
+    for (const auto& d : done) {
+        VysledekExportu v;
+        v.stav = VysledekExportu::Zapsano;
+        v.zapsano = d.count;
+        const ZpravaExportu z = ZpravaPoExportu(FormatExportu::JSON, v, false);
+        EXPECT_EQ(s(z.text), d.text);
+        EXPECT_EQ(z.styl, int(Msg::Information));
+    }
 }
