@@ -283,6 +283,6 @@ TEST_F(ExportFrameTest, TheMealMasterExportAsksBeforeLettersAreLost)
     Dialogs::setNextFileName(file);
     Okna::otevrit(QStringLiteral("ExportMMF"));
     ASSERT_EQ(Dialogs::messages().size(), 1);
-    EXPECT_EQ(s(Dialogs::messages()[0].text), s(done()));
+    EXPECT_EQ(s(Dialogs::messages()[0].text), "Byly exportovány 2 recepty.");
     EXPECT_TRUE(QString::fromUtf8(ReadAll(file)).contains(QStringLiteral("Hovězí guláš")));
 }
