@@ -129,7 +129,7 @@ TEST_F(FShowReceptTest, ServingsTable)
         const char* label2;
         const char* label3;
     } cases[] = {
-        {"True", 3, "V02", "0,99 vejce", "3", "3 (3)"},
+        {"True", 3, "V02", "1 vejce", "3", "3 (3)"},
         {"True", 6, "V03", "500 g mouky", "4", "4"},
         {"False", 6, "V04", "500 g mouky", "0", "0"},
         {"False", 6, "V03", "500 g mouky", "4", "4"},
