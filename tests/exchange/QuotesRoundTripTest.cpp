@@ -1,9 +1,11 @@
 // Quotes typed into a recipe travel as typed: exported in every format that can hold them and
-// imported back through the wizard, the texts come back unchanged.
+// imported back through the wizard, the texts come back unchanged; the same recipe stored by an
+// older version with acute accents for quotes is found as a duplicate.
 #include "ImportExportSupport.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/RecipeRecords.h"
 #include "core/Settings.h"
 #include "exchange/ImportCategories.h"
 #include "exchange/ImportSaving.h"
@@ -39,7 +41,8 @@ protected:
                    + LiteralSQL(kNazev) + ",2,'4 plátky masa'," + LiteralSQL(kPostup) + ",4,1,0,45000)");
     }
     // Steps 3 to 6 of the wizard for `file` of `type`; every category goes to category 2.
-    VysledekUlozeni import(const QString& type, const QString& file, const QString& order, const QString& start)
+    VysledekUlozeni import(const QString& type, const QString& file, const QString& order, const QString& start,
+                           const VolbyUlozeni& moznosti = VolbyUlozeni())
     {
         VolbyImportu volby;
         volby[SlotImportu::Typ] = type;
@@ -60,7 +63,7 @@ protected:
                 step.setKategorieVse(NazvyKategorii(2));
             EXPECT_TRUE(step.ulozeni(volby));
         }
-        return UlozeniImportu(volby, data, VolbyUlozeni());
+        return UlozeniImportu(volby, data, moznosti);
     }
 };
 }
@@ -95,5 +98,14 @@ TEST_F(QuotesRoundTrip, ANameAndProcedureWithQuotesComeBackAsTyped)
         ASSERT_TRUE(q.next());
         EXPECT_EQ(s(q.text(0)), s(kNazev));
         EXPECT_EQ(s(q.text(1)), s(kPostup));
+
+        // The same recipe stored by an older version, its quotes as acute accents, is a duplicate.
+        ExecOrFail("UPDATE Recepty SET Nazev=" + LiteralSQL(StaraPodobaUvozovek(kNazev))
+                   + ",Postup=" + LiteralSQL(StaraPodobaUvozovek(kPostup)));
+        VolbyUlozeni bezDuplicit;
+        bezDuplicit.bezDuplicit = true;
+        const VysledekUlozeni d = import(f.type, file, f.order, f.start, bezDuplicit);
+        EXPECT_EQ(d.duplicity, 1);
+        EXPECT_EQ(d.ulozeno, 0);
     }
 }
