@@ -1,6 +1,7 @@
 #include "core/BoundSql.h"
 
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
 #include "core/Dialogs.h"
 #include "core/FaultText.h"
 #include "core/Language.h"
@@ -49,7 +50,7 @@ QVariant failed(sqlite3* db, int rc)
         t->selhani(f);
         return QVariant(false);
     }
-    Dialogs::unexpectedError(f.message);
+    DatabaseDamage::ReportFailure(f);
     return QVariant(false);
 }
 
@@ -217,7 +218,7 @@ bool TransakceSQL::potvrdit()
 
 QString TransakceSQL::textSelhani() const
 {
-    return TextLokalizace(QStringLiteral("CZ020")).arg(DuvodChybyDatabaze(m_selhani));
+    return TextNeulozenychZmen(m_selhani);
 }
 
 void TransakceSQL::oznamitSelhani(const QString& title, QWidget* parent) const

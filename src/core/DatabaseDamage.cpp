@@ -1,5 +1,7 @@
 #include "core/DatabaseDamage.h"
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
+#include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/SqlConnection.h"
 
@@ -78,6 +80,11 @@ Quiet::~Quiet()
 
 void ReportFailure(const SqlFailure& failure)
 {
+    if (JePlnyDisk(failure) && JazykNacten()) {
+        // Said in the user's words with what to do, not as the engine's English.
+        Dialogs::message(TextNeulozenychZmen(failure), Msg::Critical, TextLokalizace(QStringLiteral("CZ023")));
+        return;
+    }
     if (!IsDamage(failure.code)) {
         Dialogs::unexpectedError(failure.message);
         return;

@@ -66,6 +66,23 @@ QString NelzeZapsat(const QString& path, int code)
     return QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(info.fileName(), DuvodChybySouboru(code, info.absolutePath()));
 }
 
+bool JePlnyDisk(const SqlFailure& failure)
+{
+    return (failure.code & 0xff) == SQLITE_FULL || failure.systemError == ENOSPC || failure.systemError == EDQUOT;
+}
+
+QString RadaKChybeDatabaze(const SqlFailure& failure)
+{
+    return JePlnyDisk(failure) && JazykNacten() ? TextLokalizace(QStringLiteral("CZ022")) : QString();
+}
+
+QString TextNeulozenychZmen(const SqlFailure& failure)
+{
+    const QString rada = RadaKChybeDatabaze(failure);
+    return TextLokalizace(QStringLiteral("CZ020")).arg(DuvodChybyDatabaze(failure))
+           + (rada.isEmpty() ? QString() : QLatin1Char(' ') + rada);
+}
+
 QString DuvodChybyDatabaze(const SqlFailure& failure)
 {
     // A full disk is told as such whatever error number the engine last kept.

@@ -16,3 +16,10 @@ QString NelzeZapsat(const QString& path, int code);
 // The reason of a failed database statement: its system error when the file system failed,
 // else the kind of failure.
 QString DuvodChybyDatabaze(const SqlFailure& failure);
+// True when `failure` is the disk (or the user's quota) that is full.
+bool JePlnyDisk(const SqlFailure& failure);
+// What the user can do about `failure`, as a sentence to add after the reason ("" when there is
+// nothing to advise): for a full disk, to free room and try again.
+QString RadaKChybeDatabaze(const SqlFailure& failure);
+// "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: reason." and the advice.
+QString TextNeulozenychZmen(const SqlFailure& failure);

@@ -211,6 +211,16 @@ QVariant NazevPuvodu(const QVariant& value)
     return QVariant(found);
 }
 
+QString StaraPodobaUvozovek(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('"')))
+        return text;
+    QString t = text;
+    t.replace(QLatin1Char('\''), QChar(0x00B4));
+    t.replace(QLatin1Char('"'), QStringLiteral("\u00B4\u00B4"));
+    return t;
+}
+
 bool ExistujeRecept(const QString& nazev, const QString& postup, const QString& vynechatID)
 {
     // Names compare without regard to letter case, Czech letters included: the database's
@@ -223,16 +233,24 @@ bool ExistujeRecept(const QString& nazev, const QString& postup, const QString& 
     if (pattern == QLatin1String("True") || pattern == QLatin1String("False"))
         pattern = pattern.toLower();
     QString sql = QStringLiteral("SELECT Postup FROM Recepty WHERE ");
-    sql += nazev.isEmpty() ? QStringLiteral("(Nazev IS NULL OR Nazev='')")
-                           : QStringLiteral("Nazev LIKE ") + HodnotaSQL(pattern) + QStringLiteral(" ESCAPE '\\'");
+    // A recipe stored by an older version holds its quotes as acute accents.
+    const QString staraPodoba = StaraPodobaUvozovek(pattern);
+    if (nazev.isEmpty())
+        sql += QStringLiteral("(Nazev IS NULL OR Nazev='')");
+    else if (staraPodoba == pattern)
+        sql += QStringLiteral("Nazev LIKE ") + HodnotaSQL(pattern) + QStringLiteral(" ESCAPE '\\'");
+    else
+        sql += QStringLiteral("(Nazev LIKE ") + HodnotaSQL(pattern) + QStringLiteral(" ESCAPE '\\' OR Nazev LIKE ")
+               + HodnotaSQL(staraPodoba) + QStringLiteral(" ESCAPE '\\')");
     if (!vynechatID.isEmpty())
         sql += QStringLiteral(" AND NOT ID=") + HodnotaSQL(vynechatID);
     sql += QLatin1Char(';');
     if (!OtevreniVysledku(sql))
         return false;
     ResultSet& rs = VysledekDotazu();
+    const QString hledany = StaraPodobaUvozovek(postup);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        if (rs.text(0).compare(postup, Qt::CaseInsensitive) == 0)
+        if (StaraPodobaUvozovek(rs.text(0)).compare(hledany, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

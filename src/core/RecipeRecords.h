@@ -67,8 +67,12 @@ void NastaveniZdrojuID(const ZdrojeID& zdroje);
 // a text gives the number of the origin with that text, letter case ignored, or 0.
 QVariant NazevPuvodu(const QVariant& value);
 
+// A text with its quotes as older versions stored them: an apostrophe as "´", a double quote as
+// "´´".
+QString StaraPodobaUvozovek(const QString& text);
 // True when another stored recipe has this name and this procedure (both compared without
-// regard to letter case). `vynechatID` names the recipe being edited ("" for none).
+// regard to letter case, quotes also in the form older versions stored). `vynechatID` names the
+// recipe being edited ("" for none).
 // Replaces the shared result set.
 bool ExistujeRecept(const QString& nazev, const QString& postup, const QString& vynechatID);
 

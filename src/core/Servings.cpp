@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 
 #include <QObject>
+#include <algorithm>
+#include <cmath>
 #include <QStringList>
 
 namespace {
@@ -21,6 +23,9 @@ qsizetype amountLength(const QString& line)
         ++n;
     return n;
 }
+
+// Beyond this an amount no longer has four exact decimals in a double.
+constexpr double kLargestAmount = 1e11;
 
 QString scaleText(const QString& text, int servings)
 {
@@ -54,9 +59,21 @@ QString PrepocetNaOsobu(const QString& text, double& servings, bool dropHeadings
             out.append(line);
             continue;
         }
-        out.append(Region::formatNumber(Region::roundHalfEven(amount / servings, 2)) + line.mid(n));
+        // Unrounded: the amount is rounded once, when it is multiplied for the servings shown.
+        out.append(Region::formatNumber(amount / servings) + line.mid(n));
     }
     return out.join(kCrLf);
+}
+
+QString TextMnozstvi(double amount)
+{
+    // An amount that comes out exact to four places (0,0625, or 0,333 scaled to its own
+    // servings) is written so; one that does not end there (1/3 of a kilogram) to two places.
+    const double exact = Region::roundHalfEven(amount, 4);
+    if (std::fabs(amount - exact) < 1e-9 * std::max(1.0, std::fabs(amount)))
+        return Region::formatNumber(exact);
+    const double rounded = Region::roundHalfEven(amount, 2);
+    return Region::formatNumber(rounded != 0.0 ? rounded : exact);
 }
 
 QString PrepocetRadku(const QString& line, int servings, bool listItem)
@@ -66,10 +83,12 @@ QString PrepocetRadku(const QString& line, int servings, bool listItem)
     const qsizetype n = amountLength(line);
     if (n == 0)
         return line;
-    qint64 amount = 0, scaled = 0;
-    if (!Region::toCurrency(line.left(n), &amount) || !Region::multiplyCurrency(amount, servings, &scaled))
+    bool ok = false;
+    const double amount = Region::toNumber(line.left(n), 0.0, &ok);
+    const double scaled = amount * servings;
+    if (!ok || !std::isfinite(scaled) || std::fabs(scaled) >= kLargestAmount)
         return QStringLiteral("? ") + line;
-    return Region::formatCurrency(scaled) + line.mid(n);
+    return TextMnozstvi(scaled) + line.mid(n);
 }
 
 void PrepocetPorci(QString& text)

@@ -27,16 +27,16 @@ public:
     virtual void setServingsText(const QString& text) = 0;
 };
 
-// Brings the amounts to one serving: each amount divided by `servings`, rounded to two
-// places. Servings of 0 count as 4 and the caller's variable is set to 4. With
-// `dropHeadings`, lines without an amount whose text ends with ":" are left out.
+// Brings the amounts to one serving: each amount divided by `servings`, not rounded (the
+// amount is rounded once, when PrepocetPorci multiplies it). Servings of 0 count as 4 and the caller's variable is set to 4.
+// With `dropHeadings`, lines without an amount whose text ends with ":" are left out.
 QString PrepocetNaOsobu(const QString& text, double& servings, bool dropHeadings);
 inline QString PrepocetNaOsobu(const QString& text, double&& servings, bool dropHeadings)
 {
     return PrepocetNaOsobu(text, servings, dropHeadings);
 }
 
-// Multiplies the amounts by PocetPorci() (four-place fixed point); does nothing while
+// Multiplies the amounts by PocetPorci() and rounds the result once (TextMnozstvi); does nothing while
 // PocetPorci() is not above 0. An amount that is not a number puts "? " in front of its line.
 void PrepocetPorci(QString& text);
 void PrepocetPorci(ServingsTextTarget& target);
@@ -47,6 +47,10 @@ void PrepocetPorci(QObject* window);
 
 // Marks every line "@" so that the shopping list does not scale it.
 QString OznaceniNeprepocitat(const QString& text);
+
+// A scaled amount as it is written: to four places when it is exact there, else to two
+// (four when two would make it 0); decimal comma, no trailing zeros.
+QString TextMnozstvi(double amount);
 
 // One line or item multiplied by `servings`, as PrepocetPorci does it (`listItem`: the "@"
 // mark counts). Exposed for the windows that build their own lists.

@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/Upgrade.h"
 #include "core/SearchIndex.h"
 #include "core/Pictures.h"
 #include "core/Categories.h"
@@ -187,6 +188,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         DatabaseCheck::Start();
         SearchIndex::EnsureForMainConnection();
         NameOrderIndex::EnsureForMainConnection();
+        OpravaPuvoduImportuPriStartu();
     }
     return StartResult::Started;
 }

@@ -72,10 +72,8 @@ QString UpravaTextu(const QString& text)
     int begin = 0;
     while (begin < end && isBlankOrBreak(text[begin]))
         ++begin;
-    QString s = text.mid(begin, end - begin);
-    s.replace(QLatin1Char('\''), QChar(0x00B4));
-    s.replace(QLatin1Char('"'), QStringLiteral("\u00B4\u00B4"));
-    return trimBlanks(s);
+    // Quotes stay as typed: every statement binds its texts or quotes them as literals.
+    return trimBlanks(text.mid(begin, end - begin));
 }
 
 QString UpravaKoncuRadku(const QString& text)

@@ -9,8 +9,9 @@
 QString DoplneniZleva(QString& text, const QString& pad, int width);
 QString DoplneniZleva(const QString& text, const QString& pad, int width);
 
-// The cleaning every free text gets before it is stored: blanks, CR and LF off both ends,
-// every apostrophe turned into "´" and every double quote into "´´".
+// The cleaning every free text gets before it is stored: blanks, CR and LF off both ends.
+// Quotes stay as typed (texts stored by older versions may hold "´" and "´´" instead; they
+// are read as they are).
 QString UpravaTextu(const QString& text);
 
 // Line ends of imported texts: a lone LF becomes CR LF; LFs opening the text are dropped.

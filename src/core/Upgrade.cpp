@@ -1,5 +1,6 @@
 #include "core/Upgrade.h"
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/ProgressWindows.h"
@@ -99,6 +100,42 @@ bool upgrade(QString* why)
     }
     return true;
 }
+}
+
+bool OpravaPuvoduImportu(SqlConnection& db, QString* error)
+{
+    const QString klic = LiteralSQL(QString::fromLatin1(kPuvodImportuOpraven));
+    {
+        SqlQuery hotovo(db, QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN=") + klic);
+        if (hotovo.next() && hotovo.text(0) == QLatin1String("1"))
+            return true;
+    }
+    // A note that is one web address and nothing else is what the wizard writes for a page.
+    const QString adresa = QStringLiteral("(Poznamka LIKE 'http://%' OR Poznamka LIKE 'https://%') AND "
+                                          "instr(Poznamka,' ')=0 AND instr(Poznamka,char(13))=0 AND "
+                                          "instr(Poznamka,char(10))=0");
+    const QString sql = QStringLiteral("BEGIN;UPDATE Recepty SET Puvod=CASE WHEN ") + adresa
+                        + QStringLiteral(" THEN 2 ELSE 1 END WHERE Puvod=0 AND Narocnost IS NULL;"
+                                         "INSERT OR REPLACE INTO Nastaveni (NameN,ValueN) VALUES (")
+                        + klic + QStringLiteral(",'1');COMMIT;");
+    SqlFailure failure;
+    if (db.exec(sql, &failure))
+        return true;
+    if (db.inTransaction())
+        db.exec(QStringLiteral("ROLLBACK"));
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
+void OpravaPuvoduImportuPriStartu()
+{
+    DatabaseCheck::WhenSound([] {
+        SqlConnection* db = Spojeni();
+        QString why;
+        if (db && !OpravaPuvoduImportu(*db, &why))
+            qWarning("the origin of imported recipes could not be corrected: %s", qUtf8Printable(why));
+    });
 }
 
 int CisloDne(const QDate& date)

@@ -11,6 +11,19 @@
 // box says it.
 bool AktualizaceDatabaze(QString* error = nullptr);
 
+class SqlConnection;
+
+// Recipes that the import wizard of earlier builds stored as the user's own (origin 0), so that
+// they were offered to the maker as the user's recipes, get the origin of imported recipes: 2
+// when their note is the page's address alone (a web page), else 1. They are told apart by the
+// difficulty they lack: the recipe window always writes it, the wizard's file and page imports
+// never do. Runs once per file (the setting kPuvodImportuOpraven marks it); false with `error`
+// when it failed, and then it is tried again at the next start.
+inline constexpr const char* kPuvodImportuOpraven = "PuvodImportuOpraven";
+bool OpravaPuvoduImportu(SqlConnection& db, QString* error = nullptr);
+// The same for the live file once it may take upkeep (after the file check found it sound).
+void OpravaPuvoduImportuPriStartu();
+
 // True when the table can be read on the main connection.
 bool ExistujeTabulka(const QString& table);
 

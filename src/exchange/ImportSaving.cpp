@@ -36,7 +36,11 @@ constexpr int kKategorieBezNazvu = 17;
 // New IDs drawn and looked up together.
 constexpr int kDavkaID = 256;
 
-enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo };
+enum class Pravidlo { Kategorie, Suroviny, Nazev, Postup, Text, ID, Obrazek, AnoNe, Stupnice, Cislo, Puvod };
+
+// The origins of RecipeRecords (NazevPuvodu): an imported recipe is never the user's own.
+constexpr qint64 kPuvodImport = 1;
+constexpr qint64 kPuvodInternet = 2;
 
 struct DefinicePole {
     const char* sloupec;
@@ -59,7 +63,7 @@ constexpr DefinicePole kPole[] = {
     {"Narocnost", Pravidlo::Stupnice},
     {"PocetOsob", Pravidlo::Cislo},
     {"CasovaNarocnost", Pravidlo::Cislo},
-    {"Puvod", Pravidlo::Cislo},
+    {"Puvod", Pravidlo::Puvod},
     {"Odeslano", Pravidlo::Cislo},
 };
 
@@ -145,7 +149,8 @@ class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
         : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
-          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format)
+          m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format),
+          m_puvod(volby.typ() == QLatin1String("WEB") ? kPuvodInternet : kPuvodImport)
     {
     }
 
@@ -180,12 +185,15 @@ private:
     // The records' pictures wait in the work folder (a package's, the web pages' downloaded, a
     // recipe file's).
     const bool m_obrazkyVeSlozce;
+    // The origin the records are stored with (a package's own origin when it is not 0).
+    const qint64 m_puvod;
     VysledekUlozeni m_vysledek;
 
     QVector<ImportovanePole> m_pole;
     bool m_neplatne = false; // a name twice or no recipe column: the database refuses the statement
     bool m_maID = false;
     bool m_maKategorii = false;
+    bool m_maPuvod = false;
     std::optional<int> m_kategorieVse;
     qint64 m_datum = 0;
     std::unique_ptr<PrikazSQL> m_vlozeni;
@@ -281,6 +289,7 @@ bool Ukladani::pripravit(SqlConnection& db)
         m_pole.append({f, pole});
         m_maID = m_maID || (pole && pole->pravidlo == Pravidlo::ID);
         m_maKategorii = m_maKategorii || (pole && pole->pravidlo == Pravidlo::Kategorie);
+        m_maPuvod = m_maPuvod || (pole && pole->pravidlo == Pravidlo::Puvod);
     }
     // The category for all records counts only for the import whose category step chose it.
     if (!m_balicek) {
@@ -306,6 +315,8 @@ bool Ukladani::pripravit(SqlConnection& db)
         sloupce.append(QStringLiteral("ID"));
     if (!m_maKategorii)
         sloupce.append(QStringLiteral("Kategorie"));
+    if (!m_maPuvod)
+        sloupce.append(QStringLiteral("Puvod"));
     sloupce.append(QStringLiteral("Datum"));
     QStringList parametry;
     for (qsizetype i = 0; i < sloupce.size(); ++i)
@@ -432,6 +443,14 @@ Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
             h.sloupce.append(QVariant(cislo ? *cislo : qint64(0)));
             break;
         }
+        case Pravidlo::Puvod: {
+            // A package keeps the origin its sender gave, but its sender's own recipes are not
+            // the user's own.
+            const std::optional<qint64> cislo = celeCislo(hodnota);
+            const bool jine = cislo && (*cislo == kPuvodImport || *cislo == kPuvodInternet);
+            h.sloupce.append(QVariant(jine ? *cislo : m_puvod));
+            break;
+        }
         }
     }
     if (m_maID) {
@@ -445,9 +464,12 @@ Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
 void Ukladani::selhani(const SqlFailure& f)
 {
     // Told once, with the reason: the import stops at the first failure.
-    if (!m_chybaOznamena)
-        Dialogs::message(TextLokalizace(QStringLiteral("CZ021")).arg(DuvodChybyDatabaze(f)), Msg::Critical,
-                         TextLokalizace(QStringLiteral("IM000")));
+    if (!m_chybaOznamena) {
+        const QString rada = RadaKChybeDatabaze(f);
+        Dialogs::message(TextLokalizace(QStringLiteral("CZ021")).arg(DuvodChybyDatabaze(f))
+                             + (rada.isEmpty() ? QString() : QLatin1Char(' ') + rada),
+                         Msg::Critical, TextLokalizace(QStringLiteral("IM000")));
+    }
     m_chybaOznamena = true;
 }
 
@@ -496,6 +518,8 @@ bool Ukladani::ulozitDavku(int& r)
             m_vlozeni->navazat(p++, noveID());
         if (!m_maKategorii)
             m_vlozeni->navazat(p++, qint64(m_kategorieVse ? *m_kategorieVse : kKategorieBezNazvu));
+        if (!m_maPuvod)
+            m_vlozeni->navazat(p++, m_puvod);
         m_vlozeni->navazat(p, m_datum);
         if (m_vlozeni->provest()) {
             ++m_vysledek.ulozeno;

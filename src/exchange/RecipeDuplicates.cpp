@@ -6,13 +6,24 @@
 #include <QVarLengthArray>
 
 namespace {
-// Writes `text` case-folded at `o` (room for two code units per unit of the text); the end.
+// Writes `text` case-folded, with its quotes as older versions stored them, at `o` (room for two
+// code units per unit of the text); the end.
 QChar* slozeniDo(const QString& text, QChar* o)
 {
     const qsizetype n = text.size();
     const QChar* in = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i].unicode();
+        // Older versions stored an apostrophe as an acute accent and a double quote as two.
+        if (c == u'\'' || c == u'\u00B4') {
+            *o++ = QChar(u'\'');
+            continue;
+        }
+        if (c == u'"') {
+            *o++ = QChar(u'\'');
+            *o++ = QChar(u'\'');
+            continue;
+        }
         if (c < 0x80) {
             *o++ = QChar(c >= u'A' && c <= u'Z' ? c + 32 : c);
             continue;

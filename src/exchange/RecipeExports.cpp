@@ -20,7 +20,7 @@ const QString kKonecRadku = QStringLiteral("\r\n");
 
 QString vUvozovkach(const QString& hodnota)
 {
-    // Stored texts hold no double quote; one that slipped in is doubled so that the line stays whole.
+    // A double quote inside is doubled, as spreadsheets and the import read it.
     return QLatin1Char('"') + QString(hodnota).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 

@@ -1,6 +1,8 @@
 #include "mainwindow/LayoutStore.h"
 
+#include "core/BoundSql.h"
 #include "core/Database.h"
+#include "core/Language.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
@@ -88,6 +90,8 @@ int treeWidth()
 
 void save(const QVector<int>& columnPixels, int treeTwips)
 {
+    // One write: on a full disk the user hears it once, in Czech, and the old layout stays.
+    TransakceSQL transaction;
     for (int n = 1; n <= columnPixels.size(); ++n)
         ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(QString::number(columnPixels[n - 1]))
                      + QStringLiteral(" WHERE NameN = 'width") + QString::number(n) + QLatin1Char('\''));
@@ -97,5 +101,7 @@ void save(const QVector<int>& columnPixels, int treeTwips)
                  + QStringLiteral(" WHERE NameN = 'vychozirazeni'"));
     ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(RazeniSmer())
                  + QStringLiteral(" WHERE NameN = 'VychoziRazeniSmer'"));
+    if (!transaction.potvrdit())
+        transaction.oznamitSelhani(TextLokalizace(QStringLiteral("CZ024")));
 }
 }

@@ -1,5 +1,6 @@
 #include "recipes/RecipeSave.h"
 
+#include "core/BoundSql.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -327,11 +328,15 @@ VysledekUlozeni UlozeniReceptu(FormularReceptu& f, const QImage& obrazek, const 
 
     const bool novy = f.id.isEmpty();
     const QString id = novy ? NoveID() : f.id;
-    const QVariant r = ProvedeniSQL(PrikazUlozeni(h, f, id, novy));
-    const QString answer = VariantText(r);
-    if (answer != QLatin1String("True")) {
-        Dialogs::message(TextLokalizace(QStringLiteral("11340")) + QStringLiteral(": ") + answer, Msg::Critical,
-                         TextLokalizace(QStringLiteral("11400")));
+    // The write's own failure (a full disk) is told once, in the user's words, by the transaction.
+    TransakceSQL transakce;
+    const QString answer = VariantText(ProvedeniSQL(PrikazUlozeni(h, f, id, novy)));
+    if (answer != QLatin1String("True") || !transakce.potvrdit()) {
+        if (!transakce.vPoradku())
+            transakce.oznamitSelhani(TextLokalizace(QStringLiteral("11340")));
+        else if (answer != QLatin1String("False")) // "False" was told where it failed
+            Dialogs::message(TextLokalizace(QStringLiteral("11340")) + QStringLiteral(": ") + answer, Msg::Critical,
+                             TextLokalizace(QStringLiteral("11400")));
         result.stav = StavUlozeni::Selhalo;
         return result;
     }

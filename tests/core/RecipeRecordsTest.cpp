@@ -161,6 +161,9 @@ TEST_F(RecipeRecords, ExistujeReceptIgnoresCaseAndTheEditedRecipe)
     insert(QStringLiteral("C"), QStringLiteral("100% čokoládový_dort"), QStringLiteral("Upéct."));
     insert(QStringLiteral("D"), QStringLiteral("C:\\dort"));
     ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Postup) VALUES ('E','True','X')"));
+    // Quotes as an older version stored them, and as typed now.
+    insert(QStringLiteral("F"), QStringLiteral("Dědečkův ´´nejlepší´´ řízek"), QStringLiteral("Smažíme ´do zlatova´."));
+    insert(QStringLiteral("G"), QStringLiteral("Mamin \"koláč\""), QStringLiteral("Pečeme 'hodinu'."));
     const struct {
         QString name, procedure, leaveOut;
         bool exists;
@@ -179,6 +182,11 @@ TEST_F(RecipeRecords, ExistujeReceptIgnoresCaseAndTheEditedRecipe)
         {QStringLiteral("%"), QStringLiteral("Upéct."), QString(), false},
         {QStringLiteral("C:\\dort"), QStringLiteral(""), QString(), true},
         {QStringLiteral("TRUE"), QStringLiteral("x"), QString(), true},
+        {QStringLiteral("Dědečkův \"nejlepší\" řízek"), QStringLiteral("Smažíme 'do zlatova'."), QString(), true},
+        {QStringLiteral("Dědečkův ´´nejlepší´´ řízek"), QStringLiteral("Smažíme ´do zlatova´."), QString(), true},
+        {QStringLiteral("Dědečkův \"nejlepší\" řízek"), QStringLiteral("Smažíme do zlatova."), QString(), false},
+        {QStringLiteral("Mamin \"koláč\""), QStringLiteral("Pečeme 'hodinu'."), QString(), true},
+        {QStringLiteral("Mamin koláč"), QStringLiteral("Pečeme 'hodinu'."), QString(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.name) + " / " + s(c.procedure));

@@ -51,37 +51,55 @@ public:
 };
 }
 
-TEST_F(Servings, OneServingThenTheChosenNumber)
+// The print document, the full-screen view and the shopping list take a line to one serving and
+// then to the servings shown: the amount as written is scaled and rounded once, at the end.
+TEST_F(Servings, AmountsAreScaledFromTheAmountAsWrittenAndRoundedOnce)
 {
     const struct {
         QString line;
-        double servings;
-        int target;
-        QString perServing, scaled;
+        double from;
+        int to;
+        QString scaled;
     } cases[] = {
-        {QStringLiteral("1 kg mouky"), 4, 2, QStringLiteral("0,25 kg mouky"), QStringLiteral("0,5 kg mouky")},
-        {QStringLiteral("1 kg mouky"), 3, 4, QStringLiteral("0,33 kg mouky"), QStringLiteral("1,32 kg mouky")},
-        {QStringLiteral("2 vejce"), 2, 6, QStringLiteral("1 vejce"), QStringLiteral("6 vejce")},
-        {QStringLiteral("1,5 l mléka"), 3, 4, QStringLiteral("0,5 l mléka"), QStringLiteral("2 l mléka")},
-        {QStringLiteral("250g cukru"), 4, 1, QStringLiteral("62,5g cukru"), QStringLiteral("62,5g cukru")},
-        // Halves go to the even digit: 0,625 and 0,125.
-        {QStringLiteral("2,5 dl smetany"), 4, 1, QStringLiteral("0,62 dl smetany"), QStringLiteral("0,62 dl smetany")},
-        {QStringLiteral("1 lžíce oleje"), 8, 1, QStringLiteral("0,12 lžíce oleje"), QStringLiteral("0,12 lžíce oleje")},
+        // The same servings give the amount as written.
+        {QStringLiteral("0,25 cibule"), 4, 4, QStringLiteral("0,25 cibule")},
+        {QStringLiteral("1,5 hrnek"), 4, 4, QStringLiteral("1,5 hrnek")},
+        {QStringLiteral("0,333 l vody"), 3, 3, QStringLiteral("0,333 l vody")},
+        {QStringLiteral("0,3 l vody"), 7, 7, QStringLiteral("0,3 l vody")},
+        {QStringLiteral("1 kg mouky"), 3, 3, QStringLiteral("1 kg mouky")},
+        {QStringLiteral("0,0625 lžičky"), 6, 6, QStringLiteral("0,0625 lžičky")},
+        // Other servings: exact results stay exact, the others end at two places.
+        {QStringLiteral("1,5 hrnek"), 4, 6, QStringLiteral("2,25 hrnek")},
+        {QStringLiteral("1 kg mouky"), 4, 2, QStringLiteral("0,5 kg mouky")},
+        {QStringLiteral("1 kg mouky"), 3, 4, QStringLiteral("1,33 kg mouky")},
+        {QStringLiteral("2 vejce"), 2, 6, QStringLiteral("6 vejce")},
+        {QStringLiteral("1,5 l mléka"), 3, 4, QStringLiteral("2 l mléka")},
+        {QStringLiteral("250g cukru"), 4, 1, QStringLiteral("62,5g cukru")},
+        {QStringLiteral("2,5 dl smetany"), 4, 1, QStringLiteral("0,625 dl smetany")},
+        {QStringLiteral("1 lžíce oleje"), 7, 1, QStringLiteral("0,14 lžíce oleje")},
+        {QStringLiteral("2 lžíce oleje"), 3, 1, QStringLiteral("0,67 lžíce oleje")},
+        // A small amount that two places would turn into 0 keeps four.
+        {QStringLiteral("0,1 lžičky soli"), 30, 1, QStringLiteral("0,0033 lžičky soli")},
         // Lines without an amount, and amounts that are no number.
-        {QStringLiteral("vejce 2"), 4, 2, QStringLiteral("vejce 2"), QStringLiteral("vejce 2")},
-        {QStringLiteral(" 2 vejce"), 4, 2, QStringLiteral(" 2 vejce"), QStringLiteral(" 2 vejce")},
-        {QStringLiteral(""), 4, 2, QStringLiteral(""), QStringLiteral("")},
-        {QStringLiteral("1,2,5 vajec"), 4, 2, QStringLiteral("1,2,5 vajec"), QStringLiteral("? 1,2,5 vajec")},
-        {QStringLiteral(", sůl"), 4, 2, QStringLiteral(", sůl"), QStringLiteral("? , sůl")},
+        {QStringLiteral("vejce 2"), 4, 2, QStringLiteral("vejce 2")},
+        {QStringLiteral(" 2 vejce"), 4, 2, QStringLiteral(" 2 vejce")},
+        {QStringLiteral(""), 4, 2, QStringLiteral("")},
+        {QStringLiteral("1,2,5 vajec"), 4, 2, QStringLiteral("? 1,2,5 vajec")},
+        {QStringLiteral(", sůl"), 4, 2, QStringLiteral("? , sůl")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(s(c.line));
-        double servings = c.servings;
+        SCOPED_TRACE(s(c.line) + " from " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        double servings = c.from;
         QString text = PrepocetNaOsobu(c.line, servings, false);
-        EXPECT_EQ(s(text), s(c.perServing));
-        PocetPorci() = c.target;
+        PocetPorci() = c.to;
         PrepocetPorci(text);
         EXPECT_EQ(s(text), s(c.scaled));
+        // The shopping list scales the basket's one-serving items the same way.
+        ShoppingList list;
+        double from = c.from;
+        list.items = QStringList{PrepocetNaOsobu(c.line, from, true)};
+        PrepocetPorci(list);
+        EXPECT_EQ(s(list.items.first()), s(c.scaled));
     }
 }
 

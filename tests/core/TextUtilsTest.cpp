@@ -12,7 +12,7 @@ std::string s(const QString& q)
 }
 }
 
-TEST(UpravaTextu, CleansEndsAndQuotes)
+TEST(UpravaTextu, CleansEndsAndKeepsQuotes)
 {
     const struct {
         QString in, out;
@@ -20,11 +20,12 @@ TEST(UpravaTextu, CleansEndsAndQuotes)
         {QStringLiteral(" \r\n  \n "), QStringLiteral("")},
         {QStringLiteral("   "), QStringLiteral("")},
         {QStringLiteral(""), QStringLiteral("")},
-        {QStringLiteral(" \r\nBabiččin 'koláč' a \"buchty\"\r\n "), QStringLiteral("Babiččin ´koláč´ a ´´buchty´´")},
-        {QStringLiteral("\r\n 'x' \r\n"), QStringLiteral("´x´")},
-        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},   // inner line breaks stay
-        {QStringLiteral("\tsůl\t"), QStringLiteral("\tsůl\t")}, // tabs are not blanks
-        {QStringLiteral("\"\""), QStringLiteral("´´´´")},
+        {QStringLiteral(" \r\nBabiččin 'koláč' a \"buchty\"\r\n "), QStringLiteral("Babiččin 'koláč' a \"buchty\"")},
+        {QStringLiteral("\r\n 'x' \r\n"), QStringLiteral("'x'")},
+        {QStringLiteral("Dědečkův ´´nejlepší´´"), QStringLiteral("Dědečkův ´´nejlepší´´")}, // as an older version stored it
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},                               // inner line breaks stay
+        {QStringLiteral("\tsůl\t"), QStringLiteral("\tsůl\t")},                             // tabs are not blanks
+        {QStringLiteral("\"\""), QStringLiteral("\"\"")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(s(c.in));

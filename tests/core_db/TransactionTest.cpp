@@ -53,9 +53,11 @@ TEST_F(Transaction, TheFirstFailureEndsItAndNothingIsStored)
         int code;
         const char* reason;
     } cases[] = {
-        {SQLITE_FULL, "na disku není dost místa"}, // the engine rolls back itself
-        {SQLITE_IOERR, nullptr},                   // its reason is the error number the engine kept
-        {SQLITE_PERM, nullptr},                    // the engine keeps the transaction open
+        // The engine rolls back itself; the user hears what to do.
+        {SQLITE_FULL, "na disku není dost místa. Uvolněte místo na disku, například smažte nepotřebné soubory nebo "
+                      "vysypte koš, a zkuste to znovu"},
+        {SQLITE_IOERR, nullptr}, // its reason is the error number the engine kept
+        {SQLITE_PERM, nullptr},  // the engine keeps the transaction open
         {SQLITE_BUSY, "databázi právě používá jiný program"},
     };
     for (const auto& c : cases) {

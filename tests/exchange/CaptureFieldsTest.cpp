@@ -65,9 +65,9 @@ TEST_F(CaptureFields, EachValueTakesTheSelectionItsOwnWay)
     const Case cases[] = {
         {Nazev, QStringLiteral("  SMAŽENÝ SÝR \r\n"), QStringLiteral("Smažený sýr")},
         {Suroviny, QStringLiteral("1/2 l mléka, 2 vejce, 3 lžíce \"hladké\" mouky"),
-         QStringLiteral("0,5 l mléka\r\n2 vejce\r\n3 lžíce ´´hladké´´ mouky")},
+         QStringLiteral("0,5 l mléka\r\n2 vejce\r\n3 lžíce \"hladké\" mouky")},
         {Suroviny, QStringLiteral("250 g mouky\r\n\r\n 1 vejce \r\n"), QStringLiteral("250 g mouky\r\n1 vejce")},
-        {Postup, QStringLiteral("  Přidáme 1/4 lžičky 'soli'.  "), QStringLiteral("Přidáme 0,25 lžičky ´soli´.")},
+        {Postup, QStringLiteral("  Přidáme 1/4 lžičky 'soli'.  "), QStringLiteral("Přidáme 0,25 lžičky 'soli'.")},
         {Porce, QStringLiteral("pro 4 osoby"), QStringLiteral("4")},
         {Porce, QStringLiteral("čtyři"), QStringLiteral("čtyři")},
         {DobaPripravy, QStringLiteral("Doba přípravy: 045 minut"), QStringLiteral("45")},

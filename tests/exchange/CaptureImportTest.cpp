@@ -82,8 +82,8 @@ TEST_F(CaptureImport, EveryValueAndThePictureAreStored)
                   "SELECT ID,Datum,Nazev,Kategorie,CasovaNarocnost,Narocnost,Autor,Puvod,Hodnoceni,"
                   "Suroviny,Postup,Obrazek,PocetOsob,Poznamka,Neprepocitavat,Vyzkouseno,AktualNet FROM Recepty")),
               QStringList{v.id
-                          + QStringLiteral("|%1|Česnečka ´od babičky´|2|25|1|www.recepty.example|0|3|5 stroužků česneku\r\n"
-                                           "1 l vody|Uvaříme ´´do měkka´´.|%2.jpg|4|Nejlepší s krutony|1|0|0")
+                          + QStringLiteral("|%1|Česnečka 'od babičky'|2|25|1|www.recepty.example|0|3|5 stroužků česneku\r\n"
+                                           "1 l vody|Uvaříme \"do měkka\".|%2.jpg|4|Nejlepší s krutony|1|0|0")
                                 .arg(den, v.id)});
     QImageReader reader(path(QStringLiteral("Pictures/") + v.id + QStringLiteral(".jpg")));
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
@@ -138,14 +138,14 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
 TEST_F(CaptureImport, ADuplicateIsStoredOnlyWhenTheUserSaysYes)
 {
     SeedRecipes(
-        {Recipe(QStringLiteral("R1"), QStringLiteral("Česnečka ´od babičky´"), 2, 20, 1, 1, false, false, false, 0)});
-    ExecOrFail(QStringLiteral("UPDATE Recepty SET Postup = 'UVAŘÍME ´´DO MĚKKA´´.'"));
+        {Recipe(QStringLiteral("R1"), QStringLiteral("Česnečka 'od babičky'"), 2, 20, 1, 1, false, false, false, 0)});
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Postup = 'UVAŘÍME \"DO MĚKKA\".'"));
     PoleReceptu p = filled();
     Dialogs::setNextAnswer(Msg::No);
     EXPECT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Zruseno);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("11407")));
-    EXPECT_TRUE(Dialogs::messages().first().text.contains(QStringLiteral("'Česnečka ´od babičky´'")));
+    EXPECT_TRUE(Dialogs::messages().first().text.contains(QStringLiteral("'Česnečka 'od babičky''")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Recepty")), QStringList{QStringLiteral("1")});
     EXPECT_FALSE(p[Nazev].isEmpty());
 
@@ -190,7 +190,7 @@ TEST_F(CaptureImport, CapturedTextNeverBecomesSql)
     p[Prepocitavat] = QStringLiteral("1");
     ASSERT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Ulozeno);
     EXPECT_EQ(rows(QStringLiteral("SELECT Nazev,Autor,Neprepocitavat FROM Recepty")),
-              QStringList{QStringLiteral("x´); DELETE FROM Recepty; --|´||(SELECT ValueN FROM Nastaveni)||´|0")});
+              QStringList{QStringLiteral("x'); DELETE FROM Recepty; --|'||(SELECT ValueN FROM Nastaveni)||'|0")});
 }
 
 TEST_F(CaptureImport, SourceFilesOfTheRtfAndTxtModes)

@@ -97,7 +97,7 @@ TEST_F(EndToEnd, CsvFilesSavedByLibreOfficeCalc)
         EXPECT_EQ(s(a[cHodnoceni]), "2");
         EXPECT_EQ(s(a[cAutor]), s(QStringLiteral("Jana Nováková")));
 
-        const QStringList b = byName(QStringLiteral("Knedlíky ´´na páře´´")); // the stored form of double quotes
+        const QStringList b = byName(QStringLiteral("Knedlíky \"na páře\"")); // quotes stored as written
         ASSERT_FALSE(b.isEmpty());
         EXPECT_EQ(s(b[cKategorie]), "4");
         EXPECT_EQ(s(b[cSuroviny]), "500 g mouky\r\n1 vejce");
@@ -126,7 +126,7 @@ TEST_F(EndToEnd, QuotedLineBreaksAndDoubledQuotesWithCrLf)
                                "Lívance;\"\";\"\"\r\n");
     const VysledekUlozeni v = import("CSV", path("in/q.csv"), "Nazev;Suroviny;Postup", "1");
     EXPECT_EQ(v.ulozeno, 2); // the blank lines inside the file are no recipes
-    const QStringList p = byName(QStringLiteral("Palačinky ´´babiččiny´´"));
+    const QStringList p = byName(QStringLiteral("Palačinky \"babiččiny\""));
     ASSERT_FALSE(p.isEmpty());
     EXPECT_EQ(s(p[cSuroviny]), s(QStringLiteral("mouka\r\nmléko\r\nvejce")));
     EXPECT_EQ(s(p[cPostup]), "Smažíme;\r\nplníme.");
@@ -199,6 +199,9 @@ TEST_F(EndToEnd, RoundTripOf200RecipesThroughAPackage)
         // A picture whose file was missing is not carried.
         if (expected[cObrazek] == "chybi.jpg")
             expected[cObrazek] = "";
+        // The sender's own recipes are imported ones here; other origins stay.
+        if (expected[cPuvod] == "0" || expected[cPuvod].isEmpty())
+            expected[cPuvod] = "1";
         // Empty number fields come back as 0, as the import writes every number field.
         if (id == "E3")
             expected[cCas] = expected[cPocetOsob] = "0";

@@ -82,7 +82,7 @@ TEST_F(Saving, FieldRulesOfADelimitedImport)
     EXPECT_EQ(v.duplicity + v.odmitnuto + v.selhalo, 0);
     EXPECT_EQ(RecipeCount(), 5);
 
-    const QStringList g = StoredRecipe(idOf(QStringLiteral("Guláš´s ´´nej´´")));
+    const QStringList g = StoredRecipe(idOf(QStringLiteral("Guláš's \"nej\"")));
     ASSERT_FALSE(g.isEmpty());
     EXPECT_EQ(s(g[cHodnoceni]), "3");
     EXPECT_EQ(s(g[cVyzkouseno]), "1");
@@ -94,7 +94,7 @@ TEST_F(Saving, FieldRulesOfADelimitedImport)
     EXPECT_EQ(s(g[cObrazek]), "g.jpg");
     EXPECT_EQ(s(g[cNarocnost]), "2");
     EXPECT_EQ(s(g[cCas]), "90");
-    EXPECT_EQ(s(g[cPuvod]), "0"); // the column's default
+    EXPECT_EQ(s(g[cPuvod]), "1"); // imported, never the user's own
     SqlQuery datum(*Spojeni(), "SELECT typeof(Datum), Datum FROM Recepty LIMIT 1");
     ASSERT_TRUE(datum.next());
     EXPECT_EQ(s(datum.text(0)), "integer");
@@ -323,6 +323,7 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
     EXPECT_EQ(RecipeCount(), kZaznamuVTransakci);
     ASSERT_EQ(ShownMessages().size(), 1);
     EXPECT_EQ(s(ShownMessages().first()),
-              "Import se zastavil, recepty poslední dávky nebyly uloženy. Důvod: na disku není dost místa.");
+              "Import se zastavil, recepty poslední dávky nebyly uloženy. Důvod: na disku není dost místa. "
+              "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
     EXPECT_TRUE(Spojeni()->exec("DROP TRIGGER selhava"));
 }

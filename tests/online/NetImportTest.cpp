@@ -68,10 +68,10 @@ TEST_F(NetImportTest, FieldsAreCleanedCheckedAndBound)
     EXPECT_EQ(v.text, T("IM025") + QStringLiteral(".\r\n") + T("IM026") + QStringLiteral(": 2."));
     EXPECT_EQ(row(QStringLiteral("A1"), QStringLiteral("Nazev,Kategorie,PocetOsob,CasovaNarocnost,Hodnoceni,Narocnost,"
                                                        "Vyzkouseno,Neprepocitavat,Puvod,Odeslano,AktualNet,Poznamka")),
-              QStringLiteral("Babiččin ´guláš´ ´´speciál´´|2|0|45|0|0|0|0|1|1|1|Poznámka"));
+              QStringLiteral("Babiččin 'guláš' \"speciál\"|2|0|45|0|0|0|0|1|1|1|Poznámka"));
     EXPECT_EQ(row(QStringLiteral("A2"),
                   QStringLiteral("Nazev,Kategorie,Suroviny,Hodnoceni,Narocnost,Puvod,Odeslano,Poznamka")),
-              QStringLiteral("x´); DELETE FROM Recepty; --|17|2 vejce\n1 hrnek mouky|3|2|1|1|NULL"));
+              QStringLiteral("x'); DELETE FROM Recepty; --|17|2 vejce\n1 hrnek mouky|3|2|1|1|NULL"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Recepty")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(Dialogs::messages().isEmpty());
     // The unpacked packages go once the import is over.

@@ -42,7 +42,8 @@ TEST_F(LayoutOnAFullDisk, OneMessageTheOldLayoutAndTheEditorStaysOpen)
     EXPECT_FALSE(e->Ulozit());
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages().first().text,
-              "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa.");
+              "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa. "
+              "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
     EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace("11313"));
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(e->FSeznam()->item(1)->text(), moved);

@@ -31,7 +31,7 @@ const QString kRecipeB = QStringLiteral("Cukrová poleva\r\n"
                                         "Náročnost: \r\n"
                                         "Počet porcí: 4\r\n"
                                         "Suroviny:\r\n"
-                                        "200 g cukru\r\n´trocha´ vody\r\n"
+                                        "200 g cukru\r\n'trocha' vody\r\n"
                                         "Postup:\r\n"
                                         "Rozmícháme.\r\n"
                                         "Autor: ");
@@ -131,7 +131,7 @@ TEST_F(PrintDocument, TwoRecipesLaidOutByTheShippedLayout)
 
     expectPart(d, QStringLiteral("Cukrová poleva"), b, title);
     expectPart(d, QStringLiteral("Polévky"), b, value);
-    expectPart(d, QStringLiteral("200 g cukru\r\n´trocha´ vody"), b, body);
+    expectPart(d, QStringLiteral("200 g cukru\r\n'trocha' vody"), b, body);
     EXPECT_EQ(d.text().indexOf(QStringLiteral("Cukrová poleva")), b);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PrintDocument, ServingsRecalculation)
                                   + QStringLiteral("\r\nSuroviny:")));
         // The recipe marked not to be recalculated prints its lines as stored, and servings 4
         // for the empty value it has.
-        EXPECT_TRUE(text.endsWith(QStringLiteral("Počet porcí: 4\r\nSuroviny:\r\n200 g cukru\r\n´trocha´ vody\r\n"
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Počet porcí: 4\r\nSuroviny:\r\n200 g cukru\r\n'trocha' vody\r\n"
                                                  "Postup:\r\nRozmícháme.\r\nAutor: ")))
             << s(text);
     }

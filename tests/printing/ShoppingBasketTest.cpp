@@ -29,13 +29,13 @@ TEST_F(ShoppingBasket, IngredientLinesPerServing)
     } cases[] = {
         // Per serving, headings left out; the recipe not to be recalculated marked "@"; one
         // without ingredients gives an empty line; an ID twice goes in once.
-        {"True", "A1,B2,C3,A1", "0,5 kg brambor\r\n1 vejce\r\n0,5 dl oleje\r\n@200 g cukru\r\n@´trocha´ vody\r\n",
+        {"True", "A1,B2,C3,A1", "0,5 kg brambor\r\n1 vejce\r\n0,5 dl oleje\r\n@200 g cukru\r\n@'trocha' vody\r\n",
          "A1,B2,C3", "1|2|3"},
         // Recalculation off: the stored lines, trimmed, headings kept, no marks.
-        {"False", "A1,B2", "1 kg brambor\r\n2 vejce\r\nNa smažení:\r\n1 dl oleje\r\n200 g cukru\r\n´trocha´ vody", "A1,B2",
+        {"False", "A1,B2", "1 kg brambor\r\n2 vejce\r\nNa smažení:\r\n1 dl oleje\r\n200 g cukru\r\n'trocha' vody", "A1,B2",
          "1|2"},
         // No break while the basket is still empty; empty and unknown IDs add nothing.
-        {"True", "C3,,ZZ9,B2", "@200 g cukru\r\n@´trocha´ vody", "C3,B2", "1|3|4"},
+        {"True", "C3,,ZZ9,B2", "@200 g cukru\r\n@'trocha' vody", "C3,B2", "1|3|4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
@@ -67,11 +67,11 @@ TEST_F(ShoppingBasket, AppendsToWhatIsThereAndSkipsWhatIsIn)
     KosikFrontaID() = QStringLiteral("A1");
     VybraneID() = QStringLiteral("A1,B2");
     NakupniKosik(basket, nullptr);
-    EXPECT_EQ(s(basket.text()), "1 citron\r\n@200 g cukru\r\n@´trocha´ vody");
+    EXPECT_EQ(s(basket.text()), "1 citron\r\n@200 g cukru\r\n@'trocha' vody");
     EXPECT_EQ(s(KosikFrontaID()), "A1,B2");
 
     // An empty queue adds nothing.
     VybraneID().clear();
     NakupniKosik(basket, nullptr);
-    EXPECT_EQ(s(basket.text()), "1 citron\r\n@200 g cukru\r\n@´trocha´ vody");
+    EXPECT_EQ(s(basket.text()), "1 citron\r\n@200 g cukru\r\n@'trocha' vody");
 }

@@ -281,7 +281,7 @@ TEST_F(FReadTest, EditSaveAndReadBack)
     EXPECT_EQ(column("R01", "Neprepocitavat"), QVariant(true));
     EXPECT_EQ(column("R01", "Vyzkouseno"), QVariant(true));
     EXPECT_EQ(column("R01", "Datum").toInt(), 45356);
-    EXPECT_EQ(VariantText(column("R01", "Autor")), "Eva ´Evička´");
+    EXPECT_EQ(VariantText(column("R01", "Autor")), "Eva 'Evička'");
     EXPECT_TRUE(column("R01", "Poznamka").toString().isEmpty());
     EXPECT_EQ(VariantText(column("R01", "Suroviny")), "500 g hub\r\n1 l mléka");
     EXPECT_EQ(column("R01", "Oblibeny"), QVariant(true)); // not part of the update

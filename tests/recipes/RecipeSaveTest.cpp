@@ -175,8 +175,8 @@ TEST_F(RecipeSaveTest, CleaningWithAndWithoutTheEditingOptions)
     NastaveniEditace off;
     HodnotyReceptu h = UpravaHodnot(f, off);
     EXPECT_EQ(h.nazev, "SMAŽENÝ SÝR s HRANOLKY");
-    EXPECT_EQ(h.autor, "Jan ´´Honza´´ O´Neill");
-    // Only the ends and the quotes change: lines and fractions stay.
+    EXPECT_EQ(h.autor, "Jan \"Honza\" O'Neill");
+    // Only the ends change: quotes, lines and fractions stay.
     EXPECT_EQ(h.suroviny, "1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce papriky");
     EXPECT_EQ(h.postup, "Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.");
     EXPECT_EQ(h.datum, 45323);
@@ -207,10 +207,11 @@ TEST_F(RecipeSaveTest, StatementsWriteEveryColumnAsStored)
     f.zmenaObrazku = true;
     const HodnotyReceptu h = UpravaHodnot(f, NastaveniEditace{});
     const QString insert = PrikazUlozeni(h, f, "NEW1", true);
-    EXPECT_EQ(insert, "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, Hodnoceni, "
-                      "Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, Oblibeny, Datum) VALUES "
-                      "('NEW1','Guláš',21,90,2,'Jan ´´Honza´´ O´Neill',1,2,'1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce "
-                      "papriky','Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.','NEW1.jpg',4,1,NULL,1,1,45323)");
+    EXPECT_EQ(insert,
+              "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, Hodnoceni, "
+              "Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, Oblibeny, Datum) VALUES "
+              "('NEW1','Guláš',21,90,2,'Jan \"Honza\" O''Neill',1,2,'1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce "
+              "papriky','Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.','NEW1.jpg',4,1,NULL,1,1,45323)");
     ExecOrFail(insert);
     EXPECT_EQ(column("NEW1", "Oblibeny"), QVariant(true));
     EXPECT_EQ(column("NEW1", "Neprepocitavat"), QVariant(true));

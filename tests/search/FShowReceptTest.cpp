@@ -112,7 +112,7 @@ TEST_F(FShowReceptTest, ShowsTheRecipeScaledToTheCurrentServings)
     EXPECT_FALSE(v->Label2()->isVisible());
     EXPECT_EQ(v->Label3()->text(), TextLokalizace("91428") + ": 4 (6)");
     tabs(v)->setCurrentIndex(0);
-    EXPECT_EQ(text(v)->toPlainText(), "750 g mouky\n1,5 vejce\n? 1,2,3 vejce\nsůl\n3 dl ´mléka´");
+    EXPECT_EQ(text(v)->toPlainText(), "750 g mouky\n1,5 vejce\n? 1,2,3 vejce\nsůl\n3 dl 'mléka'");
     EXPECT_TRUE(v->Label2()->isVisible());
     EXPECT_FALSE(v->Label3()->isVisible());
     EXPECT_EQ(v->Label2()->text(), servings(6));
@@ -129,12 +129,12 @@ TEST_F(FShowReceptTest, ServingsTable)
         const char* label2;
         const char* label3;
     } cases[] = {
-        {"True", 3, "V02", "0,99 vejce", "3", "3 (3)"},
+        {"True", 3, "V02", "1 vejce", "3", "3 (3)"},
         {"True", 6, "V03", "500 g mouky", "4", "4"},
         {"False", 6, "V04", "500 g mouky", "0", "0"},
         {"False", 6, "V03", "500 g mouky", "4", "4"},
-        {"False", 6, "V01", "500 g mouky\n1 vejce\n1,2,3 vejce\nsůl\n2 dl ´mléka´", "4", "4"},
-        {"True", 0, "V01", "125 g mouky\n0,25 vejce\n1,2,3 vejce\nsůl\n0,5 dl ´mléka´", "0", "4 (0)"},
+        {"False", 6, "V01", "500 g mouky\n1 vejce\n1,2,3 vejce\nsůl\n2 dl 'mléka'", "4", "4"},
+        {"True", 0, "V01", "125 g mouky\n0,25 vejce\n1,2,3 vejce\nsůl\n0,5 dl 'mléka'", "0", "4 (0)"},
         {"True", 6, "V04", "750 g mouky", "6", "4 (6)"},
         {"True", 6, "V05", "750 g mouky", "6", "4 (6)"},
     };

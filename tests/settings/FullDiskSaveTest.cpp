@@ -85,7 +85,9 @@ TEST_F(SettingsOnAFullDisk, OneMessageWithTheReasonAndNothingStored)
         EXPECT_FALSE(UlozeniHodnotNastaveni(h, &konverze));
         ASSERT_EQ(Dialogs::messages().size(), 1);
         const Dialogs::Shown shown = Dialogs::messages().first();
-        EXPECT_EQ(shown.text, "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa.");
+        EXPECT_EQ(shown.text,
+                  "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa. "
+                  "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
         EXPECT_EQ(shown.title, TextLokalizace("SE000"));
         EXPECT_EQ(shown.style, Msg::Critical);
         EXPECT_FALSE(Spojeni()->inTransaction());
