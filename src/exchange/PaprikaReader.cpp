@@ -90,15 +90,29 @@ ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
     return r;
 }
 
-bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,
-                         const PrijemOdmitnuti& odmitnuty)
+namespace {
+// One record's reading: the unpacked bytes of the archive so far in `rozbaleno`, stopped at the
+// archive's limit (nothing handed over then: the caller says so).
+bool zaznam(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty,
+            const LhutaZaznamu& lhuta, qint64& rozbaleno)
 {
     QByteArray json;
-    switch (RozbaleniGzip(gzip, json, kNejvetsiZaznamPaprika)) {
+    HlidacJsonu hlidac(kNejdelsiText, "photo_data");
+    bool pozde = false;
+    const Rozbaleni stav = RozbaleniGzip(gzip, json, kNejvetsiZaznamPaprika, [&](const char* data, qsizetype n) {
+        rozbaleno += n;
+        if (CteniZruseno() || rozbaleno > kNejvetsiRozbaleni)
+            return false;
+        pozde = lhuta.vyprsela();
+        return !pozde && hlidac.pridat(data, n);
+    });
+    if (CteniZruseno() || rozbaleno > kNejvetsiRozbaleni)
+        return false;
+    switch (stav) {
     case Rozbaleni::Rozbaleno:
         break;
     case Rozbaleni::PrilisVelky:
-        OdmitnutiClenu(odmitnuty, polozka, kDuvodVelky);
+        OdmitnutiClenu(odmitnuty, polozka, pozde ? KodOdmitnuti::PrilisPomaly : kDuvodVelky);
         return false;
     case Rozbaleni::NeniGzip:
     case Rozbaleni::Poskozeny:
@@ -107,6 +121,7 @@ bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const P
     }
     QJsonParseError chyba;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &chyba);
+    json.clear();
     if (chyba.error != QJsonParseError::NoError || !doc.isObject()) {
         OdmitnutiClenu(odmitnuty, polozka, kDuvodJson);
         return false;
@@ -118,6 +133,16 @@ bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const P
     }
     recept(std::move(r));
     return true;
+}
+}
+
+bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty)
+{
+    LhutaZaznamu lhuta;
+    lhuta.start();
+    qint64 rozbaleno = 0;
+    return zaznam(gzip, polozka, recept, odmitnuty, lhuta, rozbaleno);
 }
 
 StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
@@ -132,7 +157,7 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
             return StavCteni::Precteno;
         }
         soubor.seek(0);
-        CteniZaznamuPaprika(soubor.readAll(), cesta, recept, odmitnuty);
+        CteniZaznamuPaprika(soubor.read(kNejvetsiZaznamPaprika), cesta, recept, odmitnuty);
         return StavCteni::Precteno;
     }
     soubor.close();
@@ -141,19 +166,37 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
     ClenyZipu archiv;
     if (!archiv.otevrit(cesta))
         return StavCteni::Nelze;
-    bool zaznam = false;
+    bool nalezen = false;
     QByteArray data;
+    qint64 rozbaleno = 0; // by the archive and by the records' gzip, in all
     for (const ClenyZipu::Clen& clen : archiv.cleny()) {
         // Other files beside the records (a Mac's resource forks are left out already).
         if (!clen.cesta.endsWith(kPriponaZaznamu, Qt::CaseInsensitive))
             continue;
-        zaznam = true;
-        switch (archiv.precist(clen, data, kNejvetsiZaznamPaprika)) {
+        nalezen = true;
+        if (CteniZruseno())
+            break;
+        LhutaZaznamu lhuta;
+        lhuta.start();
+        bool pozde = false;
+        const ClenyZipu::Cteni stav = archiv.precist(clen, data, kNejvetsiZaznamPaprika, [&](const char*, qsizetype n) {
+            rozbaleno += n;
+            pozde = lhuta.vyprsela();
+            return !pozde && !CteniZruseno() && rozbaleno <= kNejvetsiRozbaleni;
+        });
+        if (stav == ClenyZipu::Cteni::Precteno)
+            zaznam(data, clen.cesta, recept, odmitnuty, lhuta, rozbaleno);
+        if (CteniZruseno())
+            break;
+        if (rozbaleno > kNejvetsiRozbaleni) {
+            OdmitnutiClenu(odmitnuty, clen.cesta, KodOdmitnuti::ArchivPrilisVelky);
+            break;
+        }
+        switch (stav) {
         case ClenyZipu::Cteni::Precteno:
-            CteniZaznamuPaprika(data, clen.cesta, recept, odmitnuty);
             break;
         case ClenyZipu::Cteni::PrilisVelky:
-            OdmitnutiClenu(odmitnuty, clen.cesta, kDuvodVelky);
+            OdmitnutiClenu(odmitnuty, clen.cesta, pozde ? KodOdmitnuti::PrilisPomaly : kDuvodVelky);
             break;
         case ClenyZipu::Cteni::Poskozeny:
         case ClenyZipu::Cteni::Nepodporovany:
@@ -161,5 +204,5 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
             break;
         }
     }
-    return zaznam ? StavCteni::Precteno : StavCteni::JinyFormat;
+    return nalezen ? StavCteni::Precteno : StavCteni::JinyFormat;
 }

@@ -21,6 +21,15 @@ bool jeDoplnekMacu(const QString& cesta)
     return !casti.isEmpty() && (casti.last().startsWith(QLatin1String("._")) || casti.last() == QLatin1String(".DS_Store"));
 }
 
+// Appends, growing the array by halves at least: appending one piece after another must not
+// copy all that came before each time.
+void pripojit(QByteArray& data, const char* kus, qsizetype n)
+{
+    if (data.capacity() - data.size() < n)
+        data.reserve(qMax(data.size() + n, data.capacity() + data.capacity() / 2));
+    data.append(kus, n);
+}
+
 struct SouborZavrit {
     void operator()(zip_file_t* soubor) const { zip_fclose(soubor); }
 };
@@ -69,6 +78,12 @@ bool ClenyZipu::otevrit(const QString& cesta)
 
 ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 nejvice) const
 {
+    return precist(clen, data, nejvice, {});
+}
+
+ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 nejvice,
+                                    const std::function<bool(const char*, qsizetype)>& kontrola) const
+{
     data.clear();
     if (!m_archiv)
         return Cteni::Poskozeny;
@@ -91,11 +106,11 @@ ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 n
         }
         if (n == 0)
             return Cteni::Precteno;
-        if (data.size() + n > nejvice) {
+        if (data.size() + n > nejvice || (kontrola && !kontrola(buffer, static_cast<qsizetype>(n)))) {
             data.clear();
             return Cteni::PrilisVelky;
         }
-        data.append(buffer, static_cast<qsizetype>(n));
+        pripojit(data, buffer, static_cast<qsizetype>(n));
     }
 }
 
@@ -118,6 +133,12 @@ QStringList NazvyNaZacatkuZipu(const QByteArray& zacatek)
 
 Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice)
 {
+    return RozbaleniGzip(vstup, vystup, nejvice, {});
+}
+
+Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice,
+                        const std::function<bool(const char*, qsizetype)>& kontrola)
+{
     vystup.clear();
     if (vstup.size() < 18 || static_cast<uchar>(vstup[0]) != 0x1f || static_cast<uchar>(vstup[1]) != 0x8b)
         return Rozbaleni::NeniGzip;
@@ -133,11 +154,11 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
         z.avail_out = sizeof buffer;
         const int stav = inflate(&z, Z_NO_FLUSH);
         const qsizetype n = static_cast<qsizetype>(sizeof buffer - z.avail_out);
-        if (vystup.size() + n > nejvice) {
+        if (vystup.size() + n > nejvice || (kontrola && n > 0 && !kontrola(buffer, n))) {
             vysledek = Rozbaleni::PrilisVelky;
             break;
         }
-        vystup.append(buffer, n);
+        pripojit(vystup, buffer, n);
         if (stav == Z_STREAM_END) {
             // Another gzip member may follow; anything else after the end is left alone.
             if (z.avail_in >= 2 && z.next_in[0] == 0x1f && z.next_in[1] == 0x8b && inflateReset(&z) == Z_OK)
@@ -152,6 +173,53 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
     if (vysledek != Rozbaleni::Rozbaleno)
         vystup.clear();
     return vysledek;
+}
+
+bool HlidacJsonu::pridat(const char* data, qsizetype n)
+{
+    if (m_prekroceno)
+        return false;
+    constexpr qsizetype kZacatek = 64; // of a string kept for knowing a key
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (m_vRetezci) {
+            if (m_escape) {
+                m_escape = false;
+            } else if (c == '\\') {
+                m_escape = true;
+            } else if (c == '"') {
+                m_vRetezci = false;
+                continue;
+            }
+            if (++m_delka > m_nejdelsi && !m_bezMeze)
+                return !(m_prekroceno = true);
+            if (m_delka <= kZacatek)
+                m_retezec += c;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            m_vRetezci = true;
+            m_delka = 0;
+            m_retezec.clear();
+            m_bezMeze = m_poDvojtecce && m_vyjimka && m_klic == m_vyjimka;
+            break;
+        case ':':
+            m_klic = m_retezec;
+            m_poDvojtecce = true;
+            break;
+        case ',':
+        case '[':
+        case '{':
+            m_poDvojtecce = false;
+            if (++m_hodnot > kNejviceHodnotJsonu)
+                return !(m_prekroceno = true);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 QString BezpecnyNazevSouboru(const QString& text, int delka)
