@@ -46,31 +46,3 @@ const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
             return &f;
     return nullptr;
 }
-
-const QVector<const char*>& KodyOdmitnuti()
-{
-    using namespace KodOdmitnuti;
-    static const QVector<const char*> kody{BezKonce,      BezNazvu,    PrilisDlouhy, SpatneXml,
-                                           PrilisHluboko, SpatnyJson,  BezReceptu,   SpatnyClen,
-                                           SpatnyGzip,    PrilisVelky, PrilisPomaly, ArchivPrilisVelky};
-    return kody;
-}
-
-namespace {
-thread_local const std::atomic_bool* tZruseno = nullptr;
-}
-
-HlidaniCteni::HlidaniCteni(const std::atomic_bool* zruseno) : m_predchozi(tZruseno)
-{
-    tZruseno = zruseno;
-}
-
-HlidaniCteni::~HlidaniCteni()
-{
-    tZruseno = m_predchozi;
-}
-
-bool CteniZruseno()
-{
-    return tZruseno && tZruseno->load(std::memory_order_relaxed);
-}
