@@ -97,7 +97,8 @@ void ZdrojXml::vynechani(char16_t znak, qint64 pozice)
 
 void ZdrojXml::preskoceni(QByteArray& bytes)
 {
-    // Every end looked for is ASCII, which no other byte of UTF-8 or Windows-1252 text is.
+    // Every end looked for is ASCII, which no other byte of UTF-8 or Windows-1252 text is, nor
+    // any other unit of UTF-16.
     const char* konec = nullptr;
     char jeden = 0;
     switch (cast_) {
@@ -117,7 +118,32 @@ void ZdrojXml::preskoceni(QByteArray& bytes)
         return;
     }
     qsizetype odkud;
-    if (jeden) {
+    qsizetype radky = 0;
+    if (kodovani_ != Kodovani::Utf8) {
+        // A character is a unit of two bytes, one of them zero; the remainder of the last piece
+        // goes in front, so that units stay aligned.
+        if (!jeden)
+            return;
+        bytes.prepend(zbytek_);
+        zbytek_.clear();
+        const qsizetype nizsi = kodovani_ == Kodovani::Utf16le ? 0 : 1; // where the ASCII byte lies in a unit
+        const qsizetype jednotek = bytes.size() & ~qsizetype(1);
+        const auto najit = [&](char znak, qsizetype od) {
+            for (qsizetype hledat = od + nizsi; hledat < jednotek;) {
+                const void* p = std::memchr(bytes.constData() + hledat, znak, static_cast<size_t>(jednotek - hledat));
+                if (!p)
+                    break;
+                const qsizetype b = static_cast<const char*>(p) - bytes.constData();
+                if ((b - nizsi) % 2 == 0 && bytes[b - nizsi + (1 - nizsi)] == 0)
+                    return b - nizsi;
+                hledat = b + 1;
+            }
+            return jednotek;
+        };
+        odkud = najit(jeden, 0);
+        for (qsizetype i = najit('\n', 0); i < odkud; i = najit('\n', i + 2))
+            ++radky;
+    } else if (jeden) {
         const void* p = std::memchr(bytes.constData(), jeden, static_cast<size_t>(bytes.size()));
         odkud = p ? static_cast<const char*>(p) - bytes.constData() : bytes.size();
     } else {
@@ -134,7 +160,8 @@ void ZdrojXml::preskoceni(QByteArray& bytes)
         return;
     zbytek_.clear();
     posledni_[0] = posledni_[1] = 0;
-    const qsizetype radky = std::count(bytes.constData(), bytes.constData() + odkud, '\n');
+    if (kodovani_ == Kodovani::Utf8)
+        radky = std::count(bytes.constData(), bytes.constData() + odkud, '\n');
     if (radky > 0) {
         const qint64 pozice = od_ + text_.size();
         if (!vynechaneRadky_.isEmpty() && vynechaneRadky_.last().first == pozice)
@@ -344,7 +371,7 @@ bool ZdrojXml::doplnit()
         return false;
     QByteArray bytes = vstup_->read(kKus);
     // The rest of a long text is left out without being converted.
-    while (!prvni_ && vynechava_ && kodovani_ == Kodovani::Utf8 && !bytes.isEmpty()) {
+    while (!prvni_ && vynechava_ && !bytes.isEmpty()) {
         preskoceni(bytes);
         if (!bytes.isEmpty())
             break;

@@ -137,32 +137,46 @@ TEST(HostileFiles, LongXmlTextsAreLeftOutAndTheirRecordRefused)
         big += "<p>" + QByteArray(60, 'p') + "</p>";
     xml += big + "</z>\n<z n=\"bad\"><x></z>\n<z n=\"last\">ok</z>\n</r>\n";
     const int breaks = 204;
-    QBuffer b(&xml);
-    b.open(QIODevice::ReadOnly);
-    Read r;
-    const StavCteni stav = CteniZaznamuXml(
-        b, {"r", "z", 100, 1000},
-        [&](CtecXml& c, QString& nazev) {
-            nazev = c.atribut("n");
-            QString text;
-            const int d = c.hloubka();
-            while (c.uvnitr(d))
-                if (c.r.isCharacters())
-                    text += c.r.text();
-            if (!c.r.hasError())
-                r.recipes << nazev + QStringLiteral("=") + QString::number(text.size());
-        },
-        [&](OdmitnutyZaznam&& o) {
-            r.refused << QString::number(o.radek) + QStringLiteral(" ") + o.nazev + QStringLiteral(": ") + o.duvod;
-        });
-    EXPECT_EQ(stav, StavCteni::Precteno);
-    // An entity reference at the limit stays whole. A record's line is where its start tag ends.
-    EXPECT_EQ(r.recipes, QStringList({"a=2", "entity=98", "last=2"}));
-    EXPECT_EQ(r.refused, QStringList({"3 text: too-large", QString::number(4 + 2 * breaks) + " : too-large",
-                                      QString::number(5 + 2 * breaks) + " cdata: too-large",
-                                      QString::number(6 + 3 * breaks) + " comment: too-large",
-                                      QString::number(9 + 5 * breaks) + " big: too-large",
-                                      QString::number(10 + 5 * breaks) + " bad: bad-xml"}));
+    // The same in UTF-16 of both byte orders, whose long texts are left out alike.
+    QByteArray le, be;
+    for (const char c : xml) {
+        le += QByteArray(1, c) + '\0';
+        be += QByteArray(1, '\0') + c;
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } encodings[] = {{"UTF-8", xml}, {"UTF-16LE", "\xFF\xFE" + le}, {"UTF-16BE", "\xFE\xFF" + be}};
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.name);
+        QByteArray bytes = e.bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        Read r;
+        const StavCteni stav = CteniZaznamuXml(
+            b, {"r", "z", 100, 1000},
+            [&](CtecXml& c, QString& nazev) {
+                nazev = c.atribut("n");
+                QString text;
+                const int d = c.hloubka();
+                while (c.uvnitr(d))
+                    if (c.r.isCharacters())
+                        text += c.r.text();
+                if (!c.r.hasError())
+                    r.recipes << nazev + QStringLiteral("=") + QString::number(text.size());
+            },
+            [&](OdmitnutyZaznam&& o) {
+                r.refused << QString::number(o.radek) + QStringLiteral(" ") + o.nazev + QStringLiteral(": ") + o.duvod;
+            });
+        EXPECT_EQ(stav, StavCteni::Precteno);
+        // An entity reference at the limit stays whole. A record's line is where its start tag ends.
+        EXPECT_EQ(r.recipes, QStringList({"a=2", "entity=98", "last=2"}));
+        EXPECT_EQ(r.refused, QStringList({"3 text: too-large", QString::number(4 + 2 * breaks) + " : too-large",
+                                          QString::number(5 + 2 * breaks) + " cdata: too-large",
+                                          QString::number(6 + 3 * breaks) + " comment: too-large",
+                                          QString::number(9 + 5 * breaks) + " big: too-large",
+                                          QString::number(10 + 5 * breaks) + " bad: bad-xml"}));
+    }
 }
 
 // JSON: a text past the limit refuses its record before the parser holds it, a picture's text
