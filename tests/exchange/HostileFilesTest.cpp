@@ -1,7 +1,7 @@
 // Hostile recipe files: a small archive whose records unpack into gigabytes, one text of
 // gigabytes. The readers stop at their limits while they read and refuse the record, the tool
 // reads such files within a limited address space, a cancelled reading stops, and the import
-// wizard's Close ends its load at once.
+// wizard's Zavřít and Esc end its load at once.
 #include "../../bench/HostileFiles.h"
 #include "ExchangeSupport.h"
 #include "ExchangeWindowFixture.h"
@@ -31,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -264,50 +265,67 @@ TEST(HostileFiles, ACancelledReadingHandsOverNoMore)
     EXPECT_FALSE(CteniZruseno()); // the watch ended with its scope
 }
 
-// The wizard reads a recipe file apart from its window: Close during the load ends the showing
-// at once and the reading stops. The file is a pipe that a writer fills with recipes without
+// The wizard reads a recipe file apart from its window: Zavřít or Esc during the load ends the
+// showing at once and the reading stops. The file is a pipe that a writer fills with recipes without
 // end: only a stopped reading lets it end.
-TEST_F(HostileLoadTest, CloseDuringTheLoadStopsTheReading)
+TEST_F(HostileLoadTest, CloseOrEscDuringTheLoadStopsTheReading)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString pipe = dir.filePath(QStringLiteral("endless.mx2"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     std::signal(SIGPIPE, SIG_IGN);
-    constexpr qint64 kCap = 512LL << 20; // where the writer gives up on a reader that never stops
-    std::atomic<qint64> written = 0;
-    std::thread writer([&] {
-        // Waits for the reader to open the pipe, a few seconds at most.
-        int fd = -1;
-        for (int i = 0; i < 1000 && fd < 0; ++i) {
-            fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const struct {
+        const char* way;
+        std::function<void(FImport*)> stop;
+    } ways[] = {
+        {"Zavřít", [this](FImport*) { click("FBClose"); }},
+        {"Esc", [](FImport* wizard) { QTest::keyClick(wizard, Qt::Key_Escape); }},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const auto& w = ways[i];
+        SCOPED_TRACE(w.way);
+        const QString pipe = dir.filePath(QStringLiteral("endless%1.mx2").arg(i));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        constexpr qint64 kCap = 512LL << 20; // where the writer gives up on a reader that never stops
+        std::atomic<qint64> written = 0;
+        std::thread writer([&] {
+            // Waits for the reader to open the pipe, a few seconds at most.
+            int fd = -1;
+            for (int i = 0; i < 1000 && fd < 0; ++i) {
+                fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             if (fd < 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (fd < 0)
-            return;
-        ::fcntl(fd, F_SETFL, 0);
-        QByteArray records = "<mx2>\n";
-        while (records.size() < (1 << 16))
-            records += "<RcpE name=\"Polévka\"><CatS><CatT>Polévky</CatT></CatS></RcpE>\n";
-        while (written < kCap && ::write(fd, records.constData(), static_cast<size_t>(records.size())) == records.size())
-            written += records.size();
-        ::close(fd);
-    });
+                return;
+            ::fcntl(fd, F_SETFL, 0);
+            const QByteArray head = "<mx2>\n";
+            QByteArray records;
+            while (records.size() < (1 << 16))
+                records += "<RcpE name=\"Polévka\"><CatS><CatT>Polévky</CatT></CatS></RcpE>\n";
+            if (::write(fd, head.constData(), static_cast<size_t>(head.size())) == head.size())
+                while (written < kCap
+                       && ::write(fd, records.constData(), static_cast<size_t>(records.size())) == records.size())
+                    written += records.size();
+            ::close(fd);
+        });
 
-    Dialogs::clear();
-    open("MX2");
-    ASSERT_EQ(step(), 1);
-    chooseFile(pipe);
-    bool loading = false;
-    QTimer::singleShot(200, f, [&] {
-        loading = step() == 4 && f->isVisible();
-        click("FBClose");
-    });
-    next();
-    writer.join();
-    EXPECT_TRUE(loading);
-    EXPECT_FALSE(f->isVisible());
-    EXPECT_LT(written.load(), kCap);
-    EXPECT_TRUE(ShownMessages().isEmpty());
+        Dialogs::clear();
+        open("MX2");
+        const bool atFile = step() == 1;
+        if (atFile)
+            chooseFile(pipe);
+        bool loading = false;
+        QTimer::singleShot(200, f, [&] {
+            loading = step() == 4 && f->isVisible();
+            w.stop(f);
+        });
+        if (atFile)
+            next();
+        writer.join();
+        EXPECT_TRUE(atFile);
+        EXPECT_TRUE(loading);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_LT(written.load(), kCap);
+        EXPECT_TRUE(ShownMessages().isEmpty());
+    }
 }
