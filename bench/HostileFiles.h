@@ -83,6 +83,17 @@ inline bool WriteHostilePaprika(const QString& path, int records, qint64 nameByt
     return !hostile.isEmpty() && WriteZip(path, members);
 }
 
+// A Paprika archive of `records` records each with a picture of `base64Bytes` characters (a
+// JPEG's first bytes, then zeros): together they unpack past the archive's limit.
+inline bool WriteHostilePaprikaPictures(const QString& path, int records, qint64 base64Bytes)
+{
+    const QByteArray record = GzipRepeated("{\"name\":\"Fotka\",\"photo_data\":\"/9j/4AAA", 'A', base64Bytes, "\"}");
+    QList<QPair<QByteArray, QByteArray>> members;
+    for (int i = 0; i < records; ++i)
+        members.append({"Picture" + QByteArray::number(i) + ".paprikarecipe", record});
+    return !record.isEmpty() && WriteZip(path, members);
+}
+
 // A MasterCook file whose first recipe has a step of `textBytes` bytes (a line break every
 // 100), then an ordinary recipe ("Knedlíky") and one without its name. Written piece by piece;
 // the line of the nameless recipe, 0 when the file could not be written.

@@ -33,6 +33,10 @@ bool JePaprika(const QByteArray& zacatek, const QString& nazevSouboru);
 StavCteni CteniPaprika(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                        const PrijemOdmitnuti& odmitnuty);
 
+// The same without decoding the pictures (the records hand over none): the load step's survey.
+StavCteni PrehledPaprika(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty);
+
 // One member's bytes (gzip-compressed JSON): hands over the recipe or the refusal, `polozka`
 // naming the member. True when a recipe was read.
 bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,

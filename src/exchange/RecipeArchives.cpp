@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
@@ -147,6 +150,9 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
         return Rozbaleni::Poskozeny;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(vstup.constData()));
     z.avail_in = static_cast<uInt>(qMin<qsizetype>(vstup.size(), 0x7fffffff));
+    // The size the data states at its end, within the limit: a lie costs no more than that.
+    const qint64 uvedeno = qFromLittleEndian<quint32>(vstup.constData() + vstup.size() - 4);
+    vystup.reserve(static_cast<qsizetype>(qMin(uvedeno, nejvice)));
     Rozbaleni vysledek = Rozbaleni::Poskozeny;
     char buffer[64 * 1024];
     for (;;) {
@@ -183,12 +189,30 @@ bool HlidacJsonu::pridat(const char* data, qsizetype n)
     for (qsizetype i = 0; i < n; ++i) {
         const char c = data[i];
         if (m_vRetezci) {
+            if (!m_escape && m_delka >= kZacatek) {
+                // A long string's plain run at once: up to its end or an escape.
+                const char* konec = data + n;
+                const void* uvozovka = std::memchr(data + i, '"', static_cast<size_t>(n - i));
+                const void* zpetne = std::memchr(data + i, '\\', static_cast<size_t>(n - i));
+                const char* dalsi = std::min(uvozovka ? static_cast<const char*>(uvozovka) : konec,
+                                             zpetne ? static_cast<const char*>(zpetne) : konec);
+                const qsizetype beh = dalsi - (data + i);
+                if (beh > 0) {
+                    m_delka += beh;
+                    if (m_delka > m_nejdelsi && !m_bezMeze)
+                        return !(m_prekroceno = true);
+                    i += beh - 1;
+                    continue;
+                }
+            }
             if (m_escape) {
                 m_escape = false;
             } else if (c == '\\') {
                 m_escape = true;
             } else if (c == '"') {
                 m_vRetezci = false;
+                if (m_bezMeze && m_vyjimkaDo < 0)
+                    m_vyjimkaDo = m_pozice + i;
                 continue;
             }
             if (++m_delka > m_nejdelsi && !m_bezMeze)
@@ -203,6 +227,8 @@ bool HlidacJsonu::pridat(const char* data, qsizetype n)
             m_delka = 0;
             m_retezec.clear();
             m_bezMeze = m_poDvojtecce && m_vyjimka && m_klic == m_vyjimka;
+            if (m_bezMeze && m_vyjimkaOd < 0)
+                m_vyjimkaOd = m_pozice + i + 1;
             break;
         case ':':
             m_klic = m_retezec;
@@ -219,6 +245,7 @@ bool HlidacJsonu::pridat(const char* data, qsizetype n)
             break;
         }
     }
+    m_pozice += n;
     return true;
 }
 

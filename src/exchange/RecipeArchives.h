@@ -79,6 +79,10 @@ public:
     // False once the text went past a limit (and for every piece after).
     bool pridat(const char* data, qsizetype n);
     bool prekroceno() const { return m_prekroceno; }
+    // Where the first value of `vyjimka` lies in the text, between its quotes: the byte after the
+    // opening one and the closing one; -1 while none has ended.
+    qint64 vyjimkaOd() const { return m_vyjimkaDo < 0 ? -1 : m_vyjimkaOd; }
+    qint64 vyjimkaDo() const { return m_vyjimkaDo; }
 
 private:
     qsizetype m_nejdelsi;
@@ -90,6 +94,9 @@ private:
     bool m_poDvojtecce = false; // a value after "key":
     qsizetype m_delka = 0;
     qint64 m_hodnot = 0;
+    qint64 m_pozice = 0; // of the piece's first byte in the text
+    qint64 m_vyjimkaOd = -1;
+    qint64 m_vyjimkaDo = -1;
     QByteArray m_retezec; // the current string's start, for knowing a key
     QByteArray m_klic;    // the last key
 };
