@@ -53,14 +53,14 @@ inline constexpr const char* PrilisPomaly = "too-slow";  // the record took long
 // What followed in an archive once it had unpacked kNejvetsiRozbaleni bytes: not read.
 inline constexpr const char* ArchivPrilisVelky = "archive-too-large";
 } // namespace KodOdmitnuti
-// All of them, for the language file's check.
+// All of them in one list, for giving each its words in the language file.
 const QVector<const char*>& KodyOdmitnuti();
 
 // Limits every reader keeps while it reads, so that a small hostile file (an archive that
 // unpacks into gigabytes, one text of gigabytes) costs seconds and megabytes: the reader
 // stops at the limit instead of reading the whole thing first.
-inline constexpr qsizetype kNejdelsiText = 1
-                                           << 20; // characters (JSON: bytes) of one text; the stored text ends there anyway
+// Characters (JSON: bytes) of one text: the stored text ends there anyway.
+inline constexpr qsizetype kNejdelsiText = 1 << 20;
 inline constexpr qint64 kNejvetsiZaznamXml = 16LL << 20; // characters of one XML record (a picture's own limit may be more)
 inline constexpr qint64 kNejvetsiRozbaleni = 2LL << 30;  // bytes an archive unpacks into in all
 inline constexpr qint64 kNejviceHodnotJsonu = 2000000;   // values of one JSON document (each costs the parser memory)
