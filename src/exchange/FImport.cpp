@@ -18,7 +18,10 @@
 #include "toolkit/WizardFrame.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -488,9 +491,14 @@ void FImport::nacteni()
     const bool oddelovany = JeOddelovanyTyp(typ);
     const QString poradi = oddelovany ? m_prirazeni->poradiPoli() : QString();
     VysledekNacteni v;
-    {
+    if (JeTypSouboruReceptu(typ)) {
+        PrehledNacteni prehled;
+        if (!cteniMimoOkno(prehled))
+            return;
+        v = NacteniSouboruReceptu(volby, ZaznamyImportu(), prehled);
+    } else {
         CekaciKurzor kurzor;
-        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF") || JeTypSouboruReceptu(typ)) {
+        if (oddelovany || typ == QLatin1String("TGX") || typ == QLatin1String("MVF")) {
             ZobrazeniKrokuImportu(4);
             repaint();
         }
@@ -513,6 +521,39 @@ void FImport::nacteni()
         Dialogs::message(ZpravaSloupcuNavic(v.sloupcuNavic), Msg::Exclamation, TextLokalizace(QStringLiteral("IM000")),
                          this);
     ZobrazeniKrokuImportu(5);
+}
+
+bool FImport::cteniMimoOkno(PrehledNacteni& prehled)
+{
+    const VolbyImportu& volby = NastaveniImportu();
+    ZobrazeniKrokuImportu(4);
+    m_dalsi->setEnabled(false);
+    m_zpet->setEnabled(false);
+    // The reading may outlive this call: it keeps its flag and its own copies.
+    auto zruseno = std::make_shared<std::atomic_bool>(false);
+    QFutureWatcher<PrehledNacteni> hlidac;
+    QEventLoop smycka;
+    connect(&hlidac, &QFutureWatcher<PrehledNacteni>::finished, &smycka, &QEventLoop::quit);
+    // Close, Esc and the close box end the showing: the reading stops at once.
+    const QMetaObject::Connection konec = connect(this, &QDialog::finished, &smycka, [&] {
+        zruseno->store(true);
+        smycka.quit();
+    });
+    hlidac.setFuture(QtConcurrent::run(
+        [zruseno, typ = volby.typ(), cesta = volby[SlotImportu::Cesta], sada = volby[SlotImportu::ZnakovaSada]] {
+            return CteniProNacteni(typ, cesta, sada, zruseno.get());
+        }));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!hlidac.isFinished())
+        smycka.exec();
+    QApplication::restoreOverrideCursor();
+    disconnect(konec);
+    if (zruseno->load())
+        return false;
+    m_dalsi->setEnabled(true);
+    m_zpet->setEnabled(true);
+    prehled = hlidac.result();
+    return true;
 }
 
 void FImport::ulozeni()

@@ -4,6 +4,7 @@
 
 #include <array>
 
+struct PrehledNacteni;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -57,6 +58,9 @@ private:
     void ZmenaFokusu();
     // Step 3's Next: the load by type, then step 5 (or 6).
     void nacteni();
+    // The reading of a recipe file's load on a thread of its own while the window answers:
+    // false when Close, Esc or the close box ended the showing (the reading stops then).
+    bool cteniMimoOkno(PrehledNacteni& prehled);
     // Step 6: stores the records and shows the result.
     void ulozeni();
     // The web pages source (FImportWeb.cpp): its address box on step 1, Next there, the

@@ -16,6 +16,17 @@ namespace {
 
 constexpr qsizetype kNejvetsiObrazek = 24 << 20; // base64 characters of one picture
 constexpr size_t kNejdelsiFronta = 1000;         // recipes held for a reference to a later one
+constexpr qint64 kNejviceDrzeno = 64LL << 20;    // bytes those recipes may hold, their pictures included
+
+// About the bytes a recipe holds.
+qint64 velikost(const ReceptZeSouboru& r)
+{
+    qint64 znaku = r.recept.nazev.size() + r.poznamka.size() + r.vytezek.size();
+    for (const QStringList* texty : {&r.recept.suroviny, &r.recept.postup, &r.recept.kategorie, &r.recept.klicovaSlova})
+        for (const QString& t : *texty)
+            znaku += t.size();
+    return r.obrazekData.size() + 2 * znaku;
+}
 
 // A recipe waiting for the titles of recipes it names as ingredients.
 struct Cekajici {
@@ -25,6 +36,7 @@ struct Cekajici {
         QString id, mnozstvi, jednotka;
     };
     QVector<Odkaz> odkazy;
+    qint64 velikost = 0; // bytes held
 };
 
 struct Stav {
@@ -33,6 +45,7 @@ struct Stav {
     QHash<QString, QString> nazvy; // recipe id → title
     std::deque<Cekajici> fronta;
     int cislo = 0;
+    qint64 drzeno = 0; // by the recipes in `fronta`
 
     // Fills in what is known; true when nothing is left to wait for.
     bool doplnit(Cekajici& c)
@@ -53,9 +66,14 @@ struct Stav {
     void predat(bool vse)
     {
         while (!fronta.empty()) {
-            Cekajici& c = fronta.front();
-            if (!doplnit(c) && !vse && fronta.size() <= kNejdelsiFronta)
+            if (CteniZruseno()) {
+                fronta.clear();
                 return;
+            }
+            Cekajici& c = fronta.front();
+            if (!doplnit(c) && !vse && fronta.size() <= kNejdelsiFronta && drzeno <= kNejviceDrzeno)
+                return;
+            drzeno -= c.velikost;
             QStringList& s = c.recept.recept.suroviny;
             for (qsizetype i = c.odkazy.size() - 1; i >= 0; --i)
                 s[c.odkazy[i].radek].clear();
@@ -229,6 +247,8 @@ void recept(CtecXml& c, QString& nazev, Stav& stav)
     z.poznamka = poznamky.join(QLatin1Char('\n'));
     if (!id.isEmpty())
         stav.nazvy.insert(id, z.recept.nazev);
+    cekajici.velikost = velikost(cekajici.recept);
+    stav.drzeno += cekajici.velikost;
     stav.fronta.push_back(std::move(cekajici));
     stav.predat(false);
 }
@@ -242,9 +262,10 @@ bool PoznaGourmet(const QByteArray& zacatek, const QString&)
 
 StavCteni CteniGourmet(QIODevice& vstup, const PrijemReceptu& prijem, const PrijemOdmitnuti& odmitnuty)
 {
-    Stav stav{prijem, odmitnuty, {}, {}, 0};
+    Stav stav{prijem, odmitnuty, {}, {}, 0, 0};
     const StavCteni vysledek = CteniZaznamuXml(
-        vstup, {"gourmetDoc", "recipe"}, [&](CtecXml& c, QString& nazev) { recept(c, nazev, stav); }, odmitnuty);
+        vstup, {"gourmetDoc", "recipe", kNejvetsiObrazek, kNejvetsiObrazek + kNejvetsiZaznamXml},
+        [&](CtecXml& c, QString& nazev) { recept(c, nazev, stav); }, odmitnuty);
     stav.predat(true);
     return vysledek;
 }

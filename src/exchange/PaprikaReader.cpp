@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstring>
+
 namespace {
 const QLatin1String kPriponaZaznamu(".paprikarecipe");
 const QLatin1String kPriponaArchivu(".paprikarecipes");
@@ -41,7 +43,26 @@ bool JePaprika(const QByteArray& zacatek, const QString& nazevSouboru)
     return jeGzip(zacatek) && nazevSouboru.endsWith(kPriponaZaznamu, Qt::CaseInsensitive);
 }
 
-ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
+namespace {
+// The characters of a JSON string as they stand between its quotes, for base64: "\/" is "/",
+// any other escape (a line break in the text) is left out.
+QByteArray znakyRetezce(QByteArrayView t)
+{
+    QByteArray v;
+    v.reserve(t.size());
+    for (qsizetype i = 0; i < t.size();) {
+        const void* p = std::memchr(t.data() + i, '\\', static_cast<size_t>(t.size() - i));
+        const qsizetype z = p ? static_cast<const char*>(p) - t.data() : t.size();
+        v.append(t.data() + i, z - i);
+        if (z + 1 < t.size() && t[z + 1] == '/')
+            v += '/';
+        i = z + (z + 1 < t.size() && t[z + 1] == 'u' ? 6 : 2);
+    }
+    return v;
+}
+
+// `obrazek`: the picture already taken out of the record's text (nullptr: photo_data's).
+ReceptZeSouboru receptPaprika(const QJsonObject& z, const QString& polozka, const QByteArray* obrazekZeZaznamu)
 {
     // The record's fields under their schema.org names, so that they go through the mapping
     // every recipe of that vocabulary goes through.
@@ -74,7 +95,9 @@ ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
     r.poznamka = SpojeniPoznamek(
         {text(z, "description"), text(z, "notes"), text(z, "nutritional_info"), text(z, "source"), text(z, "source_url")});
 
-    const QByteArray obrazek = QByteArray::fromBase64(z.value(QLatin1String("photo_data")).toString().toLatin1());
+    const QByteArray obrazek = obrazekZeZaznamu
+                                   ? *obrazekZeZaznamu
+                                   : QByteArray::fromBase64(z.value(QLatin1String("photo_data")).toString().toLatin1());
     const QString pripona = PriponaObrazku(obrazek);
     if (!pripona.isEmpty()) {
         // The archive's own name of the picture is a unique identifier; without it the record's.
@@ -90,15 +113,49 @@ ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
     return r;
 }
 
-bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,
-                         const PrijemOdmitnuti& odmitnuty)
+}
+
+ReceptZeSouboru ReceptPaprika(const QJsonObject& z, const QString& polozka)
+{
+    return receptPaprika(z, polozka, nullptr);
+}
+
+namespace {
+// One record's reading: the unpacked bytes of the archive so far in `rozbaleno`, stopped at the
+// archive's limit (nothing handed over then: the caller says so).
+bool zaznam(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty,
+            const LhutaZaznamu& lhuta, qint64& rozbaleno, bool obrazky = true)
 {
     QByteArray json;
-    switch (RozbaleniGzip(gzip, json, kNejvetsiZaznamPaprika)) {
+    HlidacJsonu hlidac(kNejdelsiText, "photo_data");
+    bool pozde = false;
+    const Rozbaleni stav = RozbaleniGzip(gzip, json, kNejvetsiZaznamPaprika, [&](const char* data, qsizetype n) {
+        rozbaleno += n;
+        if (CteniZruseno() || rozbaleno > kNejvetsiRozbaleni)
+            return false;
+        pozde = lhuta.vyprsela();
+        return !pozde && hlidac.pridat(data, n);
+    });
+    if (CteniZruseno() || rozbaleno > kNejvetsiRozbaleni)
+        return false;
+    // The picture's text is decoded from the bytes and taken out of them before the parser
+    // reads the record: the parser would hold it twice over as text.
+    QByteArray obrazek;
+    const bool sObrazkem = stav == Rozbaleni::Rozbaleno && hlidac.vyjimkaOd() >= 0 && hlidac.vyjimkaDo() <= json.size();
+    if (sObrazkem) {
+        const qsizetype od = hlidac.vyjimkaOd(), delka = hlidac.vyjimkaDo() - hlidac.vyjimkaOd();
+        const QByteArrayView text = QByteArrayView(json).sliced(od, delka);
+        // Without escapes the bytes are decoded where they are; the survey needs no picture.
+        if (obrazky)
+            obrazek = QByteArray::fromBase64(text.contains('\\') ? znakyRetezce(text)
+                                                                 : QByteArray::fromRawData(text.data(), text.size()));
+        json.remove(od, delka);
+    }
+    switch (stav) {
     case Rozbaleni::Rozbaleno:
         break;
     case Rozbaleni::PrilisVelky:
-        OdmitnutiClenu(odmitnuty, polozka, kDuvodVelky);
+        OdmitnutiClenu(odmitnuty, polozka, pozde ? KodOdmitnuti::PrilisPomaly : kDuvodVelky);
         return false;
     case Rozbaleni::NeniGzip:
     case Rozbaleni::Poskozeny:
@@ -107,11 +164,12 @@ bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const P
     }
     QJsonParseError chyba;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &chyba);
+    json.clear();
     if (chyba.error != QJsonParseError::NoError || !doc.isObject()) {
         OdmitnutiClenu(odmitnuty, polozka, kDuvodJson);
         return false;
     }
-    ReceptZeSouboru r = ReceptPaprika(doc.object(), polozka);
+    ReceptZeSouboru r = receptPaprika(doc.object(), polozka, sObrazkem ? &obrazek : nullptr);
     if (!r.recept.nalezen()) {
         OdmitnutiClenu(odmitnuty, polozka, kDuvodBezNazvu);
         return false;
@@ -119,8 +177,19 @@ bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const P
     recept(std::move(r));
     return true;
 }
+}
 
-StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
+bool CteniZaznamuPaprika(const QByteArray& gzip, const QString& polozka, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty)
+{
+    LhutaZaznamu lhuta;
+    lhuta.start();
+    qint64 rozbaleno = 0;
+    return zaznam(gzip, polozka, recept, odmitnuty, lhuta, rozbaleno);
+}
+
+namespace {
+StavCteni cteni(const QString& cesta, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty, bool obrazky)
 {
     QFile soubor(cesta);
     if (!QFileInfo(cesta).isFile() || !soubor.open(QIODevice::ReadOnly))
@@ -132,7 +201,7 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
             return StavCteni::Precteno;
         }
         soubor.seek(0);
-        CteniZaznamuPaprika(soubor.readAll(), cesta, recept, odmitnuty);
+        CteniZaznamuPaprika(soubor.read(kNejvetsiZaznamPaprika), cesta, recept, odmitnuty);
         return StavCteni::Precteno;
     }
     soubor.close();
@@ -141,19 +210,37 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
     ClenyZipu archiv;
     if (!archiv.otevrit(cesta))
         return StavCteni::Nelze;
-    bool zaznam = false;
+    bool nalezen = false;
     QByteArray data;
+    qint64 rozbaleno = 0; // by the archive and by the records' gzip, in all
     for (const ClenyZipu::Clen& clen : archiv.cleny()) {
         // Other files beside the records (a Mac's resource forks are left out already).
         if (!clen.cesta.endsWith(kPriponaZaznamu, Qt::CaseInsensitive))
             continue;
-        zaznam = true;
-        switch (archiv.precist(clen, data, kNejvetsiZaznamPaprika)) {
+        nalezen = true;
+        if (CteniZruseno())
+            break;
+        LhutaZaznamu lhuta;
+        lhuta.start();
+        bool pozde = false;
+        const ClenyZipu::Cteni stav = archiv.precist(clen, data, kNejvetsiZaznamPaprika, [&](const char*, qsizetype n) {
+            rozbaleno += n;
+            pozde = lhuta.vyprsela();
+            return !pozde && !CteniZruseno() && rozbaleno <= kNejvetsiRozbaleni;
+        });
+        if (stav == ClenyZipu::Cteni::Precteno)
+            zaznam(data, clen.cesta, recept, odmitnuty, lhuta, rozbaleno, obrazky);
+        if (CteniZruseno())
+            break;
+        if (rozbaleno > kNejvetsiRozbaleni) {
+            OdmitnutiClenu(odmitnuty, clen.cesta, KodOdmitnuti::ArchivPrilisVelky);
+            break;
+        }
+        switch (stav) {
         case ClenyZipu::Cteni::Precteno:
-            CteniZaznamuPaprika(data, clen.cesta, recept, odmitnuty);
             break;
         case ClenyZipu::Cteni::PrilisVelky:
-            OdmitnutiClenu(odmitnuty, clen.cesta, kDuvodVelky);
+            OdmitnutiClenu(odmitnuty, clen.cesta, pozde ? KodOdmitnuti::PrilisPomaly : kDuvodVelky);
             break;
         case ClenyZipu::Cteni::Poskozeny:
         case ClenyZipu::Cteni::Nepodporovany:
@@ -161,5 +248,16 @@ StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu
             break;
         }
     }
-    return zaznam ? StavCteni::Precteno : StavCteni::JinyFormat;
+    return nalezen ? StavCteni::Precteno : StavCteni::JinyFormat;
+}
+}
+
+StavCteni CteniPaprika(const QString& cesta, const QString&, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
+{
+    return cteni(cesta, recept, odmitnuty, true);
+}
+
+StavCteni PrehledPaprika(const QString& cesta, const QString&, const PrijemReceptu& recept, const PrijemOdmitnuti& odmitnuty)
+{
+    return cteni(cesta, recept, odmitnuty, false);
 }

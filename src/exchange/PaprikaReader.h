@@ -11,15 +11,18 @@
 // source, notes, the picture as base64 in photo_data); a single `.paprikarecipe` is one such
 // member on its own. Description, notes, nutrition, source and its address become the note.
 
-// Refusal reasons.
-inline constexpr const char* kDuvodClenZipu = "bad-member"; // the archive's member cannot be read
-inline constexpr const char* kDuvodVelky = "too-large";     // a member or its content beyond the limit
-inline constexpr const char* kDuvodGzip = "bad-gzip";
-inline constexpr const char* kDuvodJson = "bad-json";
-inline constexpr const char* kDuvodBezNazvu = "no-title";
+// Refusal reasons (KodOdmitnuti); a record is also refused when one of its texts is longer
+// than kNejdelsiText, when it takes longer than kNejdelsiZaznamMs, and what follows once the
+// archive has unpacked kNejvetsiRozbaleni bytes.
+inline constexpr const char* kDuvodClenZipu = KodOdmitnuti::SpatnyClen; // the archive's member cannot be read
+inline constexpr const char* kDuvodVelky = KodOdmitnuti::PrilisVelky;   // a member, its content or a text beyond the limit
+inline constexpr const char* kDuvodGzip = KodOdmitnuti::SpatnyGzip;
+inline constexpr const char* kDuvodJson = KodOdmitnuti::SpatnyJson;
+inline constexpr const char* kDuvodBezNazvu = KodOdmitnuti::BezNazvu;
 
-// The most one record may unpack into (its picture included).
-inline constexpr qint64 kNejvetsiZaznamPaprika = 64LL * 1024 * 1024;
+// The most one record may unpack into (its picture included): its JSON is parsed whole, and the
+// picture's text is decoded from it.
+inline constexpr qint64 kNejvetsiZaznamPaprika = 24LL * 1024 * 1024;
 
 // A Paprika archive by its first bytes and name: a zip archive named `.paprikarecipes` or whose
 // first entries are `.paprikarecipe` members, or gzip data named `.paprikarecipe`.
@@ -29,6 +32,10 @@ bool JePaprika(const QByteArray& zacatek, const QString& nazevSouboru);
 // `sada` is not used: the records are UTF-8.
 StavCteni CteniPaprika(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                        const PrijemOdmitnuti& odmitnuty);
+
+// The same without decoding the pictures (the records hand over none): the load step's survey.
+StavCteni PrehledPaprika(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
+                         const PrijemOdmitnuti& odmitnuty);
 
 // One member's bytes (gzip-compressed JSON): hands over the recipe or the refusal, `polozka`
 // naming the member. True when a recipe was read.

@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
@@ -19,6 +22,15 @@ bool jeDoplnekMacu(const QString& cesta)
         if (c.compare(QLatin1String("__MACOSX"), Qt::CaseInsensitive) == 0)
             return true;
     return !casti.isEmpty() && (casti.last().startsWith(QLatin1String("._")) || casti.last() == QLatin1String(".DS_Store"));
+}
+
+// Appends, growing the array by halves at least: appending one piece after another must not
+// copy all that came before each time.
+void pripojit(QByteArray& data, const char* kus, qsizetype n)
+{
+    if (data.capacity() - data.size() < n)
+        data.reserve(qMax(data.size() + n, data.capacity() + data.capacity() / 2));
+    data.append(kus, n);
 }
 
 struct SouborZavrit {
@@ -69,6 +81,12 @@ bool ClenyZipu::otevrit(const QString& cesta)
 
 ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 nejvice) const
 {
+    return precist(clen, data, nejvice, {});
+}
+
+ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 nejvice,
+                                    const std::function<bool(const char*, qsizetype)>& kontrola) const
+{
     data.clear();
     if (!m_archiv)
         return Cteni::Poskozeny;
@@ -91,11 +109,11 @@ ClenyZipu::Cteni ClenyZipu::precist(const Clen& clen, QByteArray& data, qint64 n
         }
         if (n == 0)
             return Cteni::Precteno;
-        if (data.size() + n > nejvice) {
+        if (data.size() + n > nejvice || (kontrola && !kontrola(buffer, static_cast<qsizetype>(n)))) {
             data.clear();
             return Cteni::PrilisVelky;
         }
-        data.append(buffer, static_cast<qsizetype>(n));
+        pripojit(data, buffer, static_cast<qsizetype>(n));
     }
 }
 
@@ -118,6 +136,12 @@ QStringList NazvyNaZacatkuZipu(const QByteArray& zacatek)
 
 Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice)
 {
+    return RozbaleniGzip(vstup, vystup, nejvice, {});
+}
+
+Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice,
+                        const std::function<bool(const char*, qsizetype)>& kontrola)
+{
     vystup.clear();
     if (vstup.size() < 18 || static_cast<uchar>(vstup[0]) != 0x1f || static_cast<uchar>(vstup[1]) != 0x8b)
         return Rozbaleni::NeniGzip;
@@ -126,6 +150,9 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
         return Rozbaleni::Poskozeny;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(vstup.constData()));
     z.avail_in = static_cast<uInt>(qMin<qsizetype>(vstup.size(), 0x7fffffff));
+    // The size the data states at its end, within the limit: a lie costs no more than that.
+    const qint64 uvedeno = qFromLittleEndian<quint32>(vstup.constData() + vstup.size() - 4);
+    vystup.reserve(static_cast<qsizetype>(qMin(uvedeno, nejvice)));
     Rozbaleni vysledek = Rozbaleni::Poskozeny;
     char buffer[64 * 1024];
     for (;;) {
@@ -133,11 +160,11 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
         z.avail_out = sizeof buffer;
         const int stav = inflate(&z, Z_NO_FLUSH);
         const qsizetype n = static_cast<qsizetype>(sizeof buffer - z.avail_out);
-        if (vystup.size() + n > nejvice) {
+        if (vystup.size() + n > nejvice || (kontrola && n > 0 && !kontrola(buffer, n))) {
             vysledek = Rozbaleni::PrilisVelky;
             break;
         }
-        vystup.append(buffer, n);
+        pripojit(vystup, buffer, n);
         if (stav == Z_STREAM_END) {
             // Another gzip member may follow; anything else after the end is left alone.
             if (z.avail_in >= 2 && z.next_in[0] == 0x1f && z.next_in[1] == 0x8b && inflateReset(&z) == Z_OK)
@@ -152,6 +179,74 @@ Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejv
     if (vysledek != Rozbaleni::Rozbaleno)
         vystup.clear();
     return vysledek;
+}
+
+bool HlidacJsonu::pridat(const char* data, qsizetype n)
+{
+    if (m_prekroceno)
+        return false;
+    constexpr qsizetype kZacatek = 64; // of a string kept for knowing a key
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (m_vRetezci) {
+            if (!m_escape && m_delka >= kZacatek) {
+                // A long string's plain run at once: up to its end or an escape.
+                const char* konec = data + n;
+                const void* uvozovka = std::memchr(data + i, '"', static_cast<size_t>(n - i));
+                const void* zpetne = std::memchr(data + i, '\\', static_cast<size_t>(n - i));
+                const char* dalsi = std::min(uvozovka ? static_cast<const char*>(uvozovka) : konec,
+                                             zpetne ? static_cast<const char*>(zpetne) : konec);
+                const qsizetype beh = dalsi - (data + i);
+                if (beh > 0) {
+                    m_delka += beh;
+                    if (m_delka > m_nejdelsi && !m_bezMeze)
+                        return !(m_prekroceno = true);
+                    i += beh - 1;
+                    continue;
+                }
+            }
+            if (m_escape) {
+                m_escape = false;
+            } else if (c == '\\') {
+                m_escape = true;
+            } else if (c == '"') {
+                m_vRetezci = false;
+                if (m_bezMeze && m_vyjimkaDo < 0)
+                    m_vyjimkaDo = m_pozice + i;
+                continue;
+            }
+            if (++m_delka > m_nejdelsi && !m_bezMeze)
+                return !(m_prekroceno = true);
+            if (m_delka <= kZacatek)
+                m_retezec += c;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            m_vRetezci = true;
+            m_delka = 0;
+            m_retezec.clear();
+            m_bezMeze = m_poDvojtecce && m_vyjimka && m_klic == m_vyjimka;
+            if (m_bezMeze && m_vyjimkaOd < 0)
+                m_vyjimkaOd = m_pozice + i + 1;
+            break;
+        case ':':
+            m_klic = m_retezec;
+            m_poDvojtecce = true;
+            break;
+        case ',':
+        case '[':
+        case '{':
+            m_poDvojtecce = false;
+            if (++m_hodnot > kNejviceHodnotJsonu)
+                return !(m_prekroceno = true);
+            break;
+        default:
+            break;
+        }
+    }
+    m_pozice += n;
+    return true;
 }
 
 QString BezpecnyNazevSouboru(const QString& text, int delka)

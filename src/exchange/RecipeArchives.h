@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // What the readers of other cookbooks' archives share: the members of a zip archive read into
@@ -40,6 +41,10 @@ public:
     // The member's bytes; more than `nejvice` bytes unpacked stop the reading (the size the
     // archive states is not trusted).
     Cteni precist(const Clen& clen, QByteArray& data, qint64 nejvice) const;
+    // The same, showing each piece to `kontrola` as it is unpacked: false from it stops the
+    // reading (PrilisVelky), before the rest is unpacked.
+    Cteni precist(const Clen& clen, QByteArray& data, qint64 nejvice,
+                  const std::function<bool(const char*, qsizetype)>& kontrola) const;
 
 private:
     struct Zavrit {
@@ -57,6 +62,44 @@ enum class Rozbaleni { Rozbaleno, NeniGzip, Poskozeny, PrilisVelky };
 // Unpacks gzip data (several gzip members one after another too). More than `nejvice` bytes
 // stop it: a small file may unpack into gigabytes.
 Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice);
+// The same, showing each unpacked piece to `kontrola`: false from it stops (PrilisVelky).
+Rozbaleni RozbaleniGzip(const QByteArray& vstup, QByteArray& vystup, qint64 nejvice,
+                        const std::function<bool(const char*, qsizetype)>& kontrola);
+
+// Follows JSON text piece by piece as it is unpacked or read and tells when it goes past the
+// limits before the parser holds it: a string (a key too) longer than `nejdelsi` bytes, more
+// than kNejviceHodnotJsonu values. The string value of the key `vyjimka` (a picture's base64)
+// is not limited here: the record's limit bounds it.
+class HlidacJsonu {
+public:
+    explicit HlidacJsonu(qsizetype nejdelsi = kNejdelsiText, const char* vyjimka = nullptr)
+        : m_nejdelsi(nejdelsi), m_vyjimka(vyjimka)
+    {
+    }
+    // False once the text went past a limit (and for every piece after).
+    bool pridat(const char* data, qsizetype n);
+    bool prekroceno() const { return m_prekroceno; }
+    // Where the first value of `vyjimka` lies in the text, between its quotes: the byte after the
+    // opening one and the closing one; -1 while none has ended.
+    qint64 vyjimkaOd() const { return m_vyjimkaDo < 0 ? -1 : m_vyjimkaOd; }
+    qint64 vyjimkaDo() const { return m_vyjimkaDo; }
+
+private:
+    qsizetype m_nejdelsi;
+    const char* m_vyjimka;
+    bool m_prekroceno = false;
+    bool m_vRetezci = false;
+    bool m_escape = false;
+    bool m_bezMeze = false;     // the string is the exception's value
+    bool m_poDvojtecce = false; // a value after "key":
+    qsizetype m_delka = 0;
+    qint64 m_hodnot = 0;
+    qint64 m_pozice = 0; // of the piece's first byte in the text
+    qint64 m_vyjimkaOd = -1;
+    qint64 m_vyjimkaDo = -1;
+    QByteArray m_retezec; // the current string's start, for knowing a key
+    QByteArray m_klic;    // the last key
+};
 
 // A file name other systems and archivers all accept, made of `text`: letters without their
 // accents ("Guláš" is "Gulas"), digits, blanks, "-", "_", ".", "(", ")" and "&"; any other

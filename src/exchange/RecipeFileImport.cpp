@@ -27,6 +27,23 @@ constexpr int kPoleKategorie = 1;
 constexpr int kPoleObrazek = 8;
 constexpr int kPocetPoli = 9;
 
+// What of a record's categories and keywords finds its category: the load keeps each distinct
+// pair, so that a hostile file's endless words cost little; the saving finds the same value.
+constexpr qsizetype kNejviceSlov = 20;
+constexpr qsizetype kNejdelsiSlovo = 64;
+constexpr qsizetype kNejviceDvojicSlov = 10000;
+
+void zkraceniSlov(ReceptZeSchematu& r)
+{
+    for (QStringList* slova : {&r.kategorie, &r.klicovaSlova}) {
+        if (slova->size() > kNejviceSlov)
+            slova->resize(kNejviceSlov);
+        for (QString& slovo : *slova)
+            if (slovo.size() > kNejdelsiSlovo)
+                slovo.truncate(kNejdelsiSlovo);
+    }
+}
+
 VysledekNacteni chyba(const QString& zprava)
 {
     VysledekNacteni v;
@@ -112,6 +129,7 @@ public:
             format.cti(
                 soubor, sada,
                 [&](ReceptZeSouboru&& r) {
+                    zkraceniSlov(r.recept);
                     PrectenyRecept p;
                     NaplneniZeStranky(p.pole, r.recept, QString(), false);
                     p.recept = std::move(r);
@@ -218,51 +236,87 @@ QString OdhadZnakoveSadySouboru(const QString& kod, const QString& cesta)
     return TypSeZnakovouSadou(kod) ? OdhadZnakoveSadySouboruMM(cesta) : QString();
 }
 
+PrehledNacteni CteniProNacteni(const QString& typ, const QString& cesta, const QString& sada,
+                               const std::atomic_bool* zruseno)
+{
+    HlidaniCteni hlidani(zruseno);
+    PrehledNacteni p;
+    p.existuje = QFileInfo::exists(cesta);
+    p.format = typ == QLatin1String(kTypLibovolnySoubor) ? RozpoznaniFormatu(cesta) : FormatTypu(typ);
+    if (!p.existuje || !p.format)
+        return p;
+    QSet<QString> videne;
+    // The load needs only each record's categories: a format's quick survey where it has one.
+    p.stav = (p.format->prehled ? p.format->prehled : p.format->cti)(
+        cesta, sada,
+        [&](ReceptZeSouboru&& r) {
+            if (CteniZruseno())
+                return;
+            ++p.pocetReceptu;
+            if (p.slova.size() >= kNejviceDvojicSlov)
+                return;
+            zkraceniSlov(r.recept);
+            const QString klic = r.recept.kategorie.join(QChar(0x1F)) + QChar(0x1E)
+                                 + r.recept.klicovaSlova.join(QChar(0x1F));
+            if (videne.contains(klic))
+                return;
+            videne.insert(klic);
+            ReceptZeSchematu slova;
+            slova.kategorie = std::move(r.recept.kategorie);
+            slova.klicovaSlova = std::move(r.recept.klicovaSlova);
+            p.slova.append(std::move(slova));
+        },
+        [&](OdmitnutyZaznam&& o) {
+            if (CteniZruseno())
+                return;
+            if (p.odmitnute.size() < kNejviceOdmitnutych)
+                p.odmitnute.append(std::move(o));
+            ++p.pocetOdmitnutych;
+        });
+    p.zruseno = CteniZruseno();
+    return p;
+}
+
 VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
+{
+    return NacteniSouboruReceptu(volby, data,
+                                 CteniProNacteni(volby.typ(), volby[SlotImportu::Cesta], volby[SlotImportu::ZnakovaSada]));
+}
+
+VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, const PrehledNacteni& prehled)
 {
     data = DataImportu();
     volby[SlotImportu::PoradiPoli] = PoradiPoliSouboru();
     data.zaznamy = PoleImportu(kPocetPoli, 0);
     const QString cesta = volby[SlotImportu::Cesta];
     const QString nazev = QFileInfo(cesta).fileName();
-    const FormatReceptu* format = volby.typ() == QLatin1String(kTypLibovolnySoubor) ? RozpoznaniFormatu(cesta)
-                                                                                    : FormatTypu(volby.typ());
-    if (!QFileInfo::exists(cesta))
+    if (!prehled.existuje)
         return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
-    if (!format)
+    if (!prehled.format)
         return chyba(TextLokalizace(QStringLiteral("RF010")).arg(nazev));
+    if (prehled.stav == StavCteni::Nelze)
+        return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
+    if (prehled.stav == StavCteni::JinyFormat)
+        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, QLatin1String(prehled.format->kod)));
 
-    data.format = format;
+    data.format = prehled.format;
     data.soubor = cesta;
     data.znakovaSada = volby[SlotImportu::ZnakovaSada];
+    data.pocetReceptu = prehled.pocetReceptu;
+    data.odmitnute = prehled.odmitnute;
+    data.pocetOdmitnutych = prehled.pocetOdmitnutych;
+    // The category values in file order, each once; the conversion asks the database.
     QSet<QString> videne;
     PoleImportu kategorie(kPocetPoli, 0);
     PrevodReceptuNaZaznamy prevod(kategorie);
-    // The load needs only each record's categories: a format's quick survey where it has one.
-    const StavCteni stav = (format->prehled ? format->prehled : format->cti)(
-        cesta, data.znakovaSada,
-        [&](ReceptZeSouboru&& r) {
-            ++data.pocetReceptu;
-            const QString k = prevod.kategorie(r.recept);
-            if (k.isEmpty() || videne.contains(k))
-                return;
-            videne.insert(k);
-            const int z = kategorie.pocetZaznamu();
-            kategorie.pridatZaznam();
-            kategorie(kPoleKategorie, z) = k;
-        },
-        [&](OdmitnutyZaznam&& o) {
-            if (data.odmitnute.size() < kNejviceOdmitnutych)
-                data.odmitnute.append(std::move(o));
-            ++data.pocetOdmitnutych;
-        });
-    if (stav == StavCteni::Nelze) {
-        data = DataImportu();
-        return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
-    }
-    if (stav == StavCteni::JinyFormat) {
-        data = DataImportu();
-        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, QLatin1String(format->kod)));
+    for (const ReceptZeSchematu& r : prehled.slova) {
+        const QString k = prevod.kategorie(r);
+        if (k.isEmpty() || videne.contains(k))
+            continue;
+        videne.insert(k);
+        const int z = kategorie.pocetZaznamu();
+        kategorie.pridatZaznam();
+        kategorie(kPoleKategorie, z) = k;
     }
     data.zaznamy = std::move(kategorie);
     return VysledekNacteni();
@@ -305,6 +359,7 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
         data.format->cti(
             data.soubor, data.znakovaSada,
             [&](ReceptZeSouboru&& r) {
+                zkraceniSlov(r.recept);
                 PoleReceptu pole;
                 NaplneniZeStranky(pole, r.recept, QString(), false);
                 pridat(pole, r);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 // The import wizard's types read through the recipe file formats (FormatyReceptu) and the type
@@ -35,10 +36,30 @@ QString OdhadZnakoveSadySouboru(const QString& kod, const QString& cesta);
 // The records the wizard lists as not read, at most this many (the rest are counted).
 inline constexpr int kNejviceOdmitnutych = 1000;
 
+// What the load step's reading found in a file.
+struct PrehledNacteni {
+    bool existuje = false;
+    const FormatReceptu* format = nullptr;
+    StavCteni stav = StavCteni::Nelze;
+    int pocetReceptu = 0;
+    QVector<OdmitnutyZaznam> odmitnute; // at most kNejviceOdmitnutych
+    int pocetOdmitnutych = 0;
+    // The records' categories and keywords, each distinct pair once, in file order.
+    QVector<ReceptZeSchematu> slova;
+    bool zruseno = false; // the reading was stopped: nothing of it counts
+};
+// The load step's reading of the file of type `typ` (the format by the type, or by the
+// content for "ANY"), through the format's survey. It touches no database, settings or
+// windows, so that the wizard runs it on a thread of its own; setting `zruseno` stops it.
+PrehledNacteni CteniProNacteni(const QString& typ, const QString& cesta, const QString& sada,
+                               const std::atomic_bool* zruseno = nullptr);
+
 // The load step for these types: the format (by type, or by content for "ANY"), one record per
 // distinct category value in `data.zaznamy`, the count of recipes and the records refused.
 // A file that cannot be read or is of no known format gives SouborNenacten with the message.
 VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data);
+// The same with the reading done already (CteniProNacteni of the options' type, file and set).
+VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, const PrehledNacteni& prehled);
 
 // Reads the loaded file again: `data.zaznamy` holds each batch of at most `velikostDavky`
 // records (fields of PoradiPoliSouboru) when `ulozeni` is called. The pictures the file carries

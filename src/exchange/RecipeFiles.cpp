@@ -18,7 +18,7 @@ const QVector<FormatReceptu>& FormatyReceptu()
         {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
         {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
         {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
-        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, nullptr, false},
+        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, PrehledPaprika, false},
         {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
     };
     return formaty;

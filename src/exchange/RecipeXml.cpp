@@ -11,60 +11,7 @@
 
 namespace {
 
-constexpr int kNejvetsiHloubka = 64;        // no recipe file nests deeper
-constexpr qsizetype kKus = 64 * 1024;       // bytes read from the file at once
-constexpr qsizetype kHistorie = 256 * 1024; // converted bytes kept behind the parser
-
-// Windows-1252's characters for the bytes 0x80-0x9F (0 where it has none: read as Latin-1).
-constexpr char16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                  0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-inline char16_t cp1252(unsigned char b)
-{
-    if (b >= 0x80 && b < 0xA0 && kCp1252[b - 0x80])
-        return kCp1252[b - 0x80];
-    return b;
-}
-
-// The length of a UTF-8 sequence starting at `p` (`n` bytes there), 0 when it is none, -1 when
-// it is cut by the end of the bytes.
-int delkaUtf8(const unsigned char* p, qsizetype n)
-{
-    const unsigned char b = p[0];
-    int delka = 0;
-    if (b >= 0xC2 && b <= 0xDF)
-        delka = 2;
-    else if (b >= 0xE0 && b <= 0xEF)
-        delka = 3;
-    else if (b >= 0xF0 && b <= 0xF4)
-        delka = 4;
-    else
-        return 0;
-    for (int i = 1; i < delka; ++i) {
-        if (i >= n)
-            return -1;
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    }
-    // Overlong forms and surrogates are no UTF-8.
-    if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) || (b == 0xF0 && p[1] < 0x90)
-        || (b == 0xF4 && p[1] >= 0x90))
-        return 0;
-    return delka;
-}
-
-// Line breaks in the first `n` characters of `text` as XML counts them: CR LF, CR and LF.
-qint64 zlomyRadku(const QString& text, qsizetype n)
-{
-    qint64 zlomu = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))))
-            ++zlomu;
-    }
-    return zlomu;
-}
+constexpr int kNejvetsiHloubka = 64; // no recipe file nests deeper
 
 QChar entita(QStringView jmeno)
 {
@@ -77,206 +24,61 @@ QChar entita(QStringView jmeno)
 
 }
 
-ZdrojXml::ZdrojXml(QIODevice* vstup) : vstup_(vstup) { }
-
-qint64 ZdrojXml::bytesAvailable() const
-{
-    return (2 * text_.size() - bajt_) + QIODevice::bytesAvailable() + (konec_ ? 0 : 1);
-}
-
-bool ZdrojXml::atEnd() const
-{
-    return konec_ && bajt_ >= 2 * text_.size() && QIODevice::bytesAvailable() == 0;
-}
-
-QString ZdrojXml::dekodovani(const QByteArray& vstup, bool konec)
-{
-    QByteArray bytes = zbytek_ + vstup;
-    zbytek_.clear();
-    QString text;
-    if (kodovani_ == Kodovani::Utf16le || kodovani_ == Kodovani::Utf16be) {
-        if (bytes.size() % 2 && !konec) {
-            zbytek_ = bytes.right(1);
-            bytes.chop(1);
-        }
-        text.resize(bytes.size() / 2);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const unsigned char a = p[2 * i], b = p[2 * i + 1];
-            text[i] = QChar(static_cast<char16_t>(kodovani_ == Kodovani::Utf16le ? a | (b << 8) : (a << 8) | b));
-        }
-        return text;
-    }
-    // Never more characters than bytes: write into a buffer of that size, then cut it.
-    text.resize(bytes.size());
-    QChar* o = text.data();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            *o++ = QChar(b);
-            ++i;
-            continue;
-        }
-        // UTF-8 sequences are UTF-8 whatever the file declares: files converted to UTF-8
-        // keep their old declaration, and Windows-1252 text hardly ever forms one.
-        {
-            const int delka = delkaUtf8(p + i, n - i);
-            if (delka < 0 && !konec) {
-                zbytek_ = bytes.mid(i);
-                break;
-            }
-            if (delka > 0) {
-                char32_t u = b & (delka == 2 ? 0x1F : delka == 3 ? 0x0F : 0x07);
-                for (int k = 1; k < delka; ++k)
-                    u = (u << 6) | (p[i + k] & 0x3F);
-                if (QChar::requiresSurrogates(u)) {
-                    *o++ = QChar(QChar::highSurrogate(u));
-                    *o++ = QChar(QChar::lowSurrogate(u));
-                } else {
-                    *o++ = QChar(static_cast<char16_t>(u));
-                }
-                i += delka;
-                continue;
-            }
-        }
-        // A byte that is no UTF-8: Windows-1252, whose quotes files declared ISO-8859-1 hold.
-        *o++ = QChar(cp1252(b));
-        ++i;
-    }
-    text.truncate(o - text.constData());
-    return text;
-}
-
-bool ZdrojXml::doplnit()
-{
-    if (konec_)
-        return false;
-    QByteArray bytes = vstup_->read(kKus);
-    if (bytes.isEmpty())
-        konec_ = true;
-    QString text;
-    if (prvni_) {
-        // The first kilobyte holds the byte-order mark and the declaration.
-        while (!konec_ && bytes.size() < 1024) {
-            const QByteArray dalsi = vstup_->read(kKus);
-            if (dalsi.isEmpty())
-                break;
-            bytes += dalsi;
-        }
-        prvni_ = false;
-        if (bytes.startsWith("\xEF\xBB\xBF")) {
-            bytes.remove(0, 3);
-        } else if (bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes[0] == '<' && bytes[1] == 0)) {
-            kodovani_ = Kodovani::Utf16le;
-            if (bytes.startsWith("\xFF\xFE"))
-                bytes.remove(0, 2);
-        } else if (bytes.startsWith("\xFE\xFF") || (bytes.size() > 1 && bytes[0] == 0 && bytes[1] == '<')) {
-            kodovani_ = Kodovani::Utf16be;
-            if (bytes.startsWith("\xFE\xFF"))
-                bytes.remove(0, 2);
-        }
-        text = dekodovani(bytes, konec_);
-        // The declaration goes: its order or encoding is often not what XML allows, and the
-        // text is UTF-16 from here on. Its line breaks stay.
-        if (text.startsWith(QLatin1String("<?xml"))) {
-            const qsizetype e = text.indexOf(QLatin1String("?>"));
-            if (e > 0) {
-                QString zlomy;
-                for (const QChar c : QStringView(text).left(e))
-                    if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                        zlomy += c;
-                text.replace(0, e + 2, zlomy);
-            }
-        }
-        // The mark tells the parser the encoding; it counts no character.
-        text.prepend(QChar(0xFEFF));
-        od_ = -1;
-    } else {
-        text = dekodovani(bytes, konec_);
-    }
-    if (text.isEmpty())
-        return !konec_;
-    for (qsizetype i = text.startsWith(QChar(0xFEFF)) && text_.isEmpty() ? 1 : 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF || u == 0xFEFF)
-            text[i] = QLatin1Char(' ');
-    }
-    // Keep a window of what the parser has read, for a new start after an error.
-    const qsizetype precteno = bajt_ / 2;
-    if (precteno > 2 * kHistorie) {
-        const qsizetype pryc = precteno - kHistorie;
-        radekOd_ += zlomyRadku(text_, pryc);
-        od_ += pryc;
-        text_.remove(0, pryc);
-        bajt_ -= 2 * pryc;
-    }
-    text_ += text;
-    return true;
-}
-
-qint64 ZdrojXml::readData(char* data, qint64 maxlen)
-{
-    while (bajt_ >= 2 * text_.size())
-        if (!doplnit())
-            return -1;
-    // The text's own byte order: the mark in front tells the parser which it is.
-    const qint64 n = qMin<qint64>(maxlen, 2 * text_.size() - bajt_);
-    memcpy(data, reinterpret_cast<const char*>(text_.utf16()) + bajt_, static_cast<size_t>(n));
-    bajt_ += n;
-    return n;
-}
-
-bool ZdrojXml::navazani(qint64 od, const QString& znacka, const QString& uvod, qint64* posun)
-{
-    qint64 hledat = qMax(od, od_);
-    if (posledniStart_ >= 0)
-        hledat = qMax(hledat, posledniStart_ + 1);
-    for (;;) {
-        qsizetype i = text_.indexOf(znacka, hledat - od_);
-        while (i >= 0 && i + znacka.size() < text_.size()) {
-            const QChar c = text_[i + znacka.size()];
-            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
-                || c == QLatin1Char('>') || c == QLatin1Char('/'))
-                break;
-            i = text_.indexOf(znacka, i + 1);
-        }
-        if (i >= 0 && i + znacka.size() < text_.size()) {
-            *posun = radekOd_ + zlomyRadku(text_, i) - 1;
-            // The new parser reads the mark, the root's start and the file from the tag on.
-            // Positions from the tag on stay what they were.
-            text_.insert(i, QChar(0xFEFF) + uvod);
-            bajt_ = 2 * i;
-            od_ -= 1 + uvod.size();
-            const qint64 tag = od_ + i + 1 + uvod.size();
-            zacatekCteni_ = tag - uvod.size();
-            posledniStart_ = tag;
-            return true;
-        }
-        // Not here yet: read on, keeping the end where a tag may be cut.
-        hledat = qMax(hledat, od_ + text_.size() - znacka.size());
-        bajt_ = 2 * text_.size();
-        if (!doplnit())
-            return false;
-    }
-}
-
 bool CtecXml::dalsi()
 {
     if (r.atEnd())
         return false;
+    predchozi_ = pozice();
     const QXmlStreamReader::TokenType t = r.readNext();
     if (t == QXmlStreamReader::StartElement) {
         if (++hloubka_ > kNejvetsiHloubka) {
-            hluboko_ = true;
-            r.raiseError(QStringLiteral("too-deep"));
+            duvod_ = KodOdmitnuti::PrilisHluboko;
+            r.raiseError(QLatin1String(duvod_));
             return false;
         }
     } else if (t == QXmlStreamReader::EndElement) {
         --hloubka_;
     }
+    if (!hlidani())
+        return false;
     return t != QXmlStreamReader::Invalid && t != QXmlStreamReader::EndDocument;
+}
+
+bool CtecXml::hlidani()
+{
+    const char* duvod = nullptr;
+    const bool zaznam = zacatekZaznamu_ >= 0;
+    if (zaznam) {
+        const qint64 ted = pozice();
+        if (zdroj_->orezano(zacatekZaznamu_, ted) || ted - zacatekZaznamu_ > nejvetsiZaznam_)
+            duvod = KodOdmitnuti::PrilisVelky;
+    }
+    if (!duvod && (++tokenu_ & 63) == 0) {
+        if (CteniZruseno())
+            duvod = "";
+        else if (zaznam && lhuta_.vyprsela())
+            duvod = KodOdmitnuti::PrilisPomaly;
+    }
+    if (!duvod)
+        return true;
+    // Also where the parser failed first: a text cut short may leave no XML behind.
+    duvod_ = duvod;
+    if (!r.hasError())
+        r.raiseError(QLatin1String(duvod));
+    return false;
+}
+
+void CtecXml::hlidatZaznam(qint64 nejvic)
+{
+    zacatekZaznamu_ = predchozi_;
+    nejvetsiZaznam_ = nejvic;
+    lhuta_.start();
+    hlidani();
+}
+
+QString CtecXml::duvodChyby() const
+{
+    return QLatin1String(duvod_ ? duvod_ : KodOdmitnuti::SpatneXml);
 }
 
 bool CtecXml::uvnitr(int d)
@@ -321,7 +123,7 @@ QString CtecXml::text(qsizetype nejvic)
 StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
                           const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty)
 {
-    ZdrojXml zdroj(&vstup);
+    ZdrojXml zdroj(&vstup, popis.nejdelsiText);
     // Unbuffered: after an error the next parser reads from where the source starts anew.
     zdroj.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const QLatin1String koren(popis.koren), jmeno(popis.zaznam);
@@ -345,19 +147,26 @@ StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
             }
             if (c.r.name() != jmeno)
                 continue;
+            if (CteniZruseno())
+                return StavCteni::Precteno;
             vZaznamu = true;
             radekZaznamu = c.radek();
             nazev.clear();
-            zaznam(c, nazev);
+            c.hlidatZaznam(popis.nejvetsiZaznam);
+            if (!c.r.hasError())
+                zaznam(c, nazev);
             if (c.r.hasError())
                 break;
+            c.konecZaznamu();
             vZaznamu = false;
         }
+        if (CteniZruseno())
+            return StavCteni::Precteno;
         if (!c.r.hasError() || !korenNalezen)
             return korenNalezen ? StavCteni::Precteno : StavCteni::JinyFormat;
         // A file cut short after its last whole record lost nothing.
         const bool konec = c.r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-        const QString duvod = c.prilisHluboko() ? QStringLiteral("too-deep") : QStringLiteral("bad-xml");
+        const QString duvod = c.duvodChyby();
         if (vZaznamu)
             odmitnuty({static_cast<int>(radekZaznamu), {}, nazev.simplified(), duvod});
         else if (!konec)

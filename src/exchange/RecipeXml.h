@@ -17,9 +17,12 @@
 // it names: bytes are UTF-16 by their byte-order mark, else UTF-8 where they form UTF-8 and
 // Windows-1252 where they do not, which reads what declares UTF-8, ISO-8859-1 (holding
 // Windows quotes) or Windows-1252 alike. Characters XML does not allow become blanks.
+// A text, an attribute's value, a comment or a CDATA section longer than `nejdelsiText`
+// characters loses the rest as it is read, so that the parser never holds it; a tag, a
+// declaration or an instruction that long ends the text. Where that happened, orezano() tells.
 class ZdrojXml : public QIODevice {
 public:
-    explicit ZdrojXml(QIODevice* vstup);
+    explicit ZdrojXml(QIODevice* vstup, qsizetype nejdelsiText = kNejdelsiText);
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
     bool atEnd() const override;
@@ -30,6 +33,10 @@ public:
     // name) from position `od` on, behind `uvod`; never at or before an earlier start. False
     // when no such tag follows. `posun` receives what to add to the new parser's line numbers.
     bool navazani(qint64 od, const QString& znacka, const QString& uvod, qint64* posun);
+    // Whether text was left out between positions `od` and `po` (both included).
+    bool orezano(qint64 od, qint64 po) const;
+    // The line breaks left out before position `pozice`.
+    qint64 vynechaneRadky(qint64 pozice) const;
 
 protected:
     qint64 readData(char* data, qint64 maxlen) override;
@@ -38,6 +45,27 @@ protected:
 private:
     bool doplnit();
     QString dekodovani(const QByteArray& bytes, bool konec);
+    // Leaves out what goes past the limit of `text`, which starts at position `zaklad`.
+    QString omezeni(const QString& text, qint64 zaklad);
+    // While the rest of a long text is left out: the bytes up to where it may end, unread.
+    void preskoceni(QByteArray& bytes);
+    void vynechani(char16_t znak, qint64 pozice);
+
+    // Where the text is as the limit follows it.
+    enum class Cast { Text, Otevreni, Vykricnik, Znacka, Komentar, CData, Instrukce, Deklarace };
+    qsizetype nejdelsi_;
+    Cast cast_ = Cast::Text;
+    qsizetype delka_ = 0;       // characters of the current text, value, comment or section
+    qsizetype delkaZnacky_ = 0; // characters of a tag outside its values
+    bool vynechava_ = false;    // the rest of it is being left out
+    char16_t uvozovka_ = 0;     // the quote of the value being read in a tag
+    int entita_ = -1;           // characters of an entity reference being read; -1 outside one
+    int zavorky_ = 0;           // "[" open in a declaration
+    QString vykricnik_;         // after "<!", till it tells a comment, a section or a declaration
+    char16_t posledni_[2] = {0, 0};
+    bool zastaveno_ = false;
+    QVector<qint64> orezy_;                             // positions where text was left out
+    QVector<std::pair<qint64, qint64>> vynechaneRadky_; // position, line breaks left out before it in all
 
     enum class Kodovani { Utf8, Utf16le, Utf16be };
     QIODevice* vstup_;
@@ -57,7 +85,7 @@ private:
 // size; lines count from the original file's first line.
 class CtecXml {
 public:
-    CtecXml(QIODevice* zdroj, qint64 posunRadku) : r(zdroj), posun_(posunRadku) { }
+    CtecXml(ZdrojXml* zdroj, qint64 posunRadku) : r(zdroj), zdroj_(zdroj), posun_(posunRadku) { }
     // The next token; false at the end or at an error (a nesting past the limit included).
     bool dalsi();
     // The next token inside the element opened at depth `d`; false at its end or an error.
@@ -66,7 +94,7 @@ public:
     int hloubka() const { return hloubka_; }
     // The current token is the start of a child of the element at depth `d` named `jmeno`.
     bool dite(int d, const char* jmeno) const;
-    qint64 radek() const { return r.lineNumber() + posun_; }
+    qint64 radek() const { return r.lineNumber() + posun_ + zdroj_->vynechaneRadky(pozice()); }
     QString atribut(const char* jmeno) const;
     // All text of the current element and the elements in it, read to its end; what goes
     // past `nejvic` characters is dropped.
@@ -75,14 +103,31 @@ public:
     void pridatZnaky(QString& t) const;
     // The same on one line, blanks run together.
     QString radekTextu() { return text().simplified(); }
-    bool prilisHluboko() const { return hluboko_; }
+    bool prilisHluboko() const { return duvod_ == KodOdmitnuti::PrilisHluboko; }
+    // From the current token (a record's start) on, a text left out, more than `nejvic`
+    // characters, the record's time running out or the reading cancelled end the reading
+    // with an error (the refusal's reason in duvodChyby()).
+    void hlidatZaznam(qint64 nejvic);
+    void konecZaznamu() { zacatekZaznamu_ = -1; }
+    // The reason of the error that ended the reading: a code of KodOdmitnuti, "" when the
+    // reading was cancelled.
+    QString duvodChyby() const;
 
     QXmlStreamReader r;
 
 private:
+    bool hlidani();
+    qint64 pozice() const { return zdroj_->pozice(r.characterOffset()); }
+
+    ZdrojXml* zdroj_;
     qint64 posun_;
     int hloubka_ = 0;
-    bool hluboko_ = false;
+    const char* duvod_ = nullptr;
+    qint64 predchozi_ = 0;       // position before the current token
+    qint64 zacatekZaznamu_ = -1; // -1 when no record is watched
+    qint64 nejvetsiZaznam_ = 0;
+    LhutaZaznamu lhuta_;
+    unsigned tokenu_ = 0;
 };
 
 // How one format lays its records out: the root element, the record's element (found at any
@@ -90,12 +135,15 @@ private:
 struct PopisXml {
     const char* koren;
     const char* zaznam;
+    qsizetype nejdelsiText = kNejdelsiText;     // characters of one text (ZdrojXml)
+    qint64 nejvetsiZaznam = kNejvetsiZaznamXml; // characters of one record
 };
 
 // Reads every record of an XML file: `zaznam` is called at each record's start element and
 // reads it to its end, writing the title into `nazev` as soon as it knows it. A record that is
-// not well-formed is refused ("bad-xml", "too-deep") and reading goes on at the next record.
-// JinyFormat when the root is not `popis.koren`.
+// not well-formed is refused ("bad-xml", "too-deep"), and so is one beyond the limits
+// ("too-large", "too-slow"); reading goes on at the next record. A cancelled reading
+// (CteniZruseno) stops. JinyFormat when the root is not `popis.koren`.
 StavCteni CteniZaznamuXml(QIODevice& vstup, const PopisXml& popis,
                           const std::function<void(CtecXml&, QString& nazev)>& zaznam, const PrijemOdmitnuti& odmitnuty);
 

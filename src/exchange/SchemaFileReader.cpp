@@ -101,6 +101,13 @@ void receptSlozky(const QByteArray& json, const QString& slozka, const std::func
         OdmitnutiClenu(odmitnuty, slozka, kDuvodSchemaRecept);
 }
 
+// Whether a JSON text keeps the limits of its texts and values.
+bool vMezich(const QByteArray& json)
+{
+    HlidacJsonu hlidac;
+    return hlidac.pridat(json.constData(), json.size());
+}
+
 // A file of a folder, refused when it is larger than `nejvice`.
 bool cteniSouboru(const QString& cesta, qint64 nejvice, QByteArray& data)
 {
@@ -139,6 +146,10 @@ bool jednaSlozka(const QDir& dir, const PrijemReceptu& recept, const PrijemOdmit
                        QFileInfo(dir.filePath(json)).size() > kNejvetsiJsonSchematu ? kDuvodSchemaVelky : kDuvodSchemaClen);
         return true;
     }
+    if (!vMezich(data)) {
+        OdmitnutiClenu(odmitnuty, slozka, kDuvodSchemaVelky);
+        return true;
+    }
     const qsizetype vybrany = vyberObrazku(obrazky);
     receptSlozky(
         data, slozka,
@@ -166,10 +177,12 @@ StavCteni cteniSlozky(const QString& cesta, const PrijemReceptu& recept, const P
                                                 QDir::Name | QDir::IgnoreCase);
     bool nalezena = false;
     for (const QString& podslozka : podslozky)
-        nalezena = jednaSlozka(QDir(dir.filePath(podslozka)), recept, odmitnuty) || nalezena;
+        if (!CteniZruseno())
+            nalezena = jednaSlozka(QDir(dir.filePath(podslozka)), recept, odmitnuty) || nalezena;
     if (!nalezena && nadrazena)
         for (const QString& podslozka : podslozky)
-            nalezena = cteniSlozky(dir.filePath(podslozka), recept, odmitnuty, false) == StavCteni::Precteno || nalezena;
+            if (!CteniZruseno())
+                nalezena = cteniSlozky(dir.filePath(podslozka), recept, odmitnuty, false) == StavCteni::Precteno || nalezena;
     return nalezena ? StavCteni::Precteno : StavCteni::JinyFormat;
 }
 
@@ -201,15 +214,37 @@ StavCteni cteniZipu(const QString& cesta, const PrijemReceptu& recept, const Pri
     if (!slozky)
         recepty = jsony;
     QByteArray data;
+    qint64 rozbaleno = 0; // in all, pictures included
     for (const qsizetype i : std::as_const(recepty)) {
         const ClenyZipu::Clen& clen = cleny[i];
         const QString slozka = slozky ? NazevClenu(slozkaClenu(clen.cesta)) : QString();
         const QString polozka = slozka.isEmpty() ? NazevClenu(clen.cesta) : slozka;
-        switch (archiv.precist(clen, data, kNejvetsiJsonSchematu)) {
+        if (CteniZruseno())
+            break;
+        if (rozbaleno > kNejvetsiRozbaleni) {
+            OdmitnutiClenu(odmitnuty, polozka, KodOdmitnuti::ArchivPrilisVelky);
+            break;
+        }
+        LhutaZaznamu lhuta;
+        lhuta.start();
+        HlidacJsonu hlidac;
+        bool pozde = false;
+        const ClenyZipu::Cteni stav = archiv.precist(clen, data, kNejvetsiJsonSchematu, [&](const char* d, qsizetype n) {
+            rozbaleno += n;
+            pozde = lhuta.vyprsela();
+            return !pozde && !CteniZruseno() && rozbaleno <= kNejvetsiRozbaleni && hlidac.pridat(d, n);
+        });
+        if (CteniZruseno())
+            break;
+        if (rozbaleno > kNejvetsiRozbaleni) {
+            OdmitnutiClenu(odmitnuty, polozka, KodOdmitnuti::ArchivPrilisVelky);
+            break;
+        }
+        switch (stav) {
         case ClenyZipu::Cteni::Precteno:
             break;
         case ClenyZipu::Cteni::PrilisVelky:
-            OdmitnutiClenu(odmitnuty, polozka, kDuvodSchemaVelky);
+            OdmitnutiClenu(odmitnuty, polozka, pozde ? KodOdmitnuti::PrilisPomaly : kDuvodSchemaVelky);
             continue;
         case ClenyZipu::Cteni::Poskozeny:
         case ClenyZipu::Cteni::Nepodporovany:
@@ -229,7 +264,11 @@ StavCteni cteniZipu(const QString& cesta, const PrijemReceptu& recept, const Pri
             [&]() {
                 QByteArray obrazek;
                 if (vybrany >= 0
-                    && archiv.precist(cleny[indexy[vybrany]], obrazek, kNejvetsiObrazekSchematu)
+                    && archiv.precist(cleny[indexy[vybrany]], obrazek, kNejvetsiObrazekSchematu,
+                                      [&](const char*, qsizetype n) {
+                                          rozbaleno += n;
+                                          return !CteniZruseno() && rozbaleno <= kNejvetsiRozbaleni;
+                                      })
                            != ClenyZipu::Cteni::Precteno)
                     obrazek.clear();
                 return obrazek;
@@ -294,7 +333,12 @@ StavCteni CteniSchematu(const QString& cesta, const QString&, const PrijemRecept
         return StavCteni::Precteno;
     }
     soubor.seek(0);
-    const int pocet = CteniJsonSchematu(soubor.readAll(), nazev, recept, odmitnuty);
+    const QByteArray json = soubor.read(kNejvetsiJsonSchematu);
+    if (!vMezich(json)) {
+        OdmitnutiClenu(odmitnuty, nazev, kDuvodSchemaVelky);
+        return StavCteni::Precteno;
+    }
+    const int pocet = CteniJsonSchematu(json, nazev, recept, odmitnuty);
     if (pocet < 0) {
         OdmitnutiClenu(odmitnuty, nazev, kDuvodSchemaJson);
         return StavCteni::Precteno;
@@ -312,6 +356,8 @@ int CteniJsonSchematu(const QByteArray& json, const QString& polozka, const Prij
     OdkazySchematu odkazy;
     HledaniReceptuSchematu(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), recepty, odkazy);
     for (const QJsonObject& o : std::as_const(recepty)) {
+        if (CteniZruseno())
+            break;
         ReceptZeSouboru r = ReceptZeSouboruSchematu(o, odkazy);
         if (r.recept.nalezen())
             recept(std::move(r));

@@ -12,14 +12,16 @@
 // archive or a folder with one folder per recipe holding its `recipe.json` and its picture
 // (`full.jpg`). Every recipe goes through the mapping the web reader uses.
 
-inline constexpr const char* kDuvodSchemaJson = "bad-json";    // no JSON
-inline constexpr const char* kDuvodSchemaNazev = "no-title";   // a Recipe without its name
-inline constexpr const char* kDuvodSchemaRecept = "no-recipe"; // a recipe.json without any Recipe
-inline constexpr const char* kDuvodSchemaClen = "bad-member";  // an archive's member that cannot be read
-inline constexpr const char* kDuvodSchemaVelky = "too-large";
+inline constexpr const char* kDuvodSchemaJson = KodOdmitnuti::SpatnyJson;   // no JSON
+inline constexpr const char* kDuvodSchemaNazev = KodOdmitnuti::BezNazvu;    // a Recipe without its name
+inline constexpr const char* kDuvodSchemaRecept = KodOdmitnuti::BezReceptu; // a recipe.json without any Recipe
+inline constexpr const char* kDuvodSchemaClen = KodOdmitnuti::SpatnyClen;   // an archive's member that cannot be read
+inline constexpr const char* kDuvodSchemaVelky
+    = KodOdmitnuti::PrilisVelky; // the file, a text or its values beyond the limits
 
-// The most a JSON file (a recipe.json) and a picture may hold.
-inline constexpr qint64 kNejvetsiJsonSchematu = 64LL * 1024 * 1024;
+// The most a JSON file (a recipe.json) and a picture may hold. The file's texts and values are
+// limited as HlidacJsonu limits them, an archive's unpacking by kNejvetsiRozbaleni.
+inline constexpr qint64 kNejvetsiJsonSchematu = 32LL * 1024 * 1024;
 inline constexpr qint64 kNejvetsiObrazekSchematu = 32LL * 1024 * 1024;
 
 // A JSON text that speaks of recipes, or a zip archive whose first entries include a

@@ -306,15 +306,10 @@ TEST(XmlRecipeFiles, FiftyMegabyteFileIsReadToItsEnd)
     f.close();
     ASSERT_GE(QFileInfo(path).size(), 50'000'000);
     const Read r = readFile(path, "RML");
-    EXPECT_EQ(r.refusals(), "");
-    ASSERT_EQ(r.recipes.size(), 2);
-    EXPECT_EQ(s(r.recipes[1].recept.nazev), "Small");
-    // Text beyond a megabyte is dropped.
-    qsizetype chars = 0;
-    for (const QString& step : r.recipes[0].recept.postup)
-        chars += step.size();
-    EXPECT_LE(chars, 1 << 20);
-    EXPECT_GT(chars, 500000);
+    // A text beyond a megabyte is left out as it is read, and its record refused.
+    EXPECT_EQ(r.refusals(), "3:too-large");
+    ASSERT_EQ(r.recipes.size(), 1);
+    EXPECT_EQ(s(r.recipes[0].recept.nazev), "Small");
 }
 
 TEST(XmlRecipeFiles, ReadingGoesOnAfterARecordThatIsNotWellFormed)

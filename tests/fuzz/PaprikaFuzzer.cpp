@@ -54,8 +54,13 @@ void checkRecipe(const ReceptZeSouboru& r)
 
 void checkRefusal(const OdmitnutyZaznam& o)
 {
-    static const QStringList reasons{QLatin1String(kDuvodClenZipu), QLatin1String(kDuvodVelky), QLatin1String(kDuvodGzip),
-                                     QLatin1String(kDuvodJson), QLatin1String(kDuvodBezNazvu)};
+    static const QStringList reasons{QLatin1String(kDuvodClenZipu),
+                                     QLatin1String(kDuvodVelky),
+                                     QLatin1String(kDuvodGzip),
+                                     QLatin1String(kDuvodJson),
+                                     QLatin1String(kDuvodBezNazvu),
+                                     QLatin1String(KodOdmitnuti::PrilisPomaly),
+                                     QLatin1String(KodOdmitnuti::ArchivPrilisVelky)};
     if (!reasons.contains(o.duvod))
         fail("an unknown reason");
     if (!bareName(o.polozka))

@@ -39,9 +39,13 @@ void checkRecipe(const ReceptZeSouboru& r)
 
 void checkRefusal(const OdmitnutyZaznam& o)
 {
-    static const QStringList reasons{QLatin1String(kDuvodSchemaJson), QLatin1String(kDuvodSchemaNazev),
-                                     QLatin1String(kDuvodSchemaRecept), QLatin1String(kDuvodSchemaClen),
-                                     QLatin1String(kDuvodSchemaVelky)};
+    static const QStringList reasons{QLatin1String(kDuvodSchemaJson),
+                                     QLatin1String(kDuvodSchemaNazev),
+                                     QLatin1String(kDuvodSchemaRecept),
+                                     QLatin1String(kDuvodSchemaClen),
+                                     QLatin1String(kDuvodSchemaVelky),
+                                     QLatin1String(KodOdmitnuti::PrilisPomaly),
+                                     QLatin1String(KodOdmitnuti::ArchivPrilisVelky)};
     if (!reasons.contains(o.duvod))
         fail("an unknown reason");
     if (!bareName(o.polozka))
