@@ -43,7 +43,7 @@ void recept(CtecXml& c, QString& nazev, const PrijemReceptu& prijem, const Prije
     ReceptZeSouboru z;
     nazev = c.atribut("name").simplified();
     z.recept.nazev = nazev;
-    z.recept.autor = c.atribut("author").simplified();
+    z.recept.autor = ZnamyAutor(c.atribut("author"));
     int porce = -1;
     QString vytezek, jednotkaVytezku;
     int pripravaMinut = -1;

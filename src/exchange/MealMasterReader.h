@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include "core/TextEncoding.h"
 #include "exchange/ImportRecords.h"
 
@@ -97,3 +98,8 @@ QString MnozstviMM(QStringView amount);
 // The program's unit name for a unit code ("t" lžička, "T" lžíce, "c" hrnek, "g", ...); the
 // code itself when the program has no such unit, "" for none or "x".
 QString JednotkaMM(QStringView kod);
+// A unit name of the program (as JednotkaMM gives it) in the form its amount asks for:
+// "1 hrnek", "2 hrnky", "5 hrnků", "1,5 hrnku"; names without forms stay as they are.
+QString TvarJednotkyMM(const QString& nazev, QStringView mnozstvi);
+// Every form of the program's unit names with the name each stands for ("hrnky" → "hrnek").
+const QHash<QString, QString>& TvaryJednotekMM();

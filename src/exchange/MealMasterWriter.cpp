@@ -1,6 +1,7 @@
 #include "exchange/MealMasterWriter.h"
 
 #include "core/RecipeRecords.h"
+#include "exchange/MealMasterReader.h"
 
 #include <QHash>
 #include <QStringList>
@@ -211,7 +212,8 @@ QString KodJednotkyMM(const QString& slovo)
             m.insert(QString::fromUtf8(k.slovo), QLatin1String(k.kod));
         return m;
     }();
-    return mapa.value(slovo.toLower());
+    const QString jmeno = slovo.toLower();
+    return mapa.value(TvaryJednotekMM().value(jmeno, jmeno));
 }
 
 QString ZapisMM(const ZaznamReceptu& zaznam)

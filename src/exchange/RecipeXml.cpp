@@ -235,13 +235,22 @@ bool KorenXml(const QByteArray& zacatek, const char* koren)
 QString RadekSuroviny(const QString& mnozstvi, const QString& jednotka, const QString& text)
 {
     QString radek;
-    for (const QString& cast : {MnozstviMM(mnozstvi.simplified()), JednotkaZeSlova(jednotka), text.simplified()})
+    const QString kolik = MnozstviMM(mnozstvi.simplified());
+    for (const QString& cast : {kolik, TvarJednotkyMM(JednotkaZeSlova(jednotka), kolik), text.simplified()})
         if (!cast.isEmpty()) {
             if (!radek.isEmpty())
                 radek += QLatin1Char(' ');
             radek += cast;
         }
     return radek;
+}
+
+QString ZnamyAutor(const QString& autor)
+{
+    const QString a = autor.simplified();
+    static const QRegularExpression zadny(QStringLiteral("^(n/?a|unknown|none|anonymous|-+|\\?)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return zadny.match(a).hasMatch() ? QString() : a;
 }
 
 QString JednotkaZeSlova(const QString& jednotka)

@@ -162,6 +162,9 @@ QString RadekSuroviny(const QString& mnozstvi, const QString& jednotka, const QS
 // The program's unit name for a unit as English recipe files write it ("teaspoon", "tsp.",
 // "Tbsp", "cups", "ounces"); the unit as it stands when the program has none.
 QString JednotkaZeSlova(const QString& jednotka);
+// An author as a file names it; "" for the placeholders programs write for no author ("n/a",
+// "unknown", "none", "-").
+QString ZnamyAutor(const QString& autor);
 
 // Lines of a text trimmed, empty ones dropped.
 QStringList RadkyTextu(const QString& text);

@@ -66,10 +66,10 @@ TEST(MealMaster, FixtureReadsEveryRecipeAndListsTheDamagedOne)
     EXPECT_EQ(s(records(1, 0)), "Desserts, French");
     // Two columns read down the left one first; "-" lines continue; the heading after a blank
     // line stays with the ingredients because ingredient lines follow it.
-    EXPECT_EQ(s(records(2, 0)), "1,5 hrnek Heavy cream\r\n"
+    EXPECT_EQ(s(records(2, 0)), "1,5 hrnku Heavy cream\r\n"
                                 "4 ks Egg yolks finely grated\r\n"
                                 "Ingredients to finish with sugar on top, caramelised\r\n"
-                                "0,5 lžička Vanilla extract\r\n"
+                                "0,5 lžičky Vanilla extract\r\n"
                                 "1-2 lžíce Orange zest\r\n"
                                 "TOPPING:\r\n"
                                 "200-250 g Brown sugar\r\n"
@@ -86,7 +86,7 @@ TEST(MealMaster, FixtureReadsEveryRecipeAndListsTheDamagedOne)
     EXPECT_EQ(s(records(4, 1)), "6"); // "Servings:"
 
     EXPECT_EQ(s(records(0, 2)), "Gingerbread");
-    EXPECT_EQ(s(records(2, 2)), "2,25 hrnek Flour\r\n0,75 hrnek Molasses");
+    EXPECT_EQ(s(records(2, 2)), "2,25 hrnku Flour\r\n0,75 hrnku Molasses");
     // A heading followed by text heads the directions.
     EXPECT_EQ(s(records(3, 2)), "NOTES\r\nKeeps a week in a tin.");
     EXPECT_EQ(s(records(4, 2)), "");
@@ -226,6 +226,35 @@ TEST(MealMaster, AmountsAndUnitsBecomeTheProgramsOwn)
         EXPECT_EQ(s(JednotkaMM(QString::fromUtf8(code))), name) << code;
 }
 
+TEST(MealMaster, UnitNamesTakeTheFormTheirAmountAsks)
+{
+    const struct {
+        const char* name;
+        const char* amount;
+        const char* form;
+    } cases[] = {
+        {"hrnek", "1", "hrnek"},         {"hrnek", "2", "hrnky"},   {"hrnek", "5", "hrnků"},   {"hrnek", "1,5", "hrnku"},
+        {"hrnek", "1/2", "hrnku"},       {"hrnek", "", "hrnek"},    {"hrnek", "1-2", "hrnky"}, {"hrnek", "0,5-1", "hrnek"},
+        {"hrnek", "12", "hrnků"},        {"lžíce", "5", "lžic"},    {"lžička", "3", "lžičky"}, {"lžička", "0,33", "lžičky"},
+        {"plechovka", "3", "plechovky"}, {"plátek", "2", "plátky"}, {"malý", "2", "malé"},     {"velký", "6", "velkých"},
+        {"střední", "1", "střední"},     {"ks", "5", "ks"},         {"g", "2", "g"},           {"hrnek", "2 x", "hrnek"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " " + c.name);
+        EXPECT_EQ(s(TvarJednotkyMM(QString::fromUtf8(c.name), QString::fromUtf8(c.amount))), c.form);
+        // The writer knows every form as its unit.
+        EXPECT_EQ(KodJednotkyMM(QString::fromUtf8(c.form)), KodJednotkyMM(QString::fromUtf8(c.name)));
+    }
+    // A whole file: the lines read as a Czech cook writes them.
+    QString text = QStringLiteral("MMMMM----- Recipe via Meal-Master (tm) v8.05\n");
+    for (const QString& line : {QStringLiteral("      Title: Tvary"), QString(), ing("2", "c", "hladké mouky"),
+                                ing("5", "T", "oleje"), ing("2", "sm", "cibule"), ing("3", "cn", "rajčat"), QString(),
+                                QStringLiteral("Smícháme."), QStringLiteral("MMMMM")})
+        text += line + QLatin1Char('\n');
+    const Read r = readAll(text);
+    ASSERT_EQ(r.recipes.size(), 1);
+    EXPECT_EQ(s(r.recipes[0].suroviny), "2 hrnky hladké mouky\r\n5 lžic oleje\r\n2 malé cibule\r\n3 plechovky rajčat");
+}
+
 TEST(MealMaster, HeadersEndLinesAndDamagedRecords)
 {
     const QStringList body{QStringLiteral("      Title: A"), QString(), ing("1", "c", "Rice"), QString(),
@@ -282,7 +311,7 @@ TEST(MealMaster, UnitCodesWithoutTheirFixedWidth)
                                           "      1 l stock\r\n      6   cloves garlic\r\n  1 1/2 c flour\r\n\r\n"
                                           "  Simmer everything for twenty minutes.\r\n\r\n\r\nMMMMM\r\n"));
     ASSERT_EQ(r.recipes.size(), 1);
-    EXPECT_EQ(s(r.recipes[0].suroviny), "1 l stock\r\n6 cloves garlic\r\n1,5 hrnek flour");
+    EXPECT_EQ(s(r.recipes[0].suroviny), "1 l stock\r\n6 cloves garlic\r\n1,5 hrnku flour");
     EXPECT_EQ(s(r.recipes[0].postup), "Simmer everything for twenty minutes.");
 }
 
@@ -313,7 +342,7 @@ TEST(MealMaster, MisalignedColumnsAreStillRead)
                            QStringLiteral("Stir.")};
     const Read r = readAll(record(QStringLiteral("MMMMM----- Recipe via Meal-Master"), body));
     ASSERT_EQ(r.recipes.size(), 1);
-    EXPECT_EQ(s(r.recipes[0].suroviny), "2 hrnek Milk\r\n1,5 lb Beef, cubed\r\n3 ks eggs\r\n1 lžička Salt");
+    EXPECT_EQ(s(r.recipes[0].suroviny), "2 hrnky Milk\r\n1,5 lb Beef, cubed\r\n3 ks eggs\r\n1 lžička Salt");
     EXPECT_EQ(s(r.recipes[0].postup), "Stir.");
 }
 
@@ -324,7 +353,7 @@ TEST(MealMaster, WrittenRecipesReadBackInEveryCharset)
     recipes[0].Kategorie = QStringLiteral("Hlavní jídla, Maso");
     recipes[0].PocetOsob = QStringLiteral("4");
     recipes[0].Suroviny = QStringLiteral("1 kg hovězí svíčkové\r\n1,5 lžíce hořčice\r\n0,5-1 hrnek smetany\r\n"
-                                         "Omáčka:\r\n200-250 ml vývaru\r\n0,33 lžička pepře\r\n"
+                                         "Omáčka:\r\n200-250 ml vývaru\r\n0,33 lžičky pepře\r\n"
                                          "sůl\r\n2 ks bobkový list a další koření, které se v kuchyni najde, "
                                          "například nové koření a celý černý pepř");
     recipes[0].Postup = QStringLiteral("Maso prošpikujeme slaninou a opečeme ze všech stran na rozpáleném sádle, "
@@ -354,7 +383,7 @@ TEST(MealMaster, WrittenRecipesReadBackInEveryCharset)
             EXPECT_EQ(s(back(0, i)), held(recipes[i].Nazev)) << s(set);
             // Unit names travel as codes and come back whole whatever the set.
             QString ingredients = QString::fromStdString(held(recipes[i].Suroviny));
-            for (const QString& unit : {QStringLiteral("lžíce"), QStringLiteral("lžička")})
+            for (const QString& unit : {QStringLiteral("lžíce"), QStringLiteral("lžičky")})
                 ingredients.replace(QString::fromStdString(held(unit)), unit);
             EXPECT_EQ(s(back(2, i)), s(ingredients)) << s(set);
             EXPECT_EQ(s(back(3, i)), held(recipes[i].Postup)) << s(set);

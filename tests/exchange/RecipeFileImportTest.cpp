@@ -179,7 +179,7 @@ TEST_F(RecipeFileImportTest, MealMasterFileWithRefusedRecordsCategoriesAndDuplic
     EXPECT_EQ(s(stored("Zelná polévka", "Postup")), "Uvarit a podávat.");
     EXPECT_EQ(s(stored("Zelná polévka", "PocetOsob")), "4");
     EXPECT_EQ(s(stored("Bábovka", "Kategorie")), s(QString::number(*KategorieHodnoty("Dorty"))));
-    EXPECT_EQ(s(stored("Bábovka", "Suroviny")), "1,5 hrnek Mouka");
+    EXPECT_EQ(s(stored("Bábovka", "Suroviny")), "1,5 hrnku Mouka");
     EXPECT_EQ(count("Fazole"), 1);
     EXPECT_EQ(s(stored("Fazole", "Kategorie")), "21");
     EXPECT_EQ(count("Broken"), 0);
@@ -315,7 +315,7 @@ TEST_F(RecipeFileImportTest, FilesDroppedOnTheMainWindowOpenTheWizardOnThem)
 
 TEST_F(RecipeFileImportTest, TheMealMasterExportReadsBackEqual)
 {
-    ExecOrFail("UPDATE Recepty SET Suroviny='1,5 hrnek mouky' || char(13,10) || 'Náplň:' || char(13,10) || "
+    ExecOrFail("UPDATE Recepty SET Suroviny='1,5 hrnku mouky' || char(13,10) || 'Náplň:' || char(13,10) || "
                "'200-250 g tvarohu s velmi dlouhým popisem, který se na jeden řádek sloupce nevejde, a proto pokračuje',"
                " Postup='Smíchat.' || char(13,10) || 'Upéct při 180 °C.', PocetOsob=4 WHERE ID='R04'");
     const QString file = path("out/recepty.mmf");
@@ -347,7 +347,7 @@ TEST_F(RecipeFileImportTest, TheMealMasterExportReadsBackEqual)
         EXPECT_EQ(back[2].recept.nazev, lossy({"Štrúdl"}).first()) << sada;
         EXPECT_EQ(back[2].recept.porce, 4);
         EXPECT_EQ(back[2].recept.suroviny,
-                  lossy({"1,5 hrnek mouky", "Náplň:",
+                  lossy({"1,5 hrnku mouky", "Náplň:",
                          "200-250 g tvarohu s velmi dlouhým popisem, který se na jeden řádek sloupce nevejde, a "
                          "proto pokračuje"}))
             << sada;
@@ -401,9 +401,9 @@ TEST_F(RecipeFileImportTest, DISABLED_PeerExport)
         {"P03", "Guláš", 21, "1 kg hovězí kližky\n3 ks cibule\n2 lžíce sladké papriky\n1 lžička majoránky",
          "Cibuli zpěníme dozlatova, přidáme maso a papriku a dusíme doměkka, podle potřeby podléváme vodou. "
          "Nakonec přidáme majoránku a necháme povařit ještě deset minut, aby se chutě propojily."},
-        {"P04", "Palačinky", 53, "250 ml mléka\n1,25 hrnek mouky\n2 ks vajec\n1 špetka soli",
+        {"P04", "Palačinky", 53, "250 ml mléka\n1,25 hrnku mouky\n2 ks vajec\n1 špetka soli",
          "Vše prošleháme.\nSmažíme tenké palačinky."},
-        {"P05", "Limonáda", 71, "1 l vody\n3 ks citronů\n0,33 hrnek cukru", "Smícháme a vychladíme."},
+        {"P05", "Limonáda", 71, "1 l vody\n3 ks citronů\n0,33 hrnku cukru", "Smícháme a vychladíme."},
         {"P06", "Rozpětí", 17, "1-2 lžíce oleje\n200-250 g mouky", "Ukázka rozpětí množství."},
     };
     QVector<SeedRecipe> seed;

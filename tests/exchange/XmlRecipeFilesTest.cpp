@@ -99,7 +99,7 @@ const Expected kRecipes[] = {
     // subtitles (code "S") as headings, a text line (code "T"), the total time over the
     // preparation time.
     {"mastercook/recipes.mx2", 0, "Crème brûlée",
-     "CUSTARD: | 2 hrnek heavy cream | 1,5 lžička vanilla extract, pure | 6 egg yolks | TOPPING: | 3 lžíce sugar | "
+     "CUSTARD: | 2 hrnky heavy cream | 1,5 lžičky vanilla extract, pure | 6 egg yolks | TOPPING: | 3 lžíce sugar | "
      "Serve cold",
      "Heat the cream until it “just” simmers. | Whisk the yolks with the vanilla. | Pour in the hot cream. | Bake at "
      "150 °C for 40 minutes.",
@@ -116,18 +116,18 @@ const Expected kRecipes[] = {
      "vmíchejte ji do polévky.",
      4, "", 75, "Polévky, Zeleninové", "Kuchařka paní Hany / Hustá polévka na zimu.", ""},
     // Inside a menu; directions as plain text; an entity of the external document type.
-    {"recipeml/recipes.rml", 1, "Domácí chléb", "1 kg žitná mouka | 0,75 hrnek kvásek (aktivní)",
+    {"recipeml/recipes.rml", 1, "Domácí chléb", "1 kg žitná mouka | 0,75 hrnku kvásek (aktivní)",
      "Zaděláme těsto. | Necháme kynout a upečeme.", 0, "2 loaves", -1, "", "", ""},
     {"recipeml/recipes.rml", 2, "Čaj", "", "Zalijte vodou.", 1, "", -1, "", "", ""},
     // Padded texts, a base64 picture, markup escaped twice, a reference to a recipe defined
     // later (held back until its title is known).
-    {"gourmet/padded.grmt", 0, "Guláš", "Maso: | 1,5 lb hovězí plec | 2 lžíce sladká paprika | 2 hrnek Hovězí vývar",
+    {"gourmet/padded.grmt", 0, "Guláš", "Maso: | 1,5 lb hovězí plec | 2 lžíce sladká paprika | 2 hrnky Hovězí vývar",
      "Maso nakrájejte na kostky. | Orestujte je s cibulí & paprikou. | Podlijte vývarem a duste.", 4, "", 105,
      "Hlavní jídla, Maso", "Druhý den je lepší.", "gourmet-10.png"},
     {"gourmet/padded.grmt", 1, "Hovězí vývar", "", "Vařte kosti tři hodiny.", 6, "", -1, "", "", ""},
     // Written by Gourmand itself from recipes made for this test.
     {"gourmet/gourmand-export.grmt", 0, "Jablečný koláč",
-     "1,5 hrnek sugar | Náplň: | 4 apples | 0,5 lžička cinnamon | 1 Křehké těsto",
+     "1,5 hrnku sugar | Náplň: | 4 apples | 0,5 lžičky cinnamon | 1 Křehké těsto",
      "Oloupejte jablka a nakrájejte je. | Smíchejte s cukrem a skořicí. | Pečte 45 minut.", 8, "", 75, "Moučníky, Koláče",
      "Babička / Lze použít i hrušky.", "gourmet-1.png"},
     {"gourmet/gourmand-export.grmt", 1, "Křehké těsto", "200 g flour | 100 g butter",
@@ -386,9 +386,9 @@ TEST(XmlRecipeFiles, GourmetReferencesNameTheRecipeTheyPointTo)
         QByteArray body;
         const char* read; // each recipe as "title: ingredients", parted by " / "
     } cases[] = {
-        {recipe("2", "Sauce", "") + recipe("1", "Pasta", ref), "Sauce:  / Pasta: 0,5 hrnek Sauce"},
+        {recipe("2", "Sauce", "") + recipe("1", "Pasta", ref), "Sauce:  / Pasta: 0,5 hrnku Sauce"},
         {recipe("1", "Pasta", ref) + recipe("3", "Salad", "") + recipe("2", "Sauce", ""),
-         "Pasta: 0,5 hrnek Sauce / Salad:  / Sauce: "},
+         "Pasta: 0,5 hrnku Sauce / Salad:  / Sauce: "},
         // A reference to no recipe of the file leaves its line out.
         {recipe("1", "Pasta", ref + "<ingredient><item>salt</item></ingredient>"), "Pasta: salt"},
         // The text the reference carries wins.
