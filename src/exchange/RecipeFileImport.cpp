@@ -5,6 +5,7 @@
 #include "exchange/CaptureFields.h"
 #include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/ImportOptions.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/Packages.h"
@@ -262,7 +263,7 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data)
     }
     if (stav == StavCteni::JinyFormat) {
         data = DataImportu();
-        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, QLatin1String(format->kod)));
+        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, NazevTypuSouboru(QLatin1String(format->kod))));
     }
     data.zaznamy = std::move(kategorie);
     return VysledekNacteni();
