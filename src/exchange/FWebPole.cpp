@@ -6,6 +6,7 @@
 #include "core/MainWindowServices.h"
 #include "exchange/CaptureImport.h"
 #include "exchange/FWebProhlizec.h"
+#include "toolkit/CategoryList.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -285,14 +286,7 @@ void FWeb::NaplneniKategoriiWebu()
 {
     const QSignalBlocker quiet(m_kategorie);
     m_kategorie->clear();
-    for (const QString& polozka : PolozkyKategoriiZachyceni()) {
-        m_kategorie->addItem(polozka);
-        if (polozka.startsWith(QLatin1String("=="))) {
-            QFont f = m_kategorie->font();
-            f.setBold(true);
-            m_kategorie->setItemData(m_kategorie->count() - 1, f, Qt::FontRole);
-        }
-    }
+    NaplnitSeznamKategorii(m_kategorie, PolozkyKategoriiZachyceni());
     m_kategorie->setCurrentIndex(-1);
 }
 

@@ -39,6 +39,8 @@ bool VolbaZnakoveSadyExportu(QWidget* parent)
     QDialog d(parent);
     d.setObjectName(QStringLiteral("FZnakovaSada"));
     d.setWindowTitle(TextLokalizace(QStringLiteral("RF041")));
+    // Wide enough for the whole title beside the title bar's buttons.
+    d.setMinimumWidth(qMax(420, d.fontMetrics().horizontalAdvance(d.windowTitle()) + 160));
     auto* l = new QVBoxLayout(&d);
     auto* text = new QLabel(TextLokalizace(QStringLiteral("RF042")), &d);
     text->setWordWrap(true);

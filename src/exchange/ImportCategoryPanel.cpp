@@ -1,5 +1,6 @@
 #include "exchange/ImportCategoryPanel.h"
 
+#include "toolkit/CategoryList.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/ScreenFit.h"
@@ -20,16 +21,10 @@ constexpr int kSirkaKategorie = 200;
 constexpr int kVyskaRadku = 21;
 const char* kRadek = "radek";
 
-// The list's items; the group headings stand out as headings.
+// The list's items; the none item and the group headings are headings, never choices.
 void naplnitSeznam(QComboBox* c)
 {
-    const QStringList polozky = KonverzeImportu::seznamKategorii();
-    c->addItems(polozky);
-    QFont tucne = c->font();
-    tucne.setBold(true);
-    for (int i = 0; i < polozky.size(); ++i)
-        if (KonverzeImportu::jeNadpis(polozky.at(i)))
-            c->setItemData(i, tucne, Qt::FontRole);
+    NaplnitSeznamKategorii(c, KonverzeImportu::seznamKategorii());
     OmezeniSeznamu(c, 20);
 }
 

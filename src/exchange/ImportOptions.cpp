@@ -81,8 +81,21 @@ QString TitulekDialoguImportu(const QString& kod)
     if (kod == QLatin1String(kTypLibovolnySoubor))
         return TextLokalizace(QStringLiteral("11201"));
     if (FormatTypu(kod))
-        return TextLokalizace(QStringLiteral("11201")) + QLatin1Char(' ') + kod;
+        return TextLokalizace(QStringLiteral("11201")) + QStringLiteral(" – ") + NazevTypuSouboru(kod);
     return TextLokalizace(QStringLiteral("11201")) + QLatin1Char(' ') + vzor.mid(2, 3).toUpper();
+}
+
+QString NazevTypuSouboru(const QString& kod)
+{
+    static const struct {
+        const char* kod;
+        const char* nazev;
+    } nazvy[] = {{"MMF", "MealMaster"}, {"MX2", "MasterCook"}, {"RML", "RecipeML"},
+                 {"GRM", "Gourmet"},    {"PAP", "Paprika"},    {"SCH", "schema.org"}};
+    for (const auto& n : nazvy)
+        if (kod == QLatin1String(n.kod))
+            return QLatin1String(n.nazev);
+    return kod;
 }
 
 void PripravaKroku0(VolbyImportu& volby)

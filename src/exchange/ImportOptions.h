@@ -56,8 +56,11 @@ bool JeOddelovanyTyp(const QString& kod);
 // The file dialog of step 1: its pattern, and its title (text "11201", a blank and the
 // pattern's three letters after "*." in upper case). Both "" when the code is not a known
 // type of three characters: the file button then does nothing.
+// A file type of another cookbook is titled "Import – " and its name (NazevTypuSouboru).
 QString VzorSouboruImportu(const QString& kod);
 QString TitulekDialoguImportu(const QString& kod);
+// The name a user knows a recipe-file type by ("PAP" gives "Paprika"); other codes unchanged.
+QString NazevTypuSouboru(const QString& kod);
 
 // Step 0's display: an empty type becomes "MVF".
 void PripravaKroku0(VolbyImportu& volby);

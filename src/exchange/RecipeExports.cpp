@@ -84,7 +84,8 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
 
 QString TitulekExportu(FormatExportu format)
 {
-    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " JSON", " MMF"};
+    // The schema.org export writes a ZIP archive: named as the file the user gets.
+    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " ZIP", " MMF"};
     return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/CaptureFields.h"
 #include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/ImportOptions.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/Packages.h"
@@ -297,7 +298,7 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, co
     if (prehled.stav == StavCteni::Nelze)
         return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
     if (prehled.stav == StavCteni::JinyFormat)
-        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, QLatin1String(prehled.format->kod)));
+        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, NazevTypuSouboru(QLatin1String(prehled.format->kod))));
 
     data.format = prehled.format;
     data.soubor = cesta;

@@ -24,9 +24,7 @@ TiskovyDialog& dialogHolder()
 
 void titledMessage(const QString& text)
 {
-    Dialogs::message(text, Msg::Critical,
-                     TextLokalizace(QStringLiteral("CN002")) + QStringLiteral(" - ")
-                         + TextLokalizace(QStringLiteral("11317")));
+    Dialogs::message(text, Msg::Critical, TextLokalizace(QStringLiteral("CN002")));
 }
 }
 

@@ -11,6 +11,7 @@
 #include "recipes/RatingControl.h"
 #include "recipes/ReadWidgets.h"
 #include "recipes/RecipeSave.h"
+#include "toolkit/CategoryList.h"
 #include "toolkit/ScreenFit.h"
 
 #include <QCheckBox>
@@ -205,20 +206,22 @@ void RecipeForm::NaplneniKategoriiRead()
         return TextLokalizace(key);
     };
     const QString main = QStringLiteral("S10");
-    kategorie->clear();
+    QStringList polozky;
     for (int n = 1; n <= 18; ++n)
         if (!JeSkupina(n))
-            kategorie->addItem(text(main, n));
+            polozky << text(main, n);
     const struct {
         int group;
         const char* prefix;
         int count;
     } groups[] = {{3, "S11", 24}, {7, "S12", 11}, {8, "S13", 3}, {9, "S14", 2}};
     for (const auto& g : groups) {
-        kategorie->addItem(QStringLiteral("===") + text(main, g.group).toUpper() + QStringLiteral("==="));
+        polozky << QStringLiteral("===") + text(main, g.group).toUpper() + QStringLiteral("===");
         for (int i = 1; i <= g.count; ++i)
-            kategorie->addItem(text(QString::fromLatin1(g.prefix), i));
+            polozky << text(QString::fromLatin1(g.prefix), i);
     }
+    kategorie->clear();
+    NaplnitSeznamKategorii(kategorie, polozky);
     kategorie->setCurrentIndex(-1);
 }
 

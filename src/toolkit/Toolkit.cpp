@@ -31,6 +31,24 @@ public:
     void unloadProgress() override { FProgressWindow::unload(); }
     void unloadUpdateDatabase() override { FUpdateDatabaseWindow::unload(); }
 };
+
+// Qt 6 asks the file dialog's type column ("Folder", "Drive", "%1 File") under the context
+// QAbstractFileIconProvider, which the Czech texts of this Qt release lack; they still have the
+// same words under the file dialog's context, so they are looked up there.
+class TypySouboru : public QTranslator {
+public:
+    explicit TypySouboru(const QTranslator& qt) : m_qt(qt) { }
+    bool isEmpty() const override { return m_qt.isEmpty(); }
+    QString translate(const char* context, const char* sourceText, const char*, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        return m_qt.translate("QFileDialog", sourceText, nullptr, n);
+    }
+
+private:
+    const QTranslator& m_qt;
+};
 }
 
 void InstallToolkit()
@@ -43,8 +61,11 @@ void InstallToolkit()
     static QTranslator qtTexts;
     if (qtTexts.isEmpty()
         && qtTexts.load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qtTexts);
+        static TypySouboru fileTypes(qtTexts);
+        QCoreApplication::installTranslator(&fileTypes);
+    }
     HlidaniVelikostiOken();
     static QtDialogs dialogs;
     static Windows windows;

@@ -1,6 +1,7 @@
 // The import wizard on the offscreen platform, over a real main window and database: every type
 // driven forward and back, the preview, the field assignment, the category step and the saving.
 #include "ExchangeWindowFixture.h"
+#include "support/CategoryHeadings.h"
 #include "ImportExportSupport.h"
 
 #include "core/Categories.h"
@@ -553,14 +554,18 @@ TEST_F(FImportTest, AllRecordsIntoOneCategory)
     ASSERT_EQ(step(), 5);
     EXPECT_FALSE(c<QCheckBox>("FCVse")->isChecked());
     EXPECT_FALSE(c<QComboBox>("FTVseKategorie")->isEnabled());
+    // Neither the none item nor a group heading can be chosen for a row.
+    QTableWidget* grid = categories()->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(ExpectHeadingsCannotBeChosen(categories()->seznam()), 5);
+    EXPECT_FALSE(grid->item(0, 1)->text().startsWith("=="));
     click("FCVse");
     EXPECT_FALSE(categories()->grid()->isEnabled());
     EXPECT_FALSE(c<QCheckBox>("FZobrazitPrazdne")->isEnabled());
     EXPECT_TRUE(c<QComboBox>("FTVseKategorie")->isEnabled());
     EXPECT_FALSE(button("FBDalsi")->isEnabled());
-    const QStringList items = KonverzeImportu::seznamKategorii();
-    pick(c<QComboBox>("FTVseKategorie"), items.at(items.indexOf(NazvyKategorii(18)) + 1));
-    EXPECT_FALSE(button("FBDalsi")->isEnabled());
+    EXPECT_EQ(ExpectHeadingsCannotBeChosen(c<QComboBox>("FTVseKategorie")), 5);
     pick(c<QComboBox>("FTVseKategorie"), NazvyKategorii(12));
     ASSERT_TRUE(button("FBDalsi")->isEnabled());
     next();

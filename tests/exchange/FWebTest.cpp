@@ -14,6 +14,7 @@
 #include "exchange/FWebProhlizec.h"
 #include "mainwindow/FMain.h"
 #include "core/SqlConnection.h"
+#include "support/CategoryHeadings.h"
 #include "support/Seed.h"
 #include "toolkit/QuorixButton.h"
 
@@ -601,6 +602,14 @@ TEST_F(CaptureWindowFixture, TheClearButtonEmptiesTheValueOfTheSelectedTab)
         EXPECT_TRUE(w->pole()[Kategorie].isEmpty());
         EXPECT_EQ(child<QComboBox>(w, "FTKategorie")->currentIndex(), -1);
         EXPECT_FALSE(italic(w, "FBPKategorie"));
+        // A group heading is never the recipe's category.
+        auto* kategorie = child<QComboBox>(w, "FTKategorie");
+        EXPECT_EQ(ExpectHeadingsCannotBeChosen(kategorie), 4);
+        EXPECT_FALSE(w->pole()[Kategorie].startsWith(QStringLiteral("==")));
+        kategorie->setCurrentIndex(kategorie->findText(NazvyKategorii(44)));
+        kategorie->setFocus();
+        QTest::keyClick(kategorie, Qt::Key_Down); // over the heading of group 7
+        EXPECT_EQ(w->pole()[Kategorie], NazvyKategorii(51));
         clear(Suroviny);
         EXPECT_TRUE(w->pole()[Suroviny].isEmpty());
         EXPECT_TRUE(child<QPlainTextEdit>(w, "FText")->toPlainText().isEmpty());

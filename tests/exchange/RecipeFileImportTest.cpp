@@ -28,12 +28,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -223,13 +225,52 @@ TEST_F(RecipeFileImportTest, PicturesAFileCarriesGoIntoPicturesUnderNamesOfTheir
     EXPECT_TRUE(QDir(CestaTmpZip()).entryList(QDir::Files).isEmpty());
 }
 
+namespace {
+// The reason codes in the exchange sources: reason constants, codes passed where a record is
+// refused, and the codes a reason function returns.
+QStringList refusalCodesInSources()
+{
+    static const QRegularExpression constant(QStringLiteral(R"re(kDuvod\w*\s*=\s*"([a-z]+(?:-[a-z]+)+)")re"));
+    static const QRegularExpression refusal(QStringLiteral(R"re(odmitnut|raiseError|duvod)re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\("([a-z]+(?:-[a-z]+)+)"\))re"));
+    static const QRegularExpression returned(QStringLiteral(R"re(return "([a-z]+(?:-[a-z]+)+)";)re"));
+    QStringList codes;
+    const QDir folder(QStringLiteral(MORVELINA_SOURCE_DIR "/src/exchange"));
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+        QFile file(info.filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << s(info.filePath());
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            QList<const QRegularExpression*> patterns = {&constant, &returned};
+            if (refusal.match(line).hasMatch())
+                patterns << &literal;
+            for (const QRegularExpression* p : patterns)
+                for (auto it = p->globalMatch(line); it.hasNext();)
+                    codes << it.next().captured(1);
+        }
+    }
+    codes.removeDuplicates();
+    return codes;
+}
+}
+
 TEST_F(RecipeFileImportTest, ReasonsOfRefusedRecordsInWords)
 {
-    // The MealMaster reader's reasons and other readers' codes have their words; an unknown code stays.
-    for (const char* code : {"no-end-line", "no-title", "too-long", "bad-xml", "too-deep"}) {
-        EXPECT_FALSE(DuvodOdmitnuti(code).isEmpty()) << code;
-        EXPECT_NE(s(DuvodOdmitnuti(code)), code);
+    // Every reason code a reader of the exchange code can give has its words: the codes are
+    // read from the readers' sources, so a new one without a text fails here.
+    // The readers' list of codes, and any code a reader writes outside it.
+    QStringList codes = refusalCodesInSources();
+    for (const char* code : KodyOdmitnuti())
+        codes << QString::fromLatin1(code);
+    codes.removeDuplicates();
+    for (const char* known : {"no-end-line", "no-title", "too-long", "bad-xml", "too-deep", "bad-json", "no-recipe",
+                              "bad-member", "too-large", "bad-gzip"})
+        EXPECT_TRUE(codes.contains(known)) << known;
+    for (const QString& code : codes) {
+        EXPECT_FALSE(DuvodOdmitnuti(code).isEmpty()) << s(code);
+        EXPECT_NE(s(DuvodOdmitnuti(code)), s(code));
     }
+    // An unknown code stays.
     EXPECT_EQ(s(DuvodOdmitnuti("something-new")), "something-new");
     DataImportu data;
     data.pocetOdmitnutych = kNejviceOdmitnutych + 2;
@@ -421,4 +462,28 @@ TEST_F(RecipeFileImportTest, DISABLED_PeerExport)
     const VysledekExportu v = Export(FormatExportu::MMF, "P01,P02,P03,P04,P05,P06", folder + "/morvelina.mmf", nullptr);
     ASSERT_EQ(v.stav, VysledekExportu::Zapsano);
     EXPECT_EQ(v.zapsano, 6);
+}
+
+TEST_F(RecipeFileImportTest, FileTypesAreNamedAsTheUserKnowsThem)
+{
+    const struct {
+        const char* code;
+        const char* name;
+    } types[] = {{"MMF", "MealMaster"}, {"MX2", "MasterCook"}, {"RML", "RecipeML"},
+                 {"GRM", "Gourmet"},    {"PAP", "Paprika"},    {"SCH", "schema.org"}};
+    const QString file = writeFile("jiny.txt", "not XML at all");
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.code);
+        EXPECT_EQ(s(TitulekDialoguImportu(t.code)), s(TextLokalizace("11201") + " – " + t.name));
+        // Any text may hold MealMaster recipes; text that is no JSON is a refused schema.org record.
+        if (qstrcmp(t.code, "MMF") == 0 || qstrcmp(t.code, "SCH") == 0)
+            continue;
+        VolbyImportu volby;
+        volby[SlotImportu::Typ] = t.code;
+        volby[SlotImportu::Cesta] = file;
+        DataImportu data;
+        const VysledekNacteni v = NacteniImportu(volby, QString(), data);
+        EXPECT_EQ(v.stav, VysledekNacteni::SouborNenacten);
+        EXPECT_EQ(s(v.zprava), s(TextLokalizace("RF012").arg("jiny.txt", t.name)));
+    }
 }

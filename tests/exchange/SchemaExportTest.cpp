@@ -71,7 +71,7 @@ TEST_F(SchemaExport, TheZipReadsBackWithEveryRecipeAndItsPicture)
     EXPECT_EQ(progress.maximum, 4);
     EXPECT_EQ(progress.steps, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(s(progress.caption), s(TitulekExportu(FormatExportu::JSON)));
-    EXPECT_EQ(s(TitulekExportu(FormatExportu::JSON)), s(TextLokalizace(QStringLiteral("11202")) + " JSON"));
+    EXPECT_EQ(s(TitulekExportu(FormatExportu::JSON)), s(TextLokalizace(QStringLiteral("11202")) + " ZIP"));
     EXPECT_EQ(s(VzorExportu(FormatExportu::JSON)), "*.zip");
 
     // The layout: one folder per recipe with its recipe.json, the picture beside it.

@@ -293,6 +293,7 @@ TEST_F(Printing, APrinterThatRefusesTheJobIsReported)
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_TRUE(Dialogs::messages()[0].text.endsWith(file("no/such/folder/x.pdf")));
     EXPECT_EQ(Dialogs::messages()[0].style, Msg::Critical);
+    EXPECT_EQ(Dialogs::messages()[0].title, TextLokalizace(QStringLiteral("CN002"))); // no window's name
 }
 
 TEST_F(Printing, WithoutAPrinterThePdfPrinterWritesIntoTheDocumentsFolder)

@@ -1,4 +1,5 @@
 #include "RecipeWindowFixture.h"
+#include "support/CategoryHeadings.h"
 
 #include "printing/RichDocument.h"
 
@@ -840,4 +841,28 @@ TEST_F(FReadTest, ClosingAsksOnlyWhenSomethingChanged)
             EXPECT_EQ(Dialogs::messages().at(0).text, TextLokalizace("11306") + "?\n" + TextLokalizace("11307") + ".");
         }
     }
+}
+
+TEST_F(FReadTest, CategoryHeadingsCannotBeChosenAndAreNeverStored)
+{
+    w->NacteniReceptuDoGridu("Kategorie = 21", RazeniSloupec());
+    const int rows = w->grid()->rows();
+    const auto outcome = whenShown("FRead", [](QWidget* f) {
+        auto* category = child<QComboBox>(f, "FTKategorie");
+        EXPECT_EQ(ExpectHeadingsCannotBeChosen(category), 4);
+        typeText(line(f, "FTNazev"), "Guláš");
+        line(f, "FTPocetOsob")->setText("4");
+        box(f, "FTSuroviny")->setPlainText("1 kg hovězího");
+        box(f, "FTPostup")->setPlainText("Duste dvě hodiny.");
+        // From the last main category the down key passes the heading of the main dishes.
+        category->setCurrentIndex(category->findText(TextLokalizace("S1018")));
+        QTest::keyClick(category, Qt::Key_Down);
+        EXPECT_EQ(category->currentText(), TextLokalizace("S1101"));
+        click(f, "FBSave");
+    });
+    w->NovyRecept();
+    EXPECT_TRUE(outcome->ran);
+    EXPECT_TRUE(Dialogs::messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(w->grid()->rows(), rows + 1);
+    EXPECT_EQ(column(w->grid()->text(1, 2), "Kategorie").toInt(), 21);
 }

@@ -97,6 +97,7 @@ TEST(QtDialogs, FileDialogShowsNameSizeTypeAndDateInCzech)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(8, 24)), QFileDevice::FileModificationTime));
     }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("recepty"));
     const qint64 small = QFileInfo(dir.filePath("obed.jpg")).size();
     const qint64 large = QFileInfo(dir.filePath("vecere.png")).size();
     ASSERT_LT(small, 1024);
@@ -152,6 +153,7 @@ TEST(QtDialogs, FileDialogShowsNameSizeTypeAndDateInCzech)
     EXPECT_EQ(rows.value("vecere.png"),
               QStringList({"vecere.png", QLocale().formattedDataSize(large), "obrázek PNG", "17.12.2026 8:24"}));
     EXPECT_TRUE(rows.value("vecere.png").value(1).endsWith(" KiB"));
+    EXPECT_EQ(rows.value("recepty").value(2), "Složka");
     EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(" | ").toStdString();
     // The dialog's own words in Czech too.
     EXPECT_EQ(headings, QStringList({"Název", "Velikost", "Typ", "Datum změny"}));
