@@ -47,7 +47,7 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
         pole[i].clear();
     int pocet = 0;
     auto pridat = [&](int index, const QString& text) {
-        if (!text.isEmpty() && PridaniTextuDoPole(pole, index, text))
+        if (!text.isEmpty() && PridaniTextuDoPole(pole, index, text, false))
             ++pocet;
     };
     pridat(Nazev, recept.nazev);
@@ -59,9 +59,9 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
         pridat(DobaPripravy, QString::number(recept.minuty));
     if (sKategorii)
         pridat(Kategorie, KategorieZeSlov(recept.kategorie + recept.klicovaSlova));
+    // A page that names no author leaves it unknown: its site is no author, and its address
+    // stays in the note.
     pridat(Autor, recept.autor);
-    if (pole[Autor].isEmpty() && DoplneniAutora(pole, adresa))
-        ++pocet;
     if (!adresa.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         pridat(Poznamka, adresa);
     return pocet;
