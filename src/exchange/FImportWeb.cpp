@@ -53,8 +53,10 @@ void FImport::zobrazitAdresy(bool web)
     for (QLabel* l : m_ramce[1]->findChildren<QLabel*>())
         if (Tag(l) == QLatin1String("IM005") || Tag(l) == QLatin1String("WB023"))
             nazvat(l, web ? "WB023" : "IM005");
-    if (m_kroky.size() > 1)
+    if (m_kroky.size() > 1) {
         nazvat(m_kroky[1], web ? "WB022" : "IM002");
+        oznacitKrok(1); // the heading takes the step's new name
+    }
 }
 
 void FImport::povolitDalsiNaKroku1()

@@ -239,12 +239,25 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     EXPECT_TRUE(c<QPlainTextEdit>("FTAdresy")->isVisible());
     // The step asks for addresses; a file is only an optional list of them.
     EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("WB022")));
+    EXPECT_EQ(c<QLabel>("FNadpis")->text(), TextLokalizace(QStringLiteral("WB022")));
     QStringList labels;
     for (QLabel* l : f->findChildren<QLabel*>())
         if (l->isVisible())
             labels << l->text();
     EXPECT_TRUE(labels.contains(TextLokalizace(QStringLiteral("WB023")))) << labels.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(labels.contains(TextLokalizace(QStringLiteral("IM005"))));
+    // Another type asks for its file again.
+    back();
+    c<QRadioButton>("FOT_CSV")->setChecked(true);
+    next();
+    ASSERT_EQ(step(), 1);
+    EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("IM002")));
+    EXPECT_EQ(c<QLabel>("FNadpis")->text(), TextLokalizace(QStringLiteral("IM002")));
+    back();
+    c<QRadioButton>("FOT_WEB")->setChecked(true);
+    next();
+    ASSERT_EQ(step(), 1);
+    EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("WB022")));
     EXPECT_FALSE(c<QWidget>("FBDalsi")->isEnabled());
     c<QPlainTextEdit>("FTAdresy")
         ->setPlainText((addresses() << m_server.url(QStringLiteral("chybi.html"))).join(QLatin1Char('\n')));
