@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -51,7 +52,14 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
             ++pocet;
     };
     pridat(Nazev, recept.nazev);
-    pridat(Suroviny, recept.suroviny.join(QLatin1Char('\n')));
+    const QString suroviny = recept.suroviny.join(QLatin1Char('\n'));
+    pridat(Suroviny, suroviny);
+    // A price beside an ingredient ("$6.99") is no amount: it keeps its decimal point.
+    static const QRegularExpression cena(QStringLiteral("[$\u20AC\u00A3]\\s?\\d+\\.\\d+"));
+    for (auto it = cena.globalMatch(suroviny); it.hasNext();) {
+        const QString zapsana = it.next().captured();
+        pole[Suroviny].replace(QString(zapsana).replace(QLatin1Char('.'), QLatin1Char(',')), zapsana);
+    }
     pridat(Postup, recept.postup.join(QLatin1Char('\n')));
     if (recept.porce > 0)
         pridat(Porce, QString::number(recept.porce));

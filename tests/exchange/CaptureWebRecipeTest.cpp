@@ -38,7 +38,8 @@ ReceptZeSchematu recept()
 {
     ReceptZeSchematu r;
     r.nazev = QStringLiteral("GULÁŠ PO SEGEDÍNSKU");
-    r.suroviny = {QStringLiteral("1/2 kg vepřové plece"), QStringLiteral("500 g kysaného zelí")};
+    r.suroviny = {QStringLiteral("1/2 kg vepřové plece"), QStringLiteral("500 g kysaného zelí"),
+                  QStringLiteral("1.5 l vývaru (sklenice za $6.99 nebo €4.50)")};
     r.postup = {QStringLiteral("Maso"), QStringLiteral("Maso nakrájíme a dusíme 1/2 hodiny.")};
     r.porce = 4;
     r.minuty = 95;
@@ -61,7 +62,8 @@ TEST_F(CaptureWebRecipe, FillsEveryValueWithTheTreatmentOfItsKey)
     EXPECT_EQ(NaplneniZeStranky(pole, recept(), adresa), 7);
     EXPECT_EQ(pole[Nazev], QStringLiteral("Guláš po segedínsku"));
     // Fractions become decimals in the ingredients' amounts; the method is prose, kept as written.
-    EXPECT_EQ(pole[Suroviny], QStringLiteral("0,5 kg vepřové plece\r\n500 g kysaného zelí"));
+    EXPECT_EQ(pole[Suroviny], QStringLiteral("0,5 kg vepřové plece\r\n500 g kysaného zelí\r\n"
+                                             "1,5 l vývaru (sklenice za $6.99 nebo €4.50)"));
     EXPECT_EQ(pole[Postup], QStringLiteral("Maso\r\nMaso nakrájíme a dusíme 1/2 hodiny."));
     EXPECT_EQ(pole[Porce], QStringLiteral("4"));
     EXPECT_EQ(pole[DobaPripravy], QStringLiteral("95"));
