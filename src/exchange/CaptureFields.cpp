@@ -92,11 +92,36 @@ void PoleReceptu::vymazat()
 
 bool PoleReceptu::lzeImportovat() const
 {
+    return chybejiciHodnota() < 0;
+}
+
+int PoleReceptu::chybejiciHodnota() const
+{
     for (int i : {Zachyceni::Nazev, Zachyceni::Suroviny, Zachyceni::Postup, Zachyceni::Porce, Zachyceni::Kategorie,
                   Zachyceni::Narocnost})
         if ((*this)[i].isEmpty())
-            return false;
-    return true;
+            return i;
+    return -1;
+}
+
+QString TextChybejiciHodnoty(int index)
+{
+    switch (index) {
+    case Zachyceni::Nazev:
+        return TextLokalizace(QStringLiteral("HT053"));
+    case Zachyceni::Suroviny:
+        return TextLokalizace(QStringLiteral("HT054"));
+    case Zachyceni::Postup:
+        return TextLokalizace(QStringLiteral("HT055"));
+    case Zachyceni::Porce:
+        return TextLokalizace(QStringLiteral("HT056"));
+    case Zachyceni::Kategorie:
+        return TextLokalizace(QStringLiteral("HT057"));
+    case Zachyceni::Narocnost:
+        return TextLokalizace(QStringLiteral("HT058"));
+    default:
+        return QString();
+    }
 }
 
 QStringList PolozkyKategoriiZachyceni()
@@ -212,7 +237,7 @@ QString narocnostZTextu(const QString& text)
 }
 }
 
-bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber)
+bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber, bool zlomkyPostupu)
 {
     if (index < 0 || index >= Zachyceni::kPocetHodnot || index == Zachyceni::Obrazek || index == Zachyceni::Prepocitavat)
         return false;
@@ -235,7 +260,7 @@ bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber)
         break;
     case Zachyceni::Postup:
         hodnota = UpravaTextu(hodnota).trimmed();
-        if (nastaveni(8))
+        if (nastaveni(8) && zlomkyPostupu)
             hodnota = PrevodZlomku(hodnota);
         break;
     case Zachyceni::Porce:

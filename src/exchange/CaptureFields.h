@@ -67,6 +67,9 @@ public:
     // Whether Import can run: name, ingredients, procedure, servings, category and difficulty
     // are filled.
     bool lzeImportovat() const;
+    // The first value the import still needs (name, ingredients, procedure, servings, category,
+    // difficulty), -1 when none.
+    int chybejiciHodnota() const;
     // Whether the tab of a value shows the tick (filled) or the question mark.
     bool vyplneno(int index) const { return !(*this)[index].isEmpty(); }
 
@@ -77,6 +80,9 @@ private:
 // The items of the category list: the main categories, then each group as a heading
 // "===NAME===" followed by its sub-categories. A heading is never a category.
 QStringList PolozkyKategoriiZachyceni();
+// What the user still has to fill in before the import (for value `index` of
+// chybejiciHodnota), "" for -1.
+QString TextChybejiciHodnoty(int index);
 // The four difficulty items "n - name", n from 0 to 3.
 QStringList PolozkyNarocnostiZachyceni();
 
@@ -87,7 +93,9 @@ QStringList PolozkyNarocnostiZachyceni();
 // preparation time as the first whole number of the text, the category, rating and
 // difficulty by their names in any letter case. An empty selection, or a text that names no
 // category, rating or difficulty, changes nothing. True when the value was set.
-bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber);
+// Without `zlomkyPostupu` the procedure keeps its numbers as written: a page's prose (a price,
+// "1/2 tablespoon" in a sentence) is no ingredient amount.
+bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber, bool zlomkyPostupu = true);
 
 // The author an address gives: the host of an http or https address, nothing for a file
 // address, otherwise the text before its first "/".

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -47,11 +48,18 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
         pole[i].clear();
     int pocet = 0;
     auto pridat = [&](int index, const QString& text) {
-        if (!text.isEmpty() && PridaniTextuDoPole(pole, index, text))
+        if (!text.isEmpty() && PridaniTextuDoPole(pole, index, text, false))
             ++pocet;
     };
     pridat(Nazev, recept.nazev);
-    pridat(Suroviny, recept.suroviny.join(QLatin1Char('\n')));
+    const QString suroviny = recept.suroviny.join(QLatin1Char('\n'));
+    pridat(Suroviny, suroviny);
+    // A price beside an ingredient ("$6.99") is no amount: it keeps its decimal point.
+    static const QRegularExpression cena(QStringLiteral("[$\u20AC\u00A3]\\s?\\d+\\.\\d+"));
+    for (auto it = cena.globalMatch(suroviny); it.hasNext();) {
+        const QString zapsana = it.next().captured();
+        pole[Suroviny].replace(QString(zapsana).replace(QLatin1Char('.'), QLatin1Char(',')), zapsana);
+    }
     pridat(Postup, recept.postup.join(QLatin1Char('\n')));
     if (recept.porce > 0)
         pridat(Porce, QString::number(recept.porce));
@@ -59,9 +67,9 @@ int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const Q
         pridat(DobaPripravy, QString::number(recept.minuty));
     if (sKategorii)
         pridat(Kategorie, KategorieZeSlov(recept.kategorie + recept.klicovaSlova));
+    // A page that names no author leaves it unknown: its site is no author, and its address
+    // stays in the note.
     pridat(Autor, recept.autor);
-    if (pole[Autor].isEmpty() && DoplneniAutora(pole, adresa))
-        ++pocet;
     if (!adresa.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         pridat(Poznamka, adresa);
     return pocet;

@@ -6,6 +6,7 @@
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/WebImport.h"
+#include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QApplication>
@@ -44,6 +45,18 @@ void FImport::zobrazitAdresy(bool web)
     m_popisekAdres->setVisible(web);
     m_adresy->setVisible(web);
     m_tlacitkoCesty->setToolTip(web ? TextLokalizace(QStringLiteral("WB003")) : QString());
+    // The step asks for addresses; its file is an optional list of them, not of recipes.
+    auto nazvat = [](QLabel* l, const char* klic) {
+        NastavTag(l, QString::fromLatin1(klic));
+        l->setText(TextLokalizace(QString::fromLatin1(klic)));
+    };
+    for (QLabel* l : m_ramce[1]->findChildren<QLabel*>())
+        if (Tag(l) == QLatin1String("IM005") || Tag(l) == QLatin1String("WB023"))
+            nazvat(l, web ? "WB023" : "IM005");
+    if (m_kroky.size() > 1) {
+        nazvat(m_kroky[1], web ? "WB022" : "IM002");
+        oznacitKrok(1); // the heading takes the step's new name
+    }
 }
 
 void FImport::povolitDalsiNaKroku1()

@@ -533,8 +533,13 @@ void FWeb::KontrolaImportu()
 {
     const bool lze = m_pole.lzeImportovat();
     m_import->setEnabled(lze);
-    if (QAction* a = akce(QStringLiteral("MImport")))
+    // A grey button says what it waits for.
+    const QString chybi = TextChybejiciHodnoty(m_pole.chybejiciHodnota());
+    m_import->setToolTip(chybi);
+    if (QAction* a = akce(QStringLiteral("MImport"))) {
         a->setEnabled(lze);
+        a->setStatusTip(chybi);
+    }
 }
 
 void FWeb::Import()

@@ -19,8 +19,9 @@ bool FWeb::nactenaStranka(const QUrl& url, const QString& html)
     if (url.isEmpty() || url.scheme() == QLatin1String("about"))
         return false;
     // The document comes as text already: its own charset declaration no longer counts. Only
-    // the page's structured data fills the values; the user captures any other page by hand.
-    const ReceptZeSchematu recept = CteniReceptuStranky(html.toUtf8(), url, "text/html; charset=utf-8", false);
+    // a page whose structured data declares a recipe fills the values, read as the import
+    // wizard reads it; the user captures any other page by hand.
+    const ReceptZeSchematu recept = ReceptStranky(html.toUtf8(), url, "text/html; charset=utf-8");
     m_stav->setVisible(true);
     if (!recept.nalezen()) {
         m_stav->setText(TextLokalizace(QStringLiteral("HT050")));

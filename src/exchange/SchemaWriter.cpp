@@ -35,10 +35,13 @@ QJsonObject ReceptJakoSchema(const ZaznamReceptu& r, const QString& obrazek)
     o.insert(QStringLiteral("@context"), QStringLiteral("http://schema.org"));
     o.insert(QStringLiteral("@type"), QStringLiteral("Recipe"));
     o.insert(QStringLiteral("name"), r.Nazev.trimmed());
-    o.insert(QStringLiteral("description"), r.Poznamka.trimmed());
-    o.insert(QStringLiteral("recipeCategory"), r.Kategorie);
-    // Always there: some importers require it; 0 reads back as no servings given.
-    o.insert(QStringLiteral("recipeYield"), cislo(r.PocetOsob));
+    if (!r.Poznamka.trimmed().isEmpty())
+        o.insert(QStringLiteral("description"), r.Poznamka.trimmed());
+    if (!r.Kategorie.trimmed().isEmpty())
+        o.insert(QStringLiteral("recipeCategory"), r.Kategorie.trimmed());
+    // An unknown value is left out rather than written as 0 servings.
+    if (const int porce = cislo(r.PocetOsob); porce > 0)
+        o.insert(QStringLiteral("recipeYield"), porce);
     const int minuty = cislo(r.CasovaNarocnost);
     if (minuty > 0)
         o.insert(QStringLiteral("totalTime"), QStringLiteral("PT%1H%2M0S").arg(minuty / 60).arg(minuty % 60));

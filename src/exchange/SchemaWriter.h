@@ -13,9 +13,9 @@ inline constexpr const char* kObrazekSchematu = "full.jpg";
 
 // One recipe's recipe.json from its record in display form (category name, "45 min"):
 // name, category, ingredients one per item, steps one per non-empty line of the procedure (as
-// texts), servings as the yield (0 when not given), the time as totalTime (PT1H30M0S), author,
-// the note as the description, and `obrazek` (the picture's file name beside it; "" for none)
-// as the image.
+// texts), servings as the yield, the time as totalTime (PT1H30M0S), author, the note as the
+// description, and `obrazek` (the picture's file name beside it; "" for none) as the image.
+// A value not given (empty, or 0 servings or minutes) is left out.
 QJsonObject ReceptJakoSchema(const ZaznamReceptu& recept, const QString& obrazek);
 
 // A folder name for a recipe: its name (Czech letters kept) with control characters and

@@ -149,11 +149,9 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
             vysledek.chyby << ChybaStranky{adresa, duvodStazeni(d, sekund)};
             continue;
         }
-        const ReceptZeSchematu r = CteniReceptuStranky(d.data, QUrl(d.adresa), d.typObsahu);
-        // A page whose markup only looks like a recipe (a shop's item, an article) is none: the
-        // recipe is the one its structured data declares.
-        if (!r.nalezen() || !r.zeStrukturovanychDat) {
-            vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015"))};
+        const ReceptZeSchematu r = ReceptStranky(d.data, QUrl(d.adresa), d.typObsahu);
+        if (!r.nalezen()) {
+            vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015")), true};
             continue;
         }
         const int z = prevod.pridat(r, adresa);
@@ -169,10 +167,17 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
 QString TextChybWebu(const VysledekWebu& vysledek)
 {
     QStringList radky;
-    if (!vysledek.chyby.isEmpty()) {
-        radky << TextLokalizace(QStringLiteral("WB016")).arg(vysledek.chyby.size());
+    // A page that did not come and a page that came without a recipe ask different things of
+    // the user (the connection and the address, or another page): two lists.
+    for (const bool bezReceptu : {false, true}) {
+        QStringList seznam;
         for (const ChybaStranky& c : vysledek.chyby)
-            radky << c.adresa + QStringLiteral(": ") + c.duvod;
+            if (c.bezReceptu == bezReceptu)
+                seznam << c.adresa + QStringLiteral(": ") + c.duvod;
+        if (seznam.isEmpty())
+            continue;
+        radky << TextLokalizace(QLatin1String(bezReceptu ? "WB016" : "WB021")).arg(seznam.size());
+        radky << seznam;
     }
     if (vysledek.bezObrazku > 0)
         radky << TextLokalizace(QStringLiteral("WB020")).arg(vysledek.bezObrazku);

@@ -29,7 +29,7 @@ public:
     // `zaznamy` has at least the fields of PoradiPoliWebu.
     explicit PrevodReceptuNaZaznamy(PoleImportu& zaznamy) : m_zaznamy(zaznamy) { }
     // Appends the record of `recept`; `adresa` is the page's address ("" for a file), which
-    // becomes the note and names the author when the recipe does not. The record's index.
+    // becomes the note. The record's index.
     int pridat(const ReceptZeSchematu& recept, const QString& adresa);
     // The same with the fields NaplneniZeStranky gave for `recept` (on a reading thread, say).
     int pridat(const PoleReceptu& pole, const ReceptZeSchematu& recept);
@@ -46,10 +46,12 @@ private:
 inline constexpr int kNejviceAdres = 1000;
 QStringList AdresyZTextu(const QString& text);
 
-// One page that gave no recipe, and why (a text for the user).
+// One page that gave no recipe, and why (a text for the user): it did not come, or it came
+// without a recipe.
 struct ChybaStranky {
     QString adresa;
     QString duvod;
+    bool bezReceptu = false;
 };
 
 struct VysledekWebu {
@@ -82,7 +84,7 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
                          const std::function<StazenaData(const QString&, qint64)>& stahovani = {},
                          long sekund = kCasStranky);
 
-// The lines the saving step's result adds: the pages that failed, each with its address and
-// reason, the pictures that could not be stored and a stop by the user ("" when every page
-// gave a recipe with its picture).
+// The lines the saving step's result adds: the pages that could not be downloaded, then those
+// without a recipe, each list under its own heading and each page with its address and reason, the pictures that could not
+// be stored and a stop by the user ("" when every page gave a recipe with its picture).
 QString TextChybWebu(const VysledekWebu& vysledek);

@@ -676,3 +676,10 @@ ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa
             radek = ZlomkyZnaky(radek);
     return recept;
 }
+
+ReceptZeSchematu ReceptStranky(const QByteArray& bytes, const QUrl& adresa, const QByteArray& typObsahu)
+{
+    // A page whose markup only looks like a recipe (a shop's item, an article) is none.
+    ReceptZeSchematu r = CteniReceptuStranky(bytes, adresa, typObsahu);
+    return r.nalezen() && r.zeStrukturovanychDat ? r : ReceptZeSchematu();
+}

@@ -15,3 +15,9 @@
 // has no recipe.
 ReceptZeSchematu CteniReceptuStranky(const QByteArray& bytes, const QUrl& adresa = {}, const QByteArray& typObsahu = {},
                                      bool podleZnacek = true);
+
+// The recipe a page's structured data declares, its missing parts (servings told only in the
+// text, say) completed from the page's markup as CteniReceptuStranky does; nalezen() is false
+// for a page that declares none. The import wizard and the capture window read a page through
+// it, so that both give the same record.
+ReceptZeSchematu ReceptStranky(const QByteArray& bytes, const QUrl& adresa, const QByteArray& typObsahu = {});

@@ -748,6 +748,9 @@ QString RecipeGridModel::displayText(int column, const QString& value)
     case Kategorie:
         return Region::isNumeric(value) ? NazvyKategorii(Region::boundedInt(Region::toNumber(value), -1, 83, -1))
                                         : QString();
+    case Cas:
+        // A recipe saved without a time holds 0: no time given, not a dish done at once.
+        return value == QLatin1String("0") ? QString() : value;
     case Datum: {
         if (value.isEmpty())
             return QString();

@@ -247,7 +247,9 @@ void RecipeForm::fill(const UlozenyRecept& r)
     puvod->setText(NazevPuvodu(r.puvod.isNull() ? QVariant(0) : r.puvod).toString());
     textSLimitem(autor, r.autor, kDelkaAutora);
     pocetOsob->setText(VariantText(r.pocetOsob));
-    cas->setText(VariantText(r.casovaNarocnost));
+    // A time saved as 0 was not given: the box stays empty, as it was typed.
+    const QString minuty = VariantText(r.casovaNarocnost);
+    cas->setText(minuty == QLatin1String("0") ? QString() : minuty);
     const int stars = r.hodnoceni.toInt();
     vybratHodnoceni(stars >= 1 && stars <= 3 ? stars : 0);
     const int difficulty = r.narocnost.isNull() ? 0 : r.narocnost.toInt();

@@ -2,6 +2,7 @@
 // its own, then the real window with a page served from 127.0.0.1.
 #include "CaptureWindowFixture.h"
 #include "ExchangeSupport.h"
+#include "WebPageSupport.h"
 
 #include "core/BoundSql.h"
 #include "core/Categories.h"
@@ -11,6 +12,7 @@
 #include "exchange/FWeb.h"
 #include "exchange/FWebProhlizec.h"
 #include "exchange/ImportCategories.h"
+#include "exchange/WebImport.h"
 #include "exchange/WebRecipe.h"
 #include "toolkit/QuorixButton.h"
 
@@ -36,7 +38,8 @@ ReceptZeSchematu recept()
 {
     ReceptZeSchematu r;
     r.nazev = QStringLiteral("GULÁŠ PO SEGEDÍNSKU");
-    r.suroviny = {QStringLiteral("1/2 kg vepřové plece"), QStringLiteral("500 g kysaného zelí")};
+    r.suroviny = {QStringLiteral("1/2 kg vepřové plece"), QStringLiteral("500 g kysaného zelí"),
+                  QStringLiteral("1.5 l vývaru (sklenice za $6.99 nebo €4.50)")};
     r.postup = {QStringLiteral("Maso"), QStringLiteral("Maso nakrájíme a dusíme 1/2 hodiny.")};
     r.porce = 4;
     r.minuty = 95;
@@ -56,17 +59,30 @@ TEST_F(CaptureWebRecipe, FillsEveryValueWithTheTreatmentOfItsKey)
     pole[Hodnoceni] = QStringLiteral("2");
     pole[Poznamka] = QStringLiteral("z minulé stránky");
     const QString adresa = QStringLiteral("https://www.varime.example/recept/gulas?id=5");
-    EXPECT_EQ(NaplneniZeStranky(pole, recept(), adresa), 8);
+    EXPECT_EQ(NaplneniZeStranky(pole, recept(), adresa), 7);
     EXPECT_EQ(pole[Nazev], QStringLiteral("Guláš po segedínsku"));
-    EXPECT_EQ(pole[Suroviny], QStringLiteral("0,5 kg vepřové plece\r\n500 g kysaného zelí"));
-    EXPECT_EQ(pole[Postup], QStringLiteral("Maso\r\nMaso nakrájíme a dusíme 0,5 hodiny."));
+    // Fractions become decimals in the ingredients' amounts; the method is prose, kept as written.
+    EXPECT_EQ(pole[Suroviny], QStringLiteral("0,5 kg vepřové plece\r\n500 g kysaného zelí\r\n"
+                                             "1,5 l vývaru (sklenice za $6.99 nebo €4.50)"));
+    EXPECT_EQ(pole[Postup], QStringLiteral("Maso\r\nMaso nakrájíme a dusíme 1/2 hodiny."));
     EXPECT_EQ(pole[Porce], QStringLiteral("4"));
     EXPECT_EQ(pole[DobaPripravy], QStringLiteral("95"));
     EXPECT_EQ(pole[Kategorie], NazvyKategorii(22));
-    EXPECT_EQ(pole[Autor], QStringLiteral("www.varime.example")); // no author: the site
+    EXPECT_TRUE(pole[Autor].isEmpty()); // no author named: the site is none
     EXPECT_EQ(pole[Poznamka], adresa);
     EXPECT_EQ(pole[Hodnoceni], QStringLiteral("2")); // what a page never gives stays
     EXPECT_TRUE(pole.lzeImportovat());
+    EXPECT_EQ(pole.chybejiciHodnota(), -1);
+    EXPECT_EQ(TextChybejiciHodnoty(-1), QString());
+    // What the import waits for, the first missing value in the window's order.
+    PoleReceptu bezKategorie = pole;
+    bezKategorie[Kategorie].clear();
+    bezKategorie[Porce].clear();
+    EXPECT_EQ(bezKategorie.chybejiciHodnota(), Porce);
+    EXPECT_EQ(TextChybejiciHodnoty(Porce), TextLokalizace(QStringLiteral("HT056")));
+    bezKategorie[Porce] = QStringLiteral("4");
+    EXPECT_EQ(bezKategorie.chybejiciHodnota(), Kategorie);
+    EXPECT_EQ(TextChybejiciHodnoty(Kategorie), TextLokalizace(QStringLiteral("HT057")));
 
     // A recipe naming its author and a category by name; a page without servings or time
     // leaves those empty, also after a page that had them; a saved file is no note.
@@ -121,5 +137,35 @@ TEST_F(CaptureWindowFixture, APageWithARecipeFillsTheValuesAtOnce)
         ASSERT_TRUE(waitForPage(w, QStringLiteral("Bramboračka podle babičky")));
         ASSERT_TRUE(waitFor([w] { return w->stavStranky()->text() == TextLokalizace(QStringLiteral("HT050")); }));
         EXPECT_EQ(w->pole()[Nazev], QStringLiteral("Svíčková na smetaně"));
+    }));
+}
+
+TEST_F(CaptureWindowFixture, APageGivesTheRecordTheImportWizardGivesAndTheButtonSaysWhatIsMissing)
+{
+    for (int slot = 7; slot <= 9; ++slot)
+        Konfigurace(slot) = QStringLiteral("True");
+    ASSERT_TRUE(m_server.put(QStringLiteral("en.html"), pageWithServingsInItsText()));
+    const QString adresa = url(QStringLiteral("en.html"));
+    VolbyImportu volby;
+    DataImportu data;
+    NacteniWebu({adresa}, volby, data);
+    ASSERT_EQ(data.zaznamy.pocetZaznamu(), 1);
+    ASSERT_TRUE(open(QStringLiteral("HTML|") + adresa, [&](FWeb* w) {
+        ASSERT_TRUE(waitForPage(w, QStringLiteral("Creamy Mushrooms")));
+        ASSERT_TRUE(waitFor([w] { return !w->pole()[Nazev].isEmpty(); }));
+        // Nazev;Kategorie;CasovaNarocnost;Suroviny;Postup;PocetOsob;Autor;Poznamka
+        const int hodnoty[] = {Nazev, -1, DobaPripravy, Suroviny, Postup, Porce, Autor, Poznamka};
+        for (int pole = 0; pole < 8; ++pole) {
+            if (hodnoty[pole] >= 0) {
+                EXPECT_EQ(w->pole()[hodnoty[pole]], data.zaznamy(pole, 0)) << pole;
+            }
+        }
+        EXPECT_EQ(w->pole()[Porce], QStringLiteral("4"));
+        EXPECT_EQ(w->pole()[Postup], methodOfThatPage());
+        EXPECT_TRUE(w->pole()[Autor].isEmpty());
+        // No category is known: the grey button says what it waits for.
+        auto* import = w->findChild<QuorixButton*>(QStringLiteral("FBImport"));
+        EXPECT_FALSE(import->isEnabled());
+        EXPECT_EQ(import->toolTip(), TextLokalizace(QStringLiteral("HT057")));
     }));
 }

@@ -181,13 +181,19 @@ TEST_F(SchemaExport, RecipeJsonHoldsTheVocabularyOtherCookbooksRead)
     EXPECT_EQ(s(o["author"].toObject()["name"].toString()), "Babička");
     EXPECT_EQ(s(o["description"].toString()), "Nejlepší druhý den.");
     EXPECT_EQ(s(o["image"].toString()), "full.jpg");
-    // Without servings, time and picture those keys stay out.
-    r.PocetOsob.clear();
-    r.CasovaNarocnost.clear();
-    const QJsonObject bare = ReceptJakoSchema(r, QString());
-    EXPECT_EQ(bare["recipeYield"].toInt(-1), 0); // always there, 0 for not given
-    EXPECT_FALSE(bare.contains("totalTime"));
-    EXPECT_FALSE(bare.contains("image"));
+    // An unknown value is left out, not written as 0 or "": servings and time empty or 0 (the
+    // recipe window saves an empty time as 0), no category, note, author or picture.
+    for (const char* unknown : {"", "0"}) {
+        r.PocetOsob = QString::fromLatin1(unknown);
+        r.CasovaNarocnost = QString::fromLatin1(unknown);
+        r.Kategorie.clear();
+        r.Poznamka.clear();
+        r.Autor.clear();
+        const QJsonObject bare = ReceptJakoSchema(r, QString());
+        for (const char* key : {"recipeYield", "totalTime", "recipeCategory", "description", "author", "image"})
+            EXPECT_FALSE(bare.contains(QLatin1String(key))) << key << " for \"" << unknown << '"';
+        EXPECT_EQ(s(bare["name"].toString()), "Bábovka");
+    }
 }
 
 TEST_F(SchemaExport, FolderNamesAreSafeAndUnique)

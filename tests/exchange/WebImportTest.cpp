@@ -3,17 +3,20 @@
 // listed with their address and reason while the rest go on.
 #include "ExchangeWindowFixture.h"
 #include "ImportExportSupport.h"
+#include "WebPageSupport.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Language.h"
 #include "core/Pictures.h"
+#include "core/Settings.h"
 #include "core/SqlConnection.h"
 #include "exchange/ImportCategoryPanel.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/Packages.h"
 #include "exchange/WebImport.h"
 #include "support/HttpServer.h"
+#include "support/Screenshots.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -148,9 +151,16 @@ TEST_F(WebImport, EveryPageIsReadAndThePagesWithoutARecipeAreListed)
     EXPECT_EQ(v.chyby[1].duvod, TextLokalizace(QStringLiteral("WB015")));
     EXPECT_EQ(v.chyby[2].duvod, TextLokalizace(QStringLiteral("WB012")).arg(404));
     EXPECT_EQ(v.chyby[3].duvod, TextLokalizace(QStringLiteral("WB010")));
+    EXPECT_EQ((QList<bool>{v.chyby[0].bezReceptu, v.chyby[1].bezReceptu, v.chyby[2].bezReceptu, v.chyby[3].bezReceptu}),
+              (QList<bool>{true, true, false, false}));
+    // The pages that did not come and those without a recipe are two lists, each under its heading.
     const QString text = TextChybWebu(v);
-    for (const ChybaStranky& c : v.chyby)
-        EXPECT_TRUE(text.contains(c.adresa + QStringLiteral(": ") + c.duvod)) << text.toStdString();
+    auto line = [](const ChybaStranky& c) { return c.adresa + QStringLiteral(": ") + c.duvod; };
+    EXPECT_TRUE(
+        text.startsWith(QStringList{TextLokalizace(QStringLiteral("WB021")).arg(2), line(v.chyby[2]), line(v.chyby[3]),
+                                    TextLokalizace(QStringLiteral("WB016")).arg(2), line(v.chyby[0]), line(v.chyby[1])}
+                            .join(QLatin1Char('\n'))))
+        << text.toStdString();
     // The missing picture and the one that is none are counted; the WebP one is stored.
     EXPECT_EQ(v.bezObrazku, 2);
     EXPECT_TRUE(text.contains(TextLokalizace(QStringLiteral("WB020")).arg(2))) << text.toStdString();
@@ -175,6 +185,25 @@ TEST_F(WebImport, EveryPageIsReadAndThePagesWithoutARecipeAreListed)
     // A page above the size limit is refused, not cut.
     const StazenaData big = StazeniDat(m_server.url(QStringLiteral("r1.html")), kCasStranky, 100);
     EXPECT_EQ(big.stav, StazenaData::Velikost);
+}
+
+TEST_F(WebImport, ServingsInThePagesTextCountAndNumbersInItsProseStayAsWritten)
+{
+    for (int slot = 7; slot <= 9; ++slot)
+        Konfigurace(slot) = QStringLiteral("True");
+    ASSERT_TRUE(m_server.put(QStringLiteral("en.html"), pageWithServingsInItsText()));
+    VolbyImportu volby;
+    DataImportu data;
+    const VysledekWebu v = NacteniWebu({m_server.url(QStringLiteral("en.html"))}, volby, data);
+    EXPECT_TRUE(v.chyby.isEmpty());
+    ASSERT_EQ(data.zaznamy.pocetZaznamu(), 1);
+    EXPECT_EQ(data.zaznamy(5, 0), QStringLiteral("4"));
+    // The amounts of the ingredients take the decimal comma; the method is prose.
+    EXPECT_EQ(data.zaznamy(3, 0), QStringLiteral("0,5 cup cream\r\n1,5 lb mushrooms"));
+    EXPECT_EQ(data.zaznamy(4, 0), methodOfThatPage());
+    // No author named: none, rather than the site's host.
+    EXPECT_EQ(data.zaznamy(6, 0), QString());
+    EXPECT_EQ(data.zaznamy(2, 0), QString());
 }
 
 TEST_F(WebImport, APagesPictureIsFetchedWithThePictureLimitOverHttpOnly)
@@ -208,8 +237,30 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     next();
     ASSERT_EQ(step(), 1);
     EXPECT_TRUE(c<QPlainTextEdit>("FTAdresy")->isVisible());
+    // The step asks for addresses; a file is only an optional list of them.
+    EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("WB022")));
+    EXPECT_EQ(c<QLabel>("FNadpis")->text(), TextLokalizace(QStringLiteral("WB022")));
+    QStringList labels;
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->isVisible())
+            labels << l->text();
+    EXPECT_TRUE(labels.contains(TextLokalizace(QStringLiteral("WB023")))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(labels.contains(TextLokalizace(QStringLiteral("IM005"))));
+    // Another type asks for its file again.
+    back();
+    c<QRadioButton>("FOT_CSV")->setChecked(true);
+    next();
+    ASSERT_EQ(step(), 1);
+    EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("IM002")));
+    EXPECT_EQ(c<QLabel>("FNadpis")->text(), TextLokalizace(QStringLiteral("IM002")));
+    back();
+    c<QRadioButton>("FOT_WEB")->setChecked(true);
+    next();
+    ASSERT_EQ(step(), 1);
+    EXPECT_EQ(c<QLabel>("FL1")->text(), TextLokalizace(QStringLiteral("WB022")));
     EXPECT_FALSE(c<QWidget>("FBDalsi")->isEnabled());
-    c<QPlainTextEdit>("FTAdresy")->setPlainText(addresses().join(QLatin1Char('\n')));
+    c<QPlainTextEdit>("FTAdresy")
+        ->setPlainText((addresses() << m_server.url(QStringLiteral("chybi.html"))).join(QLatin1Char('\n')));
     ASSERT_TRUE(c<QWidget>("FBDalsi")->isEnabled());
     next();
     // The pages are loaded; the category they name is known, the one unknown waits for the user.
@@ -227,6 +278,10 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
     ASSERT_EQ(step(), 6);
     EXPECT_EQ(RecipeCount(), before + 10);
     const QString result = resultText();
+    EXPECT_TRUE(result.contains(TextLokalizace(QStringLiteral("WB021")).arg(1) + QLatin1Char('\n')
+                                + m_server.url(QStringLiteral("chybi.html"))))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains(TextLokalizace(QStringLiteral("WB016")).arg(2))) << result.toStdString();
     for (const char* page : {"clanek.html", "obchod.html"})
         EXPECT_TRUE(result.contains(m_server.url(QString::fromLatin1(page)) + QStringLiteral(": ")
                                     + TextLokalizace(QStringLiteral("WB015"))))
@@ -266,4 +321,22 @@ TEST_F(WebImport, TheWizardStoresTenRecipesAndListsTheBrokenPage)
                      QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE Kategorie=2 AND Nazev LIKE 'Polévka číslo %'"));
     ASSERT_TRUE(polevky.next());
     EXPECT_EQ(polevky.value(0).toInt(), 9);
+}
+
+TEST_F(WebImport, DISABLED_Screenshot)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    open();
+    c<QRadioButton>("FOT_WEB")->setChecked(true);
+    next();
+    c<QPlainTextEdit>("FTAdresy")
+        ->setPlainText(QStringList{m_server.url(QStringLiteral("r1.html")), m_server.url(QStringLiteral("chybi.html")),
+                                   m_server.url(QStringLiteral("clanek.html"))}
+                           .join(QLatin1Char('\n')));
+    SaveScreenshot(f, QStringLiteral("web-import-addresses.png"));
+    next();
+    ASSERT_EQ(step(), 5);
+    next();
+    ASSERT_EQ(step(), 6);
+    SaveScreenshot(f, QStringLiteral("web-import-result.png"));
 }

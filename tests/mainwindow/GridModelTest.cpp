@@ -150,3 +150,19 @@ TEST_F(GridModelTest, EditedCellsKeepTheirTexts)
     EXPECT_EQ(model.text(2, 4), QStringLiteral("Guláš"));
 }
 }
+
+TEST_F(GridModelTest, ATimeNotGivenShowsAnEmptyCell)
+{
+    // The recipe window saves an empty time as 0; an import may leave it NULL.
+    ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID,Nazev,Kategorie,CasovaNarocnost) VALUES ('1','A',2,0),"
+                              "('2','B',2,NULL),('3','C',2,45),('4','D',2,100)"));
+    RecipeGridModel model;
+    ASSERT_TRUE(model.fill(QString(), QStringLiteral("Nazev"), QStringLiteral("ASC")));
+    ASSERT_EQ(model.rows(), 4);
+    QStringList shown;
+    for (int r = 0; r < model.rows(); ++r)
+        shown << model.data(model.index(r, 4), Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, (QStringList{QString(), QString(), QStringLiteral("45"), QStringLiteral("100")}));
+    // The cell keeps the stored value for sorting and editing.
+    EXPECT_EQ(model.text(1, 5), QStringLiteral("0"));
+}

@@ -289,6 +289,11 @@ TEST_F(FReadTest, EditSaveAndReadBack)
     EXPECT_EQ(column("R01", "Odeslano"), QVariant(true));
     // The main window reloaded the row.
     EXPECT_EQ(w->grid()->text(row, w->grid()->columnOfKey("Nazev")), "Kulajda");
+    // The time saved as 0 was not given: the window shows it empty again.
+    openRecipe("FRead.view", "R01", [](FRead* f) {
+        EXPECT_EQ(line(f, "FTCasovaNarocnost")->text(), "");
+        click(f, "FBClose");
+    });
 }
 
 TEST_F(FReadTest, OpenedForEditingKeepsTheStoredOrigin)
