@@ -106,7 +106,9 @@ QString DuvodChybyDatabaze(const SqlFailure& failure)
     case SQLITE_NOTADB:
         return text("CZ011", failure.code);
     default:
-        return text("CZ012", failure.code)
-               + (failure.message.isEmpty() ? QString() : QStringLiteral(": ") + failure.message);
+        // The engine's own text is English and technical: it goes to the log, not to the user.
+        if (!failure.message.isEmpty())
+            qWarning("the database refused a change: %s", qUtf8Printable(failure.message));
+        return text("CZ012", failure.code);
     }
 }

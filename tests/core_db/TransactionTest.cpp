@@ -59,6 +59,7 @@ TEST_F(Transaction, TheFirstFailureEndsItAndNothingIsStored)
         {SQLITE_IOERR, nullptr}, // its reason is the error number the engine kept
         {SQLITE_PERM, nullptr},  // the engine keeps the transaction open
         {SQLITE_BUSY, "databázi právě používá jiný program"},
+        {SQLITE_CONSTRAINT, "databáze změnu odmítla"}, // the engine's English stays in the log
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -75,7 +76,7 @@ TEST_F(Transaction, TheFirstFailureEndsItAndNothingIsStored)
             write("NovyRecept", "x");         // not run
             EXPECT_FALSE(t.vPoradku());
             EXPECT_FALSE(t.potvrdit());
-            const QString start = QStringLiteral("Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: ");
+            const QString start = QStringLiteral("Žádnou ze změn se nepodařilo uložit. Důvod: ");
             if (c.reason) {
                 EXPECT_EQ(t.textSelhani(), start + QString::fromUtf8(c.reason) + ".");
             } else {
