@@ -106,9 +106,7 @@ QString DuvodChybyDatabaze(const SqlFailure& failure)
     case SQLITE_NOTADB:
         return text("CZ011", failure.code);
     default:
-        // The engine's own text is English and technical: it goes to the log, not to the user.
-        if (!failure.message.isEmpty())
-            qWarning("the database refused a change: %s", qUtf8Printable(failure.message));
-        return text("CZ012", failure.code);
+        return text("CZ012", failure.code)
+               + (failure.message.isEmpty() ? QString() : QStringLiteral(": ") + failure.message);
     }
 }

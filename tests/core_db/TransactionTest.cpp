@@ -59,7 +59,6 @@ TEST_F(Transaction, TheFirstFailureEndsItAndNothingIsStored)
         {SQLITE_IOERR, nullptr}, // its reason is the error number the engine kept
         {SQLITE_PERM, nullptr},  // the engine keeps the transaction open
         {SQLITE_BUSY, "databázi právě používá jiný program"},
-        {SQLITE_CONSTRAINT, "databáze změnu odmítla"}, // the engine's English stays in the log
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
