@@ -382,12 +382,12 @@ void tellUser()
         SearchIndex::OfferRebuild();
         return;
     }
-    const QString why = DatabaseDamage::Message(QStringLiteral("data.dnk"), false);
     const QString backup = QDir(Konfigurace(22)).filePath(QStringLiteral("databackup.dnk"));
     if (!Konfigurace(22).isEmpty() && QFileInfo(backup).isFile())
-        ObnovaZeZalohy(backup, true, why);
+        ObnovaZeZalohy(backup, true, DatabaseDamage::What(QStringLiteral("data.dnk")));
     else
-        Dialogs::message(why, Msg::Critical, QStringLiteral("Poškozená databáze"));
+        Dialogs::message(DatabaseDamage::Message(QStringLiteral("data.dnk"), false), Msg::Critical,
+                         QStringLiteral("Poškozená databáze"));
 }
 
 class Checker;

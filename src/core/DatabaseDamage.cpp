@@ -35,15 +35,19 @@ bool IsRefusedPage(int code, const char* message)
     return code == SQLITE_ERROR && message && qstrcmp(message, sqlite3_errstr(SQLITE_ERROR)) == 0;
 }
 
+QString What(const QString& fileName)
+{
+    return QStringLiteral("Databáze receptů „%1“ je poškozená: část souboru nelze přečíst.").arg(fileName);
+}
+
 QString Message(const QString& fileName, bool atStart)
 {
-    const QString what = QStringLiteral("Databáze receptů „%1“ je poškozená: část jejích stránek nelze přečíst.")
-                             .arg(fileName);
+    const QString what = What(fileName);
     if (!atStart)
         return what
                + QStringLiteral(" Program se ji nepokouší opravit. Recepty obnovíte z poslední zálohy příkazem "
-                                "Nástroje → Obnova receptů ze zálohy; poškozený soubor přitom zůstane uložen jako "
-                                "~data.dnk.");
+                                "Obnova receptů ze zálohy v nabídce Nástroje; poškozený soubor přitom zůstane "
+                                "uložen jako ~data.dnk.");
     const QString folder = QDir::toNativeSeparators(QFileInfo(ProgramPath(fileName)).absolutePath());
     return what + QStringLiteral(" Soubor zůstal beze změny; program s ním nemůže pracovat a bude ukončen.\n\n")
            + QStringLiteral("Recepty obnovíte z poslední zálohy: ve složce „%1“ poškozený soubor %2 přejmenujte "

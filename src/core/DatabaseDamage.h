@@ -15,6 +15,9 @@ bool IsDamage(int code);
 // engine never saw it as damaged.
 bool IsRefusedPage(int code, const char* message);
 
+// Only what is wrong with the damaged `fileName`, put before the restore question, which offers the way out itself.
+QString What(const QString& fileName);
+
 // The message about the damaged `fileName`: what is wrong, that the file stays as it is, and the
 // way out. `atStart`: the program cannot start with it and ends, so the way out is by hand.
 QString Message(const QString& fileName, bool atStart);

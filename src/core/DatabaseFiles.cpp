@@ -220,7 +220,7 @@ bool copyBytes(const QString& source, const QString& target, QString* error)
         if (error)
             *error = step == Reading
                          ? QStringLiteral("Soubor „%1“ nelze číst: %2").arg(QFileInfo(source).fileName(), in.errorString())
-                     : step == Creating ? QStringLiteral("do složky programu nelze zapisovat")
+                     : step == Creating ? QStringLiteral("do složky s vašimi daty nelze zapisovat")
                                         : QStringLiteral("zápis na disk se nezdařil (disk je možná plný nebo nedostupný)");
         return false;
     };

@@ -34,7 +34,7 @@ bool upgradeInto(const QString& delivered, const QString& live, QString* why)
 {
     DatabaseFiles::TempFile work(QFileInfo(live).absolutePath(), QStringLiteral("data.dnk"));
     if (!work.isValid()) {
-        *why = QStringLiteral("do složky programu nelze zapisovat");
+        *why = QStringLiteral("do složky s vašimi daty nelze zapisovat");
         return false;
     }
     if (!DatabaseFiles::CopyClosedFile(delivered, work.path(), why))

@@ -48,7 +48,7 @@ bool Convert(SqlConnection& live, const std::function<void()>& closeLive, QStrin
     DatabaseFiles::TempFile work(QFileInfo(livePath).absolutePath(), QStringLiteral("data.dnk"));
     if (!work.isValid()) {
         if (error)
-            *error = QStringLiteral("do složky programu nelze zapisovat");
+            *error = QStringLiteral("do složky s vašimi daty nelze zapisovat");
         return false;
     }
     // The engine's own export copies the schema and every row; the attached file takes the main

@@ -161,7 +161,7 @@ bool PripravaDatoveSlozky(QString* why)
     const QString data = DataFolder();
     if (!QDir().mkpath(data)) {
         SystemError::noteErrno();
-        *why = QStringLiteral("Složku dat %1 nelze vytvořit.").arg(QDir::toNativeSeparators(data));
+        *why = QStringLiteral("Složku pro vaše data %1 nelze vytvořit.").arg(QDir::toNativeSeparators(data));
         return false;
     }
     const QString live = join(data, QStringLiteral("data.dnk"));
@@ -172,7 +172,7 @@ bool PripravaDatoveSlozky(QString* why)
     // The copy is the household's to write, although the shipped file is read-only.
     QString error;
     if (!SafeFile::copy(shipped, live, &error)) {
-        *why = QStringLiteral("Databázi %1 nelze zkopírovat do složky dat %2.")
+        *why = QStringLiteral("Databázi %1 nelze zkopírovat do složky s vašimi daty %2.")
                    .arg(QDir::toNativeSeparators(shipped), QDir::toNativeSeparators(data));
         return false;
     }

@@ -110,7 +110,7 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
             OtevreniDatabaze();
         if (progress.shown)
             FProgress::instance().hideProgress();
-        Dialogs::unexpectedError(QStringLiteral("Obnova dat se nezdařila. ") + DatabaseFiles::Sentence(reason)
+        Dialogs::unexpectedError(QStringLiteral("Obnova receptů ze zálohy se nezdařila. ") + DatabaseFiles::Sentence(reason)
                                  + QStringLiteral(" Databáze zůstala beze změny."));
         return false;
     };
@@ -152,7 +152,8 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
     // Every recipe is replaced: the user agrees knowing which backup and how many recipes.
     const qint64 inBackup = recipeCount(*backup);
     const qint64 inCollection = recipeCount(*current);
-    const QString date = QLocale(QLocale::Czech).toString(QFileInfo(chosen).lastModified(), QStringLiteral("d.M.yyyy H:mm"));
+    const QString date = QLocale(QLocale::Czech)
+                             .toString(QFileInfo(chosen).lastModified(), QStringLiteral("d.M.yyyy (H:mm)"));
     QString question = TextLokalizace(QStringLiteral("OB001")).arg(QDir::toNativeSeparators(chosen), date)
                        + QStringLiteral("\n\n")
                        + TextLokalizace(QStringLiteral("OB002"))
@@ -180,7 +181,7 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
     // the backup's rows over them.
     DatabaseFiles::TempFile work(programFolder, QStringLiteral("data.dnk"));
     if (!work.isValid())
-        return fail(QStringLiteral("Do složky programu nelze zapisovat."));
+        return fail(QStringLiteral("Do složky s vašimi daty nelze zapisovat."));
     if (!DatabaseFiles::StartFromTemplate(ResourcePath(QStringLiteral("bdf.ctf")), work.path(), &reason))
         return fail(reason);
     SqlFailure failure;

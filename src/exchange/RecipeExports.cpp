@@ -110,17 +110,28 @@ QString ZpravaOPoctuExportovanych(int pocet)
     return veta.arg(PocetReceptuText(pocet)) + QLatin1Char('.');
 }
 
+namespace {
+// The reason as a sentence of its own; on a full disk it says what to do.
+QString DuvodSelhani(const QString& chyba)
+{
+    if (chyba.isEmpty())
+        return chyba;
+    QString veta = chyba;
+    if (!veta.endsWith(QLatin1Char('.')))
+        veta += QLatin1Char('.');
+    if (veta.contains(TextLokalizace(QStringLiteral("CZ001"))))
+        veta += QLatin1Char(' ') + TextLokalizace(QStringLiteral("EX013"));
+    return kKonecRadku + veta;
+}
+}
+
 ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysledek, bool cilZadan)
 {
     switch (vysledek.stav) {
     case VysledekExportu::ChybaZapisu:
-        return {TextLokalizace(QStringLiteral("EX001")) + QLatin1Char('.')
-                    + (vysledek.chyba.isEmpty() ? QString() : kKonecRadku + vysledek.chyba),
-                Msg::Critical};
+        return {TextLokalizace(QStringLiteral("EX001")) + QLatin1Char('.') + DuvodSelhani(vysledek.chyba), Msg::Critical};
     case VysledekExportu::ChybaBaleni:
-        return {TextLokalizace(QStringLiteral("11336")) + QLatin1Char('.')
-                    + (vysledek.chyba.isEmpty() ? QString() : kKonecRadku + vysledek.chyba),
-                Msg::Critical};
+        return {TextLokalizace(QStringLiteral("11336")) + QLatin1Char('.') + DuvodSelhani(vysledek.chyba), Msg::Critical};
     case VysledekExportu::Zapsano:
     case VysledekExportu::NicKZapisu:
         break;

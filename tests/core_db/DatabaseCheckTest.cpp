@@ -112,8 +112,11 @@ TEST_F(DatabaseCheckTest, TheLastBackupIsOfferedAndRestoredWhenTheUserAgrees)
         waitForTheCheck();
         ASSERT_GE(Dialogs::messages().size(), 1);
         const Dialogs::Shown question = Dialogs::messages().first();
-        // The damage first, then the restore's own question about the last backup.
-        EXPECT_TRUE(question.text.startsWith(DatabaseDamage::Message("data.dnk", false))) << question.text.toStdString();
+        // What is damaged, then the restore's own question about the last backup; the way out is
+        // the question itself, so the menu command and the kept copy are not told twice.
+        EXPECT_TRUE(question.text.startsWith(DatabaseDamage::What("data.dnk") + "\n\n")) << question.text.toStdString();
+        EXPECT_EQ(question.text.count("~data.dnk"), 1) << question.text.toStdString();
+        EXPECT_FALSE(question.text.contains("příkazem")) << question.text.toStdString();
         EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(backup))) << question.text.toStdString();
         EXPECT_TRUE(question.text.contains(PocetReceptuText(40))) << question.text.toStdString();
         EXPECT_TRUE(question.style & Msg::Question);

@@ -76,7 +76,8 @@ TEST_F(FirstStart, ADataFolderThatCannotBeMadeIsToldWithItsReason)
     EXPECT_EQ(start(), StartResult::DatabaseFailed);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     const QString text = Dialogs::messages()[0].text;
-    EXPECT_TRUE(text.startsWith("Složku dat " + path("home/data/morvelina") + " nelze vytvořit.")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Složku pro vaše data " + path("home/data/morvelina") + " nelze vytvořit."))
+        << text.toStdString();
     EXPECT_TRUE(GivesACzechReason(text)) << text.toStdString();
     EXPECT_TRUE(text.endsWith("\r\nAplikace bude ukončena.")) << text.toStdString();
 }
@@ -91,7 +92,8 @@ TEST_F(FirstStart, AFullDiskIsNamedAndLeavesNoHalfDatabase)
     EXPECT_EQ(start(), StartResult::DatabaseFailed);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     const QString text = Dialogs::messages()[0].text;
-    EXPECT_TRUE(text.contains("nelze zkopírovat do složky dat " + path("home/data/morvelina") + ".")) << text.toStdString();
+    EXPECT_TRUE(text.contains("nelze zkopírovat do složky s vašimi daty " + path("home/data/morvelina") + "."))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("Důvod: " + TextLokalizace("CZ001") + ".")) << text.toStdString();
     EXPECT_EQ(QDir(path("home/data/morvelina")).entryList(QDir::Files | QDir::Hidden), QStringList());
     disk.freeUp();

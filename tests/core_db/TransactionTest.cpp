@@ -75,7 +75,7 @@ TEST_F(Transaction, TheFirstFailureEndsItAndNothingIsStored)
             write("NovyRecept", "x");         // not run
             EXPECT_FALSE(t.vPoradku());
             EXPECT_FALSE(t.potvrdit());
-            const QString start = QStringLiteral("Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: ");
+            const QString start = QStringLiteral("Žádnou ze změn se nepodařilo uložit. Důvod: ");
             if (c.reason) {
                 EXPECT_EQ(t.textSelhani(), start + QString::fromUtf8(c.reason) + ".");
             } else {

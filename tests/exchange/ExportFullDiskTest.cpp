@@ -51,7 +51,8 @@ TEST_F(ExportOnAFullDisk, TheReasonIsNamedInCzechEveryTime)
             } else {
                 ++failed;
                 EXPECT_TRUE(v.stav == VysledekExportu::ChybaZapisu || v.stav == VysledekExportu::ChybaBaleni);
-                EXPECT_TRUE(z.text.contains(QStringLiteral("na disku není dost místa"))) << z.text.toStdString();
+                EXPECT_TRUE(z.text.contains(QStringLiteral("na disku není dost místa."))) << z.text.toStdString();
+                EXPECT_TRUE(z.text.endsWith(TextLokalizace(QStringLiteral("EX013")))) << z.text.toStdString();
                 EXPECT_FALSE(z.text.contains(QStringLiteral("Unknown"))) << z.text.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(target)); // no half file
             }

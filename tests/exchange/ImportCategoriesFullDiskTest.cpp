@@ -32,7 +32,7 @@ PoleImportu records(const QStringList& categories)
 }
 
 const QString kFull = QStringLiteral(
-    "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa. "
+    "Žádnou ze změn se nepodařilo uložit. Důvod: na disku není dost místa. "
     "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
 }
 

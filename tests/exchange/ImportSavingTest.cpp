@@ -323,7 +323,8 @@ TEST_F(Saving, AFailureThatIsNoRefusalCountsAsFailedAndIsToldOnce)
     EXPECT_EQ(RecipeCount(), kZaznamuVTransakci);
     ASSERT_EQ(ShownMessages().size(), 1);
     EXPECT_EQ(s(ShownMessages().first()),
-              "Import se zastavil, recepty poslední dávky nebyly uloženy. Důvod: na disku není dost místa. "
+              "Import se zastavil. Recepty uložené před chybou v kuchařce zůstávají, ostatní se neuložily. "
+              "Důvod: na disku není dost místa. "
               "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
     EXPECT_TRUE(Spojeni()->exec("DROP TRIGGER selhava"));
 }

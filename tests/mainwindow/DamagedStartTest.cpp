@@ -145,7 +145,7 @@ TEST_F(ProgramFolderFixture, ADamagedFileAtStartIsToldOverTheSplashWithTheLastBa
     AnswerAfterTheSplash answers(splash, QMessageBox::No, 300, "poskozeny-soubor-obnova.png");
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.answered; }, 30000));
     EXPECT_TRUE(answers.underTheSplash);
-    EXPECT_TRUE(answers.text.startsWith(DatabaseDamage::Message("data.dnk", false))) << answers.text.toStdString();
+    EXPECT_TRUE(answers.text.startsWith(DatabaseDamage::What("data.dnk"))) << answers.text.toStdString();
     EXPECT_TRUE(answers.text.contains(QDir::toNativeSeparators(QDir(path("zalohy")).filePath("databackup.dnk"))))
         << answers.text.toStdString();
     QTest::qWait(100);

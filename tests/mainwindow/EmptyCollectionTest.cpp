@@ -42,7 +42,7 @@ TEST_F(EmptyCollection, TheEmptyListSaysHowToAddTheFirstRecipe)
     auto* note = w->gridView()->viewport()->findChild<QLabel*>("FPrazdnySeznam");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), "Kuchařka je zatím prázdná. První recept přidáte příkazem Úpravy → Nový recept nebo "
+    EXPECT_EQ(note->text(), "Kuchařka je zatím prázdná. První recept přidáte příkazem Nový recept v nabídce Úpravy nebo "
                             "prvním tlačítkem panelu nástrojů.");
     const QString shot = qEnvironmentVariable("MORVELINA_SCREENSHOT");
     if (!shot.isEmpty())

@@ -101,7 +101,7 @@ TEST_F(MainWindowFixture, RestoreAsksListsTheRestoredRecipesAndTellsHowManyThere
         Dialogs::setNextFileName(backup);
         ASSERT_TRUE(w->runMenuCommand("MObnova"));
         ASSERT_EQ(answers.seen.size(), 1);
-        EXPECT_TRUE(answers.seen[0].text.contains("30.11.2026 19:45")) << answers.seen[0].text.toStdString();
+        EXPECT_TRUE(answers.seen[0].text.contains("ze dne 30.11.2026 (19:45)?")) << answers.seen[0].text.toStdString();
         EXPECT_TRUE(answers.seen[0].text.contains("Záloha obsahuje 10 receptů, kuchařka nyní obsahuje 6 receptů"))
             << answers.seen[0].text.toStdString();
         EXPECT_EQ(w->grid()->rows(), 6);

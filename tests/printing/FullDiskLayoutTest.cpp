@@ -42,7 +42,7 @@ TEST_F(LayoutOnAFullDisk, OneMessageTheOldLayoutAndTheEditorStaysOpen)
     EXPECT_FALSE(e->Ulozit());
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages().first().text,
-              "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa. "
+              "Žádnou ze změn se nepodařilo uložit. Důvod: na disku není dost místa. "
               "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
     EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace("11313"));
     EXPECT_TRUE(e->isVisible());

@@ -306,7 +306,7 @@ TEST_F(BackupRestore, TheQuestionNamesTheBackupsDateAndBothCountsAndNoChangesNot
     InsertRecipes(live(), {.count = 3, .seed = 9, .idPrefix = QStringLiteral("N")});
     const Table before = TakeTable(live(), QStringLiteral("Recepty"));
     const QByteArray bytes = Bytes(path(QStringLiteral("data.dnk")));
-    const QString question = TextLokalizace(QStringLiteral("OB001")).arg(backupFile(), QStringLiteral("5.2.2024 14:07"))
+    const QString question = TextLokalizace(QStringLiteral("OB001")).arg(backupFile(), QStringLiteral("5.2.2024 (14:07)"))
                              + QStringLiteral("\n\n")
                              + TextLokalizace(QStringLiteral("OB002"))
                                    .arg(QStringLiteral("120 receptů"), QStringLiteral("123 receptů"));

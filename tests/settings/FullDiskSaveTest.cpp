@@ -86,7 +86,7 @@ TEST_F(SettingsOnAFullDisk, OneMessageWithTheReasonAndNothingStored)
         ASSERT_EQ(Dialogs::messages().size(), 1);
         const Dialogs::Shown shown = Dialogs::messages().first();
         EXPECT_EQ(shown.text,
-                  "Změny se nepodařilo uložit, nic z nich nebylo uloženo. Důvod: na disku není dost místa. "
+                  "Žádnou ze změn se nepodařilo uložit. Důvod: na disku není dost místa. "
                   "Uvolněte místo na disku, například smažte nepotřebné soubory nebo vysypte koš, a zkuste to znovu.");
         EXPECT_EQ(shown.title, TextLokalizace("SE000"));
         EXPECT_EQ(shown.style, Msg::Critical);
