@@ -298,7 +298,8 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, co
     if (prehled.stav == StavCteni::Nelze)
         return chyba(TextLokalizace(QStringLiteral("RF011")).arg(nazev));
     if (prehled.stav == StavCteni::JinyFormat)
-        return chyba(TextLokalizace(QStringLiteral("RF012")).arg(nazev, NazevTypuSouboru(QLatin1String(prehled.format->kod))));
+        return chyba(
+            TextLokalizace(QStringLiteral("RF012")).arg(nazev, NazevTypuSouboru(QLatin1String(prehled.format->kod))));
 
     data.format = prehled.format;
     data.soubor = cesta;
