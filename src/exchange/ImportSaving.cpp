@@ -145,10 +145,20 @@ struct Hodnoty {
     QString obrazek; // a package's or a web page's picture to copy
 };
 
+// A page's record comes from the web reader with its amounts already in the program's form; the
+// fraction rule once more would turn its prose and prices ("$6.99") into Czech numbers.
+VolbyUlozeni volbyTypu(VolbyUlozeni moznosti, const VolbyImportu& volby)
+{
+    if (volby.typ() == QLatin1String("WEB"))
+        moznosti.konverzeZlomku = false;
+    return moznosti;
+}
+
 class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
-        : m_volby(volby), m_data(data), m_moznosti(moznosti), m_balicek(volby.typ() == QLatin1String("MVF")),
+        : m_volby(volby), m_data(data), m_moznosti(volbyTypu(moznosti, volby)),
+          m_balicek(volby.typ() == QLatin1String("MVF")),
           m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format),
           m_puvod(volby.typ() == QLatin1String("WEB") ? kPuvodInternet : kPuvodImport)
     {

@@ -13,6 +13,7 @@
 #include "core/SqlConnection.h"
 #include "exchange/ImportCategoryPanel.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/ImportSaving.h"
 #include "exchange/Packages.h"
 #include "exchange/WebImport.h"
 #include "support/HttpServer.h"
@@ -204,6 +205,11 @@ TEST_F(WebImport, ServingsInThePagesTextCountAndNumbersInItsProseStayAsWritten)
     // No author named: none, rather than the site's host.
     EXPECT_EQ(data.zaznamy(6, 0), QString());
     EXPECT_EQ(data.zaznamy(2, 0), QString());
+    // Stored with the fraction option on, the prose stays as the page wrote it.
+    volby[SlotImportu::Typ] = QStringLiteral("WEB");
+    ASSERT_EQ(UlozeniImportu(volby, data, VolbyUlozeni::zKonfigurace()).ulozeno, 1);
+    EXPECT_EQ(ProvedeniSQL(QStringLiteral("SELECT Postup FROM Recepty WHERE Nazev='Creamy Mushrooms'")).toString(),
+              methodOfThatPage());
 }
 
 TEST_F(WebImport, APagesPictureIsFetchedWithThePictureLimitOverHttpOnly)
