@@ -72,3 +72,21 @@ TEST_F(MenuScreenshotTest, DISABLED_EverySteps)
     Okna::otevrit("FMenu");
     EXPECT_TRUE(drove);
 }
+
+TEST_F(MenuScreenshotTest, DISABLED_ACourseWithoutRecipes)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    bool drove = false;
+    whileModal("FMenu", [&](QWidget* window) {
+        m = qobject_cast<FMenu*>(window);
+        click("FDleOmezeni");
+        retype(box("FTSuroviny"), "šafrán");
+        for (int k = 0; k < 4; ++k)
+            click("FBDalsi");
+        QTest::qWait(100);
+        shoot("menu-4-prazdny-chod.png");
+        drove = true;
+    });
+    Okna::otevrit("FMenu");
+    EXPECT_TRUE(drove);
+}
