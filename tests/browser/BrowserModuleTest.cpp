@@ -2,6 +2,7 @@
 // the module, so the window loads it from a folder when it first shows a page, and a folder
 // without it leaves the window usable with the reason told.
 #include "support/ModalSteps.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "browser/BrowserInterface.h"
@@ -53,31 +54,6 @@ bool modulNacten(const QString& folder)
         dlclose(h);
     return h != nullptr;
 }
-
-// Sets an environment variable (unsets it for a null value) for the life of the object.
-class Environment {
-public:
-    Environment(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~Environment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 class BrowserModuleTest : public ProgramFolderFixture {
 protected:

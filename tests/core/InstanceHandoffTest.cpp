@@ -1,4 +1,5 @@
 #include "core/InstanceHandoff.h"
+#include "support/ScopedEnvironment.h"
 #include "core/Startup.h"
 
 #include <QCoreApplication>
@@ -18,30 +19,6 @@
 #include <unistd.h>
 
 namespace {
-// Sets an environment variable (unsets it for a null value) for the life of the object.
-class Environment {
-public:
-    Environment(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~Environment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 // Makes an empty file; false when it cannot.
 bool Touch(const QString& path)
