@@ -1,3 +1,4 @@
+#include "exchange/FZnakovaSada.h"
 #include "exchange/FImport.h"
 
 #include "core/Dialogs.h"
@@ -188,7 +189,7 @@ QFrame* FImport::buildFileFrame()
     radekSady->addWidget(m_popisekSady);
     m_sada = new QComboBox(f);
     m_sada->setObjectName(QStringLiteral("FCSada"));
-    m_sada->addItems(ZnakoveSadySouboru());
+    NaplnitZnakoveSady(m_sada);
     m_popisekSady->setBuddy(m_sada);
     radekSady->addWidget(m_sada);
     radekSady->addStretch(1);
@@ -434,7 +435,7 @@ void FImport::Dalsi()
     case 1:
         volby[SlotImportu::Cesta] = m_cesta->text();
         if (m_sada->isVisible())
-            volby[SlotImportu::ZnakovaSada] = m_sada->currentText();
+            volby[SlotImportu::ZnakovaSada] = ZvolenaZnakovaSada(m_sada);
         ZobrazeniKrokuImportu(2);
         break;
     case 2:
@@ -473,7 +474,7 @@ void FImport::VolbaSouboru()
     // The set the file's bytes look like, for the user to confirm.
     const QString sada = OdhadZnakoveSadySouboru(typ, cesta);
     if (!sada.isEmpty())
-        m_sada->setCurrentIndex(qMax(0, m_sada->findText(sada)));
+        VybratZnakovouSadu(m_sada, sada);
     if (typ == QLatin1String("WEB"))
         adresyZeSouboru(cesta);
     if (m_dalsi->isEnabled())
@@ -595,8 +596,7 @@ void FImport::zobrazitZnakovouSadu(const VolbyImportu& volby)
     const bool sada = TypSeZnakovouSadou(volby.typ());
     m_popisekSady->setVisible(sada);
     m_sada->setVisible(sada);
-    const int i = m_sada->findText(volby[SlotImportu::ZnakovaSada]);
-    m_sada->setCurrentIndex(qMax(0, i));
+    VybratZnakovouSadu(m_sada, volby[SlotImportu::ZnakovaSada]);
 }
 
 void FImport::ZmenaFokusu()

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
+#include "exchange/MealMasterReader.h"
 #include "exchange/RecipeExports.h"
 #include "exchange/RecipeFileImport.h"
 
@@ -12,6 +13,30 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+void NaplnitZnakoveSady(QComboBox* seznam)
+{
+    for (const QString& sada : ZnakoveSadySouboru())
+        seznam->addItem(NazevZnakoveSady(sada), sada);
+}
+
+QString NazevZnakoveSady(const QString& sada)
+{
+    QString nazev = ZnakovaSadaMM(sada);
+    if (nazev.startsWith(QLatin1String("WINDOWS-")))
+        nazev.replace(0, 8, QStringLiteral("Windows-"));
+    return nazev.isEmpty() ? sada : nazev;
+}
+
+QString ZvolenaZnakovaSada(const QComboBox* seznam)
+{
+    return seznam->currentData().toString();
+}
+
+void VybratZnakovouSadu(QComboBox* seznam, const QString& sada)
+{
+    seznam->setCurrentIndex(qMax(0, seznam->findData(ZnakovaSadaMM(sada))));
+}
 
 namespace {
 // True when the recipes to be written keep every letter in `sada`, or the user lets them lose
@@ -23,7 +48,7 @@ bool ztrataPovolena(const QString& sada, QWidget* parent)
     QApplication::restoreOverrideCursor();
     if (pocet == 0)
         return true;
-    const QString text = TextLokalizace(QStringLiteral("RF043")).arg(sada).arg(pocet).arg(SeznamID(VybraneID()).size())
+    const QString text = TextLokalizace(QStringLiteral("RF043")).arg(NazevZnakoveSady(sada)).arg(pocet).arg(SeznamID(VybraneID()).size())
                          + QStringLiteral("\n\n") + TextLokalizace(QStringLiteral("RF044"));
     return Dialogs::message(text, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2,
                             TextLokalizace(QStringLiteral("RF041")), parent)
@@ -47,19 +72,19 @@ bool VolbaZnakoveSadyExportu(QWidget* parent)
     l->addWidget(text);
     auto* sada = new QComboBox(&d);
     sada->setObjectName(QStringLiteral("FCSada"));
-    sada->addItems(ZnakoveSadySouboru());
-    sada->setCurrentIndex(qMax(0, sada->findText(ZnakovaSadaExportuMM())));
+    NaplnitZnakoveSady(sada);
+    VybratZnakovouSadu(sada, ZnakovaSadaExportuMM());
     l->addWidget(sada);
     auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
     // "No" to the loss keeps the dialog open for another set.
     QObject::connect(tlacitka, &QDialogButtonBox::accepted, &d, [&d, sada] {
-        if (ztrataPovolena(sada->currentText(), &d))
+        if (ztrataPovolena(ZvolenaZnakovaSada(sada), &d))
             d.accept();
     });
     QObject::connect(tlacitka, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     l->addWidget(tlacitka);
     if (d.exec() != QDialog::Accepted)
         return false;
-    ZnakovaSadaExportuMM() = sada->currentText();
+    ZnakovaSadaExportuMM() = ZvolenaZnakovaSada(sada);
     return true;
 }

@@ -249,7 +249,7 @@ TEST_F(ExportFrameTest, TheMealMasterExportAsksBeforeLettersAreLost)
     Dialogs::setTestMode(true);
     ASSERT_TRUE(outcome->ran);
     EXPECT_FALSE(outcome->leftOpen);
-    EXPECT_EQ(offered.mid(0, 3), QStringList({"UTF-8", "CP852", "WINDOWS-1250"}));
+    EXPECT_EQ(offered.mid(0, 3), QStringList({"UTF-8", "CP852", "Windows-1250"}));
     EXPECT_EQ(s(chosen), "UTF-8");
     ASSERT_GE(Dialogs::messages().size(), 1);
     EXPECT_EQ(s(Dialogs::messages()[0].text), s(question("CP437", 1)));
@@ -269,7 +269,7 @@ TEST_F(ExportFrameTest, TheMealMasterExportAsksBeforeLettersAreLost)
         Dialogs::setNextFileName(file);
         Okna::otevrit(QStringLiteral("ExportMMF"));
         ASSERT_GE(Dialogs::messages().size(), 1);
-        EXPECT_EQ(s(Dialogs::messages()[0].text), s(question("WINDOWS-1252", 1)));
+        EXPECT_EQ(s(Dialogs::messages()[0].text), s(question("Windows-1252", 1)));
         EXPECT_EQ(Dialogs::messages()[0].style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
         EXPECT_EQ(Dialogs::fileDialogs().size(), answer == Msg::Yes ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(file), answer == Msg::Yes);

@@ -132,7 +132,7 @@ TEST_F(RecipeFileImportTest, TheChosenFileGetsTheSetItLooksLike)
     for (const char* set : {"CP852", "ISO-8859-2", "UTF-8", "WINDOWS-1250"}) {
         pick(sada, "CP437");
         chooseFile(writeFile(QStringLiteral("%1.mmf").arg(QLatin1String(set)), KodovaniMM(text, QLatin1String(set))));
-        EXPECT_EQ(s(sada->currentText()), set);
+        EXPECT_EQ(s(sada->currentData().toString()), set);
     }
     next();
     ASSERT_EQ(step(), 5);
