@@ -48,8 +48,9 @@ bool ztrataPovolena(const QString& sada, QWidget* parent)
     QApplication::restoreOverrideCursor();
     if (pocet == 0)
         return true;
-    const QString text = TextLokalizace(QStringLiteral("RF043")).arg(NazevZnakoveSady(sada)).arg(pocet).arg(SeznamID(VybraneID()).size())
-                         + QStringLiteral("\n\n") + TextLokalizace(QStringLiteral("RF044"));
+    const QString text
+        = TextLokalizace(QStringLiteral("RF043")).arg(NazevZnakoveSady(sada)).arg(pocet).arg(SeznamID(VybraneID()).size())
+          + QStringLiteral("\n\n") + TextLokalizace(QStringLiteral("RF044"));
     return Dialogs::message(text, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2,
                             TextLokalizace(QStringLiteral("RF041")), parent)
            == Msg::Yes;
