@@ -142,10 +142,13 @@ void slice()
 // a time (each reads the table once), when the file may be written.
 void ensureTestIndexesLater()
 {
-    QTimer::singleShot(0, [] {
-        DatabaseCheck::WhenSound([] {
+    // The work belongs to the file open now: a file opened later (a restore, another test's)
+    // schedules its own.
+    SqlConnection* const scheduled = Spojeni();
+    QTimer::singleShot(0, [scheduled] {
+        DatabaseCheck::WhenSound([scheduled] {
             SqlConnection* db = Spojeni();
-            if (!db || !TestIndexesMissing(*db))
+            if (!db || db != scheduled || !TestIndexesMissing(*db))
                 return;
             QString why;
             bool done = false;
