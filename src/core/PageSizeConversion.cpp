@@ -57,7 +57,8 @@ bool Convert(SqlConnection& live, const std::function<void()>& closeLive, QStrin
     const QString attach = QStringLiteral("ATTACH DATABASE %1 AS prevod").arg(LiteralSQL(work.path()));
     bool ok = live.exec(attach, &failure);
     if (ok) {
-        ok = live.exec(QStringLiteral("PRAGMA prevod.cipher_page_size=%1; PRAGMA prevod.journal_mode=OFF;"
+        ok = live.exec(QStringLiteral("PRAGMA prevod.cipher_compatibility=3; PRAGMA prevod.cipher_page_size=%1;"
+                                      " PRAGMA prevod.journal_mode=OFF;"
                                       " PRAGMA prevod.synchronous=OFF; SELECT sqlcipher_export('prevod');")
                            .arg(SqlConnection::kPageSize),
                        &failure);

@@ -96,6 +96,11 @@ int openKeyed(const QByteArray& path, const QByteArray& key, int flags, int page
     if (rc != SQLITE_OK)
         return rc;
     rc = sqlite3_key(*db, key.constData(), key.size());
+    // Every file keeps the format SQLCipher 3 reads, so that a collection, a backup or a package
+    // opens on either Debian release; a newer SQLCipher is told so before the first read (the
+    // older one ignores the pragma). The page size follows, as the compatibility resets it.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(*db, "PRAGMA cipher_compatibility=3;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize) + ";";
         rc = sqlite3_exec(*db, pragma.constData(), nullptr, nullptr, nullptr);
