@@ -133,6 +133,8 @@ Prijemce::Prijemce(std::function<void(const QString& file)> received, QObject* p
                 // Later, from the event loop: the wizard the files open is modal, and its loop
                 // would delete this socket under the running handler once the sender hangs up.
                 QTimer::singleShot(0, this, [this, files] {
+                    if (m_taken)
+                        m_taken();
                     for (const QString& f : files)
                         m_received(f);
                 });

@@ -41,10 +41,14 @@ public:
     // Listens at `socketPath`, taking over a socket a killed copy left behind (the caller holds
     // the instance lock, so no copy listens there). False for an empty path.
     bool naslouchat(const QString& socketPath);
+    // Runs for every message taken, with files or none (a second start without files sends an
+    // empty one), before the files go to `received`.
+    void priKazdemPredani(std::function<void()> taken) { m_taken = std::move(taken); }
 
 private:
     QLocalServer* m_server;
     std::function<void(const QString&)> m_received;
+    std::function<void()> m_taken;
 };
 
 }

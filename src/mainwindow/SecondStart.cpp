@@ -3,7 +3,6 @@
 #include "core/InstanceHandoff.h"
 #include "core/MainWindowServices.h"
 
-#include <QLocalServer>
 #include <QWidget>
 
 void DopreduOkno(QWidget* window)
@@ -19,11 +18,8 @@ void DopreduOkno(QWidget* window)
 
 void DopreduPriPredani(PredaniSouboru::Prijemce& receiver)
 {
-    // The receiver hands on files only; a second start without one sends an empty hand-over,
-    // which shows here as the connection alone.
-    for (QLocalServer* server : receiver.findChildren<QLocalServer*>())
-        QObject::connect(server, &QLocalServer::newConnection, &receiver, [] {
-            if (MainWindowServices* main = HlavniOkno())
-                DopreduOkno(main->ownerWidget());
-        });
+    receiver.priKazdemPredani([] {
+        if (MainWindowServices* main = HlavniOkno())
+            DopreduOkno(main->ownerWidget());
+    });
 }
