@@ -98,22 +98,21 @@ static QString fromCp1250(const QByteArray& bytes)
     return fromCodePage(bytes, kCp1250);
 }
 
-QString decode(const QByteArray& bytes)
+std::optional<QString> asUtf8(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return asUtf8;
+    QString text = utf8.decode(bytes); // the check happens only on conversion
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = asUtf8(bytes))
+        return *text;
     return fromCp1250(bytes);
 }
 

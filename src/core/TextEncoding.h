@@ -4,11 +4,15 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <optional>
 
 // Text files shared with other installations are Windows-1250 with CR LF line ends.
 // Readers also take UTF-8 (with a byte-order mark, or when the bytes are valid UTF-8).
 namespace TextEncoding {
 QString decode(const QByteArray& bytes);
+// The bytes as text when they are UTF-8: a byte-order mark of UTF-8 decides, else every byte
+// sequence must be valid UTF-8.
+std::optional<QString> asUtf8(const QByteArray& bytes);
 // Encodes as Windows-1250; characters it lacks become "?".
 QByteArray encodeCp1250(const QString& text);
 // Encodes as Windows-1250 for files other installations read: every character the code page

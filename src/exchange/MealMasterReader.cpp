@@ -3,7 +3,6 @@
 #include "core/TextEncoding.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 
@@ -683,11 +682,7 @@ QString OdhadZnakoveSadyMM(const TextEncoding::HighBytes& bajty)
 
 QString OdhadZnakoveSadyMM(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringLiteral("UTF-8");
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(bytes); // the check happens only on conversion
-    if (!utf8.hasError())
+    if (TextEncoding::asUtf8(bytes))
         return QStringLiteral("UTF-8");
     TextEncoding::HighBytes bajty{};
     TextEncoding::countHighBytes(bytes, bajty);
@@ -696,12 +691,8 @@ QString OdhadZnakoveSadyMM(const QByteArray& bytes)
 
 QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return TextEncoding::withoutNul(QString::fromUtf8(bytes.mid(3)));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return TextEncoding::withoutNul(asUtf8);
+    if (std::optional<QString> text = TextEncoding::asUtf8(bytes))
+        return TextEncoding::withoutNul(*text);
     // Bytes that are no UTF-8 are read in the set chosen, or in the set they look like.
     const QString nazev = ZnakovaSadaMM(sada);
     return DekodovaniSadouMM(bytes, nazev.isEmpty() || nazev == QLatin1String("UTF-8") ? QString() : nazev);
