@@ -50,15 +50,13 @@ bool Ensure(SqlConnection& connection, QString* error)
     if (existing.contains(Name()))
         return true;
     SqlFailure failure;
-    QString sql = QStringLiteral("BEGIN;");
+    QString sql;
     for (const QString& old : existing)
         sql += QStringLiteral("DROP INDEX ") + IdentifikatorSQL(old) + QLatin1Char(';');
     sql += QStringLiteral("CREATE INDEX ") + IdentifikatorSQL(Name())
-           + QStringLiteral(" ON Recepty(Nazev COLLATE CZECH,ID);COMMIT;");
-    if (connection.exec(sql, &failure))
+           + QStringLiteral(" ON Recepty(Nazev COLLATE CZECH,ID);");
+    if (connection.execAll(sql, &failure))
         return true;
-    if (connection.inTransaction())
-        connection.exec(QStringLiteral("ROLLBACK"));
     if (error)
         *error = failure.message;
     return false;

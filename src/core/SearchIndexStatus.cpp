@@ -144,11 +144,11 @@ void ensureTestIndexesLater()
 {
     // The work belongs to the file open now: a file opened later (a restore, another test's)
     // schedules its own.
-    SqlConnection* const scheduled = Spojeni();
+    const quint64 scheduled = Spojeni() ? Spojeni()->serial() : 0;
     QTimer::singleShot(0, [scheduled] {
         DatabaseCheck::WhenSound([scheduled] {
             SqlConnection* db = Spojeni();
-            if (!db || db != scheduled || !TestIndexesMissing(*db))
+            if (!db || db->serial() != scheduled || !TestIndexesMissing(*db))
                 return;
             QString why;
             bool done = false;

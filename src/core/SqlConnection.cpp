@@ -187,6 +187,15 @@ SqlConnection::~SqlConnection()
     sqlite3_close_v2(m_db);
 }
 
+bool SqlConnection::execAll(const QString& sql, SqlFailure* failure)
+{
+    if (exec(QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;"), failure))
+        return true;
+    if (inTransaction())
+        exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
 bool SqlConnection::exec(const QString& sql, SqlFailure* failure)
 {
     char* msg = nullptr;

@@ -36,6 +36,8 @@ public:
     // Runs SQL text of the program's own, which may hold several statements (a schema, "BEGIN").
     // Statements built from anything else go through SqlQuery, which runs exactly one.
     bool exec(const QString& sql, SqlFailure* failure = nullptr);
+    // Runs such SQL text in one transaction of its own: all of it, or on a failure none of it.
+    bool execAll(const QString& sql, SqlFailure* failure = nullptr);
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }
     bool inTransaction() const;

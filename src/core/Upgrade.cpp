@@ -114,15 +114,13 @@ bool OpravaPuvoduImportu(SqlConnection& db, QString* error)
     const QString adresa = QStringLiteral("(Poznamka LIKE 'http://%' OR Poznamka LIKE 'https://%') AND "
                                           "instr(Poznamka,' ')=0 AND instr(Poznamka,char(13))=0 AND "
                                           "instr(Poznamka,char(10))=0");
-    const QString sql = QStringLiteral("BEGIN;UPDATE Recepty SET Puvod=CASE WHEN ") + adresa
+    const QString sql = QStringLiteral("UPDATE Recepty SET Puvod=CASE WHEN ") + adresa
                         + QStringLiteral(" THEN 2 ELSE 1 END WHERE Puvod=0 AND Narocnost IS NULL;"
                                          "INSERT OR REPLACE INTO Nastaveni (NameN,ValueN) VALUES (")
-                        + klic + QStringLiteral(",'1');COMMIT;");
+                        + klic + QStringLiteral(",'1');");
     SqlFailure failure;
-    if (db.exec(sql, &failure))
+    if (db.execAll(sql, &failure))
         return true;
-    if (db.inTransaction())
-        db.exec(QStringLiteral("ROLLBACK"));
     if (error)
         *error = failure.message;
     return false;
