@@ -10,6 +10,9 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -116,8 +119,12 @@ StrankaZachyceni::StrankaZachyceni(QWebEngineProfile* profil, std::function<bool
     : QWebEnginePage(profil, parent), m_povolena(std::move(povolena))
 {
     // Location, camera, microphone, notifications, the mouse, the screen: never.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this, [](QWebEnginePermission p) { p.deny(); });
+#else
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& puvod, Feature f) { setFeaturePermission(puvod, f, PermissionDeniedByUser); });
+#endif
     connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });

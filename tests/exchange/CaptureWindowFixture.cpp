@@ -1,4 +1,5 @@
 #include "CaptureWindowFixture.h"
+#include "support/ActiveWindow.h"
 
 #include "ExchangeSupport.h"
 
@@ -92,7 +93,7 @@ bool CaptureWindowFixture::whenShown(const std::function<void()>& opener, const 
         }
         // The offscreen platform has no window manager to activate a dialog shown again.
         if (!w->isActiveWindow() && started->elapsed() < 15000) {
-            QApplication::setActiveWindow(w);
+            MakeActiveWindow(w);
             return;
         }
         timer->stop();
@@ -186,7 +187,7 @@ void CaptureWindowFixture::press(int key)
 {
     // The function keys belong to the active window.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow()) {
-        QApplication::setActiveWindow(modal);
+        MakeActiveWindow(modal);
         waitFor([modal] { return modal->isActiveWindow(); }, 5000);
     }
     QWidget* target = QApplication::focusWidget();

@@ -1,6 +1,7 @@
 // The import wizard on the offscreen platform, over a real main window and database: every type
 // driven forward and back, the preview, the field assignment, the category step and the saving.
 #include "ExchangeWindowFixture.h"
+#include "support/ActiveWindow.h"
 #include "support/CategoryHeadings.h"
 #include "ImportExportSupport.h"
 
@@ -734,7 +735,7 @@ TEST_F(FImportTest, APathTypedIntoTheRealFileDialogAndEnteredIsTaken)
         taken = c<QLineEdit>("FTCesta")->text();
         // The wizard's own fields still follow the focus.
         QLineEdit* path = c<QLineEdit>("FTCesta");
-        QApplication::setActiveWindow(f);
+        MakeActiveWindow(f);
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         path->setFocus();
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 // leaving no working file of the restore behind. With MORVELINA_SCREENSHOTS set, a picture of the
 // offer over the main window.
 #include "MainWindowFixture.h"
+#include "support/ActiveWindow.h"
 
 #include "core/Backup.h"
 #include "core/Database.h"
@@ -101,7 +102,7 @@ TEST_F(MainWindowFixture, AMessageShownOverTheSplashStaysWhenTheSplashCloses)
     ASSERT_TRUE(splash);
     splash->timer()->stop();
     // As on a desktop, the window shown last is the active one.
-    QApplication::setActiveWindow(splash);
+    MakeActiveWindow(splash);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash.data(); }));
 
     AnswerAfterTheSplash answers(splash, QMessageBox::Yes, 100);
@@ -141,7 +142,7 @@ TEST_F(ProgramFolderFixture, ADamagedFileAtStartIsToldOverTheSplashWithTheLastBa
     // The splash stays until the offer shows, as over a check that finds the damage at once, and
     // is the active window, as the window shown last is on a desktop.
     splash->timer()->stop();
-    QApplication::setActiveWindow(splash);
+    MakeActiveWindow(splash);
     AnswerAfterTheSplash answers(splash, QMessageBox::No, 300, "poskozeny-soubor-obnova.png");
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.answered; }, 30000));
     EXPECT_TRUE(answers.underTheSplash);

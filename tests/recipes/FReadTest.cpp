@@ -1,4 +1,5 @@
 #include "RecipeWindowFixture.h"
+#include "support/ActiveWindow.h"
 #include "support/CategoryHeadings.h"
 
 #include "printing/RichDocument.h"
@@ -659,7 +660,7 @@ TEST_F(FReadTest, UnitConverterTakesTheSelectionAndKeepsTheEdits)
         EXPECT_TRUE(f->RezimEdit());
 
         // The procedure box serves the converter as well, in view mode too.
-        QApplication::setActiveWindow(f); // no window manager gives the focus back here
+        MakeActiveWindow(f); // no window manager gives the focus back here
         f->RezimRead(false);
         QPlainTextEdit* procedure = box(f, "FTPostup");
         procedure->setFocus();

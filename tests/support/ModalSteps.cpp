@@ -1,4 +1,5 @@
 #include "support/ModalSteps.h"
+#include "support/ActiveWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ std::shared_ptr<ModalOutcome> WhenModalShown(const QString& objectName, std::fun
         }
         // The offscreen platform has no window manager to activate a dialog shown again.
         if (!modal->isActiveWindow() && started->elapsed() < 3000) {
-            QApplication::setActiveWindow(modal);
+            MakeActiveWindow(modal);
             return;
         }
         timer->stop();

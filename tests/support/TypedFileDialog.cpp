@@ -1,4 +1,5 @@
 #include "support/TypedFileDialog.h"
+#include "support/ActiveWindow.h"
 
 #include "core/Dialogs.h"
 
@@ -39,7 +40,7 @@ TypedFileDialog::TypedFileDialog(const QString& path) : m_state(std::make_shared
         }
         // The offscreen platform has no window manager to activate the dialog.
         if (!dialog->isActiveWindow() && started->elapsed() < 5000) {
-            QApplication::setActiveWindow(dialog);
+            MakeActiveWindow(dialog);
             return;
         }
         timer->stop();
