@@ -229,16 +229,20 @@ TEST_F(PageSize, TheCommandLineToolOpensNewFilesOnlyWithTheKey)
         tool.write(script.toUtf8());
         tool.closeWriteChannel();
         EXPECT_TRUE(tool.waitForFinished(30000));
-        return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
+        // SQLCipher 4's tool answers the key with "ok".
+        QString out = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
+        if (out.startsWith(QLatin1String("ok\n")))
+            out.remove(0, 3);
+        return out;
     };
     const QString count = QStringLiteral("SELECT count(*) FROM Recepty;\n");
-    // The password goes to the tool's input, never onto its command line.
-    EXPECT_EQ(run(QStringLiteral("PRAGMA key = %1;\nPRAGMA cipher_page_size = 4096;\n")
-                      .arg(LiteralSQL(AppConfig::databasePassword()))
-                  + count),
+    // The lines the README gives, which both Debian releases' tools take (SQLCipher 3's ignores
+    // the compatibility line). The password goes to the tool's input, never onto its command line.
+    const QString settings = QStringLiteral("PRAGMA cipher_compatibility = 3;\nPRAGMA cipher_page_size = 4096;\n");
+    EXPECT_EQ(run(QStringLiteral("PRAGMA key = %1;\n").arg(LiteralSQL(AppConfig::databasePassword())) + settings + count),
               QStringLiteral("50"));
     EXPECT_TRUE(run(count).contains(QStringLiteral("not a database")));
-    EXPECT_TRUE(run(QStringLiteral("PRAGMA key = 'jine heslo';\nPRAGMA cipher_page_size = 4096;\n") + count)
+    EXPECT_TRUE(run(QStringLiteral("PRAGMA key = 'jine heslo';\n") + settings + count)
                     .contains(QStringLiteral("not a database")));
 }
 
