@@ -284,8 +284,7 @@ void FImport::nastaveni()
     LokalizaceFormulare(this);
     panelPrebarven(obarvitPanel(barvaPole().darker(150)));
 
-    // Room for the grids; the window may be made larger.
-    setMinimumSize(minimumSizeHint().expandedTo(QSize(720, 480)));
+    nejmensiVelikost();
     doStreduObrazovky(QSize(860, 580));
 }
 
@@ -310,6 +309,19 @@ void FImport::aktivace()
     if (nenastaveno())
         nastaveni();
     ZobrazeniKrokuImportu(0);
+    // The type options show only now.
+    nejmensiVelikost();
+}
+
+void FImport::nejmensiVelikost()
+{
+    // Room for the grids, and for the step names and options in the font they have; the window
+    // may be made larger.
+    m_panel->setMinimumWidth(qMax(170, m_panel->layout()->totalMinimumSize().width()));
+    layout()->activate();
+    const QSize nejmensi = minimumSizeHint().expandedTo(QSize(720, 480));
+    if (nejmensi != minimumSize())
+        setMinimumSize(nejmensi);
 }
 
 void FImport::nastavitTyp(const QString& typ)

@@ -54,6 +54,7 @@ private:
     QFrame* buildSaveFrame();
     void nastaveni();
     void aktivace();
+    void nejmensiVelikost();
     void zobrazitRamec(QFrame* frame);
     void ZmenaFokusu();
     // Step 3's Next: the load by type, then step 5 (or 6).

@@ -19,7 +19,6 @@ FSplash::FSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
 {
     setObjectName(QStringLiteral("FSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(420, 260);
 
     auto* name = new QLabel(owner ? owner->windowTitle() : QStringLiteral("Morvelina"));
     name->setObjectName(QStringLiteral("FNazev"));
@@ -62,6 +61,8 @@ FSplash::FSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::
     layout->addWidget(trademark);
     layout->addStretch();
     layout->addLayout(bottom);
+    // The design size, wider where the font needs more room for the link and the version.
+    setFixedSize(QSize(420, 260).expandedTo(layout->minimumSize()));
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);

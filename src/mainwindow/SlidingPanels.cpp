@@ -12,6 +12,8 @@
 #include "rtf/RtfReader.h"
 #include "mainwindow/FMain.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -328,6 +330,20 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     for (QWidget* w : {static_cast<QWidget*>(page1), static_cast<QWidget*>(page2), static_cast<QWidget*>(m_help)})
         w->setAttribute(Qt::WA_Hover);
 
+    // The design size, larger where the links and the box need more room in the panel's font;
+    // the run link shows the longest of the topics' texts.
+    int sirka = minimumSizeHint().width();
+    for (const Task& t : tasks) {
+        if (*t.runText == '\0')
+            continue;
+        m_run->setText(TextLokalizace(QLatin1String(t.runText)));
+        sirka = std::max(sirka, m_run->sizeHint().width() + l2->contentsMargins().left() + l2->contentsMargins().right()
+                                    + layout->contentsMargins().left() + layout->contentsMargins().right());
+    }
+    m_run->setText(QString());
+    m_sirkaTwips = std::max(3375.0, twipsOf(sirka));
+    m_vyskaTwips = std::max(5500.0, twipsOf(minimumSizeHint().height()));
+
     m_ticks->setHandler([this] {
         show();
         raise();
@@ -400,10 +416,10 @@ void AssistantPanel::PosunPomocnika()
 {
     const double width = twipsOf(parentWidget()->width());
     if (PomocnikSkryty()) {
-        if (m_leftTwips > width - 3495) {
+        if (m_leftTwips > width - odOkraje()) {
             m_leftTwips -= 10;
         } else {
-            m_leftTwips = width - 3495;
+            m_leftTwips = width - odOkraje();
             repaint();
             PomocnikSkryty() = false;
             m_ticks->stop();
@@ -424,17 +440,17 @@ void AssistantPanel::PosunPomocnika()
 void AssistantPanel::applyGeometry()
 {
     const double height = twipsOf(parentWidget()->height());
-    double top = height - 7300;
+    double top = height - m_vyskaTwips - 1800;
     const double minTop = 60 * kPanelTwipsPerPixel; // never over the menu and toolbar
     if (top < minTop)
         top = minTop;
-    setGeometry(px(m_leftTwips), px(top), px(3375), px(5500));
+    setGeometry(px(m_leftTwips), px(top), px(m_sirkaTwips), px(m_vyskaTwips));
 }
 
 void AssistantPanel::place()
 {
     if (isVisible() && !m_ticks->isActive() && !PomocnikSkryty())
-        m_leftTwips = twipsOf(parentWidget()->width()) - 3495;
+        m_leftTwips = twipsOf(parentWidget()->width()) - odOkraje();
     else if (!isVisible())
         m_leftTwips = twipsOf(parentWidget()->width());
     applyGeometry();

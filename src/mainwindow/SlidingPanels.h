@@ -80,6 +80,8 @@ public:
     QLabel* hint() const { return m_info; }
     QLabel* heading() const { return m_heading; }
     double leftTwips() const { return m_leftTwips; }
+    // Where the panel stops from the window's right edge: its width and a gap.
+    double odOkraje() const { return m_sirkaTwips + 120; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,5 +103,7 @@ private:
     QCheckBox* m_check;
     std::unique_ptr<TickSource> m_ticks;
     double m_leftTwips = 0;
+    double m_sirkaTwips = 3375;
+    double m_vyskaTwips = 5500;
     bool m_settingUp = false;
 };

@@ -168,7 +168,8 @@ void FEditorSestav::build()
     buttons->addWidget(m_ulozit);
     layout->addLayout(buttons);
     outer->addWidget(body, 1);
-    resize(640, 560);
+    // The design size, wider where the tool bar needs more room for its buttons in the font it has.
+    resize(qMax(640, m_format->toolbar()->sizeHint().width()), 560);
 
     connect(m_format, &FormatToolbar::clicked, this, &FEditorSestav::prikaz);
     connect(m_format, &FormatToolbar::fontChosen, this, &FEditorSestav::fontChosen);

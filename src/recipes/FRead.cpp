@@ -242,7 +242,7 @@ void FRead::build()
     main->addWidget(line);
     main->addLayout(buttons);
     resize(980, 760);
-    setMinimumSize(860, 640);
+    nejmensiVelikost();
 
     // Handlers.
     connect(m_oblibeny, &QToolButton::toggled, this, [this] { klikOblibeny(); });
@@ -287,6 +287,7 @@ void FRead::initialise()
     m_form->NaplneniNarocnostiRead();
     m_picture->view()->setText(TextLokalizace(QStringLiteral("RW005")));
     aktualizovatTitulek();
+    nejmensiVelikost();
 }
 
 // ---- activation and loading ----
@@ -328,6 +329,7 @@ void FRead::aktivace()
     m_kosik->setEnabled(Okna::existuje(QStringLiteral("NakupniKosik")));
     ZmenaFokusuRead();
     m_puvodniStav = stavFormulare();
+    nejmensiVelikost();
 }
 
 QString FRead::stavFormulare() const
@@ -415,6 +417,17 @@ void FRead::RezimRead(bool edits)
     obarvit(m_suroviny, edits ? kEditBack : kViewBack, !edits);
     obarvit(m_postup, edits ? kEditBack : kViewBack, !edits);
     m_form->aktualizovatPrepocet();
+    nejmensiVelikost();
+}
+
+void FRead::nejmensiVelikost()
+{
+    // The design minimum, or what the fields, the picture and the buttons shown in this mode
+    // need with the texts and the font they have (a wider font, another language).
+    layout()->activate();
+    const QSize nejmensi = layout()->totalMinimumSize().expandedTo(QSize(860, 640));
+    if (nejmensi != minimumSize())
+        setMinimumSize(nejmensi);
 }
 
 void FRead::RezimNew()
@@ -573,6 +586,7 @@ void FRead::klikEdit()
     m_form->puvod->setText(TextLokalizace(QStringLiteral("L1000")));
     ZmenaFokusuRead();
     m_puvodniStav = stavFormulare();
+    nejmensiVelikost();
 }
 
 void FRead::klikNew()
@@ -583,6 +597,7 @@ void FRead::klikNew()
     m_form->nazev->setFocus(Qt::OtherFocusReason);
     ZmenaFokusuRead();
     m_puvodniStav = stavFormulare();
+    nejmensiVelikost();
 }
 
 void FRead::klikClose()

@@ -70,6 +70,7 @@ private:
     static void otevrit();
     void build();
     void initialise();
+    void nejmensiVelikost();
     void aktivace();
     void ZobrazeniReceptu(const QString& id);
     // Shows the stored picture `name` of recipe `id`; true when its file is missing and the user

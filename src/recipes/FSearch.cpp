@@ -235,8 +235,10 @@ void FSearch::build()
     }
     m_casOd->setText(QStringLiteral("0"));
     m_casDo->setText(QStringLiteral("99999"));
+    // The design widths at least, wider where the font needs it for the longest text.
     addRow(QStringLiteral("_Doba přípravy:"), QStringLiteral("91403"), nullptr,
-           rangeRow(m_casOd, m_casDo, 64, QStringLiteral("91404")));
+           rangeRow(m_casOd, m_casDo, qMax(64, SirkaPoleProText(m_casOd, QStringLiteral("99999"))),
+                    QStringLiteral("91404")));
 
     m_cNarocnost = criterionBox(QStringLiteral("FCNarocnost"), m_fields);
     QWidget* placeNarocnost = place();
@@ -252,7 +254,9 @@ void FSearch::build()
     m_datumDo = textBox(QStringLiteral("FTDatumDo"), 0, m_fields);
     NastavTag(m_datumOd, QStringLiteral("91449"));
     NastavTag(m_datumDo, QStringLiteral("91449"));
-    addRow(QStringLiteral("_Přidáno:"), QStringLiteral("91449"), nullptr, rangeRow(m_datumOd, m_datumDo, 92, QString()));
+    addRow(QStringLiteral("_Přidáno:"), QStringLiteral("91449"), nullptr,
+           rangeRow(m_datumOd, m_datumDo, qMax(92, SirkaPoleProText(m_datumOd, Region::formatDate(QDate(2088, 12, 28)))),
+                    QString()));
 
     m_autor = textBox(QStringLiteral("FTAutor"), 0, m_fields);
     addRow(QStringLiteral("_Autor:"), QStringLiteral("91408"), nullptr, m_autor);

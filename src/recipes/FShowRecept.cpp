@@ -17,10 +17,13 @@
 #include "core/WindowRegistry.h"
 #include "core/MainWindowServices.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -319,7 +322,7 @@ void FShowRecept::build()
     m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->document()->setDocumentMargin(12);
     QFont textFont(QStringLiteral("Arial"));
-    textFont.setPointSizeF(kVychoziPismo);
+    textFont.setPointSizeF(vychoziVelikost());
     m_text->setFont(textFont);
     m_text->installEventFilter(this);
     pageLayout->addWidget(m_text, 1);
@@ -448,6 +451,12 @@ bool FShowRecept::eventFilter(QObject* watched, QEvent* e)
 void FShowRecept::ButJednotky(bool Zobrazeni)
 {
     m_jednotky->setVisible(Zobrazeni);
+}
+
+double FShowRecept::vychoziVelikost()
+{
+    const double program = QFontInfo(QApplication::font()).pointSizeF();
+    return std::max(kVychoziPismo, program + kZoomStep);
 }
 
 void FShowRecept::setFontSize(double points)

@@ -31,6 +31,9 @@ class FShowRecept : public QDialog, public ServingsTextTarget, public KitchenTim
 public:
     // The design size of the text, in points.
     static constexpr double kVychoziPismo = 8.25;
+    // The text's size when none is stored: a zoom step above the program's font, so that the
+    // view reads larger than the recipe window, and the design size at least.
+    static double vychoziVelikost();
 
     // The one window, created on first use (nullptr while the program closes).
     static FShowRecept* instance();

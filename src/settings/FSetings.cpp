@@ -120,6 +120,11 @@ void FSetings::initialise()
     m_seznam->clear();
     for (int n = 0; n < 10; ++n)
         new QListWidgetItem(Ikona(QLatin1String(kPageIcons[n])), NazevStranky(n), m_seznam);
+    // The design width, or the longest page name in the font the list has.
+    int nejsirsi = 0;
+    for (int n = 0; n < m_seznam->count(); ++n)
+        nejsirsi = qMax(nejsirsi, m_seznam->sizeHintForIndex(m_seznam->model()->index(n, 0)).width());
+    m_seznam->setFixedWidth(qMax(200, nejsirsi + 2 * m_seznam->spacing() + 2 * m_seznam->frameWidth()));
     NaplneniKategoriiKonverze();
 }
 

@@ -62,6 +62,11 @@ void CheckList::setItems(const QStringList& texts)
             it->setFont(f);
         }
     }
+    // The place is as wide as the widest row with the scroll bar of the open list beside it.
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, sizeHintForIndex(model()->index(i, 0)).width());
+    m_place->setMinimumWidth(widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 QStringList CheckList::texts() const

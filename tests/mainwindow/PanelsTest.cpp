@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtMath>
 
 class UpdateCheckTest : public MainWindowFixture {
 protected:
@@ -207,7 +208,8 @@ TEST_F(MainWindowFixture, UpdateCheckTimerFollowsTheSetting)
     EXPECT_FALSE(w->updateCheckTimer()->isActive());
 }
 
-// The assistant's slide on a clock the test ticks: 10 twips a tick over its 3495-twip width.
+// The assistant's slide on a clock the test ticks: 10 twips a tick over its width and gap (3495
+// twips, more where the font needs a wider panel).
 class AssistantSlide : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -244,22 +246,25 @@ TEST_F(AssistantSlide, SlidesInAndOutTenTwipsATick)
     EXPECT_TRUE(a->isVisible());
     EXPECT_DOUBLE_EQ(a->leftTwips(), right - 1000);
     EXPECT_EQ(a->x(), qRound((right - 1000) / 15.0));
-    // The rest of the way in: it stops flush at 3495 twips from the edge.
+    // The rest of the way in: it stops flush at its width and gap from the edge, the last tick
+    // making up what is less than ten twips.
     const int in = m_ticks->tickUntilStopped(1000);
-    EXPECT_EQ(100 + in, 351);
+    const int ticks = qCeil(a->odOkraje() / 10) + 1;
+    EXPECT_GE(a->odOkraje(), 3495);
+    EXPECT_EQ(100 + in, ticks);
     EXPECT_FALSE(m_ticks->isActive());
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(PomocnikSkryty());
-    EXPECT_DOUBLE_EQ(a->leftTwips(), right - 3495);
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right - a->odOkraje());
 
     // The menu item toggles it: now it slides out the same way and hides.
     w->runMenuCommand("MPomocnik");
     ASSERT_TRUE(m_ticks->isActive());
     for (int i = 0; i < 200; ++i)
         m_ticks->tick();
-    EXPECT_DOUBLE_EQ(a->leftTwips(), right - 3495 + 2000);
+    EXPECT_DOUBLE_EQ(a->leftTwips(), right - a->odOkraje() + 2000);
     EXPECT_TRUE(a->isVisible());
-    EXPECT_EQ(200 + m_ticks->tickUntilStopped(1000), 351);
+    EXPECT_EQ(200 + m_ticks->tickUntilStopped(1000), ticks);
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(PomocnikSkryty());
     EXPECT_DOUBLE_EQ(a->leftTwips(), right);

@@ -182,13 +182,15 @@ TEST_F(WindowsOnSmallScreens, EveryWindowOpensWithinTheAvailableArea)
 
 TEST_F(WindowsOnSmallScreens, RecipeWindowKeepsItsOwnMinimum)
 {
-    // 860x640 fits both screens: the window is not squeezed below what its layout needs.
+    // 860x640, or what its layout needs in the font it has, fits both screens: the window is not
+    // squeezed below it.
     VybraneID() = "R01";
     const Seen seen = placeOf([] { Okna::otevrit("FRead.view"); }, modal, {"FBClose"});
     ASSERT_TRUE(seen.shown);
-    EXPECT_EQ(seen.minimum, QSize(860, 640));
-    EXPECT_GE(seen.frame.width(), 860);
-    EXPECT_GE(seen.frame.height(), 640);
+    EXPECT_GE(seen.minimum.width(), 860);
+    EXPECT_GE(seen.minimum.height(), 640);
+    EXPECT_GE(seen.frame.width(), seen.minimum.width());
+    EXPECT_GE(seen.frame.height(), seen.minimum.height());
 }
 
 TEST_F(WindowsOnSmallScreens, SplashStandsInTheMiddleOfTheScreen)

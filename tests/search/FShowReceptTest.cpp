@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,7 +208,12 @@ TEST_F(FShowReceptTest, UnitConverterGetsTheSelectionAndTheViewStaysAsItWas)
 
 TEST_F(FShowReceptTest, FontZoomLimitsAndTheStoredSize)
 {
+    // Without a stored size the text is a zoom step larger than the program's font.
     FShowRecept* v = show("S01");
+    EXPECT_DOUBLE_EQ(v->velikostPisma(), QFontInfo(QApplication::font()).pointSizeF() + 2);
+    FShowRecept::unload();
+    ExecOrFail("UPDATE Nastaveni SET ValueN = '8,25' WHERE NameN = 'VelikostFontuShow'");
+    v = show("S01");
     EXPECT_DOUBLE_EQ(v->velikostPisma(), 8.25);
     v->Oddalit();
     EXPECT_DOUBLE_EQ(v->velikostPisma(), 6.25);
@@ -228,7 +234,7 @@ TEST_F(FShowReceptTest, FontZoomLimitsAndTheStoredSize)
     for (const char* stored : {"False", "", "velké", "0"}) {
         ExecOrFail("UPDATE Nastaveni SET ValueN = " + HodnotaSQL(QString(stored)) + " WHERE NameN = 'VelikostFontuShow'");
         v = show("S01");
-        EXPECT_DOUBLE_EQ(v->velikostPisma(), 8.25) << stored;
+        EXPECT_DOUBLE_EQ(v->velikostPisma(), FShowRecept::vychoziVelikost()) << stored;
         FShowRecept::unload();
     }
     ExecOrFail("UPDATE Nastaveni SET ValueN = '14' WHERE NameN = 'VelikostFontuShow'");
