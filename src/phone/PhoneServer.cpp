@@ -82,6 +82,13 @@ MHD_Result obsluha(void* cls, MHD_Connection* connection, const char* url, const
     return MHD_YES;
 }
 
+// Paths are taken as sent: no name served has an escape, and an escaped NUL would cut the
+// path short where the handler reads it.
+size_t bezDekodovani(void*, MHD_Connection*, char* uri)
+{
+    return std::strlen(uri);
+}
+
 PhoneServer::Odpoved text(int status, const char* zprava)
 {
     return {status, QByteArray(zprava), QByteArray("text/plain; charset=utf-8")};
@@ -164,7 +171,7 @@ bool PhoneServer::spustit(const QStringList& adresy, quint16 prvniPort, quint16 
                                              static_cast<unsigned>(m_limity.spojeniNaAdresu), MHD_OPTION_CONNECTION_TIMEOUT,
                                              static_cast<unsigned>(m_limity.casovyLimitSpojeniS),
                                              MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(m_limity.pametSpojeni),
-                                             MHD_OPTION_END);
+                                             MHD_OPTION_UNESCAPE_CALLBACK, &bezDekodovani, nullptr, MHD_OPTION_END);
             if (!d) {
                 vse = false;
                 break;
