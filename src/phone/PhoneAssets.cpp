@@ -20,6 +20,7 @@ ul.odskrtavani { list-style: none; padding: 0; margin: 0; }
 ul.odskrtavani li { border-bottom: 1px solid #eee3d3; }
 ul.odskrtavani label { display: flex; align-items: flex-start; gap: 14px; padding: 10px 2px; }
 ul.odskrtavani input { width: 28px; height: 28px; flex: none; margin: 2px 0 0; accent-color: #7a2e0e; }
+ul.odskrtavani li.nadpis { font-weight: bold; padding: 14px 2px 4px; border-bottom: none; }
 li.hotovo span { text-decoration: line-through; color: #8c8778; }
 ol.kroky { padding-left: 1.4em; }
 ol.kroky li { margin: 0 0 16px; }
@@ -36,6 +37,7 @@ ul.chody li { padding: 12px 0; border-bottom: 1px solid #eee3d3; }
 ul.chody .chod { display: block; font-size: 16px; color: #6b6558; }
 ul.chody a { font-size: 23px; }
 .schovana { position: fixed; top: 0; left: 0; opacity: 0; }
+.kopie { display: block; width: 100%; box-sizing: border-box; font: inherit; margin: 12px 0; }
 )CSS");
 }
 
@@ -75,6 +77,8 @@ QByteArray SkriptNaMobil()
     var n = parseInt(stav.porce || pocet.textContent, 10) || 1;
     var ukazat = function () {
       pocet.textContent = String(n);
+      var slovo = document.getElementById('slovo');
+      slovo.textContent = slovo.getAttribute(n < 5 ? 'data-malo' : 'data-hodne');
       document.querySelectorAll('[data-radek]').forEach(function (s) {
         var r = radky[parseInt(s.getAttribute('data-radek'), 10)];
         if (r) s.textContent = r[n - 1];
@@ -161,8 +165,18 @@ QByteArray SkriptNaMobil()
         pole.className = 'schovana';
         telo.appendChild(pole);
         pole.select();
-        try { if (document.execCommand('copy')) hotovo(); } catch (e) { /* nothing to copy with */ }
-        telo.removeChild(pole);
+        var zkopirovano = false;
+        try { zkopirovano = document.execCommand('copy'); } catch (e) { zkopirovano = false; }
+        if (zkopirovano) {
+          telo.removeChild(pole);
+          hotovo();
+        } else {
+          // The browser would not copy: the text stays shown and selected for the user to copy.
+          pole.className = 'kopie';
+          pole.rows = radky.length + 1;
+          pole.focus();
+          pole.select();
+        }
       };
       // Pages on the home network are no secure context: the clipboard API is often missing there.
       if (navigator.clipboard && window.isSecureContext) navigator.clipboard.writeText(text).then(hotovo, nahradni);
@@ -171,4 +185,14 @@ QByteArray SkriptNaMobil()
   }
 })();
 )JS");
+}
+
+// A cooking pot, the tab's and the home screen's picture.
+QByteArray IkonaNaMobil()
+{
+    return QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\">"
+                             "<rect width=\"64\" height=\"64\" rx=\"14\" fill=\"#7a2e0e\"/>"
+                             "<path d=\"M12 28h40v14a10 10 0 0 1-10 10H22a10 10 0 0 1-10-10z\" fill=\"#fdfbf6\"/>"
+                             "<rect x=\"8\" y=\"24\" width=\"48\" height=\"5\" rx=\"2.5\" fill=\"#fdfbf6\"/>"
+                             "<rect x=\"27\" y=\"17\" width=\"10\" height=\"5\" rx=\"2.5\" fill=\"#fdfbf6\"/></svg>");
 }

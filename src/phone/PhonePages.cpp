@@ -35,7 +35,8 @@ QString hlava(const QString& titulek)
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\"><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                           "<meta name=\"referrer\" content=\"no-referrer\">"
-                          "<title>%1</title><link rel=\"stylesheet\" href=\"styl.css\">"
+                          "<title>%1</title><link rel=\"icon\" href=\"ikona.svg\" type=\"image/svg+xml\">"
+                          "<link rel=\"stylesheet\" href=\"styl.css\">"
                           "<script src=\"stranka.js\" defer></script></head>\n")
         .arg(esc(titulek));
 }
@@ -49,6 +50,7 @@ QString textySkriptu()
 void pridatSpolecne(QHash<QString, SouborNaMobil>& soubory)
 {
     soubory.insert(QStringLiteral("styl.css"), {StylNaMobil(), QByteArrayLiteral("text/css; charset=utf-8")});
+    soubory.insert(QStringLiteral("ikona.svg"), {IkonaNaMobil(), QByteArrayLiteral("image/svg+xml")});
     soubory.insert(QStringLiteral("stranka.js"), {SkriptNaMobil(), QByteArrayLiteral("text/javascript; charset=utf-8")});
 }
 
@@ -89,11 +91,12 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
             radky.append(porce);
         }
         h += QStringLiteral("<div class=\"porce\"><button type=\"button\" id=\"ubrat\" aria-label=\"%1\">−</button>"
-                            "<span><output id=\"pocet\">%2</output> %3</span>"
-                            "<button type=\"button\" id=\"pridat\" aria-label=\"%4\">+</button></div>\n")
+                            "<span><output id=\"pocet\">%2</output> <span id=\"slovo\" data-malo=\"%3\" "
+                            "data-hodne=\"%4\">%5</span></span>"
+                            "<button type=\"button\" id=\"pridat\" aria-label=\"%6\">+</button></div>\n")
                  .arg(esc(t("NM030")))
                  .arg(r.porce)
-                 .arg(esc(t("NM022")), esc(t("NM031")));
+                 .arg(esc(t("NM022")), esc(t("NM029")), esc(r.porce < 5 ? t("NM022") : t("NM029")), esc(t("NM031")));
         h += QStringLiteral("<script type=\"application/json\" id=\"mnozstvi\">%1</script>\n")
                  .arg(QString::fromUtf8(QJsonDocument(radky).toJson(QJsonDocument::Compact))
                           .replace(QLatin1String("<"), QLatin1String("\\u003c")));
@@ -103,6 +106,13 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
     for (int i = 0; i < zobrazene.size(); ++i) {
         if (zobrazene[i].trimmed().isEmpty())
             continue;
+        // "Na posypání:" heads the lines after it and is nothing to tick.
+        if (zobrazene[i].trimmed().endsWith(QLatin1Char(':')) && !zobrazene[i].at(0).isDigit()) {
+            h += QStringLiteral("<li class=\"nadpis\"><span data-radek=\"%1\">%2</span></li>\n")
+                     .arg(i)
+                     .arg(esc(zobrazene[i]));
+            continue;
+        }
         h += QStringLiteral("<li><label><input type=\"checkbox\" data-klic=\"s%1\"><span data-radek=\"%1\">%2</span>"
                             "</label></li>\n")
                  .arg(i)

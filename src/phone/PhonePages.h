@@ -50,7 +50,8 @@ QStringList KrokyPostupu(const QString& postup);
 // The picture made small for the phone: at most `sirka` pixels wide, JPEG under `nejvic` bytes.
 QByteArray ObrazekNaMobil(const QImage& obrazek, int sirka = 720, int nejvic = 90 * 1024);
 
-// The files of each kind of page: "" is the first page; "styl.css" and "stranka.js" go with them.
+// The files of each kind of page: "" is the first page; "styl.css", "stranka.js" and "ikona.svg"
+// go with them.
 QHash<QString, SouborNaMobil> ObsahReceptu(const ReceptNaMobil& recept);
 QHash<QString, SouborNaMobil> ObsahNakupu(const QStringList& radky);
 // The menu page and the page of each course's recipe ("recept-1.html" ... by course).
@@ -68,3 +69,4 @@ QString ZadaniMenu(const QVector<ChodNaMobil>& chody);
 // The shared files.
 QByteArray StylNaMobil();
 QByteArray SkriptNaMobil();
+QByteArray IkonaNaMobil();

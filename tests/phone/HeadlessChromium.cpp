@@ -229,3 +229,30 @@ QByteArray HeadlessChromium::screenshot()
                                {{QStringLiteral("format"), QStringLiteral("png")}});
     return QByteArray::fromBase64(r.value(QLatin1String("data")).toString().toLatin1());
 }
+
+bool HeadlessChromium::tap(const QString& selector)
+{
+    const QJsonArray centre = eval(
+                                  QStringLiteral("(() => { const e = document.querySelector('%1'); if (!e) return null; "
+                                                 "e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect(); "
+                                                 "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                      .arg(selector))
+                                  .toArray();
+    if (centre.size() != 2)
+        return false;
+    const QJsonArray points{QJsonObject{{QStringLiteral("x"), centre[0]}, {QStringLiteral("y"), centre[1]}}};
+    call(QStringLiteral("Input.dispatchTouchEvent"),
+         {{QStringLiteral("type"), QStringLiteral("touchStart")}, {QStringLiteral("touchPoints"), points}});
+    call(QStringLiteral("Input.dispatchTouchEvent"),
+         {{QStringLiteral("type"), QStringLiteral("touchEnd")}, {QStringLiteral("touchPoints"), QJsonArray{}}});
+    return true;
+}
+
+void HeadlessChromium::grantClipboard(const QString& origin)
+{
+    send(QStringLiteral("Browser.grantPermissions"),
+         {{QStringLiteral("origin"), origin},
+          {QStringLiteral("permissions"),
+           QJsonArray{QStringLiteral("clipboardReadWrite"), QStringLiteral("clipboardSanitizedWrite")}}},
+         QString(), 20000);
+}

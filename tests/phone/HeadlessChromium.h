@@ -32,6 +32,11 @@ public:
     bool reload();
     // The value of a JavaScript expression (promises awaited).
     QJsonValue eval(const QString& expression);
+    // A tap of the finger on the middle of the first element `selector` finds (a user's gesture,
+    // unlike a click from script); false when there is none.
+    bool tap(const QString& selector);
+    // Lets pages of `origin` write and read the clipboard.
+    void grantClipboard(const QString& origin);
     // The page as the phone's screen shows it, PNG.
     QByteArray screenshot();
     // Every URL the page requested so far.

@@ -139,7 +139,7 @@ TEST_F(PhonePagesTest, EveryPageIsSmallAndFetchesNothingFromElsewhere)
     const QImage small = QImage::fromData(kinds[0].value(QStringLiteral("obrazek.jpg")).data);
     EXPECT_EQ(small.width(), 720);
     // The menu serves its courses' recipes and nothing else (the soup has no picture).
-    EXPECT_EQ(kinds[2].keys().size(), 6) << kinds[2].keys().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(kinds[2].keys().size(), 7) << kinds[2].keys().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(kinds[2].contains(QStringLiteral("recept-1.html")));
     EXPECT_TRUE(kinds[2].contains(QStringLiteral("obrazek-2.jpg")));
     EXPECT_TRUE(page(kinds[2]).contains(TextLokalizace(QStringLiteral("NM034"))));
@@ -162,7 +162,7 @@ TEST_F(PhonePagesTest, TextsAreEscapedAndTheShoppingListKeepsItsGroups)
 TEST_F(PhonePagesTest, WhatAWindowAsksForGivesThePagesItNames)
 {
     QVector<ChodNaMobil> chody = {{QStringLiteral("Polévka"), QString::fromUtf8("Česnečka"), QStringLiteral("P02")}};
-    EXPECT_EQ(ObsahZadani(ZadaniReceptu(QStringLiteral("P01"))).keys().size(), 4);
+    EXPECT_EQ(ObsahZadani(ZadaniReceptu(QStringLiteral("P01"))).keys().size(), 5);
     EXPECT_EQ(page(ObsahZadani(ZadaniNakupu(shoppingLines()))), page(ObsahNakupu(shoppingLines())));
     EXPECT_EQ(page(ObsahZadani(ZadaniMenu(chody))), page(ObsahMenu(chody)));
     for (const QString& nothing : {QString(), QStringLiteral("{}"), QStringLiteral("x"),
