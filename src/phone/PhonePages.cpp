@@ -357,29 +357,3 @@ QHash<QString, SouborNaMobil> ObsahZadani(const QString& zadani)
     }
     return {};
 }
-
-QString ZadaniReceptu(const QString& id)
-{
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("druh"), QStringLiteral("recept")}, {QStringLiteral("id"), id}})
-            .toJson(QJsonDocument::Compact));
-}
-
-QString ZadaniNakupu(const QStringList& radky)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("druh"), QStringLiteral("nakup")},
-                                                       {QStringLiteral("radky"), QJsonArray::fromStringList(radky)}})
-                                 .toJson(QJsonDocument::Compact));
-}
-
-QString ZadaniMenu(const QVector<ChodNaMobil>& chody)
-{
-    QJsonArray a;
-    for (const ChodNaMobil& c : chody)
-        a.append(QJsonObject{{QStringLiteral("nazev"), c.nazev},
-                             {QStringLiteral("recept"), c.recept},
-                             {QStringLiteral("id"), c.id}});
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("druh"), QStringLiteral("menu")}, {QStringLiteral("chody"), a}})
-            .toJson(QJsonDocument::Compact));
-}

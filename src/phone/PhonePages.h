@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PhoneRequest.h"
 #include "phone/PhoneServer.h"
 
 #include <QHash>
@@ -19,13 +20,6 @@ struct ReceptNaMobil {
     bool prepocet = false; // the amounts follow the servings
     QStringList suroviny;  // per serving when prepocet, else as shown
     QString postup;
-};
-
-// One course of the meal menu.
-struct ChodNaMobil {
-    QString nazev;  // "Polévka"
-    QString recept; // the recipe's name; empty when the course has none
-    QString id;     // the recipe's ID
 };
 
 // The largest number of servings the page offers.
@@ -57,14 +51,9 @@ QHash<QString, SouborNaMobil> ObsahNakupu(const QStringList& radky);
 // The menu page and the page of each course's recipe ("recept-1.html" ... by course).
 QHash<QString, SouborNaMobil> ObsahMenu(const QVector<ChodNaMobil>& chody);
 
-// What a window asks to show, as the argument of the window "FNaMobil": a JSON object
-// {"druh":"recept","id":"R01"}, {"druh":"nakup","radky":[...]} or
-// {"druh":"menu","chody":[{"nazev":"Polévka","recept":"...","id":"R01"}, ...]}.
-// Empty when the argument is none of these.
+// The files for what a window asked to show (core/PhoneRequest.h); empty when the argument asks
+// for nothing known.
 QHash<QString, SouborNaMobil> ObsahZadani(const QString& zadani);
-QString ZadaniReceptu(const QString& id);
-QString ZadaniNakupu(const QStringList& radky);
-QString ZadaniMenu(const QVector<ChodNaMobil>& chody);
 
 // The shared files.
 QByteArray StylNaMobil();
