@@ -18,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString t(const char* key)
-{
-    return TextLokalizace(QLatin1String(key));
-}
-
 // What serves: the server outlives its window when the user ticked "until the program ends".
 struct Sdileni {
     std::unique_ptr<PhoneServer> server;
@@ -113,12 +108,12 @@ FNaMobil::FNaMobil()
                                                 : nullptr)
 {
     setObjectName(QStringLiteral("FNaMobil"));
-    setWindowTitle(t("NM000"));
+    setWindowTitle(TextLokalizace(QStringLiteral("NM000")));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 14);
     layout->setSpacing(10);
-    m_navod = new QLabel(t("NM002"), this);
+    m_navod = new QLabel(TextLokalizace(QStringLiteral("NM002")), this);
     m_navod->setObjectName(QStringLiteral("FNavod"));
     m_navod->setWordWrap(true);
     m_qr = new QLabel(this);
@@ -138,10 +133,10 @@ FNaMobil::FNaMobil()
     m_stav = new QLabel(this);
     m_stav->setObjectName(QStringLiteral("FStav"));
     m_stav->setWordWrap(true);
-    m_azDoKonce = new QCheckBox(t("NM004"), this);
+    m_azDoKonce = new QCheckBox(TextLokalizace(QStringLiteral("NM004")), this);
     m_azDoKonce->setObjectName(QStringLiteral("FAzDoKonce"));
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(t("91412"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(TextLokalizace(QStringLiteral("91412")), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("FBClose"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(m_navod);
@@ -168,8 +163,8 @@ void FNaMobil::spusteni(const QString& zadani)
     m_zarizeni->clear();
     const QStringList adresy = s.adresy();
     if (adresy.isEmpty()) {
-        m_adresa->setText(t("NM006"));
-        m_stav->setText(t("NM009"));
+        m_adresa->setText(TextLokalizace(QStringLiteral("NM006")));
+        m_stav->setText(TextLokalizace(QStringLiteral("NM009")));
         m_navod->hide();
         m_timer->stop();
         return;
@@ -178,7 +173,7 @@ void FNaMobil::spusteni(const QString& zadani)
     s.server->nastavitObsah(ObsahZadani(zadani));
     if (!s.server->spustit(adresy, s.prvniPort, s.posledniPort)) {
         s.server.reset();
-        m_adresa->setText(t("NM007").arg(s.prvniPort).arg(s.posledniPort));
+        m_adresa->setText(TextLokalizace(QStringLiteral("NM007")).arg(s.prvniPort).arg(s.posledniPort));
         m_stav->clear();
         m_navod->hide();
         m_timer->stop();
@@ -190,7 +185,7 @@ void FNaMobil::spusteni(const QString& zadani)
     m_qr->setPixmap(QPixmap::fromImage(QrKod(m_odkaz, 6)));
     m_qr->show();
     m_adresa->setText(odkazy.join(QLatin1Char('\n')));
-    m_stav->setText(t("NM005") + QLatin1Char(' ') + t("NM009"));
+    m_stav->setText(TextLokalizace(QStringLiteral("NM005")) + QLatin1Char(' ') + TextLokalizace(QStringLiteral("NM009")));
     m_timer->start();
     obnoveni();
 }
@@ -203,11 +198,12 @@ void FNaMobil::obnoveni()
     if (server->kontrolaNecinnosti()) {
         m_timer->stop();
         m_qr->hide();
-        m_stav->setText(t("NM008"));
+        m_stav->setText(TextLokalizace(QStringLiteral("NM008")));
         zastavitServer();
         return;
     }
-    m_zarizeni->setText(t("NM003") + QLatin1Char(' ') + QString::number(server->pocetZarizeni()));
+    m_zarizeni->setText(TextLokalizace(QStringLiteral("NM003")) + QLatin1Char(' ')
+                        + QString::number(server->pocetZarizeni()));
 }
 
 void FNaMobil::closeEvent(QCloseEvent* e)

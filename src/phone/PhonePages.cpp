@@ -20,11 +20,6 @@
 namespace {
 const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
 
-QString t(const char* key)
-{
-    return TextLokalizace(QLatin1String(key));
-}
-
 QString esc(const QString& s)
 {
     return s.toHtmlEscaped();
@@ -44,7 +39,8 @@ QString hlava(const QString& titulek)
 // Texts the script shows, handed over in attributes of the body.
 QString textySkriptu()
 {
-    return QStringLiteral(" data-zkopirovano=\"%1\" data-dobehla=\"%2\"").arg(esc(t("NM025")), esc(t("NM027")));
+    return QStringLiteral(" data-zkopirovano=\"%1\" data-dobehla=\"%2\"")
+        .arg(esc(TextLokalizace(QStringLiteral("NM025"))), esc(TextLokalizace(QStringLiteral("NM027"))));
 }
 
 void pridatSpolecne(QHash<QString, SouborNaMobil>& soubory)
@@ -74,12 +70,13 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
 {
     QString h = hlava(r.nazev) + QStringLiteral("<body class=\"recept\"") + textySkriptu() + QStringLiteral(">\n");
     if (!zpet.isEmpty())
-        h += QStringLiteral("<p class=\"zpet\"><a href=\"%1\">← %2</a></p>").arg(esc(zpet), esc(t("NM028")));
+        h += QStringLiteral("<p class=\"zpet\"><a href=\"%1\">← %2</a></p>")
+                 .arg(esc(zpet), esc(TextLokalizace(QStringLiteral("NM028"))));
     h += QStringLiteral("<h1>%1</h1>\n").arg(esc(r.nazev));
     if (!obrazek.isEmpty())
         h += QStringLiteral("<img class=\"obrazek\" src=\"%1\" alt=\"\">\n").arg(esc(obrazek));
 
-    h += QStringLiteral("<h2>%1</h2>\n").arg(esc(t("NM020")));
+    h += QStringLiteral("<h2>%1</h2>\n").arg(esc(TextLokalizace(QStringLiteral("NM020"))));
     if (r.prepocet) {
         // Every line at every number of servings, scaled here as the program scales them, so that
         // the page shows exactly what the desktop would.
@@ -94,9 +91,11 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
                             "<span><output id=\"pocet\">%2</output> <span id=\"slovo\" data-malo=\"%3\" "
                             "data-hodne=\"%4\">%5</span></span>"
                             "<button type=\"button\" id=\"pridat\" aria-label=\"%6\">+</button></div>\n")
-                 .arg(esc(t("NM030")))
+                 .arg(esc(TextLokalizace(QStringLiteral("NM030"))))
                  .arg(r.porce)
-                 .arg(esc(t("NM022")), esc(t("NM029")), esc(r.porce < 5 ? t("NM022") : t("NM029")), esc(t("NM031")));
+                 .arg(esc(TextLokalizace(QStringLiteral("NM022"))), esc(TextLokalizace(QStringLiteral("NM029"))),
+                      esc(r.porce < 5 ? TextLokalizace(QStringLiteral("NM022")) : TextLokalizace(QStringLiteral("NM029"))),
+                      esc(TextLokalizace(QStringLiteral("NM031"))));
         h += QStringLiteral("<script type=\"application/json\" id=\"mnozstvi\">%1</script>\n")
                  .arg(QString::fromUtf8(QJsonDocument(radky).toJson(QJsonDocument::Compact))
                           .replace(QLatin1String("<"), QLatin1String("\\u003c")));
@@ -119,7 +118,7 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
                  .arg(esc(zobrazene[i]));
     }
     h += QStringLiteral("</ul>\n<h2>%1</h2>\n<p class=\"rada\">%2</p>\n<ol class=\"kroky\">\n")
-             .arg(esc(t("NM021")), esc(t("NM032")));
+             .arg(esc(TextLokalizace(QStringLiteral("NM021"))), esc(TextLokalizace(QStringLiteral("NM032"))));
     for (const QString& krok : KrokyPostupu(r.postup))
         h += QStringLiteral("<li>%1</li>\n").arg(htmlKroku(krok));
     h += QStringLiteral("</ol>\n</body></html>\n");
@@ -128,10 +127,11 @@ QString stranaReceptu(const ReceptNaMobil& r, const QString& obrazek, const QStr
 
 QString stranaNakupu(const QStringList& radky)
 {
-    QString h = hlava(t("NM023")) + QStringLiteral("<body class=\"nakup\"") + textySkriptu() + QStringLiteral(">\n");
-    h += QStringLiteral("<h1>%1</h1>\n").arg(esc(t("NM023")));
+    QString h = hlava(TextLokalizace(QStringLiteral("NM023"))) + QStringLiteral("<body class=\"nakup\"") + textySkriptu()
+                + QStringLiteral(">\n");
+    h += QStringLiteral("<h1>%1</h1>\n").arg(esc(TextLokalizace(QStringLiteral("NM023"))));
     h += QStringLiteral("<p><button type=\"button\" id=\"kopirovat\">%1</button> <span id=\"hlaseni\"></span></p>\n")
-             .arg(esc(t("NM024")));
+             .arg(esc(TextLokalizace(QStringLiteral("NM024"))));
     bool otevreny = false;
     int polozka = 0;
     auto otevrit = [&] {
@@ -159,7 +159,7 @@ QString stranaNakupu(const QStringList& radky)
     if (otevreny)
         h += QStringLiteral("</ul>\n");
     if (polozka == 0)
-        h += QStringLiteral("<p>%1</p>\n").arg(esc(t("NM033")));
+        h += QStringLiteral("<p>%1</p>\n").arg(esc(TextLokalizace(QStringLiteral("NM033"))));
     h += QStringLiteral("</body></html>\n");
     return h;
 }
@@ -313,14 +313,16 @@ QHash<QString, SouborNaMobil> ObsahMenu(const QVector<ChodNaMobil>& chody)
 {
     QHash<QString, SouborNaMobil> soubory;
     pridatSpolecne(soubory);
-    QString h = hlava(t("NM026")) + QStringLiteral("<body class=\"menu\"") + textySkriptu() + QStringLiteral(">\n");
-    h += QStringLiteral("<h1>%1</h1>\n<ul class=\"chody\">\n").arg(esc(t("NM026")));
+    QString h = hlava(TextLokalizace(QStringLiteral("NM026"))) + QStringLiteral("<body class=\"menu\"") + textySkriptu()
+                + QStringLiteral(">\n");
+    h += QStringLiteral("<h1>%1</h1>\n<ul class=\"chody\">\n").arg(esc(TextLokalizace(QStringLiteral("NM026"))));
     for (int i = 0; i < chody.size(); ++i) {
         const ChodNaMobil& c = chody[i];
         h += QStringLiteral("<li><span class=\"chod\">%1</span>").arg(esc(c.nazev));
         const ReceptNaMobil r = c.id.isEmpty() ? ReceptNaMobil{} : NacteniReceptuNaMobil(c.id);
         if (r.nazev.isEmpty()) {
-            h += QStringLiteral("<span class=\"nic\">%1</span></li>\n").arg(esc(c.recept.isEmpty() ? t("NM034") : c.recept));
+            h += QStringLiteral("<span class=\"nic\">%1</span></li>\n")
+                     .arg(esc(c.recept.isEmpty() ? TextLokalizace(QStringLiteral("NM034")) : c.recept));
             continue;
         }
         const QString stranka = QStringLiteral("recept-%1.html").arg(i + 1);
