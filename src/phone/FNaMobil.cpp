@@ -5,11 +5,14 @@
 #include "core/Startup.h"
 #include "phone/PhonePages.h"
 #include "phone/PhoneQr.h"
+#include "toolkit/QuorixButton.h"
+#include "toolkit/ToolWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -145,7 +148,10 @@ FNaMobil::FNaMobil()
     layout->addWidget(m_zarizeni);
     layout->addWidget(m_stav);
     layout->addWidget(m_azDoKonce);
-    layout->addWidget(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(NapovedaOkna(this, QStringLiteral("\\namobil.htm")));
+    bottom->addWidget(buttons, 1);
+    layout->addLayout(bottom);
     setMinimumWidth(460);
 
     m_timer = new QTimer(this);
