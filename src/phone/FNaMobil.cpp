@@ -159,6 +159,12 @@ FNaMobil::FNaMobil()
     connect(m_timer, &QTimer::timeout, this, &FNaMobil::obnoveni);
 }
 
+FNaMobil::~FNaMobil()
+{
+    // Deleted with the window that opened it: as if closed.
+    zavreni();
+}
+
 void FNaMobil::spusteni(const QString& zadani)
 {
     Sdileni& s = sdileni();
@@ -167,6 +173,7 @@ void FNaMobil::spusteni(const QString& zadani)
     m_qr->clear();
     m_qr->hide();
     m_zarizeni->clear();
+    m_azDoKonce->hide();
     const QStringList adresy = s.adresy();
     if (adresy.isEmpty()) {
         m_adresa->setText(TextLokalizace(QStringLiteral("NM006")));
@@ -188,6 +195,7 @@ void FNaMobil::spusteni(const QString& zadani)
     const QStringList odkazy = s.server->odkazy();
     m_odkaz = odkazy.first();
     m_navod->show();
+    m_azDoKonce->show();
     m_qr->setPixmap(QPixmap::fromImage(QrKod(m_odkaz, 6)));
     m_qr->show();
     m_adresa->setText(odkazy.join(QLatin1Char('\n')));

@@ -18,6 +18,8 @@ class FNaMobil : public QDialog {
 public:
     // The one window, created on first use (nullptr while the program closes).
     static FNaMobil* instance();
+    // Deleted with the window that opened it, it ends as when closed.
+    ~FNaMobil() override;
     static bool exists();
     // Shows the window for `zadani` (see ObsahZadani); a new showing starts a new server with a
     // new token.

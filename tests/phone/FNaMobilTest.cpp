@@ -106,7 +106,14 @@ TEST_F(FNaMobilTest, ServesWhileOpenOrWithTheTickUntilTheProgramEnds)
     EXPECT_EQ(FNaMobil::server(), nullptr);
     EXPECT_FALSE(Connects(QStringLiteral("127.0.0.1"), port));
 
+    // Deleted with the window that opened it, it stops serving as when it is closed.
     FNaMobil::otevrit(ZadaniReceptu(QStringLiteral("P01")));
+    ASSERT_NE(FNaMobil::server(), nullptr);
+    delete w;
+    EXPECT_EQ(FNaMobil::server(), nullptr);
+
+    FNaMobil::otevrit(ZadaniReceptu(QStringLiteral("P01")));
+    w = FNaMobil::instance();
     w->FAzDoKonce()->setChecked(true);
     w->close();
     ASSERT_NE(FNaMobil::server(), nullptr);
@@ -136,6 +143,7 @@ TEST_F(FNaMobilTest, WithoutAHomeNetworkTheWindowSaysSoInCzech)
     FNaMobil* w = FNaMobil::instance();
     EXPECT_EQ(FNaMobil::server(), nullptr);
     EXPECT_FALSE(w->FQR()->isVisible());
+    EXPECT_FALSE(w->FAzDoKonce()->isVisible());
     EXPECT_EQ(w->FAdresa()->text(), TextLokalizace(QStringLiteral("NM006")));
     EXPECT_TRUE(w->FStav()->text().contains(QStringLiteral("8431–8439")));
     if (ScreenshotFolderReady()) {
