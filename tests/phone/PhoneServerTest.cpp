@@ -143,9 +143,13 @@ TEST_F(PhoneServerTest, RequestsOfTenMegabytesAreRefusedUnread)
         QElapsedTimer timer;
         timer.start();
         const RawReply r = RawRequest(m_port, c.request);
-        // Refused with an answer, or the connection cut: never served.
-        if (r.status != 0) {
+        // Refused with an answer, or the connection cut: never served. Our own answers are exact;
+        // what the library refuses before the handler sees it may be another 4xx in another version.
+        if (r.status != 0 && (c.status == 405 || c.status == 413)) {
             EXPECT_EQ(r.status, c.status) << c.name;
+        } else if (r.status != 0) {
+            EXPECT_GE(r.status, 400) << c.name;
+            EXPECT_LT(r.status, 500) << c.name;
         }
         EXPECT_FALSE(r.body.contains("Suroviny")) << c.name;
         EXPECT_LT(timer.elapsed(), 4000) << c.name;
