@@ -169,14 +169,23 @@ SouborNaMobil html(const QString& text)
     return {text.toUtf8(), kHtml};
 }
 
-// Adds a recipe's page and picture under `stranka` and `obrazek`.
+// What one page may weigh with everything it loads.
+constexpr int kNejvicNaStranku = 150 * 1024;
+
+// Adds a recipe's page and picture under `stranka` and `obrazek`. The picture gets what the page,
+// its script and style leave of the limit, so that a long recipe makes its picture smaller.
 void pridatRecept(QHash<QString, SouborNaMobil>& soubory, const ReceptNaMobil& r, const QString& stranka,
                   const QString& obrazek, const QString& zpet)
 {
-    const QByteArray jpg = r.obrazek.isNull() ? QByteArray() : ObrazekNaMobil(r.obrazek);
-    if (!jpg.isEmpty())
+    const qsizetype zbytek = kNejvicNaStranku - html(stranaReceptu(r, obrazek, zpet)).data.size() - StylNaMobil().size()
+                             - SkriptNaMobil().size() - IkonaNaMobil().size() - 2048;
+    const QByteArray jpg = r.obrazek.isNull() || zbytek < 8 * 1024
+                               ? QByteArray()
+                               : ObrazekNaMobil(r.obrazek, 720, static_cast<int>(std::min<qsizetype>(zbytek, 90 * 1024)));
+    if (!jpg.isEmpty() && jpg.size() <= zbytek)
         soubory.insert(obrazek, {jpg, QByteArrayLiteral("image/jpeg")});
-    soubory.insert(stranka, html(stranaReceptu(r, jpg.isEmpty() ? QString() : obrazek, zpet)));
+    const bool sObrazkem = soubory.contains(obrazek);
+    soubory.insert(stranka, html(stranaReceptu(r, sObrazkem ? obrazek : QString(), zpet)));
 }
 
 const QRegularExpression& casovyUdaj()

@@ -23,7 +23,7 @@ struct ReceptNaMobil {
 };
 
 // The largest number of servings the page offers.
-inline constexpr int kNejvicePorciNaMobil = 99;
+inline constexpr int kNejvicePorciNaMobil = 60;
 
 // Reads recipe `id` from the database the way the full-screen view shows it; nullopt-like empty
 // name when there is no such recipe.

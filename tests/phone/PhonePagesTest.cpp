@@ -33,7 +33,7 @@ TEST_F(PhonePagesTest, EveryNumberOfServingsShowsTheDesktopsAmounts)
     EXPECT_EQ(r.porce, 4);
     const QJsonArray table = amounts(page(ObsahReceptu(r)));
     ASSERT_EQ(table.size(), 11);
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 12, 25, 99}) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 12, 25, kNejvicePorciNaMobil}) {
         const QStringList desktop = desktopLines(QStringLiteral("P01"), n);
         ASSERT_EQ(desktop.size(), table.size()) << n;
         for (int i = 0; i < table.size(); ++i)
@@ -137,6 +137,16 @@ TEST_F(PhonePagesTest, EveryPageIsSmallAndFetchesNothingFromElsewhere)
         }
     }
     const QImage small = QImage::fromData(kinds[0].value(QStringLiteral("obrazek.jpg")).data);
+    // A long recipe keeps under the limit too: its picture gets what the text leaves.
+    ReceptNaMobil dlouhy = NacteniReceptuNaMobil(QStringLiteral("P01"));
+    for (int i = 0; i < 60; ++i)
+        dlouhy.suroviny << QString::fromUtf8("%1,25 g koření číslo %2").arg(i + 1).arg(i);
+    const QHash<QString, SouborNaMobil> velky = ObsahReceptu(dlouhy);
+    qsizetype celkem = 0;
+    for (const SouborNaMobil& f : velky)
+        celkem += f.data.size();
+    EXPECT_LT(celkem, 150 * 1024);
+    EXPECT_TRUE(velky.contains(QStringLiteral("obrazek.jpg")));
     EXPECT_EQ(small.width(), 720);
     // The menu serves its courses' recipes and nothing else (the soup has no picture).
     EXPECT_EQ(kinds[2].keys().size(), 7) << kinds[2].keys().join(QLatin1Char(' ')).toStdString();
