@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cstring>
 #include <ifaddrs.h>
 #include <microhttpd.h>
@@ -104,23 +105,43 @@ bool JeSoukromaAdresa(const QString& adresa)
     return (ip >> 24) == 10 || (ip >> 20) == ((172u << 4) | 1u) || (ip >> 16) == ((192u << 8) | 168u);
 }
 
+QStringList VyberAdresNaMobil(const QVector<QPair<QString, QString>>& rozhrani)
+{
+    static const QStringList virtualni = {QStringLiteral("docker"), QStringLiteral("br-"),     QStringLiteral("veth"),
+                                          QStringLiteral("virbr"),  QStringLiteral("vmnet"),   QStringLiteral("vboxnet"),
+                                          QStringLiteral("lxc"),    QStringLiteral("lxd"),     QStringLiteral("podman"),
+                                          QStringLiteral("cni"),    QStringLiteral("flannel"), QStringLiteral("tun"),
+                                          QStringLiteral("tap"),    QStringLiteral("wg")};
+    // Home routers hand out 192.168.x.x most often, then 10.x.x.x.
+    auto poradi = [](const QString& a) {
+        return a.startsWith(QLatin1String("192.168.")) ? 0 : a.startsWith(QLatin1String("10.")) ? 1 : 2;
+    };
+    QStringList out;
+    for (const auto& [nazev, adresa] : rozhrani) {
+        const bool jeVirtualni = std::any_of(virtualni.begin(), virtualni.end(),
+                                             [&](const QString& v) { return nazev.startsWith(v); });
+        if (!jeVirtualni && JeSoukromaAdresa(adresa) && !out.contains(adresa))
+            out << adresa;
+    }
+    std::stable_sort(out.begin(), out.end(), [&](const QString& a, const QString& b) { return poradi(a) < poradi(b); });
+    return out;
+}
+
 QStringList SoukromeAdresyPocitace()
 {
-    QStringList out;
+    QVector<QPair<QString, QString>> rozhrani;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
-        return out;
+        return {};
     for (ifaddrs* i = list; i; i = i->ifa_next) {
         if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK))
             continue;
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
-        const QString a = QString::fromLatin1(text);
-        if (JeSoukromaAdresa(a) && !out.contains(a))
-            out << a;
+        rozhrani.append({QString::fromLocal8Bit(i->ifa_name), QString::fromLatin1(text)});
     }
     freeifaddrs(list);
-    return out;
+    return VyberAdresNaMobil(rozhrani);
 }
 
 QString NovyTokenNaMobil()

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,7 +97,11 @@ private:
 
 // True for an IPv4 address in 10/8, 172.16/12 or 192.168/16.
 bool JeSoukromaAdresa(const QString& adresa);
-// The private LAN IPv4 addresses of this machine's interfaces that are up.
+// The private LAN IPv4 addresses of this machine's interfaces that are up, the likeliest home
+// network first.
 QStringList SoukromeAdresyPocitace();
+// Of (interface name, address) pairs: the private addresses of interfaces that are no container,
+// virtual machine or VPN bridge, 192.168.x.x first, then 10.x.x.x, then 172.16-31.x.x.
+QStringList VyberAdresNaMobil(const QVector<QPair<QString, QString>>& rozhrani);
 // A new random token of 128 bits, URL-safe (22 characters).
 QString NovyTokenNaMobil();

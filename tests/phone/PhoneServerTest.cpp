@@ -242,5 +242,15 @@ TEST_F(PhoneServerTest, ListensOnlyOnPrivateOrLoopbackAddressesItIsGiven)
         EXPECT_EQ(JeSoukromaAdresa(QLatin1String(c.address)), c.soukroma) << c.address;
     for (const QString& a : SoukromeAdresyPocitace())
         EXPECT_TRUE(JeSoukromaAdresa(a)) << a.toStdString();
+    // The home network first; containers, virtual machines, VPNs and public addresses left out.
+    EXPECT_EQ(VyberAdresNaMobil({{QStringLiteral("docker0"), QStringLiteral("172.17.0.1")},
+                                 {QStringLiteral("enp3s0"), QStringLiteral("172.20.1.5")},
+                                 {QStringLiteral("wlp2s0"), QStringLiteral("192.168.1.20")},
+                                 {QStringLiteral("virbr0"), QStringLiteral("192.168.122.1")},
+                                 {QStringLiteral("wg0"), QStringLiteral("10.8.0.2")},
+                                 {QStringLiteral("eth1"), QStringLiteral("10.0.0.7")},
+                                 {QStringLiteral("eth2"), QStringLiteral("85.13.1.1")},
+                                 {QStringLiteral("br-4f2a"), QStringLiteral("172.18.0.1")}}),
+              (QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.7"), QStringLiteral("172.20.1.5")}));
 }
 }
