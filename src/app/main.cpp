@@ -14,6 +14,7 @@
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "online/OnlineWindowSetup.h"
+#include "phone/PhoneWindowSetup.h"
 #include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     RegistraceOkenOnline();
     RegistraceOknaZachyceni();
     RegistraceOkenTisku();
+    RegistraceOknaNaMobil();
 
     const QStringList files = SouboryZPrikazoveRadky();
     const QString socket = PredaniSouboru::CestaSoketu(QApplication::applicationFilePath());

@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/PickedRecipes.h"
+#include "core/PhoneRequest.h"
 #include "core/WindowRegistry.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
@@ -100,6 +101,28 @@ PanelNavrhuMenu::PanelNavrhuMenu(QWidget* parent) : QWidget(parent)
         m_seznamy[k] = list;
         m_zobrazit[k] = show;
     }
+    m_naMobil = new QuorixButton(QStringLiteral("Na mobil"), this);
+    m_naMobil->setObjectName(QStringLiteral("FBNaMobil"));
+    NastavTag(m_naMobil, QStringLiteral("NM000;NM001"));
+    m_naMobil->setRaised(true);
+    m_naMobil->setBorderEdged(true);
+    m_naMobil->setPictureSize(QuorixButton::Small);
+    m_naMobil->setPicture(Ikona(QStringLiteral("NaMobil")));
+    m_naMobil->setMinimumSize(112, 30);
+    m_naMobil->setEnabled(Okna::existuje(QStringLiteral("FNaMobil")));
+    m_naMobil->hide();
+    connect(m_naMobil, &QAbstractButton::clicked, this, [this] {
+        QVector<ChodNaMobil> chody;
+        const std::array<int, kPocetChodu> selected = vybrane();
+        for (int k = 0; k < kPocetChodu; ++k) {
+            if (!m_navrh.aktivni[k])
+                continue;
+            const KandidatMenu recept = m_navrh.kandidati[k].value(selected[k]);
+            chody.append({m_ramce[k]->title().remove(QLatin1Char('&')), recept.nazev, recept.id});
+        }
+        Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniMenu(chody));
+    });
+    outer->addWidget(m_naMobil, 0, Qt::AlignRight);
 
     m_proces = new QFrame(this);
     m_proces->setObjectName(QStringLiteral("FFProces"));
@@ -158,6 +181,7 @@ void PanelNavrhuMenu::zobrazeniChodu(bool zobrazit)
 {
     for (QGroupBox* frame : m_ramce)
         frame->setVisible(zobrazit);
+    m_naMobil->setVisible(zobrazit);
 }
 
 void PanelNavrhuMenu::zobrazeniProgresu(bool zobrazit)

@@ -51,6 +51,7 @@ private:
     std::array<QComboBox*, kPocetChodu> m_seznamy{};
     std::array<QuorixButton*, kPocetChodu> m_zobrazit{};
     QFrame* m_proces = nullptr;
+    QuorixButton* m_naMobil = nullptr; // FBNaMobil: the menu on a phone
     QProgressBar* m_progres = nullptr;
     NavrhMenu m_navrh;
 };

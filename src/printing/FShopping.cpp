@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
+#include "core/PhoneRequest.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
 #include "printing/FPreview.h"
@@ -169,10 +170,15 @@ void FShopping::build()
     m_vymazat = TlacitkoTisku(body, "FBVymazat", "ST002", QStringLiteral("_Vyprázdnit"), "Vymazat");
     m_close = TlacitkoTisku(body, "FBClose", "91412", QString::fromUtf8(kDesignClose), "Zavrit");
     m_tisk = TlacitkoTisku(body, "FBTisk", "91425", QStringLiteral("_Tisk"), "Tisk");
+    QuorixButton* naMobil = TlacitkoTisku(body, "FBNaMobil", "NM000;NM001", QStringLiteral("Na mobil"), "NaMobil");
+    naMobil->setEnabled(Okna::existuje(QStringLiteral("FNaMobil")));
+    connect(naMobil, &QAbstractButton::clicked, this,
+            [this] { Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniNakupu(lines(m_seznam2))); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_vymazat);
     buttons->addStretch(1);
     buttons->addWidget(m_close);
+    buttons->addWidget(naMobil);
     buttons->addWidget(m_tisk);
 
     grid->addWidget(label1, 0, 0);

@@ -1,10 +1,12 @@
 #include "recipes/FRead.h"
 
+#include "core/PhoneRequest.h"
 #include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
+#include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"
 #include "core/Pictures.h"
 #include "core/RecipeRecords.h"
@@ -184,7 +186,8 @@ void FRead::build()
     m_del = tlacitko(this, "FBDel", "91440", QStringLiteral("_Smazat"), "Vymazat");
     m_tisk = tlacitko(this, "FBTisk", ";M9000", QString(), "Tisk");
     m_kosik = tlacitko(this, "FBKosik", ";M9001", QString(), "KosikFronta");
-    for (QuorixButton* b : {m_tisk, m_kosik})
+    m_naMobil = tlacitko(this, "FBNaMobil", ";NM001", QString(), "NaMobil");
+    for (QuorixButton* b : {m_tisk, m_kosik, m_naMobil})
         b->setFixedSize(40, 32);
     m_oblibeny = new QToolButton(this);
     m_oblibeny->setObjectName(QStringLiteral("FBOblibeny"));
@@ -221,6 +224,7 @@ void FRead::build()
     buttons->addSpacing(12);
     buttons->addWidget(m_tisk);
     buttons->addWidget(m_kosik);
+    buttons->addWidget(m_naMobil);
     buttons->addWidget(m_oblibeny);
     buttons->addStretch(1);
     buttons->addWidget(m_new);
@@ -254,6 +258,10 @@ void FRead::build()
     connect(m_close, &QAbstractButton::clicked, this, [this] { klikClose(); });
     connect(m_del, &QAbstractButton::clicked, this, [this] { klikDel(); });
     connect(m_tisk, &QAbstractButton::clicked, this, [this] { klikTisk(); });
+    connect(m_naMobil, &QAbstractButton::clicked, this, [this] {
+        if (!odmitnutoDatem() && !m_form->id->text().isEmpty())
+            Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniReceptu(m_form->id->text()));
+    });
     connect(m_kosik, &QAbstractButton::clicked, this, [this] { klikKosik(); });
     connect(m_save, &QAbstractButton::clicked, this, [this] { klikSave(); });
     connect(m_picture->insertButton(), &QAbstractButton::clicked, this, [this] { klikInsertPicture(); });
@@ -327,6 +335,7 @@ void FRead::aktivace()
     const bool printing = Okna::existuje(QStringLiteral("TiskReceptu"));
     m_tisk->setEnabled(printing);
     m_kosik->setEnabled(Okna::existuje(QStringLiteral("NakupniKosik")));
+    m_naMobil->setEnabled(Okna::existuje(QStringLiteral("FNaMobil")));
     ZmenaFokusuRead();
     m_puvodniStav = stavFormulare();
     nejmensiVelikost();
@@ -408,7 +417,7 @@ void FRead::RezimRead(bool edits)
     m_close->setDefault(!edits);
     m_save->setVisible(edits);
     for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_new), static_cast<QWidget*>(m_del),
-                       static_cast<QWidget*>(m_tisk), static_cast<QWidget*>(m_kosik)})
+                       static_cast<QWidget*>(m_tisk), static_cast<QWidget*>(m_kosik), static_cast<QWidget*>(m_naMobil)})
         w->setVisible(!edits);
     m_picture->setEditable(edits);
     m_form->setEditable(edits);

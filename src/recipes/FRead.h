@@ -116,6 +116,7 @@ private:
     QuorixButton* m_help = nullptr;       // HelpImage
     QuorixButton* m_del = nullptr;        // FBDel
     QuorixButton* m_tisk = nullptr;       // FBTisk
+    QuorixButton* m_naMobil = nullptr;    // FBNaMobil
     QuorixButton* m_kosik = nullptr;      // FBKosik
     QToolButton* m_oblibeny = nullptr;    // FBOblibeny
     QuorixButton* m_new = nullptr;        // FBNew

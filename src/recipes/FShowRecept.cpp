@@ -6,6 +6,7 @@
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
 #include "toolkit/Localisation.h"
+#include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgramFolder.h"
 #include "toolkit/QuorixButton.h"
@@ -215,6 +216,12 @@ void FShowRecept::build()
     m_priblizit = m_toolbar->addAction(Ikona(QStringLiteral("Priblizit")), QStringLiteral("+"));
     m_priblizit->setObjectName(QStringLiteral("Priblizit"));
     NastavTag(m_priblizit, QStringLiteral("TA016"));
+    QAction* naMobil = m_toolbar->addAction(Ikona(QStringLiteral("NaMobil")), QStringLiteral("Na mobil"));
+    naMobil->setObjectName(QStringLiteral("NaMobil"));
+    NastavTag(naMobil, QStringLiteral("NM001"));
+    naMobil->setEnabled(Okna::existuje(QStringLiteral("FNaMobil")));
+    connect(naMobil, &QAction::triggered, this,
+            [] { Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniReceptu(VybraneID())); });
     m_toolbar->addSeparator();
     m_stopky = m_toolbar->addAction(Ikona(QStringLiteral("Minutky")), QStringLiteral("Minutky"));
     m_stopky->setObjectName(QStringLiteral("Minutky"));

@@ -79,6 +79,7 @@ const Entry kEntries[] = {
     {"Odebrat", {"list-remove"}},
     {"Minutky", {"chronometer", "alarm-symbolic", "appointment-soon"}},
     {"Jednotky", {"accessories-calculator"}},
+    {"NaMobil", {"smartphone", "phone", "phone-symbolic"}},
     // the settings window: a picker of a colour, a folder, and the pictures of its pages
     {"Barva", {"color-picker", "color-management", "preferences-desktop-color"}},
     {"Slozka", {"document-open-folder", "folder-open", "folder"}},
