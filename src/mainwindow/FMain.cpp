@@ -17,6 +17,7 @@
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
+#include "mainwindow/PaneKeys.h"
 #include "mainwindow/SharedDocuments.h"
 #include "printing/RichDocument.h"
 #include "mainwindow/RecipeFlags.h"
@@ -157,6 +158,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_gridView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_gridView->installEventFilter(this);
+    m_gridView->setTabKeyNavigation(false); // rows are chosen, never cells: Tab leaves the grid
     m_columns = new GridColumns(m_gridView);
 
     auto* right = new QWidget;
@@ -210,6 +212,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_notice = new NoticePanel(this);
     m_assistant = new AssistantPanel(this);
+    new PaneKeys(this, [this] { return QList<QWidget*>{m_tree->widget(), m_gridView, m_pocetPorci, m_assistant}; });
 
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(9000);
@@ -445,6 +448,11 @@ bool FMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_gridView && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+            // Tab and Ctrl+Tab, with Shift backwards, go on to the next pane.
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (handleGridKey(ke->key(), ke->modifiers()))
             return true;
         if (!(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !ke->text().isEmpty()) {
@@ -477,6 +485,10 @@ bool FMain::handleGridKey(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
         return false;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        [[fallthrough]];
     case Qt::Key_Menu:
         showPopMenu(m_gridView->viewport()->mapToGlobal(
                         m_gridView->visualRect(m_model->index(std::max(0, row - 1), 3)).center()),
