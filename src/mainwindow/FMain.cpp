@@ -158,7 +158,6 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_gridView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_gridView->installEventFilter(this);
-    m_gridView->setTabKeyNavigation(false); // rows are chosen, never cells: Tab leaves the grid
     m_columns = new GridColumns(m_gridView);
 
     auto* right = new QWidget;
@@ -212,7 +211,10 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_notice = new NoticePanel(this);
     m_assistant = new AssistantPanel(this);
-    new PaneKeys(this, [this] { return QList<QWidget*>{m_tree->widget(), m_gridView, m_pocetPorci, m_assistant}; });
+    auto* panes = new PaneKeys(this, [this] {
+        return QList<QWidget*>{m_tree->widget(), m_gridView, m_pocetPorci, m_assistant};
+    });
+    panes->tabLeaves(m_gridView); // rows are chosen, never cells: the grid needs no Tab
 
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(9000);
@@ -448,11 +450,6 @@ bool FMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_gridView && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
-            // Tab and Ctrl+Tab, with Shift backwards, go on to the next pane.
-            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
         if (handleGridKey(ke->key(), ke->modifiers()))
             return true;
         if (!(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !ke->text().isEmpty()) {

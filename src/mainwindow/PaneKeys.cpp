@@ -1,6 +1,7 @@
 #include "mainwindow/PaneKeys.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -49,4 +50,29 @@ void PaneKeys::cycle(int step)
             return;
         }
     }
+}
+
+void PaneKeys::tabLeaves(QWidget* widget)
+{
+    m_tabLeaves << widget;
+    widget->installEventFilter(this); // installed last, it sees the keys first
+}
+
+bool PaneKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_tabLeaves.contains(watched))
+        return QObject::eventFilter(watched, event);
+    const auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab)
+        return false;
+    const bool forward = ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier);
+    auto* from = static_cast<QWidget*>(watched);
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == from->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
 }

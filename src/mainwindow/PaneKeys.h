@@ -17,12 +17,19 @@ public:
 
     // Moves the focus `step` panes on (1 or -1) from the pane that holds it.
     void cycle(int step);
+    // Tab and Ctrl+Tab (with Shift backwards) leave `widget` for the next control of the window,
+    // before the widget or its window's filters see them.
+    void tabLeaves(QWidget* widget);
 
     // The widget of `pane` that takes the focus: the pane itself, or its first control that Tab
     // reaches; nullptr when none is shown.
     static QWidget* focusOf(QWidget* pane);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* m_window;
     std::function<QList<QWidget*>()> m_panes;
+    QList<QWidget*> m_tabLeaves;
 };

@@ -191,20 +191,23 @@ bool FSetings::eventFilter(QObject* watched, QEvent* event)
         // The closed list changes only when opened (Alt+Down, F4) or typed into: its arrow
         // keys move between the rows, as in a table, and the keys that would step through its
         // entries do nothing.
-        if (!(key->modifiers() & Qt::AltModifier)) {
-            switch (key->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+        switch (key->key()) {
+        case Qt::Key_Down:
+            if (mods == Qt::AltModifier)
+                break; // opens the list
+            [[fallthrough]];
+        case Qt::Key_Up:
+            if (mods == Qt::NoModifier)
                 naRadek(m_seznamRow + (key->key() == Qt::Key_Down ? 1 : -1));
-                return true;
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Home:
-            case Qt::Key_End:
-                return true;
-            default:
-                break;
-            }
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            break;
         }
     } else if (watched == m_kategorie && event->type() == QEvent::Wheel) {
         // The wheel over the list scrolls the rows, as over the grid, and never changes the list.

@@ -686,6 +686,7 @@ TEST_F(CaptureWindowFixture, EscAsksBeforeACapturedRecipeIsThrownAway)
     ASSERT_TRUE(open(QStringLiteral("TXT|"), [&](FWeb* w) {
         // Its menus have a letter for every item.
         EXPECT_EQ(ChybyAkceleratoru(w->findChild<QMenuBar*>("SmartMenuXP")), QStringList());
+        EXPECT_EQ(NeotevreneAltem(w->findChild<QMenuBar*>("SmartMenuXP"), w->richText()), QStringList());
         w->richText()->setFocus();
         press(Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());

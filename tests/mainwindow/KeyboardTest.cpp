@@ -5,7 +5,6 @@
 #include "mainwindow/SlidingPanels.h"
 #include "support/HandTicks.h"
 #include "support/MenuKeys.h"
-#include "toolkit/MenuAccelerators.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,19 +180,6 @@ TEST_F(KeyboardPaths, EveryMenuItemHasALetterOfItsOwnAndAltOpensTheMenus)
     for (QAction* a : w->toolbar()->actions())
         EXPECT_FALSE(a->toolTip().contains('&')) << a->toolTip().toStdString();
 
-    for (QAction* title : w->menuBar()->actions()) {
-        const QChar letter = AkceleratorTextu(title->text()).toUpper();
-        ASSERT_FALSE(letter.isNull());
-        SCOPED_TRACE(QString("Alt+%1").arg(letter).toStdString());
-        w->gridView()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(w->gridView(), Qt::Key(letter.unicode()), Qt::AltModifier);
-        EXPECT_TRUE(title->menu()->isVisible());
-        EXPECT_EQ(QApplication::activePopupWidget(), title->menu());
-        // Esc closes it; a second Esc leaves the bar.
-        QTest::keyClick(title->menu(), Qt::Key_Escape);
-        if (QApplication::focusWidget() == w->menuBar())
-            QTest::keyClick(w->menuBar(), Qt::Key_Escape);
-        EXPECT_FALSE(title->menu()->isVisible());
-        reactivate();
-    }
+    // Alt and a title's letter open its menu.
+    EXPECT_EQ(NeotevreneAltem(w->menuBar(), w->gridView()), QStringList());
 }

@@ -325,6 +325,7 @@ TEST_F(FPrintTest, WithoutAPrinterTheMessageShowsAndAPdfIsWritten)
         // The menu's print command is the print button's; every menu item has a letter of its own.
         EXPECT_EQ(p->menuAction("MTisk")->text(), TextLokalizace("91425") + "...");
         EXPECT_EQ(ChybyAkceleratoru(p->findChild<QMenuBar*>("SmartMenuXP")), QStringList());
+        EXPECT_EQ(NeotevreneAltem(p->findChild<QMenuBar*>("SmartMenuXP"), p->findChild<QWidget*>("FText")), QStringList());
         p->menuAction("MTisk")->trigger();
         button(p, "FBClose")->click();
     });

@@ -425,14 +425,24 @@ TEST_F(FSetingsTest, ConversionGridEditsCategoriesWithTheList)
     EXPECT_EQ(list->geometry().top(), grid->visualRect(grid->model()->index(1, 1)).top());
     // The closed list changes only when opened or typed into: its arrow keys move between the
     // rows, the keys that would step through its entries and the wheel change nothing.
-    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageUp}) {
-        QTest::keyClick(list, key);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Home, Qt::KeyboardModifiers()},
+                                    {Qt::Key_End, Qt::KeyboardModifiers()},
+                                    {Qt::Key_PageDown, Qt::KeyboardModifiers()},
+                                    {Qt::Key_PageUp, Qt::KeyboardModifiers()},
+                                    {Qt::Key_Up, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                    {Qt::Key_Down, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::keyClick(list, key, mods);
         EXPECT_EQ(grid->currentRow(), 1);
         EXPECT_EQ(list->currentIndex(), -1);
     }
     QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), -1);
+    // Alt+Down opens it.
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
     EXPECT_EQ(list->currentIndex(), -1);
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(grid->currentRow(), 0);

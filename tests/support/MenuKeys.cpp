@@ -3,9 +3,11 @@
 #include "toolkit/MenuAccelerators.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 QStringList check(const QString& where, const QList<QAction*>& actions)
@@ -38,4 +40,27 @@ QStringList ChybyAkceleratoru(const QMenu* menu)
 QStringList ChybyAkceleratoru(const QMenuBar* bar)
 {
     return check(bar->objectName(), bar->actions());
+}
+
+QStringList NeotevreneAltem(QMenuBar* bar, QWidget* from)
+{
+    QStringList closed;
+    for (QAction* title : bar->actions()) {
+        const QChar letter = AkceleratorTextu(title->text()).toUpper();
+        from->setFocus(Qt::OtherFocusReason);
+        if (!letter.isNull())
+            QTest::keyClick(from, Qt::Key(letter.unicode()), Qt::AltModifier);
+        if (!title->menu() || !title->menu()->isVisible() || QApplication::activePopupWidget() != title->menu())
+            closed << BezAkceleratoru(title->text());
+        // Esc closes the menu; a second Esc leaves the bar.
+        if (title->menu() && title->menu()->isVisible())
+            QTest::keyClick(title->menu(), Qt::Key_Escape);
+        if (QApplication::focusWidget() == bar)
+            QTest::keyClick(bar, Qt::Key_Escape);
+        QWidget* window = from->window();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            closed << QStringLiteral("(the window did not come back)");
+    }
+    return closed;
 }
