@@ -14,6 +14,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ScreenFit.h"
+#include "toolkit/ToolWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -673,6 +674,17 @@ void FWeb::closeEvent(QCloseEvent* e)
     // done()): the window unloads once its modal showing ends.
     m_unload = true;
     QDialog::closeEvent(e);
+}
+
+void FWeb::keyPressEvent(QKeyEvent* e)
+{
+    // Esc hides the window as Close does, but a captured recipe not yet imported is asked for.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && neulozeno()
+        && !ZavritBezUlozeni(this, windowTitle())) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool FWeb::eventFilter(QObject* watched, QEvent* e)

@@ -74,6 +74,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -106,6 +107,8 @@ private:
     void klikPrepocitavat();
     void klikVymazat();
     void zobrazitObrazek();
+    // Values captured and not yet imported.
+    bool neulozeno() const;
     QString vyber() const;
     // The page's picture arrived (FWebRecept.cpp).
     void obrazekStranky(const QString& adresaStranky, const QImage& obrazek);

@@ -529,6 +529,15 @@ void FWeb::VymazaniPoli()
     vybratZalozku(1);
 }
 
+bool FWeb::neulozeno() const
+{
+    const PoleReceptu prazdne;
+    for (int i = 0; i < kPocetHodnot; ++i)
+        if (m_pole[i] != prazdne[i])
+            return true;
+    return !m_obrazek.isNull();
+}
+
 void FWeb::KontrolaImportu()
 {
     const bool lze = m_pole.lzeImportovat();

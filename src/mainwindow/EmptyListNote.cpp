@@ -5,6 +5,7 @@
 
 #include "mainwindow/NavigationNodes.h"
 #include "mainwindow/RecipeGridModel.h"
+#include "toolkit/MenuAccelerators.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -45,10 +46,10 @@ void EmptyListNote::update()
     if (empty) {
         // Looked up each time: the language may have changed since the last list. An empty
         // collection is no search that failed: it says how the first recipe comes in.
-        m_label->setText(KucharkaPrazdna()
-                             ? TextLokalizace(QStringLiteral("PS001"))
-                                   .arg(TextLokalizace(QStringLiteral("M1000")), TextLokalizace(QStringLiteral("M1300")))
-                             : TextPrazdnehoSeznamu());
+        m_label->setText(KucharkaPrazdna() ? TextLokalizace(QStringLiteral("PS001"))
+                                                 .arg(BezAkceleratoru(TextLokalizace(QStringLiteral("M1000"))),
+                                                      BezAkceleratoru(TextLokalizace(QStringLiteral("M1300"))))
+                                           : TextPrazdnehoSeznamu());
         place();
     }
     m_label->setVisible(empty);

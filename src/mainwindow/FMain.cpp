@@ -17,6 +17,7 @@
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"
+#include "mainwindow/PaneKeys.h"
 #include "mainwindow/SharedDocuments.h"
 #include "printing/RichDocument.h"
 #include "mainwindow/RecipeFlags.h"
@@ -210,6 +211,10 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_notice = new NoticePanel(this);
     m_assistant = new AssistantPanel(this);
+    auto* panes = new PaneKeys(this, [this] {
+        return QList<QWidget*>{m_tree->widget(), m_gridView, m_pocetPorci, m_assistant};
+    });
+    panes->tabLeaves(m_gridView); // rows are chosen, never cells: the grid needs no Tab
 
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(9000);
@@ -477,6 +482,10 @@ bool FMain::handleGridKey(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
         return false;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        [[fallthrough]];
     case Qt::Key_Menu:
         showPopMenu(m_gridView->viewport()->mapToGlobal(
                         m_gridView->visualRect(m_model->index(std::max(0, row - 1), 3)).center()),

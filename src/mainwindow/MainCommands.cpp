@@ -13,6 +13,7 @@
 #include "mainwindow/RecipeFlags.h"
 #include "printing/PrintRun.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/MenuAccelerators.h"
 
 #include <QAction>
 #include <QMenu>
@@ -307,7 +308,7 @@ void MainCommands::add(Command command)
     a->setCheckable(command.checkable);
     command.place = m_adding;
     if (command.place == Place::Toolbar)
-        a->setToolTip(command.text);
+        a->setToolTip(BezAkceleratoru(command.text));
     const QString key = command.key;
     connect(a, &QAction::triggered, this, [this, key] { run(key); });
     m_actions.insert(key, a);
@@ -406,6 +407,7 @@ void MainCommands::fillMenuBar(QMenuBar* bar)
            "MNastaveni"});
     place(top("MNapoveda", TextLokalizace(QStringLiteral("M5000"))),
           {"MObsah", "MPomocnik", "-", "MChybyNamety", "MAktualizace", "MWebMorvelina", "-", "MOAplikaci"});
+    DoplneniAkceleratoru(bar);
 }
 
 QMenu* MainCommands::makePopMenu(QWidget* parent)
@@ -419,6 +421,7 @@ QMenu* MainCommands::makePopMenu(QWidget* parent)
     place(addMenu(pop, "MPopNarocnost", TextLokalizace(QStringLiteral("M3500")), "Narocnost"),
           {"MPopNarocnost1", "MPopNarocnost2", "MPopNarocnost3"});
     place(pop, {"MPopOblibeny"});
+    DoplneniAkceleratoru(pop);
     return pop;
 }
 

@@ -1,17 +1,33 @@
 #include "mainwindow/NavigationTree.h"
 
+#include "core/Language.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/MenuAccelerators.h"
 
+#include <QAction>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTreeWidget>
 
-NavigationTree::NavigationTree(QObject* parent) : QObject(parent), m_tree(new QTreeWidget)
+NavigationTree::NavigationTree(QObject* parent) : QObject(parent), m_tree(new QTreeWidget), m_menu(new QMenu(m_tree))
 {
     m_tree->setObjectName(QStringLiteral("Strom"));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->installEventFilter(this);
+    m_menu->setObjectName(QStringLiteral("MStrom"));
+    for (const auto& [name, key] :
+         {std::pair{"MStromOtevrit", "KL001"}, {"MStromRozbalit", "KL002"}, {"MStromSbalit", "KL003"}})
+        m_menu->addAction(TextLokalizace(QLatin1String(key)))->setObjectName(QLatin1String(name));
+    DoplneniAkceleratoru(m_menu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (QTreeWidgetItem* it = m_tree->itemAt(p))
+            showMenu(it, m_tree->viewport()->mapToGlobal(p));
+    });
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onClicked(item); });
     // An open category shows an open book; the rating, time and difficulty groups keep theirs.
@@ -78,4 +94,41 @@ void NavigationTree::onClicked(QTreeWidgetItem* item)
     if (i < 1 || i > m_nodes.size())
         return;
     emit activated(m_nodes[i - 1]);
+}
+
+bool NavigationTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        QTreeWidgetItem* current = m_tree->currentItem();
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier && current) {
+            onClicked(current);
+            return true;
+        }
+        if ((ke->key() == Qt::Key_Menu || (ke->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) && current) {
+            m_tree->scrollToItem(current);
+            showMenu(current, m_tree->viewport()->mapToGlobal(m_tree->visualItemRect(current).center()));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NavigationTree::showMenu(QTreeWidgetItem* item, const QPoint& globalPos)
+{
+    m_tree->setCurrentItem(item);
+    const bool folds = item->childCount() > 0;
+    QAction* open = m_menu->findChild<QAction*>(QStringLiteral("MStromOtevrit"));
+    QAction* expand = m_menu->findChild<QAction*>(QStringLiteral("MStromRozbalit"));
+    QAction* collapse = m_menu->findChild<QAction*>(QStringLiteral("MStromSbalit"));
+    expand->setEnabled(folds && !item->isExpanded());
+    collapse->setEnabled(folds && item->isExpanded());
+    QAction* chosen = m_menu->exec(globalPos);
+    if (chosen == open)
+        onClicked(item);
+    else if (chosen == expand)
+        item->setExpanded(true);
+    else if (chosen == collapse)
+        item->setExpanded(false);
 }

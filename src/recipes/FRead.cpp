@@ -22,6 +22,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/ToolWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -613,14 +614,9 @@ void FRead::klikClose()
 {
     if (odmitnutoDatem())
         return;
-    if (m_form->nazev->isEnabled() && stavFormulare() != m_puvodniStav) {
-        const QString question = TextLokalizace(QStringLiteral("11306")) + QStringLiteral("?\n")
-                                 + TextLokalizace(QStringLiteral("11307")) + QLatin1Char('.');
-        if (Dialogs::message(question, Msg::Exclamation | Msg::YesNo | Msg::DefaultButton2,
-                             TextLokalizace(QStringLiteral("11308")), this)
-            != Msg::Yes)
-            return;
-    }
+    if (m_form->nazev->isEnabled() && stavFormulare() != m_puvodniStav
+        && !ZavritBezUlozeni(this, TextLokalizace(QStringLiteral("11308"))))
+        return;
     hide();
 }
 

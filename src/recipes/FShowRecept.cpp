@@ -190,6 +190,7 @@ FShowRecept::FShowRecept() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() 
     if (!ticks)
         ticks = std::make_unique<TimerTickSource>(1000);
     m_minutky = std::make_unique<KitchenTimer>(*this, std::move(ticks), [this] { alarm(); });
+    syncTimerButton();
     PripojeniHorkychKlaves(this);
     inicializace();
 }
@@ -251,6 +252,7 @@ void FShowRecept::build()
         box->setStyleSheet(QStringLiteral("QLineEdit { background: #e6e6e6; border-radius: 3px; color: #202020; }"));
         box->installEventFilter(this);
         m_boxes[static_cast<size_t>(i)] = box;
+        connect(box, &QLineEdit::textChanged, this, [this] { syncTimerButton(); });
         if (i > 0) {
             auto* colon = new QLabel(QStringLiteral(":"), clock);
             colon->setFont(digits);
@@ -520,7 +522,11 @@ void FShowRecept::alarm()
 
 void FShowRecept::syncTimerButton()
 {
+    if (!m_minutky)
+        return; // the boxes are filled before the countdown is made
     m_stopky->setChecked(m_minutky->bezi());
+    // Nothing to count down from 00:00:00: the button waits for a time.
+    m_stopky->setEnabled(m_minutky->bezi() || !m_minutky->nula());
 }
 
 QString FShowRecept::servingsText() const

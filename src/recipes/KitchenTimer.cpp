@@ -40,8 +40,14 @@ void KitchenTimer::prepnout()
 {
     if (m_ticks->isActive())
         m_ticks->stop();
-    else
+    else if (!nula())
         m_ticks->start();
+}
+
+bool KitchenTimer::nula() const
+{
+    return HodnotaMinutek(m_boxes.timerText(Hodiny)) == 0 && HodnotaMinutek(m_boxes.timerText(Minuty)) == 0
+           && HodnotaMinutek(m_boxes.timerText(Sekundy)) == 0;
 }
 
 void KitchenTimer::zastavit()

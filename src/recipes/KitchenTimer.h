@@ -32,8 +32,11 @@ public:
     KitchenTimer(KitchenTimerBoxes& boxes, std::unique_ptr<TickSource> ticks, std::function<void()> alarm);
     ~KitchenTimer();
 
-    // The start/stop button: starts when stopped, stops when running.
+    // The start/stop button: starts when stopped, stops when running. A countdown never starts
+    // at 00:00:00: there is nothing to count down, and it would only ring at once.
     void prepnout();
+    // The boxes read 00:00:00 (an empty box or one without a number counts as 0).
+    bool nula() const;
     void zastavit();
     bool bezi() const { return m_ticks->isActive(); }
     // One step of the countdown (what each tick runs).

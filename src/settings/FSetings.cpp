@@ -142,6 +142,30 @@ void FSetings::activate()
     m_seznam->setCurrentRow(page);
     zobrazitStranku(page);
     m_seznam->setFocus(Qt::OtherFocusReason);
+    m_stavPriZobrazeni = stavFormulare();
+}
+
+bool FSetings::zavritEscapem()
+{
+    return stavFormulare() == m_stavPriZobrazeni || ZavritBezUlozeni(this, windowTitle());
+}
+
+QString FSetings::stavFormulare() const
+{
+    QStringList stav;
+    for (const QLineEdit* box : findChildren<QLineEdit*>())
+        stav << box->text();
+    for (const QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            stav << QString::number(b->isChecked());
+    stav << QString::number(m_lokal->currentRow())
+         << QString::number(m_lokal->currentItem() && m_lokal->currentItem()->isSelected());
+    for (const QFrame* swatch : m_vzorky)
+        if (swatch)
+            stav << swatch->palette().color(QPalette::Window).name();
+    for (int r = 0; r < m_mrizka->rowCount(); ++r)
+        stav << (m_mrizka->item(r, 1) ? m_mrizka->item(r, 1)->text() : QString());
+    return stav.join(QChar(0x1f));
 }
 
 void FSetings::otevritNa(int n)
@@ -163,10 +187,37 @@ bool FSetings::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == m_kategorie && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_kategorie->view()->isVisible()) {
+        if (m_kategorie->view()->isVisible())
+            return QDialog::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             dalsiRadek();
             return true;
         }
+        // The closed list changes only when opened (Alt+Down, F4) or typed into: its arrow
+        // keys move between the rows, as in a table, and the keys that would step through its
+        // entries do nothing.
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+        switch (key->key()) {
+        case Qt::Key_Down:
+            if (mods == Qt::AltModifier)
+                break; // opens the list
+            [[fallthrough]];
+        case Qt::Key_Up:
+            if (mods == Qt::NoModifier)
+                naRadek(m_seznamRow + (key->key() == Qt::Key_Down ? 1 : -1));
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_kategorie && event->type() == QEvent::Wheel) {
+        // The wheel over the list scrolls the rows, as over the grid, and never changes the list.
+        QApplication::sendEvent(m_mrizka->viewport(), event);
+        return true;
     } else if (event->type() == QEvent::Resize && m_mrizka && watched == m_mrizka->viewport()) {
         // The stretched category column takes its new width after the viewport's resize.
         QMetaObject::invokeMethod(
@@ -192,7 +243,8 @@ void FSetings::zobrazitStranku(int n)
         m_seznam->setCurrentRow(n); // comes back here through the row change
     m_nadpis->setText(m_seznam->item(n) ? m_seznam->item(n)->text() : QString());
     m_stranky->setCurrentIndex(n);
-    if (n == 6 && m_kategorie->isVisible() && m_kategorie->isEnabled())
+    // Moving through the page list keeps the focus there: its arrow keys change the page only.
+    if (n == 6 && !m_seznam->hasFocus() && m_kategorie->isVisible() && m_kategorie->isEnabled())
         m_kategorie->setFocus(Qt::OtherFocusReason);
 }
 

@@ -70,6 +70,10 @@ private:
     QWidget* buildPrintingPage();
     void initialise();
     void activate() override;
+    bool zavritEscapem() override;
+    // The values the controls show, to tell whether anything changed since the showing.
+    QString stavFormulare() const;
+    QString m_stavPriZobrazeni;
 
     // Between the controls and the values.
     void naplneniOvladacu();
@@ -89,6 +93,7 @@ private:
     void volbaKategorie(int index);
     void umisteniSeznamu();
     void dalsiRadek();
+    void naRadek(int row); // edits `row`, scrolled into view
     int posledniRadek() const;
 
     HodnotyNastaveni m_hodnoty;

@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// Headings of the list are shown as such and cannot be picked with the mouse.
+// Headings of the list are shown as such and are no choice: neither the mouse, the arrow keys
+// of the opened list nor typing stops on them.
 void markHeadings(QComboBox* list)
 {
     auto* model = qobject_cast<QStandardItemModel*>(list->model());
@@ -28,6 +29,7 @@ void markHeadings(QComboBox* list)
         QFont bold = list->font();
         bold.setBold(true);
         item->setFont(bold);
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
 }
 }
@@ -164,18 +166,25 @@ void FSetings::volbaKategorie(int index)
     if (index < 0 || m_seznamRow < 0)
         return;
     const QString text = m_kategorie->itemText(index);
-    if (KonverzeKategorii::jeNadpis(text))
+    if (KonverzeKategorii::jeNadpis(text)) {
+        // The list goes back to what the row holds.
+        const QString cell = m_mrizka->item(m_seznamRow, 1) ? m_mrizka->item(m_seznamRow, 1)->text() : QString();
+        m_kategorie->setCurrentIndex(cell.isEmpty() ? -1 : m_kategorie->findText(cell, Qt::MatchExactly));
         return;
+    }
     if (m_konverze.zvoleni(m_seznamRow, text))
         m_mrizka->item(m_seznamRow, 1)->setText(text);
 }
 
 void FSetings::dalsiRadek()
 {
-    if (m_seznamRow < 0)
-        return;
-    const int next = m_konverze.radekPoEnteru(m_seznamRow);
-    if (next == m_seznamRow)
+    if (m_seznamRow >= 0)
+        naRadek(m_konverze.radekPoEnteru(m_seznamRow));
+}
+
+void FSetings::naRadek(int next)
+{
+    if (m_seznamRow < 0 || next < 0 || next > posledniRadek() || next == m_seznamRow)
         return;
     m_mrizka->setCurrentCell(next, 1);
     // Enter may go below the visible rows: bring the row into view without the scroll moving it.

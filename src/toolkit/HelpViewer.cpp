@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -216,6 +217,12 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
     connect(m_searchButton, &QAbstractButton::clicked, this, [this] { search(m_searchBox->text()); });
     connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { search(m_searchBox->text()); });
     connect(m_results, &QListWidget::currentRowChanged, this, &HelpViewer::openResult);
+    // Esc and Ctrl+W close the viewer, as they close the program's other windows.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* closing = new QShortcut(keys, this);
+        closing->setContext(Qt::WindowShortcut);
+        connect(closing, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void HelpViewer::buildContents()

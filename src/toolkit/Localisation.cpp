@@ -3,6 +3,7 @@
 #include "toolkit/WindowWidgets.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/MenuAccelerators.h"
 #include "core/Language.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Settings.h"
@@ -33,19 +34,9 @@ QList<HorkaKlavesaZaznam>& lastTable()
     return t;
 }
 
-// The character that "&" marks in a caption ("&&" is a literal ampersand), or a null QChar.
 QChar mnemonic(const QString& text)
 {
-    for (int i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&'))
-            continue;
-        if (text.at(i + 1) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return text.at(i + 1);
-    }
-    return QChar();
+    return AkceleratorTextu(text);
 }
 
 QString caption(QObject* c, const QString& kind)

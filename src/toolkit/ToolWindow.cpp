@@ -3,6 +3,8 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/MainWindowServices.h"
 
 #include <QCloseEvent>
@@ -22,6 +24,13 @@ QuorixButton* NapovedaOkna(QWidget* window, const QString& page)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     QObject::connect(f1, &QShortcut::activated, window, [page] { ZobrazeniNapovedy(page, QStringLiteral("#")); });
     return ObrazekNapovedy(window, page, QStringLiteral("#"));
+}
+
+bool ZavritBezUlozeni(QWidget* window, const QString& title)
+{
+    const QString question = TextLokalizace(QStringLiteral("11306")) + QStringLiteral("?\n")
+                             + TextLokalizace(QStringLiteral("11307")) + QLatin1Char('.');
+    return Dialogs::message(question, Msg::Exclamation | Msg::YesNo | Msg::DefaultButton2, title, window) == Msg::Yes;
 }
 
 OknoNastroje::OknoNastroje(QWidget* parent) : QDialog(parent)
@@ -75,6 +84,10 @@ void OknoNastroje::closeEvent(QCloseEvent* event)
 void OknoNastroje::keyPressEvent(QKeyEvent* event)
 {
     if (m_enterOvladacum && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !zavritEscapem()) {
         event->accept();
         return;
     }

@@ -12,6 +12,10 @@ class QuorixButton;
 // The help picture of a window for `page`; F1 anywhere in the window opens the page too.
 QuorixButton* NapovedaOkna(QWidget* window, const QString& page);
 
+// Asks, as the recipe window does, whether `window` may close without saving its changes; No
+// is the default answer. True when it may.
+bool ZavritBezUlozeni(QWidget* window, const QString& title);
+
 class OknoNastroje : public QDialog {
 public:
     QuorixButton* FBClose() const { return m_close; }
@@ -26,6 +30,8 @@ protected:
     virtual void activate() = 0;
     // Stores what outlives the window; runs just before it is deleted.
     virtual void ulozeniPredUvolnenim() { }
+    // Whether Esc may hide the window now (a window with unsaved changes asks first).
+    virtual bool zavritEscapem() { return true; }
 
     // Enter belongs to the focused control, never to the dialog as a whole.
     void setEnterOvladacum(bool on) { m_enterOvladacum = on; }

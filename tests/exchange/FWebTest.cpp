@@ -15,6 +15,7 @@
 #include "mainwindow/FMain.h"
 #include "core/SqlConnection.h"
 #include "support/CategoryHeadings.h"
+#include "support/MenuKeys.h"
 #include "support/Seed.h"
 #include "toolkit/QuorixButton.h"
 
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMovie>
 #include <QWebEngineProfile>
 #include <QPlainTextEdit>
@@ -674,5 +676,42 @@ TEST_F(CaptureWindowFixture, AltKeysClickTheButtonsFromTheFieldsAndFromThePage)
         page->setFocus();
         QTest::keyClick(page, Qt::Key_Z, Qt::AltModifier);
         EXPECT_TRUE(waitFor([w] { return !w->isVisible(); }, 3000));
+    }));
+}
+
+TEST_F(CaptureWindowFixture, EscAsksBeforeACapturedRecipeIsThrownAway)
+{
+    // Nothing captured: Esc hides the window without a question.
+    Dialogs::clear();
+    ASSERT_TRUE(open(QStringLiteral("TXT|"), [&](FWeb* w) {
+        // Its menus have a letter for every item.
+        EXPECT_EQ(ChybyAkceleratoru(w->findChild<QMenuBar*>("SmartMenuXP")), QStringList());
+        EXPECT_EQ(NeotevreneAltem(w->findChild<QMenuBar*>("SmartMenuXP"), w->richText()), QStringList());
+        w->richText()->setFocus();
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    }));
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+
+    ASSERT_TRUE(open(QStringLiteral("TXT|"), [&](FWeb* w) {
+        w->richText()->setPlainText(QStringLiteral("Bramborové knedlíky"));
+        ASSERT_FALSE(selectText(w, QStringLiteral("Bramborové knedlíky"), QStringLiteral("Bramborové knedlíky")).isEmpty());
+        w->richText()->setFocus();
+        press(Qt::Key_F2);
+        ASSERT_EQ(w->pole()[Nazev], QStringLiteral("Bramborové knedlíky"));
+        // No keeps the window and the value; Yes throws it away.
+        Dialogs::clear();
+        Dialogs::setNextAnswer(Msg::No);
+        press(Qt::Key_Escape);
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages().first().text,
+                  TextLokalizace(QStringLiteral("11306")) + "?\n" + TextLokalizace(QStringLiteral("11307")) + ".");
+        EXPECT_EQ(Dialogs::messages().first().title, w->windowTitle());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->pole()[Nazev], QStringLiteral("Bramborové knedlíky"));
+        Dialogs::setNextAnswer(Msg::Yes);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(Dialogs::messages().size(), 2);
+        EXPECT_FALSE(w->isVisible());
     }));
 }

@@ -13,6 +13,7 @@
 #include "printing/PrintingWindowSetup.h"
 #include "printing/RichDocument.h"
 #include "toolkit/QuorixButton.h"
+#include "support/MenuKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -321,8 +322,10 @@ TEST_F(FPrintTest, WithoutAPrinterTheMessageShowsAndAPdfIsWritten)
     answerPrintDialog(pdf);
     const auto outcome = WhenModalShown("FPrint", [&](QWidget* window) {
         auto* p = static_cast<FPrint*>(window);
-        // The menu's print command is the print button's.
+        // The menu's print command is the print button's; every menu item has a letter of its own.
         EXPECT_EQ(p->menuAction("MTisk")->text(), TextLokalizace("91425") + "...");
+        EXPECT_EQ(ChybyAkceleratoru(p->findChild<QMenuBar*>("SmartMenuXP")), QStringList());
+        EXPECT_EQ(NeotevreneAltem(p->findChild<QMenuBar*>("SmartMenuXP"), p->findChild<QWidget*>("FText")), QStringList());
         p->menuAction("MTisk")->trigger();
         button(p, "FBClose")->click();
     });

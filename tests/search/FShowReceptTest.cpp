@@ -277,6 +277,32 @@ TEST_F(FShowReceptTest, TimerCountsDownWithTheInjectedClockAndAlarmsOnce)
     EXPECT_EQ(v->zvuk()->source(), QUrl::fromLocalFile(ProgramPath("minutky.wav")));
 }
 
+TEST_F(FShowReceptTest, TimerButtonWaitsForATimeAndNeverRingsAtOnce)
+{
+    FShowRecept* v = show("S01");
+    QAction* button = v->findChild<QAction*>("Minutky");
+    ASSERT_EQ(shown(v), "00:00:00");
+    EXPECT_FALSE(button->isEnabled());
+    button->trigger();
+    ticks->tick();
+    EXPECT_FALSE(v->minutky().bezi());
+    EXPECT_EQ(alarms(), 0);
+    // A time makes it usable; clearing the time again makes it wait.
+    box(v, "FTSMinuty")->setText("5");
+    EXPECT_TRUE(button->isEnabled());
+    box(v, "FTSMinuty")->setText("");
+    EXPECT_FALSE(button->isEnabled());
+    // Running, it stays usable down to the alarm, after which it waits again.
+    box(v, "FTSSekundy")->setText("01");
+    button->trigger();
+    ticks->tick();
+    EXPECT_EQ(shown(v), "00:00:00");
+    EXPECT_TRUE(button->isEnabled());
+    ticks->tick();
+    EXPECT_EQ(alarms(), 1);
+    EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(FShowReceptTest, TimerButtonPausesAndTheCountdownRunsOnWhileHidden)
 {
     FShowRecept* v = show("S01");
@@ -336,7 +362,9 @@ TEST_F(FShowReceptTest, MissingSoundStillGivesTheMessage)
 {
     ASSERT_TRUE(QFile::remove(ProgramPath("minutky.wav")));
     FShowRecept* v = show("S01");
+    box(v, "FTSSekundy")->setText("01");
     v->findChild<QAction*>("Minutky")->trigger();
+    ticks->tick();
     ticks->tick();
     EXPECT_EQ(alarms(), 1);
     EXPECT_TRUE(v->zvuk()->source().isEmpty());

@@ -79,15 +79,26 @@ TEST(KitchenTimerTest, OneStepFromEachStart)
     }
 }
 
-TEST(KitchenTimerTest, EmptyOrNonNumericBoxesAlarmOnTheFirstTick)
+TEST(KitchenTimerTest, NeverStartsAtZero)
 {
+    // Zero, empty or non-numeric boxes: there is nothing to count down, so no start and no alarm.
     for (const auto& start : {QStringList{"00", "00", "00"}, QStringList{"", "", ""}, QStringList{"x", "0", " "}}) {
         Rig r(start[0], start[1], start[2]);
+        EXPECT_TRUE(r.timer->nula());
         r.timer->prepnout();
+        EXPECT_FALSE(r.timer->bezi()) << start.join("|").toStdString();
         r.ticks->tick();
-        EXPECT_EQ(r.alarms, 1) << start.join("|").toStdString();
-        EXPECT_FALSE(r.timer->bezi());
+        EXPECT_EQ(r.alarms, 0) << start.join("|").toStdString();
     }
+    // A time starts; the countdown that reaches zero rings once and cannot be restarted there.
+    Rig r("", "", "1");
+    EXPECT_FALSE(r.timer->nula());
+    r.timer->prepnout();
+    r.ticks->tick();
+    r.ticks->tick();
+    EXPECT_EQ(r.alarms, 1);
+    r.timer->prepnout();
+    EXPECT_FALSE(r.timer->bezi());
 }
 
 TEST(KitchenTimerTest, ButtonStopsAndResumesWithTheBoxesUnchanged)

@@ -8,6 +8,7 @@
 #include "core/SecretStore.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "settings/CategoryConversion.h"
 #include "settings/FSetings.h"
 #include "toolkit/BrowseFolder.h"
 #include "toolkit/QuorixButton.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 class FSetingsTest : public SettingsWindowFixture {
 protected:
@@ -411,6 +413,9 @@ TEST_F(FSetingsTest, ConversionGridEditsCategoriesWithTheList)
     EXPECT_EQ(grid->currentColumn(), 1);
     EXPECT_EQ(list->currentText(), NazvyKategorii(2));
     EXPECT_EQ(list->geometry().topLeft(), grid->visualRect(grid->model()->index(0, 1)).topLeft());
+    // Tab from the page list goes into the list of the edited row.
+    EXPECT_EQ(QApplication::focusWidget(), child<QListWidget>(s, "FSeznam"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), list);
 
     // Enter moves on to the next row; the list follows and shows nothing for an empty cell.
@@ -418,12 +423,48 @@ TEST_F(FSetingsTest, ConversionGridEditsCategoriesWithTheList)
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(list->geometry().top(), grid->visualRect(grid->model()->index(1, 1)).top());
-    // Moving through the list with the keys chooses as a click does; a heading changes nothing.
-    QTest::keyClick(list, Qt::Key_Home);
-    EXPECT_EQ(list->currentIndex(), 0);
-    EXPECT_EQ(grid->item(1, 1)->text(), "");
+    // The closed list changes only when opened or typed into: its arrow keys move between the
+    // rows, the keys that would step through its entries and the wheel change nothing.
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Home, Qt::KeyboardModifiers()},
+                                    {Qt::Key_End, Qt::KeyboardModifiers()},
+                                    {Qt::Key_PageDown, Qt::KeyboardModifiers()},
+                                    {Qt::Key_PageUp, Qt::KeyboardModifiers()},
+                                    {Qt::Key_Up, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                    {Qt::Key_Down, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::keyClick(list, key, mods);
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(list->currentIndex(), -1);
+    }
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), -1);
+    // Alt+Down opens it.
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
+    EXPECT_EQ(list->currentIndex(), -1);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(list->currentText(), NazvyKategorii(2));
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(grid->item(1, 1)->text(), NazvyKategorii(1));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), NazvyKategorii(2));
+    EXPECT_EQ(grid->item(1, 1)->text(), "");
+    // A heading is never a choice: typed, or clicked in the opened list.
+    QTest::keyClick(list, '=');
+    EXPECT_EQ(grid->item(1, 1)->text(), "");
+    EXPECT_FALSE(KonverzeKategorii::jeNadpis(list->currentText()));
+    list->showPopup();
+    const QModelIndex heading = list->view()->model()->index(0, 0);
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, list->view()->visualRect(heading).center());
+    list->hidePopup();
+    EXPECT_EQ(grid->item(1, 1)->text(), "");
+    EXPECT_FALSE(KonverzeKategorii::jeNadpis(list->currentText()));
+    // Typing chooses as a click does (a new search once the typing pause has passed).
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClick(list, 'g');
+    EXPECT_EQ(grid->item(1, 1)->text(), NazvyKategorii(17));
     choose(list, NazvyKategorii(51));
     EXPECT_EQ(grid->item(1, 1)->text(), NazvyKategorii(51));
     // A click on a name makes its row the edited one.
@@ -443,6 +484,77 @@ TEST_F(FSetingsTest, ConversionGridEditsCategoriesWithTheList)
     EXPECT_EQ(VariantText(ProvedeniSQL("SELECT Kategorie FROM Konverze WHERE Nazev = 'o''brien'")), "1");
     EXPECT_EQ(VariantText(ProvedeniSQL("SELECT Kategorie FROM Konverze WHERE Nazev = 'skupina'")), "3");
     EXPECT_EQ(VariantText(ProvedeniSQL("SELECT Kategorie FROM Konverze WHERE Nazev = 'polévky'")), "2");
+}
+
+TEST_F(FSetingsTest, ArrowKeysOnThePageListChangeThePageOnly)
+{
+    ExecOrFail("INSERT INTO Konverze (Nazev, Kategorie) VALUES ('ostatní', 18)");
+    ExecOrFail("INSERT INTO Konverze (Nazev, Kategorie) VALUES ('polévky', 2)");
+    FSetings* s = showSettings();
+    activate(s);
+    auto* pages = child<QListWidget>(s, "FSeznam");
+    auto* grid = child<QTableWidget>(s, "FGridKategorie");
+    ASSERT_EQ(QApplication::focusWidget(), pages);
+    // Down through the pages past the conversion page and back, and once more onto it.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                              Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), pages);
+        EXPECT_EQ(s->stranka(), pages->currentRow());
+    }
+    EXPECT_EQ(s->stranka(), 5);
+    QTest::keyClick(pages, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid->item(0, 1)->text(), NazvyKategorii(18));
+    EXPECT_EQ(grid->item(1, 1)->text(), NazvyKategorii(2));
+    button("FBUlozit")->click();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(VariantText(ProvedeniSQL("SELECT Kategorie FROM Konverze WHERE Nazev = 'ostatní'")), "18");
+    EXPECT_EQ(VariantText(ProvedeniSQL("SELECT Kategorie FROM Konverze WHERE Nazev = 'polévky'")), "2");
+}
+
+TEST_F(FSetingsTest, EscAsksBeforeChangesAreThrownAway)
+{
+    ExecOrFail("INSERT INTO Konverze (Nazev, Kategorie) VALUES ('polévky', 2)");
+    const QStringList before = snapshot();
+    // Unchanged: Esc hides the window without a question.
+    FSetings* s = showSettings();
+    activate(s);
+    Dialogs::clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text box", [this] { box("FTZakazaneSuroviny")->setText("houby"); }},
+        {"a check box", [this] { check("FTHledaniBezDiakritiky")->click(); }},
+        {"a category of the conversion",
+         [this] {
+             FSetings::instance()->zobrazitStranku(6);
+             auto* list = child<QComboBox>(FSetings::instance(), "FGKategorie");
+             list->setFocus();
+             QTest::keyClick(list, 'g');
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        s = showSettings();
+        activate(s);
+        change();
+        // No keeps the window and the change; Yes throws it away.
+        Dialogs::clear();
+        Dialogs::setNextAnswer(Msg::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(Dialogs::messages().size(), 1);
+        EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace("11306") + "?\n" + TextLokalizace("11307") + ".");
+        EXPECT_EQ(Dialogs::messages().first().title, s->windowTitle());
+        EXPECT_TRUE(s->isVisible());
+        Dialogs::setNextAnswer(Msg::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(Dialogs::messages().size(), 2);
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(FSetingsTest, EditedRowFollowsTheScrollingOneRowAtATime)

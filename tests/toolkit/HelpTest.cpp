@@ -399,3 +399,19 @@ TEST_F(Help, ViewerPicture)
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(target)));
     }
 }
+
+TEST_F(Help, EscAndCtrlWCloseTheViewer)
+{
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        ZobrazeniNapovedy(QStringLiteral("\\uvod.htm"), QStringLiteral("#"));
+        HelpViewer* v = shown();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        // From the page and from the contents list alike.
+        QWidget* focus = keys[0].key() == Qt::Key_Escape ? static_cast<QWidget*>(v->browser()) : v->contentsList();
+        focus->setFocus();
+        QTest::keyClick(focus, keys[0].key(), keys[0].keyboardModifiers());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(HelpViewer::existing(), nullptr) << keys.toString().toStdString();
+    }
+}
