@@ -2,12 +2,15 @@
 
 #include "toolkit/IconMap.h"
 
+#include "core/Language.h"
+
 #include <QHash>
 #include <QTreeWidget>
 
 NavigationTree::NavigationTree(QObject* parent) : QObject(parent), m_tree(new QTreeWidget)
 {
     m_tree->setObjectName(QStringLiteral("Strom"));
+    m_tree->setAccessibleName(TextLokalizace(QStringLiteral("AN002")));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);

@@ -120,6 +120,10 @@ void FSetings::initialise()
     m_seznam->clear();
     for (int n = 0; n < 10; ++n)
         new QListWidgetItem(Ikona(QLatin1String(kPageIcons[n])), NazevStranky(n), m_seznam);
+    // A list alone on its page is called by the page's name.
+    m_seznam->setAccessibleName(TextLokalizace(QStringLiteral("AN030")));
+    m_lokal->setAccessibleName(NazevStranky(0));
+    m_mrizka->setAccessibleName(NazevStranky(6));
     NaplneniKategoriiKonverze();
 }
 
