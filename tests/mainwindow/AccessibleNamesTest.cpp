@@ -19,7 +19,9 @@
 #include "settings/SettingsWindowSetup.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -33,6 +35,7 @@ namespace {
 struct Heard {
     int controls = 0;
     QStringList nameless; // "object (role): name"
+    QSet<const QObject*> seen;
 };
 
 QString describe(QAccessibleInterface* a, const QString& name)
@@ -74,7 +77,8 @@ void listen(QAccessibleInterface* a, Heard& heard, int depth = 0)
     if (widget && widget->isHidden() && !widget->isWindow() && !qobject_cast<QStackedWidget*>(widget->parentWidget()))
         return;
     // A control reached by Tab; text that only the mouse selects is read as text.
-    if (widget && state.focusable && (widget->focusPolicy() & Qt::TabFocus)) {
+    if (widget && state.focusable && (widget->focusPolicy() & Qt::TabFocus) && !heard.seen.contains(widget)) {
+        heard.seen.insert(widget);
         ++heard.controls;
         const QString name = a->text(QAccessible::Name);
         // An item view's value is its name again in Qt; its items are its value.
@@ -91,10 +95,17 @@ void listen(QAccessibleInterface* a, Heard& heard, int depth = 0)
         listen(a->child(i), heard, depth + 1);
 }
 
-Heard listenTo(QWidget* window)
+// Listens to `window`, and with `next` to each of its steps, clicking `next` while it can.
+Heard listenTo(QWidget* window, const char* next = nullptr)
 {
     Heard heard;
     listen(QAccessible::queryAccessibleInterface(window), heard);
+    auto* button = next ? window->findChild<QAbstractButton*>(QLatin1String(next)) : nullptr;
+    for (int step = 0; button && button->isEnabled() && button->isVisible() && step < 8; ++step) {
+        button->click();
+        QApplication::processEvents();
+        listen(QAccessible::queryAccessibleInterface(window), heard);
+    }
     return heard;
 }
 
@@ -112,7 +123,7 @@ QWidget* shown(const QString& name)
 
 // Runs `open`; once the window `name` (or, with no name, the modal window) shows, listens to it
 // and closes it, which also ends a modal window's loop.
-bool heardWhileOpen(const std::function<void()>& open, const QString& name, Heard& heard)
+bool heardWhileOpen(const std::function<void()>& open, const QString& name, const char* next, Heard& heard)
 {
     bool done = false;
     bool found = false;
@@ -134,7 +145,7 @@ bool heardWhileOpen(const std::function<void()>& open, const QString& name, Hear
         poll.stop();
         found = true;
         QApplication::processEvents();
-        heard = listenTo(window);
+        heard = listenTo(window, next);
         window->close();
         if (window->isVisible())
             window->hide();
@@ -187,6 +198,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         const char* window;
         std::function<void()> open; // empty: the main window, open already
         const char* name;           // the window's object name; "" for the modal window
+        const char* next = nullptr; // the button that leads through the window's steps
     };
     const Case cases[] = {
         {"main window", {}, "FMain"},
@@ -196,7 +208,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"search window", opens("FSearch"), "FSearch"},
         {"full-screen view and timer", opens("FShowRecept"), "FShowRecept"},
         {"unit converter", opens("FJednotky", "250 g"), "FJednotky"},
-        {"menu planner", opens("FMenu"), "FMenu"},
+        {"menu planner, every step", opens("FMenu"), "FMenu", "FBDalsi"},
         {"shopping list", opens("FShopping"), "FShopping"},
         {"settings", opens("FSetings"), "FSetings"},
         {"import wizard", opens("FImport"), "FImport"},
@@ -219,7 +231,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         SCOPED_TRACE(c.window);
         Heard heard;
         if (c.open) {
-            if (!heardWhileOpen(c.open, QString::fromLatin1(c.name), heard)) {
+            if (!heardWhileOpen(c.open, QString::fromLatin1(c.name), c.next, heard)) {
                 ADD_FAILURE() << c.window << " did not open";
                 continue;
             }
