@@ -318,6 +318,10 @@ void FWeb::zobrazeniZalozky()
           static_cast<QWidget*>(m_ramKategorie), static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_text),
           static_cast<QWidget*>(m_text2), static_cast<QWidget*>(m_ramObrazku)})
         w->setVisible(false);
+    // The editors are called by the field they edit now.
+    const QString pole = m_tab->tabText(index).remove(QLatin1Char('&'));
+    m_text->setAccessibleName(pole);
+    m_text2->setAccessibleName(pole);
 
     m_plneni = true;
     switch (zalozka) {

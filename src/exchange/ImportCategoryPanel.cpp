@@ -1,4 +1,5 @@
 #include "exchange/ImportCategoryPanel.h"
+#include "core/Language.h"
 
 #include "toolkit/CategoryList.h"
 #include "toolkit/Localisation.h"
@@ -93,6 +94,7 @@ PanelKonverzeImportu::PanelKonverzeImportu(QWidget* parent) : QFrame(parent)
 
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("FGridKategorie"));
+    m_grid->setAccessibleName(TextLokalizace(QStringLiteral("IM017")));
     m_grid->setHorizontalHeaderLabels({KonverzeImportu::nadpisNazvu(), KonverzeImportu::nadpisKategorie()});
     m_grid->setColumnWidth(0, kSirkaNazvu);
     m_grid->setColumnWidth(1, kSirkaKategorie);
@@ -117,6 +119,7 @@ PanelKonverzeImportu::PanelKonverzeImportu(QWidget* parent) : QFrame(parent)
     NastavTag(m_vse, QStringLiteral("IM022"));
     m_vseKategorie = new QComboBox(this);
     m_vseKategorie->setObjectName(QStringLiteral("FTVseKategorie"));
+    m_vseKategorie->setAccessibleName(TextLokalizace(QStringLiteral("AN062")));
     naplnitSeznam(m_vseKategorie);
     m_vseKategorie->setCurrentIndex(-1);
     m_vseKategorie->setMinimumWidth(kSirkaKategorie + 40);

@@ -140,6 +140,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_model->setIconProvider([](const QString& key) { return Ikona(key); });
     m_gridView = new QTableView;
     m_gridView->setObjectName(QStringLiteral("FGrid"));
+    m_gridView->setAccessibleName(TextLokalizace(QStringLiteral("AN001")));
     m_gridView->setModel(m_model);
     m_gridView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_gridView->setSelectionMode(QAbstractItemView::SingleSelection);

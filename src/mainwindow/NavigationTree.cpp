@@ -13,6 +13,7 @@
 NavigationTree::NavigationTree(QObject* parent) : QObject(parent), m_tree(new QTreeWidget), m_menu(new QMenu(m_tree))
 {
     m_tree->setObjectName(QStringLiteral("Strom"));
+    m_tree->setAccessibleName(TextLokalizace(QStringLiteral("AN002")));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);

@@ -6,6 +6,7 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Language.h"
 #include "core/NameOrderIndex.h"
 #include "core/Region.h"
 #include "core/SearchIndex.h"
@@ -742,6 +743,31 @@ QString RecipeGridModel::iconKey(int column, const QString& value)
     }
 }
 
+QString RecipeGridModel::iconMeaning(int column, const QString& value)
+{
+    if (iconKey(column, value).isEmpty())
+        return QString();
+    auto of = [](const char* field, const QString& meaning) {
+        return TextLokalizace(QLatin1String(field)) + QStringLiteral(": ") + meaning;
+    };
+    switch (column - 1) {
+    case Narocnost:
+        return of("91405", TextLokalizace(QStringLiteral("L000") + value));
+    case Puvod:
+        if (value != QLatin1String("0") && value != QLatin1String("1") && value != QLatin1String("2"))
+            return QString();
+        return of("91409", TextLokalizace(QStringLiteral("L100") + value));
+    case Obrazek:
+        return TextLokalizace(QStringLiteral("91439"));
+    case Vyzkouseno:
+        return TextLokalizace(QStringLiteral("91435"));
+    case Hodnoceni:
+        return TextLokalizace(QStringLiteral("AN004")).arg(value).arg(3);
+    default:
+        return QString();
+    }
+}
+
 QString RecipeGridModel::displayText(int column, const QString& value)
 {
     switch (column - 1) {
@@ -771,6 +797,8 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return displayText(column, cellText(index.row(), index.column()));
+    case Qt::AccessibleTextRole:
+        return isIconColumn(column) ? iconMeaning(column, cellText(index.row(), index.column())) : QVariant();
     case Qt::DecorationRole:
         if (isIconColumn(column) && m_icons) {
             const QString key = iconKey(column, cellText(index.row(), index.column()));

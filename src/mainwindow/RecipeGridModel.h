@@ -81,6 +81,8 @@ public:
     static QString iconKey(int column, const QString& value);
     // The text a cell shows.
     static QString displayText(int column, const QString& value);
+    // What an icon cell means, in words, for a screen reader ("Hodnocení: 2 z 3"); "" for none.
+    static QString iconMeaning(int column, const QString& value);
 
 private:
     // The texts of columns 3-12 of a row.

@@ -217,6 +217,8 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     close->setAutoRaise(true);
     close->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(onAccent.name()));
     close->setProperty("hint", QStringLiteral("PR012"));
+    close->setAccessibleName(TextLokalizace(QStringLiteral("AN003")));
+    close->setAccessibleDescription(TextLokalizace(QStringLiteral("PR012")));
     close->installEventFilter(this);
     connect(close, &QToolButton::clicked, this, [this] { m_ticks->start(); });
     auto* titleBar = new QWidget;
@@ -291,6 +293,7 @@ AssistantPanel::AssistantPanel(QWidget* mainWindow) : QFrame(mainWindow)
     l2->setContentsMargins(6, 4, 6, 4);
     m_help = new QTextBrowser;
     m_help->setObjectName(QStringLiteral("FPHelp"));
+    m_help->setAccessibleName(TextLokalizace(QStringLiteral("AN005")));
     m_help->setFrameShape(QFrame::NoFrame);
     m_help->installEventFilter(this);
     l2->addWidget(m_help, 1);

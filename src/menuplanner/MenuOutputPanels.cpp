@@ -284,6 +284,7 @@ PanelVystupuMenu::PanelVystupuMenu(std::function<QString()> seznamID, QWidget* p
         label->setObjectName(QStringLiteral("lblLabel%1").arg(i));
         NastavTag(label, QString::fromLatin1(labelKeys[i]));
         grid->addWidget(label, i, 1);
+        label->setBuddy(bullet); // the bullet is called by what it does
         m_odrazky[i] = bullet;
         m_popisky[i] = label;
         nastavitBarvuPopisku(i, barvaPopisku(), false);

@@ -145,6 +145,7 @@ QFrame* FImportInternet::buildIntro()
     l->setContentsMargins(0, 0, 0, 0);
     m_uvod = new QPlainTextEdit(f);
     m_uvod->setObjectName(QStringLiteral("FTUvodInfo"));
+    m_uvod->setAccessibleName(TextLokalizace(QStringLiteral("AN060")));
     m_uvod->setReadOnly(true);
     m_uvod->setTabChangesFocus(true);
     l->addWidget(m_uvod);

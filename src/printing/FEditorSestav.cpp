@@ -132,6 +132,7 @@ void FEditorSestav::build()
     layout->setSpacing(10);
     m_sample = new QTextEdit(body);
     m_sample->setObjectName(QStringLiteral("FText"));
+    m_sample->setAccessibleName(TextLokalizace(QStringLiteral("AN043")));
     m_sample->setDocument(m_text->document());
     m_sample->setReadOnly(true);
     m_sample->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

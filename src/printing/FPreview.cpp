@@ -129,6 +129,7 @@ void FPreview::build()
     connect(add("Predchozi", "TA028", "Predchozi"), &QAction::triggered, this, &FPreview::PredchoziStrana);
     m_pageNo = new QComboBox(m_toolbar);
     m_pageNo->setObjectName(QStringLiteral("cboPageNo"));
+    m_pageNo->setAccessibleName(TextLokalizace(QStringLiteral("AN041")));
     m_pageNo->setMinimumContentsLength(4);
     m_pageNo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_toolbar->addWidget(m_pageNo);
@@ -146,6 +147,7 @@ void FPreview::build()
     connect(add("Oddalit", "TA017", "ZmensitNahled"), &QAction::triggered, this, &FPreview::ZmensitMeritko);
     m_scale = new QComboBox(m_toolbar);
     m_scale->setObjectName(QStringLiteral("cboScale"));
+    m_scale->setAccessibleName(TextLokalizace(QStringLiteral("AN042")));
     m_scale->setMinimumContentsLength(5);
     m_scale->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_toolbar->addWidget(m_scale);
@@ -165,6 +167,7 @@ void FPreview::build()
     grid->setSpacing(0);
     m_viewport = new QWidget(area);
     m_viewport->setObjectName(QStringLiteral("PicZ"));
+    m_viewport->setAccessibleName(TextLokalizace(QStringLiteral("AN044")));
     m_viewport->setAutoFillBackground(true);
     QPalette dark = m_viewport->palette();
     dark.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));

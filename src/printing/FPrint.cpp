@@ -119,6 +119,7 @@ void FPrint::build()
     pageLayout->setSpacing(8);
     m_editor = new QTextEdit(page);
     m_editor->setObjectName(QStringLiteral("FText"));
+    m_editor->setAccessibleName(TextLokalizace(QStringLiteral("11316")));
     m_editor->setDocument(m_text->document());
     m_editor->setAcceptRichText(false); // pasting brings plain text, as the clipboard commands do
     m_editor->document()->setDocumentMargin(16);

@@ -158,6 +158,7 @@ void FShopping::build()
     side->addStretch(1);
     m_edit = new QLineEdit(body);
     m_edit->setObjectName(QStringLiteral("FEditText"));
+    m_edit->setAccessibleName(TextLokalizace(QStringLiteral("AN040")));
     m_edit->installEventFilter(this);
     m_okEdit = maleTlacitko(body, "FOkEditText", ";TA035", "Ulozit");
     m_insert = maleTlacitko(body, "FInsertText", ";TA040", "Pridat");

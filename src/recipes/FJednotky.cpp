@@ -2,6 +2,7 @@
 
 #include "core/Colours.h"
 #include "toolkit/IconMap.h"
+#include "core/Language.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Startup.h"
@@ -39,12 +40,14 @@ void FJednotky::build()
 
     m_mnozstvi = new QLineEdit(this);
     m_mnozstvi->setObjectName(QStringLiteral("FTMnozstvi1"));
+    m_mnozstvi->setAccessibleName(TextLokalizace(QStringLiteral("AN020")));
     m_mnozstvi->setMaxLength(6);
     m_mnozstvi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_mnozstvi->setFixedWidth(m_mnozstvi->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 18);
 
     m_jednotka1 = new QComboBox(this);
     m_jednotka1->setObjectName(QStringLiteral("FCJednotka1"));
+    m_jednotka1->setAccessibleName(TextLokalizace(QStringLiteral("AN021")));
     m_jednotka1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_jednotka1->setMinimumWidth(180);
 
@@ -75,6 +78,7 @@ void FJednotky::build()
 
     m_jednotka2 = new QComboBox(this);
     m_jednotka2->setObjectName(QStringLiteral("FCJednotka2"));
+    m_jednotka2->setAccessibleName(TextLokalizace(QStringLiteral("AN022")));
     m_jednotka2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_jednotka2->setMinimumWidth(180);
 

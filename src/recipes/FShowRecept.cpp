@@ -239,9 +239,11 @@ void FShowRecept::build()
     digits.setPointSizeF(13.5);
     digits.setBold(true);
     const char* names[] = {"FTSHodiny", "FTSMinuty", "FTSSekundy"};
+    const char* spoken[] = {"AN010", "AN011", "AN012"};
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(QStringLiteral("00"), clock);
         box->setObjectName(QString::fromLatin1(names[i]));
+        box->setAccessibleName(TextLokalizace(QString::fromLatin1(spoken[i])));
         box->setMaxLength(2);
         box->setAlignment(Qt::AlignCenter);
         box->setFrame(false);
@@ -325,6 +327,7 @@ void FShowRecept::build()
 
     m_text = new QPlainTextEdit(page);
     m_text->setObjectName(QStringLiteral("FText"));
+    m_text->setAccessibleName(TextLokalizace(QStringLiteral("11324")));
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

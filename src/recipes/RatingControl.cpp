@@ -1,5 +1,6 @@
 #include "recipes/RatingControl.h"
 #include "recipes/ReadWidgets.h"
+#include "core/Language.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +20,9 @@ RatingControl::RatingControl(QWidget* parent) : QWidget(parent)
         m_hv[i] = new QRadioButton(this);
         m_hv[i]->setObjectName(QStringLiteral("FHv%1").arg(i));
         m_hv[i]->setToolTip(QString::number(i));
+        static const char* const kStupne[4] = {"L0000", "M3310", "M3320", "M3330"};
+        m_hv[i]->setAccessibleName(TextLokalizace(QStringLiteral("91410")) + QStringLiteral(": ")
+                                   + TextLokalizace(QString::fromLatin1(kStupne[i])));
         m_grid->addWidget(m_hv[i], 1, i, Qt::AlignCenter);
         connect(m_hv[i], &QRadioButton::clicked, this, [this, i] { emit chosen(i); });
     }

@@ -1,6 +1,7 @@
 #include "recipes/ReadWidgets.h"
 
 #include "core/Colours.h"
+#include "core/Language.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
@@ -62,6 +63,8 @@ QuorixButton* tlacitko(QWidget* parent, const char* name, const char* tag, const
 void kody(QWidget* control, const char* key, const char* rule, const char* format)
 {
     control->setProperty("TextKey", QString::fromLatin1(key));
+    // The field's name, also where its label stands apart (ingredients, procedure).
+    control->setAccessibleName(TextLokalizace(QString::fromLatin1(key)));
     control->setProperty("DataField", QString::fromLatin1(rule));
     control->setProperty("DataFormat", QString::fromLatin1(format));
 }

@@ -1,4 +1,5 @@
 #include "settings/FEcka.h"
+#include "core/Language.h"
 
 #include "settings/ENumbers.h"
 #include "settings/FSetingsParts.h"
@@ -42,6 +43,7 @@ void FEcka::build()
     e->setObjectName(QStringLiteral("Label1"));
     e->setFont(big);
     m_ecko = cislice(QStringLiteral("FTEcko"), 4, this);
+    m_ecko->setAccessibleName(TextLokalizace(QStringLiteral("AN061")));
     m_ecko->setFont(big);
     m_ecko->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ecko->setFixedWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("00000")) + 16);

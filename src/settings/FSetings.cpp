@@ -125,6 +125,10 @@ void FSetings::initialise()
     for (int n = 0; n < m_seznam->count(); ++n)
         nejsirsi = qMax(nejsirsi, m_seznam->sizeHintForIndex(m_seznam->model()->index(n, 0)).width());
     m_seznam->setFixedWidth(qMax(200, nejsirsi + 2 * m_seznam->spacing() + 2 * m_seznam->frameWidth()));
+    // A list alone on its page is called by the page's name.
+    m_seznam->setAccessibleName(TextLokalizace(QStringLiteral("AN030")));
+    m_lokal->setAccessibleName(NazevStranky(0));
+    m_mrizka->setAccessibleName(NazevStranky(6));
     NaplneniKategoriiKonverze();
 }
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/BrowseFolder.h"
 #include "toolkit/QuorixButton.h"
+#include "core/Language.h"
 #include "core/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -61,6 +62,8 @@ QWidget* FSetings::buildWebPage()
         QLineEdit* link = policko(QStringLiteral("FTWO%1").arg(n), 0, page);
         name->setFixedWidth(170);
         link->setMinimumWidth(300);
+        name->setAccessibleName(TextLokalizace(QStringLiteral("SE013")) + QLatin1Char(' ') + QString::number(n));
+        link->setAccessibleName(TextLokalizace(QStringLiteral("SE014")) + QLatin1Char(' ') + QString::number(n));
         m_webNazvy[static_cast<size_t>(n - 1)] = name;
         m_webOdkazy[static_cast<size_t>(n - 1)] = link;
         grid->addWidget(name, n, 0);

@@ -17,6 +17,8 @@ public:
     CheckList(QWidget* place, int openRows, QWidget* parent);
 
     bool isOpen() const { return m_open; }
+    // The place holder it stands in for.
+    QWidget* place() const { return m_place; }
     void setOpen(bool open);
     void setItems(const QStringList& texts);
     QStringList texts() const;

@@ -119,6 +119,7 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_tabs = new QTabWidget(m_splitter);
     m_tabs->setObjectName(QStringLiteral("FZalozky"));
+    m_tabs->setAccessibleName(TextLokalizace(QStringLiteral("AN051")));
     NastavTag(m_tabs, QStringLiteral("0"));
     m_tabs->setDocumentMode(true);
 
@@ -153,6 +154,7 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
     m_found->setWordWrap(true);
     m_results = new QListWidget(searchPage);
     m_results->setObjectName(QStringLiteral("FVysledky"));
+    m_results->setAccessibleName(TextLokalizace(QStringLiteral("NH009")));
     grid->addWidget(label, 0, 0, 1, 2);
     grid->addWidget(m_searchBox, 1, 0);
     grid->addWidget(m_searchButton, 1, 1);
@@ -163,6 +165,7 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
 
     m_browser = new QTextBrowser(m_splitter);
     m_browser->setObjectName(QStringLiteral("FStranka"));
+    m_browser->setAccessibleName(TextLokalizace(QStringLiteral("AN050")));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);

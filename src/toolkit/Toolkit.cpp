@@ -1,6 +1,7 @@
 #include "toolkit/Toolkit.h"
 #include "core/FileUtils.h"
 #include "core/ProgressWindows.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/FProgressWindow.h"
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "toolkit/QtDialogs.h"
@@ -67,6 +68,7 @@ void InstallToolkit()
         QCoreApplication::installTranslator(&fileTypes);
     }
     HlidaniVelikostiOken();
+    InstallAccessibility();
     static QtDialogs dialogs;
     static Windows windows;
     Dialogs::setWindows(&dialogs);
