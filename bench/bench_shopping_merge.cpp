@@ -42,7 +42,7 @@ void BM_ShoppingListFromBasket(benchmark::State& state)
     PocetPorci() = 4;
     qsizetype lines = 0;
     for (auto _ : state) {
-        const QStringList list = SestaveniNakupnihoSeznamu(b);
+        QStringList list = SestaveniNakupnihoSeznamu(b);
         lines = list.size();
         benchmark::DoNotOptimize(list);
     }
