@@ -131,8 +131,9 @@ TEST_F(OldUserConfig, AnInstalledProgramMovesTheFilesWhereverAKilledStartStopped
         EXPECT_EQ(QFileInfo::exists(old("secret.key")), !c.oldGoes);
         EXPECT_FALSE(QFileInfo::exists(old("registry.ini")));
         EXPECT_EQ(QFileInfo::exists(old("")), !c.oldGoes);
-        if (!c.oldGoes)
+        if (!c.oldGoes) {
             EXPECT_EQ(bytesOf(old("secret.key")), m_key);
+        }
 
         // A second start has nothing left to do.
         ASSERT_TRUE(PripravaDatoveSlozky(&why)) << why.toStdString();
