@@ -20,7 +20,7 @@ inline void LoadCzechAndSettings(const QString& programFolder)
     QDir().mkpath(programFolder + QStringLiteral("/Language"));
     QFile::copy(QStringLiteral(MORVELINA_STAGE_DIR "/Language/Cestina.lng"),
                 programFolder + QStringLiteral("/Language/Cestina.lng"));
-    Konfigurace(0) = QStringLiteral("Cestina");
+    Konfigurace(Setting::Langue) = QStringLiteral("Cestina");
     NacteniLokalizace();
     NacteniKategorii();
     NacteniKonfigurace();

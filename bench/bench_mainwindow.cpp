@@ -20,8 +20,8 @@ FMain* window()
         if (!folder.ok())
             return nullptr;
         bench::LoadCzechAndSettings(folder.path());
-        Konfigurace(35) = QStringLiteral("False"); // no web check
-        FMain* m = FMain::instance();              // lists every recipe, as at start
+        Konfigurace(Setting::AutomatKontrolaAktualizace) = QStringLiteral("False"); // no web check
+        FMain* m = FMain::instance();                                               // lists every recipe, as at start
         m->resize(1200, 800);
         m->show();
         QApplication::processEvents();

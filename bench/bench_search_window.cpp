@@ -143,7 +143,8 @@ bool prepare()
     OtevreniDatabaze();
     if (ChybaDatabaze())
         return false;
-    Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
+    Konfigurace(Setting::Langue) = VariantText(
+        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
     NacteniLokalizace();
     NacteniKategorii();
     NacteniKonfigurace();

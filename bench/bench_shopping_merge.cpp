@@ -36,9 +36,9 @@ QString basket(int lines, int distinct)
 void BM_ShoppingListFromBasket(benchmark::State& state)
 {
     const QString b = basket(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const QString slot = Konfigurace(5);
+    const QString slot = Konfigurace(Setting::PouzivatPrepocitaniReceptu);
     const int servings = PocetPorci();
-    Konfigurace(5) = QStringLiteral("True");
+    Konfigurace(Setting::PouzivatPrepocitaniReceptu) = QStringLiteral("True");
     PocetPorci() = 4;
     qsizetype lines = 0;
     for (auto _ : state) {
@@ -47,7 +47,7 @@ void BM_ShoppingListFromBasket(benchmark::State& state)
         benchmark::DoNotOptimize(list);
     }
     state.counters["merged_lines"] = static_cast<double>(lines);
-    Konfigurace(5) = slot;
+    Konfigurace(Setting::PouzivatPrepocitaniReceptu) = slot;
     PocetPorci() = servings;
 }
 

@@ -382,8 +382,8 @@ void tellUser()
         SearchIndex::OfferRebuild();
         return;
     }
-    const QString backup = QDir(Konfigurace(22)).filePath(QStringLiteral("databackup.dnk"));
-    if (!Konfigurace(22).isEmpty() && QFileInfo(backup).isFile())
+    const QString backup = QDir(Konfigurace(Setting::AdresarZalohyDat)).filePath(QStringLiteral("databackup.dnk"));
+    if (!Konfigurace(Setting::AdresarZalohyDat).isEmpty() && QFileInfo(backup).isFile())
         ObnovaZeZalohy(backup, true, DatabaseDamage::What(QStringLiteral("data.dnk")));
     else
         Dialogs::message(DatabaseDamage::Message(QStringLiteral("data.dnk"), false), Msg::Critical,

@@ -56,7 +56,7 @@ void NacteniLokalizace()
     QStringList lines;
     QString why;
     int code = 0;
-    if (!readLines(CestaJazyka(Konfigurace(0)), &lines, &why, &code)) {
+    if (!readLines(CestaJazyka(Konfigurace(Setting::Langue)), &lines, &why, &code)) {
         languageError(why, code);
         return;
     }

@@ -1,9 +1,9 @@
 #include "core/SecretStore.h"
+#include "core/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -87,6 +87,11 @@ bool makeKey(unsigned char key[crypto_secretbox_KEYBYTES])
 }
 }
 
+bool isProtected(const QString& stored)
+{
+    return stored.startsWith(kPrefix);
+}
+
 KeyState keyState()
 {
     unsigned char key[crypto_secretbox_KEYBYTES];
@@ -109,10 +114,7 @@ QString keyPath()
 {
     if (!keyOverride().isEmpty())
         return keyOverride();
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Morvelina/secret.key");
+    return ConfigPath(QStringLiteral("secret.key"));
 }
 
 void setKeyPath(const QString& path)

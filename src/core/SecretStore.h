@@ -2,7 +2,7 @@
 #include <QString>
 
 // Protects secrets stored in the database (the SMTP password) with a random key of the
-// current user, kept in the user's configuration folder with mode 0600. The key file is
+// current user, kept in the configuration folder (ConfigPath) with mode 0600. The key file is
 // written whole beside its place, synced and renamed into it, never in place.
 namespace SecretStore {
 enum class KeyState {
@@ -18,6 +18,8 @@ QString protect(const QString& secret);
 // protected value that cannot be opened (its key missing, damaged or another one) gives ""
 // with `lost` set: the secret must be asked for again.
 QString unprotect(const QString& stored, bool* lost = nullptr);
+// Whether a stored value is in the protected form (not one stored in clear).
+bool isProtected(const QString& stored);
 KeyState keyState();
 // Puts a new key in place of the old one (every secret protected before is lost).
 bool renewKey();

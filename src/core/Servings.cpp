@@ -12,7 +12,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool scalingOn()
 {
-    return Konfigurace(5) == QLatin1String("True");
+    return SettingOn(Setting::PouzivatPrepocitaniReceptu);
 }
 
 // Length of the amount at the start of a line: digits and commas.

@@ -115,7 +115,7 @@ void CeskeTextyPredDatabazi()
 {
     if (JazykNacten() || !QFileInfo(CestaJazyka(QStringLiteral("Cestina"))).isFile())
         return;
-    Konfigurace(0) = QStringLiteral("Cestina");
+    Konfigurace(Setting::Langue) = QStringLiteral("Cestina");
     NacteniLokalizace();
 }
 }
@@ -165,10 +165,11 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
                              QStringLiteral("Poškozená databáze"));
             return true;
         };
-        Konfigurace(0) = VariantText(ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
+        Konfigurace(Setting::Langue) = VariantText(
+            ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'Langue'")));
         if (damaged())
             return StartResult::DatabaseFailed;
-        const QFileInfo language(CestaJazyka(Konfigurace(0)));
+        const QFileInfo language(CestaJazyka(Konfigurace(Setting::Langue)));
         if (!language.isFile()) {
             Dialogs::message(QStringLiteral("Nebyl nalezen soubor lokalizace!\r\nAplikace bude ukončena."), Msg::Critical,
                              QStringLiteral("Chyba"));
@@ -180,8 +181,8 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         if (damaged())
             return StartResult::DatabaseFailed;
     }
-    if (!DatabaseFiles::SameFile(Konfigurace(22), ProgramFolder()))
-        DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(22), {QStringLiteral("databackup.dnk")});
+    if (!DatabaseFiles::SameFile(Konfigurace(Setting::AdresarZalohyDat), ProgramFolder()))
+        DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(Setting::AdresarZalohyDat), {QStringLiteral("databackup.dnk")});
     if (showWindows) {
         showWindows();
         PageWarmUp::Start();

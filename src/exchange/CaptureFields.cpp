@@ -153,11 +153,6 @@ QStringList PolozkyNarocnostiZachyceni()
 }
 
 namespace {
-bool nastaveni(int slot)
-{
-    return Konfigurace(slot) == QLatin1String("True");
-}
-
 bool stejne(const QString& a, const QString& b)
 {
     return a.toUpper() == b.toUpper();
@@ -248,19 +243,19 @@ bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber, bool
     QString hodnota = text;
     switch (index) {
     case Zachyceni::Nazev:
-        if (nastaveni(9))
+        if (SettingOn(Setting::ImportPrevodNaMale))
             hodnota = UpravaVelkychPismen(hodnota);
         break;
     case Zachyceni::Suroviny:
         hodnota = UpravaTextu(hodnota);
-        if (nastaveni(7))
+        if (SettingOn(Setting::ImportUpravaFormatuSurovin))
             hodnota = UpravaSurovin(UpravaTextu(hodnota));
-        if (nastaveni(8))
+        if (SettingOn(Setting::ImportKonverzeZlomku))
             hodnota = PrevodZlomku(hodnota);
         break;
     case Zachyceni::Postup:
         hodnota = UpravaTextu(hodnota).trimmed();
-        if (nastaveni(8) && zlomkyPostupu)
+        if (SettingOn(Setting::ImportKonverzeZlomku) && zlomkyPostupu)
             hodnota = PrevodZlomku(hodnota);
         break;
     case Zachyceni::Porce:

@@ -60,7 +60,7 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
     if (pole[Prepocitavat].isEmpty())
         pole[Prepocitavat] = QStringLiteral("1");
 
-    if (Konfigurace(10) == QLatin1String("True") && ExistujeRecept(pole[Nazev], pole[Postup], QString())) {
+    if (SettingOn(Setting::ImportDuplicitniRecepty) && ExistujeRecept(pole[Nazev], pole[Postup], QString())) {
         const QString otazka = TextLokalizace(QStringLiteral("11405")) + QStringLiteral(" '") + pole[Nazev]
                                + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11406")).toLower()
                                + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("11409")) + QLatin1Char('?');

@@ -652,12 +652,11 @@ VysledekUlozeni Ukladani::spustit()
 
 VolbyUlozeni VolbyUlozeni::zKonfigurace()
 {
-    const QLatin1String ano("True");
     VolbyUlozeni v;
-    v.upravaSurovin = Konfigurace(7) == ano;
-    v.konverzeZlomku = Konfigurace(8) == ano;
-    v.prevodNaMale = Konfigurace(9) == ano;
-    v.bezDuplicit = Konfigurace(10) == ano;
+    v.upravaSurovin = SettingOn(Setting::ImportUpravaFormatuSurovin);
+    v.konverzeZlomku = SettingOn(Setting::ImportKonverzeZlomku);
+    v.prevodNaMale = SettingOn(Setting::ImportPrevodNaMale);
+    v.bezDuplicit = SettingOn(Setting::ImportDuplicitniRecepty);
     return v;
 }
 

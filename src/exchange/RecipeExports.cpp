@@ -97,7 +97,7 @@ QString VzorExportu(FormatExportu format)
 
 QString VychoziNazevExportu(FormatExportu format)
 {
-    return format == FormatExportu::TGX ? Konfigurace(19) : QString();
+    return format == FormatExportu::TGX ? Konfigurace(Setting::ExportUmisteniTGX) : QString();
 }
 
 QString ZpravaOPoctuExportovanych(int pocet)

@@ -1,10 +1,10 @@
 #include "exchange/RegistryAccess.h"
 
+#include "core/ProgramFolder.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QtEndian>
 
 namespace {
@@ -106,10 +106,7 @@ QString cRegistry::cestaSouboru()
 {
     if (!cestaPrepsana().isEmpty())
         return cestaPrepsana();
-    QString zaklad = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (zaklad.isEmpty())
-        zaklad = QDir::homePath() + QStringLiteral("/.config");
-    return zaklad + QStringLiteral("/Morvelina/registry.ini");
+    return ConfigPath(QStringLiteral("registry.ini"));
 }
 
 void cRegistry::nastavitCestuSouboru(const QString& cesta)

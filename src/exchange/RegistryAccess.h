@@ -30,7 +30,7 @@ public:
         QString popis;
     };
 
-    // The INI file: Morvelina/registry.ini in the user's configuration folder; tests point it
+    // The INI file: registry.ini in the configuration folder (ConfigPath); tests point it
     // elsewhere ("" returns to the default).
     static QString cestaSouboru();
     static void nastavitCestuSouboru(const QString& cesta);

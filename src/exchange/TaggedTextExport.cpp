@@ -19,10 +19,10 @@ QString ZapisReceptuTGX(const QString& id)
         return QString();
     ZaznamReceptu r;
     NacteniReceptu(klic, r, Surovy);
-    const QString blok = BlokTGX(r, Konfigurace(21));
+    const QString blok = BlokTGX(r, Konfigurace(Setting::ExportPicturePPCTGX));
     // The copies go only to a full path: a relative one would land wherever the program was
     // started from.
-    const QString slozka = Konfigurace(20);
+    const QString slozka = Konfigurace(Setting::ExportPictureTGX);
     if (!r.Obrazek.isEmpty() && QDir::isAbsolutePath(slozka)) {
         VytvoreniSlozky(slozka);
         const QString zdroj = NalezeniSouboru(ProgramPath(QStringLiteral("Pictures")), r.Obrazek);

@@ -201,7 +201,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
         const QSignalBlocker quiet(m_tree->widget());
         first->setExpanded(true);
     }
-    if (Konfigurace(25) == QLatin1String("True"))
+    if (SettingOn(Setting::VsechnyRecPoSpusteni))
         KlikUzlu(1);
 
     connect(m_gridView, &QTableView::doubleClicked, this, [this] { OtevreniReceptu(); });
@@ -220,7 +220,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(9000);
     connect(&m_checkTimer, &QTimer::timeout, this, &FMain::KontrolaAktualizace);
-    if (Konfigurace(35) == QLatin1String("True"))
+    if (SettingOn(Setting::AutomatKontrolaAktualizace))
         m_checkTimer.start();
 
     resize(1100, 720);
@@ -287,7 +287,7 @@ void FMain::KontrolaAktualizace()
 void FMain::applyColours()
 {
     ColourHolders& c = m_colours;
-    if (Konfigurace(33) == QLatin1String("True")) {
+    if (SettingOn(Setting::BarvaZeSystemu)) {
         c.FCButtonShadow = c.FCButtonShadowS;
         c.FCHighlight = c.FCHighlightS;
         c.FCToolTip = c.FCToolTipS;
@@ -342,7 +342,7 @@ void FMain::runNode(const NavigationNode& node)
 {
     setStatusText(4, TextLokalizace(QStringLiteral("11303")) + QLatin1Char(' ')
                          + TextLokalizace(QStringLiteral("11305")).toLower() + QStringLiteral(" ..."));
-    const NodeCommand cmd = PrikazUzlu(node, Konfigurace(34), todayDayNumber());
+    const NodeCommand cmd = PrikazUzlu(node, Konfigurace(Setting::NovyRecept), todayDayNumber());
     switch (cmd.action) {
     case NodeAction::None:
         m_heading->clear();
@@ -434,7 +434,7 @@ void FMain::onHeaderClicked(int section)
     if (selected && selected->key.startsWith(QLatin1String("Web")) && selected->parentKey == QLatin1String("Web"))
         condition = m_aktualniFiltr; // a web link's tag is an address: sort the list that is shown
     else
-        condition = PodminkaRazeni(selected, Konfigurace(34), todayDayNumber());
+        condition = PodminkaRazeni(selected, Konfigurace(Setting::NovyRecept), todayDayNumber());
     RazeniSloupec() = QString::fromLatin1(RecipeGridModel::kKeys[static_cast<size_t>(section)]);
     RazeniSmer() = m_model->headerIcon(column) == QLatin1String("RazeniV") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     NacteniReceptuDoGridu(condition, RazeniSloupec());
@@ -687,9 +687,9 @@ void FMain::applySettings()
 {
     if (!m_toolbar)
         return;
-    const bool large = Konfigurace(1) == QLatin1String("True");
+    const bool large = SettingOn(Setting::VelkeIkonky);
     m_toolbar->setIconSize(large ? QSize(32, 32) : QSize(20, 20));
-    const bool servings = Konfigurace(5) == QLatin1String("True");
+    const bool servings = SettingOn(Setting::PouzivatPrepocitaniReceptu);
     for (QAction* a : std::as_const(m_servingsActions))
         a->setVisible(servings);
     m_pocetPorci->setVisible(servings);
@@ -716,7 +716,7 @@ void FMain::setupServingsBox()
     m_pocetPorci->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_pocetPorci));
     m_pocetPorci->installEventFilter(this);
-    const bool on = Konfigurace(5) == QLatin1String("True");
+    const bool on = SettingOn(Setting::PouzivatPrepocitaniReceptu);
     if (on)
         m_pocetPorci->setText(QString::number(PocetPorci()));
 }

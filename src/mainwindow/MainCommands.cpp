@@ -213,12 +213,12 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     add({"MAlkohol", TextLokalizace(QStringLiteral("M4500")), "AlkoholTest", none, "FAlkoholTest", false, false,
          open(QStringLiteral("FAlkoholTest"))});
     add({"MZalohovani", TextLokalizace(QStringLiteral("M4410")), "Zaloha", none, "ZalohaDat", false, false, [] {
-             Okna::otevrit(QStringLiteral("ZalohaDat"), Konfigurace(22));
+             Okna::otevrit(QStringLiteral("ZalohaDat"), Konfigurace(Setting::AdresarZalohyDat));
              return true;
          }});
     // The restore lists the restored recipes itself; a cancelled one leaves the list as it was.
     add({"MObnova", TextLokalizace(QStringLiteral("M4420")), "Zaloha", none, "ObnovaDat", false, false, [] {
-             Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(22));
+             Okna::otevrit(QStringLiteral("ObnovaDat"), Konfigurace(Setting::AdresarZalohyDat));
              return true;
          }});
     // The search index made afresh, filling between events with its progress in the status line.
@@ -265,7 +265,8 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     for (int n = 1; n <= 3; ++n)
         add({QStringLiteral("MPopHodnoceni%1").arg(n), hodnoceni[n - 1], "", none, "", needsRecipe, true,
              mark([n, ticked](const QString& id) {
-                 ZapisHodnoceni(id, n, Konfigurace(2) == QLatin1String("1") && !ticked("MPopVyzkouseno"));
+                 ZapisHodnoceni(id, n,
+                                Konfigurace(Setting::AutomatVyzkouseno) == QLatin1String("1") && !ticked("MPopVyzkouseno"));
              })});
     for (int n = 1; n <= 3; ++n)
         add({QStringLiteral("MPopNarocnost%1").arg(n), narocnosti[n - 1], "", none, "", needsRecipe, true,

@@ -384,7 +384,7 @@ void AssistantPanel::init()
     m_leftTwips = twipsOf(parentWidget()->width());
     applyGeometry();
     hide();
-    const bool on = Konfigurace(4) == QLatin1String("True");
+    const bool on = SettingOn(Setting::ZobrazovatPruvodce);
     m_check->setChecked(on);
     m_settingUp = false;
     if (on) {
@@ -395,7 +395,7 @@ void AssistantPanel::init()
 
 void AssistantPanel::followSetting()
 {
-    const bool on = Konfigurace(4) == QLatin1String("True");
+    const bool on = SettingOn(Setting::ZobrazovatPruvodce);
     // The box mirrors the setting: they differ only after the settings window changed it.
     if (m_check->isChecked() == on)
         return;
@@ -470,8 +470,8 @@ void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, c
     if (option)
         m_heading->setText(option->text());
     m_pages->setCurrentIndex(1);
-    const QString path = ResourcePath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(0)).fileName() + QLatin1Char('/')
-                                      + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
+    const QString path = ResourcePath(QStringLiteral("Wizard/") + QFileInfo(Konfigurace(Setting::Langue)).fileName()
+                                      + QLatin1Char('/') + QFileInfo(rtfName).fileName() + QStringLiteral(".rtf"));
     QTextDocument doc;
     QString error;
     if (!QFileInfo(path).isFile()) {
@@ -528,11 +528,11 @@ void AssistantPanel::back()
 
 void AssistantPanel::checkToggled(bool on)
 {
-    if (m_settingUp || (Konfigurace(4) == QLatin1String("True")) == on)
+    if (m_settingUp || SettingOn(Setting::ZobrazovatPruvodce) == on)
         return;
     ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(on)
                  + QStringLiteral(" WHERE NameN = 'ZobrazovatPruvodce'"));
-    Konfigurace(4) = on ? QStringLiteral("True") : QStringLiteral("False");
+    SetSettingOn(Setting::ZobrazovatPruvodce, on);
 }
 
 bool AssistantPanel::eventFilter(QObject* watched, QEvent* event)

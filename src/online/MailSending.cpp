@@ -15,7 +15,7 @@
 
 bool ChybiNastaveniPosty()
 {
-    return Konfigurace(17).isEmpty() || Konfigurace(16).isEmpty();
+    return Konfigurace(Setting::Email).isEmpty() || Konfigurace(Setting::SMTP).isEmpty();
 }
 
 QString TextChybejicihoNastaveni()
@@ -76,13 +76,13 @@ qint32 PortPosty(const QString& text)
 MailServer NastaveniPosty()
 {
     MailServer s;
-    s.host = Konfigurace(16);
-    s.from = Konfigurace(17);
-    s.fromName = Konfigurace(18);
-    s.port = PortPosty(Konfigurace(27));
-    s.login = Konfigurace(28) == QLatin1String("True");
-    s.user = Konfigurace(29);
-    s.password = Konfigurace(30);
+    s.host = Konfigurace(Setting::SMTP);
+    s.from = Konfigurace(Setting::Email);
+    s.fromName = Konfigurace(Setting::NazevUzivatele);
+    s.port = PortPosty(Konfigurace(Setting::SMTPPort));
+    s.login = SettingOn(Setting::SMTPAutentification);
+    s.user = Konfigurace(Setting::SMTPUserName);
+    s.password = Konfigurace(Setting::SMTPPassword);
     return s;
 }
 

@@ -35,11 +35,6 @@ QStringList souboryVeSlozce(const QString& slozka, const QString& pripona)
     return vysledek;
 }
 
-bool nastaveni(int slot)
-{
-    return Konfigurace(slot) == QLatin1String("True");
-}
-
 // A whole number of a numeric text, or nothing when the text is no number (or none of 32 bits).
 bool celeCislo(const QString& text, qint64* cislo)
 {
@@ -110,10 +105,10 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
     const PoleImportu& pole = soubor.zaznamy;
     const QStringList nazvy = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
                                                                                            : kPocetPoliMVD - 1);
-    const bool upravaSurovin = nastaveni(7);
-    const bool konverzeZlomku = nastaveni(8);
-    const bool prevodNaMale = nastaveni(9);
-    const bool duplicitni = nastaveni(10);
+    const bool upravaSurovin = SettingOn(Setting::ImportUpravaFormatuSurovin);
+    const bool konverzeZlomku = SettingOn(Setting::ImportKonverzeZlomku);
+    const bool prevodNaMale = SettingOn(Setting::ImportPrevodNaMale);
+    const bool duplicitni = SettingOn(Setting::ImportDuplicitniRecepty);
     const QString den = dnesniDen(dnes);
     bool ulozeno = false;
     for (int r = 0; r < pole.pocetZaznamu(); ++r) {

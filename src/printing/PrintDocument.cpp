@@ -16,7 +16,7 @@ namespace {
 
 bool scalingOn()
 {
-    return Konfigurace(5) == QLatin1String("True");
+    return SettingOn(Setting::PouzivatPrepocitaniReceptu);
 }
 
 // The item's look, applied one value after another to its text.

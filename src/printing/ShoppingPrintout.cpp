@@ -43,5 +43,5 @@ VytiskNakupu SestaveniVytiskuNakupu(const QStringList& lines, const QDate& today
 
 VytiskNakupu SestaveniVytiskuNakupu(const QStringList& lines, const QDate& today)
 {
-    return SestaveniVytiskuNakupu(lines, today, Konfigurace(32) == QLatin1String("True"));
+    return SestaveniVytiskuNakupu(lines, today, SettingOn(Setting::TiskEcek));
 }

@@ -63,7 +63,7 @@ std::function<std::unique_ptr<TickSource>()>& tickFactory()
 
 bool scalingOn()
 {
-    return Konfigurace(5) == QLatin1String("True");
+    return SettingOn(Setting::PouzivatPrepocitaniReceptu);
 }
 
 // The stored size, or 0 when the setting holds none that can be used.

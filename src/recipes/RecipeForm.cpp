@@ -334,7 +334,8 @@ void RecipeForm::obnovitIkony()
 void RecipeForm::aktualizovatPrepocet()
 {
     const int servings = PocetPorci();
-    const bool show = !m_edits && Konfigurace(5) == QLatin1String("True") && prepocitavani->isChecked() && servings > 0;
+    const bool show = !m_edits && SettingOn(Setting::PouzivatPrepocitaniReceptu) && prepocitavani->isChecked()
+                      && servings > 0;
     prepocetPorci->setText(show ? porceText(servings) : QString());
     prepocetPorci->setToolTip(show ? TextLokalizace(QStringLiteral("RW006")) : QString());
     prepocetPorci->setVisible(show);
@@ -349,7 +350,7 @@ void RecipeForm::vybratHodnoceni(int n)
 void RecipeForm::klikHodnoceni(int n)
 {
     rating->showStars(n);
-    if (n >= 1 && Konfigurace(2) == QLatin1String("1"))
+    if (n >= 1 && Konfigurace(Setting::AutomatVyzkouseno) == QLatin1String("1"))
         vyzkouseno->setChecked(true);
 }
 

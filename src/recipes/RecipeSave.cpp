@@ -20,11 +20,6 @@
 #include <QFileInfo>
 
 namespace {
-bool slotOn(int slot)
-{
-    return Konfigurace(slot) == QLatin1String("True");
-}
-
 // A free text as an SQL literal, NULL when empty. Quoted as it stands: a text that reads
 // "True" or "False" is a name or a note, not a Yes/No value.
 QString textSQL(const QString& text)
@@ -52,10 +47,10 @@ QString formatMessage(const KontrolaPole& p, bool number)
 NastaveniEditace NastaveniEditace::zKonfigurace()
 {
     NastaveniEditace n;
-    n.upravaFormatuSurovin = slotOn(11);
-    n.konverzeZlomku = slotOn(12);
-    n.prevodNaMale = slotOn(13);
-    n.duplicitniRecepty = slotOn(14);
+    n.upravaFormatuSurovin = SettingOn(Setting::EditaceUpravaFormatuSurovin);
+    n.konverzeZlomku = SettingOn(Setting::EditaceKonverzeZlomku);
+    n.prevodNaMale = SettingOn(Setting::EditacePrevodNaMale);
+    n.duplicitniRecepty = SettingOn(Setting::EditaceDuplicitniRecepty);
     return n;
 }
 

@@ -12,33 +12,11 @@
 #include <QHash>
 
 namespace {
-bool box(const char* key)
-{
-    return NacteniNastaveni(QLatin1String(key)) == QLatin1String("1");
-}
-
-QString raw(const char* key)
-{
-    return NacteniNastaveni(QLatin1String(key));
-}
-
 // A text as the settings store it: NULL for an empty one, otherwise quoted as it stands.
 QString textLiteral(const QString& value)
 {
     return value.isEmpty() ? QStringLiteral("NULL") : LiteralSQL(value);
 }
-
-void writeText(const char* key, const QString& value)
-{
-    ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + textLiteral(value) + QStringLiteral(" WHERE NameN = ")
-                 + LiteralSQL(QLatin1String(key)));
-}
-
-void writeBox(const char* key, bool on)
-{
-    writeText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 }
 
 QString UpravaPoctuPorci(const QString& value)
@@ -55,9 +33,9 @@ HodnotyNastaveni NacteniHodnotNastaveni()
 {
     HodnotyNastaveni h;
     h.jazyky = NacteniJazyku();
-    h.jazyk = VyberJazyka(h.jazyky, raw("Langue"));
+    h.jazyk = VyberJazyka(h.jazyky, NacteniNastaveni(Setting::Langue));
 
-    h.velkeIkonky = box("VelkeIkonky");
+    h.velkeIkonky = NacteniPriznaku(Setting::VelkeIkonky);
     h.barvy.nacteni();
 
     // The links of rows 1-17; the first row of an ID counts.
@@ -75,36 +53,36 @@ HodnotyNastaveni NacteniHodnotNastaveni()
         }
     }
 
-    h.zobrazovatPruvodce = box("ZobrazovatPruvodce");
-    h.zobrazovatPomocnika = box("ZobrazovatPomocnika");
-    h.zakazaneSuroviny = raw("ZakazaneSuroviny");
-    h.hledaniBezDiakritiky = raw(kSearchIgnoresDiacritics) != QLatin1String("0");
-    h.prepocetPorci = box("PouzivatPrepocitaniReceptu");
-    h.automatAktualizace = box("AutomatKontrolaAktualizace");
-    h.prepocetPostupu = box("PouzivatPrepocitaniReceptuPostup");
-    h.vychoziPocetPorci = UpravaPoctuPorci(raw("VychoziPocetPorci"));
-    h.novyRecept = raw("NovyRecept");
-    h.adresarZalohy = raw("AdresarZalohyDat");
-    h.vsechnyRecepty = box("VsechnyRecPoSpusteni");
-    h.editaceUpravaFormatu = box("EditaceUpravaFormatuSurovin");
-    h.editaceKonverzeZlomku = box("EditaceKonverzeZlomku");
-    h.editacePrevodNaMale = box("EditacePrevodNaMale");
-    h.editaceDuplicitni = box("EditaceDuplicitniRecepty");
-    h.automatVyzkouseno = box("AutomatVyzkouseno");
-    h.importUpravaFormatu = box("ImportUpravaFormatuSurovin");
-    h.importKonverzeZlomku = box("ImportKonverzeZlomku");
-    h.importPrevodNaMale = box("ImportPrevodNaMale");
-    h.importDuplicitni = box("ImportDuplicitniRecepty");
-    h.email = raw("Email");
-    h.smtp = raw("SMTP");
-    h.smtpPort = UpravaPortu(raw("SMTPPort"));
-    h.smtpJmeno = raw("SMTPUserName");
+    h.zobrazovatPruvodce = NacteniPriznaku(Setting::ZobrazovatPruvodce);
+    h.zobrazovatPomocnika = NacteniPriznaku(Setting::ZobrazovatPomocnika);
+    h.zakazaneSuroviny = NacteniNastaveni(Setting::ZakazaneSuroviny);
+    h.hledaniBezDiakritiky = NacteniPriznaku(Setting::HledaniBezDiakritiky);
+    h.prepocetPorci = NacteniPriznaku(Setting::PouzivatPrepocitaniReceptu);
+    h.automatAktualizace = NacteniPriznaku(Setting::AutomatKontrolaAktualizace);
+    h.prepocetPostupu = NacteniPriznaku(Setting::PouzivatPrepocitaniReceptuPostup);
+    h.vychoziPocetPorci = UpravaPoctuPorci(NacteniNastaveni(Setting::VychoziPocetPorci));
+    h.novyRecept = NacteniNastaveni(Setting::NovyRecept);
+    h.adresarZalohy = NacteniNastaveni(Setting::AdresarZalohyDat);
+    h.vsechnyRecepty = NacteniPriznaku(Setting::VsechnyRecPoSpusteni);
+    h.editaceUpravaFormatu = NacteniPriznaku(Setting::EditaceUpravaFormatuSurovin);
+    h.editaceKonverzeZlomku = NacteniPriznaku(Setting::EditaceKonverzeZlomku);
+    h.editacePrevodNaMale = NacteniPriznaku(Setting::EditacePrevodNaMale);
+    h.editaceDuplicitni = NacteniPriznaku(Setting::EditaceDuplicitniRecepty);
+    h.automatVyzkouseno = NacteniPriznaku(Setting::AutomatVyzkouseno);
+    h.importUpravaFormatu = NacteniPriznaku(Setting::ImportUpravaFormatuSurovin);
+    h.importKonverzeZlomku = NacteniPriznaku(Setting::ImportKonverzeZlomku);
+    h.importPrevodNaMale = NacteniPriznaku(Setting::ImportPrevodNaMale);
+    h.importDuplicitni = NacteniPriznaku(Setting::ImportDuplicitniRecepty);
+    h.email = NacteniNastaveni(Setting::Email);
+    h.smtp = NacteniNastaveni(Setting::SMTP);
+    h.smtpPort = UpravaPortu(NacteniNastaveni(Setting::SMTPPort));
+    h.smtpJmeno = NacteniNastaveni(Setting::SMTPUserName);
     h.smtpHeslo = NacteniHeslaSMTP();
-    h.smtpPrihlaseni = box("SMTPAutentification");
-    h.cestaTGX = raw("ExportUmisteniTGX");
-    h.obrazkyTGX = raw("ExportPictureTGX");
-    h.obrazkyPPCTGX = raw("ExportPicturePPCTGX");
-    h.tiskEcek = box("TiskEcek");
+    h.smtpPrihlaseni = NacteniPriznaku(Setting::SMTPAutentification);
+    h.cestaTGX = NacteniNastaveni(Setting::ExportUmisteniTGX);
+    h.obrazkyTGX = NacteniNastaveni(Setting::ExportPictureTGX);
+    h.obrazkyPPCTGX = NacteniNastaveni(Setting::ExportPicturePPCTGX);
+    h.tiskEcek = NacteniPriznaku(Setting::TiskEcek);
     return h;
 }
 
@@ -169,56 +147,54 @@ bool UlozeniHodnotNastaveni(HodnotyNastaveni& h, const KonverzeKategorii* konver
         if (h.jazyk >= 0 && h.jazyk < h.jazyky.size()) {
             const QString langue = LangueZeSouboru(h.jazyky[h.jazyk].soubor);
             if (!langue.isEmpty())
-                writeText("Langue", langue);
+                UlozeniNastaveni(Setting::Langue, langue);
         }
-        writeBox("VelkeIkonky", h.velkeIkonky);
+        UlozeniPriznaku(Setting::VelkeIkonky, h.velkeIkonky);
         for (int i = 0; i < 8; ++i)
-            writeText(kColourKeys[i], h.barvy.text(i));
-        writeBox("BarvaZeSystemu", h.barvy.zeSystemu());
+            UlozeniNastaveni(kColourSettings[i], h.barvy.text(i));
+        UlozeniPriznaku(Setting::BarvaZeSystemu, h.barvy.zeSystemu());
         for (int n = 1; n <= 17; ++n) {
             const WebovyOdkaz& w = h.web[static_cast<size_t>(n - 1)];
             ProvedeniSQL(QStringLiteral("UPDATE Web SET Nazev = ") + textLiteral(w.nazev) + QStringLiteral(", Odkaz = ")
                          + textLiteral(w.odkaz) + QStringLiteral(" WHERE ID = ") + LiteralSQL(QString::number(n)));
         }
-        writeBox("ZobrazovatPruvodce", h.zobrazovatPruvodce);
-        writeBox("ZobrazovatPomocnika", h.zobrazovatPomocnika);
-        writeText("ZakazaneSuroviny", h.zakazaneSuroviny);
-        writeBox("PouzivatPrepocitaniReceptu", h.prepocetPorci);
-        writeBox("PouzivatPrepocitaniReceptuPostup", h.prepocetPostupu);
-        writeText("VychoziPocetPorci", h.vychoziPocetPorci);
-        writeText("AdresarZalohyDat", h.adresarZalohy);
-        writeText("NovyRecept", h.novyRecept);
-        writeBox("AutomatKontrolaAktualizace", h.automatAktualizace);
-        writeBox("EditaceUpravaFormatuSurovin", h.editaceUpravaFormatu);
-        writeBox("EditaceKonverzeZlomku", h.editaceKonverzeZlomku);
-        writeBox("EditacePrevodNaMale", h.editacePrevodNaMale);
-        writeBox("EditaceDuplicitniRecepty", h.editaceDuplicitni);
-        writeBox("AutomatVyzkouseno", h.automatVyzkouseno);
-        writeBox("ImportUpravaFormatuSurovin", h.importUpravaFormatu);
-        writeBox("ImportKonverzeZlomku", h.importKonverzeZlomku);
-        writeBox("ImportPrevodNaMale", h.importPrevodNaMale);
-        writeBox("ImportDuplicitniRecepty", h.importDuplicitni);
-        writeBox("VsechnyRecPoSpusteni", h.vsechnyRecepty);
+        UlozeniPriznaku(Setting::ZobrazovatPruvodce, h.zobrazovatPruvodce);
+        UlozeniPriznaku(Setting::ZobrazovatPomocnika, h.zobrazovatPomocnika);
+        UlozeniNastaveni(Setting::ZakazaneSuroviny, h.zakazaneSuroviny);
+        UlozeniPriznaku(Setting::PouzivatPrepocitaniReceptu, h.prepocetPorci);
+        UlozeniPriznaku(Setting::PouzivatPrepocitaniReceptuPostup, h.prepocetPostupu);
+        UlozeniNastaveni(Setting::VychoziPocetPorci, h.vychoziPocetPorci);
+        UlozeniNastaveni(Setting::AdresarZalohyDat, h.adresarZalohy);
+        UlozeniNastaveni(Setting::NovyRecept, h.novyRecept);
+        UlozeniPriznaku(Setting::AutomatKontrolaAktualizace, h.automatAktualizace);
+        UlozeniPriznaku(Setting::EditaceUpravaFormatuSurovin, h.editaceUpravaFormatu);
+        UlozeniPriznaku(Setting::EditaceKonverzeZlomku, h.editaceKonverzeZlomku);
+        UlozeniPriznaku(Setting::EditacePrevodNaMale, h.editacePrevodNaMale);
+        UlozeniPriznaku(Setting::EditaceDuplicitniRecepty, h.editaceDuplicitni);
+        UlozeniPriznaku(Setting::AutomatVyzkouseno, h.automatVyzkouseno);
+        UlozeniPriznaku(Setting::ImportUpravaFormatuSurovin, h.importUpravaFormatu);
+        UlozeniPriznaku(Setting::ImportKonverzeZlomku, h.importKonverzeZlomku);
+        UlozeniPriznaku(Setting::ImportPrevodNaMale, h.importPrevodNaMale);
+        UlozeniPriznaku(Setting::ImportDuplicitniRecepty, h.importDuplicitni);
+        UlozeniPriznaku(Setting::VsechnyRecPoSpusteni, h.vsechnyRecepty);
         if (konverze)
             konverze->ulozeni();
-        writeText("ExportUmisteniTGX", h.cestaTGX);
-        writeText("ExportPictureTGX", h.obrazkyTGX);
-        writeText("ExportPicturePPCTGX", h.obrazkyPPCTGX);
-        writeText("Email", h.email);
-        writeText("SMTP", h.smtp);
+        UlozeniNastaveni(Setting::ExportUmisteniTGX, h.cestaTGX);
+        UlozeniNastaveni(Setting::ExportPictureTGX, h.obrazkyTGX);
+        UlozeniNastaveni(Setting::ExportPicturePPCTGX, h.obrazkyPPCTGX);
+        UlozeniNastaveni(Setting::Email, h.email);
+        UlozeniNastaveni(Setting::SMTP, h.smtp);
         // Login without a user name cannot work: it is switched off, whatever the password.
         if (h.smtpPrihlaseni && h.smtpJmeno.isEmpty())
             h.smtpPrihlaseni = false;
         // The port box puts "25" back when it is left empty.
         h.smtpPort = UpravaPortu(h.smtpPort);
-        writeText("SMTPPort", h.smtpPort);
-        writeText("SMTPUserName", h.smtpJmeno);
+        UlozeniNastaveni(Setting::SMTPPort, h.smtpPort);
+        UlozeniNastaveni(Setting::SMTPUserName, h.smtpJmeno);
         passwordKept = UlozeniHeslaSMTP(h.smtpHeslo);
-        writeBox("SMTPAutentification", h.smtpPrihlaseni);
-        writeBox("TiskEcek", h.tiskEcek);
-        // Newer than the others: a database from before it gets its row here.
-        UlozeniNastaveniSPridanim(QLatin1String(kSearchIgnoresDiacritics),
-                                  h.hledaniBezDiakritiky ? QStringLiteral("1") : QStringLiteral("0"));
+        UlozeniPriznaku(Setting::SMTPAutentification, h.smtpPrihlaseni);
+        UlozeniPriznaku(Setting::TiskEcek, h.tiskEcek);
+        UlozeniPriznaku(Setting::HledaniBezDiakritiky, h.hledaniBezDiakritiky);
         if (!transaction.potvrdit()) {
             transaction.oznamitSelhani(TextLokalizace(QStringLiteral("SE000")));
             return false;

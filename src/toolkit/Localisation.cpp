@@ -346,7 +346,7 @@ void PripojeniHorkychKlaves(QWidget* window)
 
 void ZobrazeniNapovedy(const QString& page, const QString& anchor)
 {
-    HelpViewer::showTopic(Konfigurace(26), page, anchor);
+    HelpViewer::showTopic(Konfigurace(Setting::HelpFolder), page, anchor);
 }
 
 void ZavreniOkna(const QString& caption)
