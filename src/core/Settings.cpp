@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "core/Colours.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -8,6 +9,7 @@
 #include "core/SqlFunctions.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 struct SettingsState {
@@ -74,6 +76,14 @@ QString NastaveniAnoNe(const QString& key)
 QString NacteniNastaveni(const QString& key)
 {
     return query(key);
+}
+
+bool BarvyZeSystemu()
+{
+    const QString stored = query(QStringLiteral("BarvaZeSystemu")).trimmed();
+    if (stored.isEmpty())
+        return TmavaPaleta(QGuiApplication::palette());
+    return stored == QLatin1String("1");
 }
 
 bool UlozeniNastaveni(const QString& key, const QString& value)
@@ -166,7 +176,7 @@ void NacteniKonfigurace()
     raw(29, "SMTPUserName");
     Konfigurace(30) = NacteniHeslaSMTP();
     flag(32, "TiskEcek");
-    flag(33, "BarvaZeSystemu");
+    Konfigurace(33) = BarvyZeSystemu() ? QStringLiteral("True") : QStringLiteral("False");
     raw(34, "NovyRecept");
     flag(35, "AutomatKontrolaAktualizace");
     if (Konfigurace(35) == QLatin1String("True"))

@@ -15,6 +15,7 @@
 #include "toolkit/IconMap.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -298,8 +299,10 @@ void MainCommands::add(Command command)
 {
     auto* a = new QAction(command.text, m_window);
     a->setObjectName(command.key);
-    if (!command.icon.isEmpty())
-        a->setIcon(Ikona(command.icon));
+    if (!command.icon.isEmpty()) {
+        // Readable on the window that the toolbar and the menus stand on.
+        a->setIcon(CitelnaIkona(Ikona(command.icon), QApplication::palette().color(QPalette::Window)));
+    }
     if (!command.shortcut.isEmpty()) {
         a->setShortcut(command.shortcut);
         a->setShortcutContext(Qt::WindowShortcut);

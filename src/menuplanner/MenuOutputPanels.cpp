@@ -9,6 +9,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -207,7 +208,8 @@ QColor PanelVystupuMenu::barvaZvyrazneni()
 
 QColor PanelVystupuMenu::barvaStisku()
 {
-    return BarvaZCisla(0xFFFFFF);
+    // White flashes on a light window; under a dark scheme the field colour does, not a light patch.
+    return SvetlePozadi(BarvaZCisla(0xFFFFFF), QApplication::palette());
 }
 
 QColor PanelVystupuMenu::barvaUvolneni()
@@ -381,7 +383,8 @@ void PanelVystupuMenu::nastavitBarvuPopisku(int index, const QColor& colour, boo
 {
     QLabel* label = m_popisky[index];
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
+    // The design's dark greys and black, lightened as far as they need under a dark scheme.
+    p.setColor(QPalette::WindowText, CitelnyOdstin(m_ramec->palette().color(QPalette::Window), colour));
     label->setPalette(p);
     QFont f = label->font();
     f.setUnderline(underline);

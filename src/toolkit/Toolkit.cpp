@@ -5,6 +5,7 @@
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/ScreenFit.h"
+#include "toolkit/VisibleMarks.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -67,6 +68,7 @@ void InstallToolkit()
         QCoreApplication::installTranslator(&fileTypes);
     }
     HlidaniVelikostiOken();
+    ZretelneZnacky();
     static QtDialogs dialogs;
     static Windows windows;
     Dialogs::setWindows(&dialogs);
