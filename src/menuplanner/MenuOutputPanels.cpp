@@ -383,8 +383,10 @@ void PanelVystupuMenu::nastavitBarvuPopisku(int index, const QColor& colour, boo
 {
     QLabel* label = m_popisky[index];
     QPalette p = label->palette();
-    // The design's dark greys and black, lightened as far as they need under a dark scheme.
-    p.setColor(QPalette::WindowText, CitelnyOdstin(m_ramec->palette().color(QPalette::Window), colour));
+    // The design's dark grey, lightened as far as it needs under a dark scheme; the lit label's
+    // black becomes the strongest colour that reads there.
+    const QColor ground = m_ramec->palette().color(QPalette::Window);
+    p.setColor(QPalette::WindowText, underline ? CitelnyText(ground, colour) : CitelnyOdstin(ground, colour));
     label->setPalette(p);
     QFont f = label->font();
     f.setUnderline(underline);

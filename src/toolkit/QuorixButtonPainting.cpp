@@ -111,8 +111,11 @@ void QuorixButton::paintEvent(QPaintEvent*)
     // On a dark ground a raised face is lifted only a little: a light face would take the light
     // caption and symbols of a dark scheme below readability.
     const bool darkGround = KontrastniText(base) == white;
-    const qreal lift = darkGround ? 0.08 : 0.55;
-    const qreal liftLit = darkGround ? 0.16 : 0.75;
+    // A colour of the window's own (a bullet) shows as it is in a dark window, not lifted to a
+    // light patch.
+    const bool ownColour = m_backColor.isValid() && TmavaPaleta(pal);
+    const qreal lift = darkGround ? 0.08 : (ownColour ? 0.0 : 0.55);
+    const qreal liftLit = darkGround ? 0.16 : (ownColour ? 0.08 : 0.75);
 
     // The frame: the flat look has none while idle, a soft raised one under the mouse and a
     // sunken one while pressed; the edged look always has one.

@@ -322,6 +322,7 @@ TEST_P(DesktopSchemeWindows, DialogsAndTheirPictureButtons)
         }
         EXPECT_GE(stars, 3);
         pictureButtons(window, "recipe", 1);
+        screenshot(window, QStringLiteral("recept-hodnoceni"));
         if (auto* close = window->findChild<QAbstractButton*>(QStringLiteral("FBClose")))
             close->click();
     });
@@ -352,6 +353,8 @@ TEST_P(DesktopSchemeWindows, HelpPrintingAndThePlanner)
     EXPECT_GE(tips, 1);
     help->openTopic(QStringLiteral("obsah.htm"), QString());
     screenshot(help, QStringLiteral("napoveda"));
+    help->openTopic(QStringLiteral("hledani.htm"), QString()); // with a tip box
+    screenshot(help, QStringLiteral("napoveda-tip"));
     delete help;
 
     // The print queue editor with a recipe, and the layout editor's sample.
