@@ -122,6 +122,9 @@ protected:
             if (!edit->isVisibleTo(window) || edit->document()->isEmpty())
                 continue;
             EXPECT_EQ(UnreadableDocumentTexts(edit).join('\n').toStdString(), "") << edit->objectName().toStdString();
+            // The help's pages count as one place.
+            note((place.rfind("help ", 0) == 0 ? std::string("help") : place) + " document text",
+                 LowestDocumentContrast(edit));
         }
     }
 

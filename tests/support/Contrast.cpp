@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -347,9 +348,10 @@ bool LightPatch(const QColor& ground)
     return luminance(ground) > 0.4;
 }
 
-QStringList UnreadableDocumentTexts(QTextEdit* edit, double minimum)
+namespace {
+// Calls `seen` with every run of text in `edit`, its text and ground colours and their contrast.
+void documentRuns(QTextEdit* edit, const std::function<void(const QString&, const QColor&, const QColor&, double)>& seen)
 {
-    QStringList out;
     const QPalette& pal = edit->viewport()->palette();
     const QColor page = pal.color(QPalette::Active, edit->viewport()->backgroundRole());
     const QColor plain = pal.color(QPalette::Active, QPalette::Text);
@@ -371,15 +373,30 @@ QStringList UnreadableDocumentTexts(QTextEdit* edit, double minimum)
             const QTextCharFormat cf = f.charFormat();
             const QColor back = cf.background().style() != Qt::NoBrush ? cf.background().color() : ground;
             const QColor text = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : plain;
-            const double r = ratio(over(text, back), back);
-            if (r < minimum)
-                out.append(QStringLiteral("%1 '%2' %3:1 %4 on %5")
-                               .arg(edit->objectName(), f.text().left(24))
-                               .arg(r, 0, 'f', 2)
-                               .arg(text.name(), back.name()));
+            seen(f.text(), text, back, ratio(over(text, back), back));
         }
     }
+}
+}
+
+QStringList UnreadableDocumentTexts(QTextEdit* edit, double minimum)
+{
+    QStringList out;
+    documentRuns(edit, [&](const QString& t, const QColor& text, const QColor& back, double r) {
+        if (r < minimum)
+            out.append(QStringLiteral("%1 '%2' %3:1 %4 on %5")
+                           .arg(edit->objectName(), t.left(24))
+                           .arg(r, 0, 'f', 2)
+                           .arg(text.name(), back.name()));
+    });
     return out;
+}
+
+double LowestDocumentContrast(QTextEdit* edit)
+{
+    double lowest = 21.0;
+    documentRuns(edit, [&](const QString&, const QColor&, const QColor&, double r) { lowest = std::min(lowest, r); });
+    return lowest;
 }
 
 double MarkContrast(const QImage& before, const QImage& after, int pixels)

@@ -47,6 +47,8 @@ QColor GroundColour(const QImage& image, const QRect& area = QRect());
 // reads below `minimum` on its background (the run's, its paragraph's or the box's):
 // "FStranka 'Tip: ...' 1.3:1 #2b2b2b on #3d3d3d".
 QStringList UnreadableDocumentTexts(class QTextEdit* edit, double minimum = 4.5);
+// The lowest contrast of any run of text in `edit` (21 when it holds none).
+double LowestDocumentContrast(class QTextEdit* edit);
 // A ground lighter than a dark window allows (relative luminance above 0.4): a light patch.
 bool LightPatch(const QColor& ground);
 // How well a mark drawn over `before` (a focus mark: `after` is the same widget focused) stands
