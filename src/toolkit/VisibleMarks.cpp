@@ -111,8 +111,10 @@ void ZretelneZnacky()
     QStyle* base = QStyleFactory::create(current->name());
     if (!base)
         return;
-    // The palette the desktop or the program set stays; a new style would otherwise bring its own.
+    // The palette the desktop or the program set stays; a new style may bring its own. Set again
+    // only then, so that a desktop's later change of scheme still reaches the program.
     const QPalette palette = QApplication::palette();
     QApplication::setStyle(new ZretelnyStyl(base));
-    QApplication::setPalette(palette);
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
 }
