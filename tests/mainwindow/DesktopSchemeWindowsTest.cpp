@@ -232,6 +232,8 @@ TEST_P(DesktopSchemeWindows, MainWindowGrid)
         // "0": the user's own colours, light ones, chosen under the dark desktop.
         UlozeniNastaveni(QStringLiteral("BarvaZeSystemu"), QLatin1String(stored));
         NacteniKonfigurace();
+        // A stored choice stays; none yet: the desktop's colours under a dark scheme.
+        EXPECT_EQ(Konfigurace(33).toStdString(), *stored || !dark() ? "False" : "True");
         openWindow();
         w->resize(1200, 760);
         settle(w);
