@@ -120,9 +120,9 @@ QColor CitelnyText(const QColor& background, const QColor& preferred)
     return KontrastniText(background);
 }
 
-QColor CitelnyOdstin(const QColor& background, const QColor& colour)
+QColor CitelnyOdstin(const QColor& background, const QColor& colour, double minimum)
 {
-    if (PomerKontrastu(background, colour) >= kCitelnyKontrast)
+    if (PomerKontrastu(background, colour) >= minimum)
         return colour;
     const QColor c = colour.toRgb();
     const QColor target = KontrastniText(background);
@@ -130,7 +130,7 @@ QColor CitelnyOdstin(const QColor& background, const QColor& colour)
         const QColor mixed = QColor::fromRgbF(c.redF() + (target.redF() - c.redF()) * k,
                                               c.greenF() + (target.greenF() - c.greenF()) * k,
                                               c.blueF() + (target.blueF() - c.blueF()) * k);
-        if (PomerKontrastu(background, mixed) >= kCitelnyKontrast)
+        if (PomerKontrastu(background, mixed) >= minimum)
             return mixed;
     }
     return target;

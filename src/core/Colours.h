@@ -17,8 +17,9 @@ inline constexpr double kCitelnyKontrast = 4.5;
 // `preferred` when it reads on `background`, else black or white, whichever reads better.
 QColor CitelnyText(const QColor& background, const QColor& preferred);
 // `colour` when it reads on `background`, else the same hue made lighter (on a dark background)
-// or darker (on a light one) as far as it takes to read: a link stays a link.
-QColor CitelnyOdstin(const QColor& background, const QColor& colour);
+// or darker (on a light one) as far as it takes to read: a link stays a link. `minimum` is the
+// contrast asked for (3:1 is enough for a symbol's lines).
+QColor CitelnyOdstin(const QColor& background, const QColor& colour, double minimum = kCitelnyKontrast);
 // A quieter shade of `text` on `background` (a hint beside the data) that still reads on it.
 QColor TlumenyText(const QColor& background, const QColor& text);
 // True when the palette's window is darker than its text, as under a dark desktop colour scheme.

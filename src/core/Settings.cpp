@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "core/Colours.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -8,6 +9,7 @@
 #include "core/SqlFunctions.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 enum class Kind {
@@ -223,6 +225,14 @@ QString NacteniNastaveni(const QString& key)
     return query(key);
 }
 
+bool BarvyZeSystemu()
+{
+    const QString stored = query(QStringLiteral("BarvaZeSystemu")).trimmed();
+    if (stored.isEmpty())
+        return TmavaPaleta(QGuiApplication::palette());
+    return stored == QLatin1String("1");
+}
+
 bool UlozeniNastaveni(const QString& key, const QString& value)
 {
     const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(value)
@@ -272,7 +282,10 @@ void NacteniKonfigurace()
     for (const Entry& e : kTable) {
         if (!e.loaded)
             continue;
-        const QString v = load(e);
+        // Under a dark desktop the colours follow the desktop until the user chooses.
+        const QString v = e.key != Setting::BarvaZeSystemu ? load(e)
+                          : BarvyZeSystemu()                ? QStringLiteral("True")
+                                                            : QStringLiteral("False");
         const int slot = slotOf(e.key);
         if (slot >= 0) {
             s.values[static_cast<size_t>(slot)] = v;

@@ -85,6 +85,10 @@ QString NacteniNastaveni(const QString& key);
 QString NacteniNastaveni(Setting key);
 // A stored flag: "1" is on; a missing row or NULL gives the setting's default.
 bool NacteniPriznaku(Setting key);
+// Whether the program paints with the desktop's own colours (setting BarvaZeSystemu): the user's
+// choice once one is stored; until then under a dark desktop scheme, for which the program's own
+// colours (light bands and stripes) are not made.
+bool BarvyZeSystemu();
 // Writes one setting row (the row must exist).
 bool UlozeniNastaveni(const QString& key, const QString& value);
 // Writes one setting row, adding it first when the database is older than the setting.

@@ -83,7 +83,9 @@ protected:
         klic.setItalic(false);
         klic.setPointSizeF(klic.pointSizeF() * 0.85);
         p.setFont(klic);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::PlaceholderText));
+        // The key in the caption's colour, set apart by its smaller type: a dimmer colour fails on
+        // the faces some styles paint.
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         const int sirkaKlice = QFontMetrics(klic).horizontalAdvance(m_klavesa);
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, m_klavesa);
         p.setFont(font());

@@ -262,7 +262,8 @@ void PanelKonverzeImportu::nastavitVse()
 {
     const bool vse = m_konverze.vse();
     const QPalette& app = QApplication::palette();
-    const QColor pozadi = vse ? app.color(QPalette::Button) : app.color(QPalette::HighlightedText);
+    // Locked: the colour of a button face; open for choosing: the colour of a field.
+    const QColor pozadi = vse ? app.color(QPalette::Button) : app.color(QPalette::Base);
     nastavitPozadi(m_grid, pozadi);
     m_grid->setEnabled(!vse);
     m_prazdne->setEnabled(!vse);

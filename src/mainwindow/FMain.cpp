@@ -108,9 +108,13 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_colours.FCButtonShadowS = palette().color(QPalette::Mid);
     m_colours.FCHighlightS = palette().color(QPalette::Highlight);
-    m_colours.FCToolTipS = palette().color(QPalette::ToolTipBase);
+    // The desktop's stripe for the grid's alternate rows; its tooltip colour for the active field,
+    // taken down to a shade of the fields where a dark scheme keeps light tooltips.
+    m_colours.FCToolTipS = palette().color(QPalette::AlternateBase);
     m_colours.FCAplicationWorkspaceS = palette().color(QPalette::Dark);
-    m_colours.FCFToolTipS = palette().color(QPalette::ToolTipBase);
+    const QColor tip = palette().color(QPalette::ToolTipBase);
+    m_colours.FCFToolTipS = TmavaPaleta(palette()) && KontrastniText(tip) == QColor(Qt::black) ? SvetlePozadi(tip, palette())
+                                                                                               : tip;
     m_colours.FCAktualTextS = palette().color(QPalette::HighlightedText);
     m_colours.FCOznacTextS = palette().color(QPalette::WindowText);
 

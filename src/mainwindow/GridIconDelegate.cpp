@@ -1,5 +1,7 @@
 #include "mainwindow/GridIconDelegate.h"
 
+#include "toolkit/IconMap.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -31,17 +33,37 @@ void GridIconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    // The stripe is the program's chosen colour, painted here: some styles (Adwaita) paint every
+    // row alike, under the text colour meant for the stripe. A grid without the focus keeps its
+    // text colour (those styles dim it below readability).
+    if ((opt.features & QStyleOptionViewItem::Alternate) && opt.backgroundBrush.style() == Qt::NoBrush)
+        opt.backgroundBrush = opt.palette.brush(QPalette::Active, QPalette::AlternateBase);
+    opt.palette.setBrush(QPalette::Inactive, QPalette::Text, opt.palette.brush(QPalette::Active, QPalette::Text));
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
     if (!(opt.features & QStyleOptionViewItem::HasDecoration) || opt.icon.isNull()) {
-        QStyledItemDelegate::paint(painter, option, index);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }
     // The style draws the cell without its icon (background, selection, text); the icon follows.
     const QIcon icon = opt.icon;
     opt.icon = QIcon();
     opt.features &= ~QStyleOptionViewItem::HasDecoration;
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     const QIcon::Mode mode = (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-    icon.paint(painter, iconRect(opt.rect, opt.decorationSize, icon), Qt::AlignCenter, mode, QIcon::Off);
+    // The row's ground: its own colour, the selection, or the plain or striped row; a theme's
+    // symbols drawn for a dark window would vanish on a light stripe.
+    const QPalette::ColorGroup group = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    QColor ground = opt.palette.color(group, (opt.features & QStyleOptionViewItem::Alternate) ? QPalette::AlternateBase
+                                                                                              : QPalette::Base);
+    if (opt.state & QStyle::State_Selected)
+        ground = opt.palette.color(group, QPalette::Highlight);
+    else if (opt.backgroundBrush.style() != Qt::NoBrush)
+        ground = opt.backgroundBrush.color();
+    const QRect target = iconRect(opt.rect, opt.decorationSize, icon);
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = icon.pixmap(target.size(), dpr, mode);
+    if (mode != QIcon::Disabled)
+        pm = CitelnyObrazek(pm, ground, 3.3);
+    painter->drawPixmap(target, pm);
 }

@@ -16,6 +16,7 @@
 #include "toolkit/MenuAccelerators.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -300,8 +301,10 @@ void MainCommands::add(Command command)
 {
     auto* a = new QAction(command.text, m_window);
     a->setObjectName(command.key);
-    if (!command.icon.isEmpty())
-        a->setIcon(Ikona(command.icon));
+    if (!command.icon.isEmpty()) {
+        // Readable on the window that the toolbar and the menus stand on.
+        a->setIcon(CitelnaIkona(Ikona(command.icon), QApplication::palette().color(QPalette::Window)));
+    }
     if (!command.shortcut.isEmpty()) {
         a->setShortcut(command.shortcut);
         a->setShortcutContext(Qt::WindowShortcut);

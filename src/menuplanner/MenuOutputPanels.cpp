@@ -10,6 +10,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -231,7 +232,8 @@ QColor PanelVystupuMenu::barvaZvyrazneni()
 
 QColor PanelVystupuMenu::barvaStisku()
 {
-    return BarvaZCisla(0xFFFFFF);
+    // White flashes on a light window; under a dark scheme the field colour does, not a light patch.
+    return SvetlePozadi(BarvaZCisla(0xFFFFFF), QApplication::palette());
 }
 
 QColor PanelVystupuMenu::barvaUvolneni()
@@ -406,7 +408,10 @@ void PanelVystupuMenu::nastavitBarvuPopisku(int index, const QColor& colour, boo
 {
     QLabel* label = m_popisky[index];
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
+    // The design's dark grey, lightened as far as it needs under a dark scheme; the lit label's
+    // black becomes the strongest colour that reads there.
+    const QColor ground = m_ramec->palette().color(QPalette::Window);
+    p.setColor(QPalette::WindowText, underline ? CitelnyText(ground, colour) : CitelnyOdstin(ground, colour));
     label->setPalette(p);
     QFont f = label->font();
     f.setUnderline(underline);

@@ -12,6 +12,7 @@
 #include "printing/PrintLayout.h"
 #include "printing/PrintingWidgets.h"
 #include "printing/RichDocument.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -139,6 +140,8 @@ void FEditorSestav::build()
     m_sample->setLineWrapMode(QTextEdit::NoWrap);
     m_sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sample->setFixedHeight(110); // room for a 72-point sample line
+    // The text keeps the printout's colours, chosen for paper: it is shown on white under any scheme.
+    NastavitPozadi(m_sample, QPalette::Base, Qt::white);
     layout->addWidget(m_sample);
 
     auto* frame = new QGroupBox(QString::fromUtf8("Pořadí položek na stránce:"), body);

@@ -15,6 +15,7 @@
 #include "printing/RichDocument.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
+#include "toolkit/PaletteColours.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
@@ -123,6 +124,8 @@ void FPrint::build()
     m_editor->setDocument(m_text->document());
     m_editor->setAcceptRichText(false); // pasting brings plain text, as the clipboard commands do
     m_editor->document()->setDocumentMargin(16);
+    // The text keeps the printout's colours, chosen for paper: it is shown on white under any scheme.
+    NastavitPozadi(m_editor, QPalette::Base, Qt::white);
     pageLayout->addWidget(m_editor, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -251,7 +251,13 @@ void FShowRecept::build()
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), box));
         box->setFixedSize(QFontMetrics(digits).horizontalAdvance(QStringLiteral("000")) + 6,
                           QFontMetrics(digits).height() + 8);
-        box->setStyleSheet(QStringLiteral("QLineEdit { background: #e6e6e6; border-radius: 3px; color: #202020; }"));
+        // The design's light grey box with dark digits; a shade of the field colour under a dark scheme.
+        const QColor face = SvetlePozadi(QColor(0xe6, 0xe6, 0xe6), QApplication::palette());
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border-radius: 3px; color: %2; }")
+                               .arg(face.name(), CitelnyText(face, TmavaPaleta(QApplication::palette())
+                                                                       ? QApplication::palette().color(QPalette::Text)
+                                                                       : QColor(0x20, 0x20, 0x20))
+                                                     .name()));
         box->installEventFilter(this);
         m_boxes[static_cast<size_t>(i)] = box;
         connect(box, &QLineEdit::textChanged, this, [this] { syncTimerButton(); });

@@ -111,9 +111,13 @@ QPixmap hvezda(bool full, int size)
         i == 0 ? star.moveTo(pt) : star.lineTo(pt);
     }
     star.closeSubpath();
-    p.setPen(
-        QPen(full ? QColor(0xC7, 0x8A, 0x00) : QColor(0xB4, 0xB4, 0xB4), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(full ? QColor(0xF7, 0xB5, 0x00) : QColor(0xEC, 0xEC, 0xEC));
+    // An empty star is an outline that shows on the window, filled with a shade of the window
+    // (no light patch under a dark scheme).
+    const QPalette& desktop = QApplication::palette();
+    const QColor window = desktop.color(QPalette::Window);
+    const QColor edge = full ? QColor(0xC7, 0x8A, 0x00) : CitelnyOdstin(window, QColor(0xB4, 0xB4, 0xB4));
+    p.setPen(QPen(edge, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(full ? QColor(0xF7, 0xB5, 0x00) : SvetlePozadi(QColor(0xEC, 0xEC, 0xEC), desktop));
     p.drawPath(star);
     return pm;
 }

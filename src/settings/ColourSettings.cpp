@@ -43,7 +43,7 @@ void NastaveniBarev::zmenaRezimu(bool zeSystemu)
 
 void NastaveniBarev::nacteni()
 {
-    zmenaRezimu(NacteniNastaveni(QStringLiteral("BarvaZeSystemu")) == QLatin1String("1"));
+    zmenaRezimu(BarvyZeSystemu());
 }
 
 void NastaveniBarev::nastavit(int vzorek, const QColor& barva)

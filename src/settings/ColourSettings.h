@@ -47,7 +47,7 @@ public:
     // Chooses the mode and refills all eight swatches: from the system colours, or from the own
     // colours the settings hold (VlastniBarvy).
     void zmenaRezimu(bool zeSystemu);
-    // Reads the mode from setting BarvaZeSystemu ("1": the system's colours) and refills.
+    // Reads the mode (BarvyZeSystemu: the stored choice, else the desktop scheme decides) and refills.
     void nacteni();
     // A picked colour; does nothing while the system's colours are chosen.
     void nastavit(int vzorek, const QColor& barva);

@@ -1,4 +1,5 @@
 #include "toolkit/HelpViewer.h"
+#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -49,18 +51,44 @@ QString anchorName(const QString& anchor)
     return a;
 }
 
-const char* kPageStyle = "body { color: #2b2b2b; }"
-                         "h1 { color: #8a3b12; font-size: 17pt; font-weight: 600; margin-top: 4px; margin-bottom: 10px; }"
-                         "h2 { color: #56662a; font-size: 13pt; font-weight: 600; margin-top: 18px; margin-bottom: 6px; }"
-                         "h3 { color: #56662a; font-size: 11pt; font-weight: 600; margin-top: 12px; margin-bottom: 4px; }"
-                         "p { margin-top: 4px; margin-bottom: 8px; }"
-                         "li { margin-bottom: 3px; }"
-                         "kbd { font-family: monospace; background-color: #efece6; }"
-                         "p.tip { background-color: #fbf3df; margin-left: 0px; }"
-                         "p.note { color: #6b6b6b; font-style: italic; }"
-                         "td, th { padding: 3px 8px 3px 0px; }"
-                         "th { text-align: left; color: #56662a; }"
-                         "a { color: #a8470f; }";
+// The page style: the help's own colours where they read on the page's background, shades of
+// them that do under a dark scheme, boxes that stay a little apart from the page.
+QString pageStyle(const QPalette& palette)
+{
+    const QColor page = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = CitelnyText(page, palette.color(QPalette::Active, QPalette::Text));
+    auto on = [&](const QColor& ground, QRgb colour) { return CitelnyOdstin(ground, QColor(colour)).name(); };
+    const QColor key = SvetlePozadi(QColor(0xef, 0xec, 0xe6), palette);
+    const QColor tip = SvetlePozadi(QColor(0xfb, 0xf3, 0xdf), palette);
+    return QStringLiteral("body { color: %1; }"
+                          "h1 { color: %2; font-size: 17pt; font-weight: 600; margin-top: 4px; margin-bottom: 10px; }"
+                          "h2 { color: %3; font-size: 13pt; font-weight: 600; margin-top: 18px; margin-bottom: 6px; }"
+                          "h3 { color: %3; font-size: 11pt; font-weight: 600; margin-top: 12px; margin-bottom: 4px; }"
+                          "p { margin-top: 4px; margin-bottom: 8px; }"
+                          "li { margin-bottom: 3px; }"
+                          "kbd { font-family: monospace; background-color: %4; color: %5; }"
+                          "p.tip { background-color: %6; color: %7; margin-left: 0px; }"
+                          "p.note { color: %8; font-style: italic; }"
+                          "td, th { padding: 3px 8px 3px 0px; }"
+                          "th { text-align: left; color: %3; }"
+                          "a { color: %9; }")
+        .arg(on(page, TmavaPaleta(palette) ? text.rgb() : 0x2b2b2b), on(page, 0x8a3b12), on(page, 0x56662a), key.name(),
+             CitelnyText(key, text).name(), tip.name(), CitelnyText(tip, text).name(),
+             TlumenyText(page, QColor(TmavaPaleta(palette) ? text : QColor(0x6b, 0x6b, 0x6b))).name(), on(page, 0xa8470f));
+}
+}
+
+void HelpViewer::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::PaletteChange || !m_browser)
+        return;
+    const QString style = pageStyle(m_browser->palette());
+    if (style == m_browser->document()->defaultStyleSheet())
+        return;
+    m_browser->document()->setDefaultStyleSheet(style);
+    if (!m_browser->source().isEmpty())
+        m_browser->reload();
 }
 
 HelpViewer* HelpViewer::existing()
@@ -169,7 +197,7 @@ HelpViewer::HelpViewer(const QString& folder, QWidget* parent) : QWidget(parent,
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
-    m_browser->document()->setDefaultStyleSheet(QString::fromLatin1(kPageStyle));
+    m_browser->document()->setDefaultStyleSheet(pageStyle(m_browser->palette()));
     m_browser->document()->setDocumentMargin(18);
     m_browser->setSearchPaths({folder});
 
@@ -349,8 +377,9 @@ void HelpViewer::markTerms()
         QTextDocument* doc = m_browser->document();
         const QString folded = HelpIndex::fold(doc->toRawText());
         QTextCharFormat format;
+        // The marker's yellow, with black text whatever the scheme.
         format.setBackground(QColor(0xff, 0xe0, 0x82));
-        format.setForeground(QColor(0x2b, 0x2b, 0x2b));
+        format.setForeground(QColor(0x1b, 0x1b, 0x1b));
         for (const QString& t : std::as_const(m_terms)) {
             for (qsizetype at = folded.indexOf(t); at >= 0; at = folded.indexOf(t, at + t.size())) {
                 QTextEdit::ExtraSelection s;

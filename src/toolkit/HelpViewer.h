@@ -44,6 +44,10 @@ public:
     QLineEdit* searchBox() const { return m_searchBox; }
     const HelpIndex& index() const { return m_index; }
 
+protected:
+    // A new colour scheme repaints the page in its colours.
+    void changeEvent(QEvent* e) override;
+
 private:
     void buildContents();
     void openUrl(const QUrl& url);

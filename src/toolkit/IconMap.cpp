@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -233,9 +235,11 @@ QIcon drawn(const QString& key)
         const int n = key.right(1).toInt();
         if (n < 1 || n > 3)
             return QIcon();
+        // The empty places are a quiet shade of the grid: light on a light one, dark on a dark one.
+        const char* empty = TmavaPaleta(QGuiApplication::palette()) ? "#575757" : "#e8e8e8";
         QString body;
         for (int i = 0; i < 3; ++i)
-            body += star(i * 16, i < n ? "#f6c343" : "#e8e8e8");
+            body += star(i * 16, i < n ? "#f6c343" : empty);
         return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='16'>%1</svg>").arg(body),
                        48, 16);
     }
@@ -244,13 +248,14 @@ QIcon drawn(const QString& key)
         if (n < 1 || n > 3)
             return QIcon();
         static const char* colours[3] = {"#4caf50", "#f0a030", "#e05040"};
+        const char* empty = TmavaPaleta(QGuiApplication::palette()) ? "#5c5c5c" : "#d8d8d8";
         QString body;
         for (int i = 0; i < 3; ++i)
             body += QStringLiteral("<rect x='%1' y='%2' width='3.5' height='%3' rx='1' fill='%4'/>")
                         .arg(2 + i * 4.5)
                         .arg(11 - i * 4)
                         .arg(4 + i * 4)
-                        .arg(i < n ? colours[n - 1] : "#d8d8d8");
+                        .arg(QLatin1String(i < n ? colours[n - 1] : empty));
         return fromSvg(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>%1</svg>").arg(body),
                        16, 16);
     }
@@ -329,10 +334,10 @@ void zvolitVariantuMotivu()
     posledni = tmava;
     const QString current = QIcon::themeName();
     const QString varianta = variantaMotivu(current, tmava == 1);
-    if (varianta != current) {
+    if (varianta != current)
         QIcon::setThemeName(varianta);
-        drawnCache().clear();
-    }
+    // The drawn pictures have shades for light and for dark windows.
+    drawnCache().clear();
 }
 }
 
@@ -385,4 +390,86 @@ QIcon Ikona(const QString& key)
             return QIcon::fromTheme(name);
     }
     return QIcon();
+}
+
+namespace {
+double linesContrast(const QImage& image, const QColor& ground)
+{
+    QList<double> ratios;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= 200)
+                ratios.append(PomerKontrastu(QColor::fromRgb(qUnpremultiply(line[x])), ground));
+    }
+    if (ratios.isEmpty())
+        return 21.0; // nothing to read
+    const qsizetype tenth = ratios.size() / 10;
+    std::nth_element(ratios.begin(), ratios.begin() + tenth, ratios.end(), std::greater<double>());
+    return ratios.at(tenth);
+}
+
+class CitelnyEngine : public QIconEngine {
+public:
+    CitelnyEngine(const QIcon& icon, const QColor& ground) : m_icon(icon), m_ground(ground) { }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap pm = m_icon.pixmap(size, mode, state);
+        // A greyed picture need not read: it says the command is off.
+        return mode == QIcon::Disabled ? pm : CitelnyObrazek(pm, m_ground);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect, pm);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return m_icon.availableSizes(mode, state); }
+    QIconEngine* clone() const override { return new CitelnyEngine(m_icon, m_ground); }
+    QString key() const override { return QStringLiteral("CitelnyEngine"); }
+
+private:
+    QIcon m_icon;
+    QColor m_ground;
+};
+}
+
+QPixmap CitelnyObrazek(const QPixmap& picture, const QColor& ground, double minimum)
+{
+    if (picture.isNull() || !ground.isValid())
+        return picture;
+    const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (linesContrast(source, ground) >= minimum)
+        return picture;
+    const QColor target = KontrastniText(ground);
+    QImage moved = source;
+    for (double k = 0.2; k <= 1.0001; k += 0.2) {
+        for (int y = 0; y < source.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(moved.scanLine(y));
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb c = qUnpremultiply(from[x]);
+                auto step = [k](int a, int b) { return static_cast<int>(a + (b - a) * k + 0.5); };
+                to[x] = qPremultiply(qRgba(step(qRed(c), target.red()), step(qGreen(c), target.green()),
+                                           step(qBlue(c), target.blue()), qAlpha(c)));
+            }
+        }
+        if (linesContrast(moved, ground) >= minimum)
+            break;
+    }
+    QPixmap out = QPixmap::fromImage(moved);
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    return out;
+}
+
+QIcon CitelnaIkona(const QIcon& icon, const QColor& ground)
+{
+    if (icon.isNull())
+        return icon;
+    return QIcon(new CitelnyEngine(icon, ground));
 }

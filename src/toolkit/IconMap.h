@@ -1,5 +1,7 @@
 #pragma once
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -15,3 +17,10 @@ QStringList NazvyIkony(const QString& key);
 // Breeze, with Adwaita behind it; under a dark palette the theme's dark variant (breeze-dark).
 // Ikona() calls it; windows need not.
 void PripravaMotivuIkon();
+
+// `picture` as it shows on `ground`: unchanged when its lines (the strongest tenth of its opaque
+// pixels) stand out `minimum` to 1, else moved towards black or white until they do. Theme icons
+// are drawn for the theme's window; a button face or a striped row may be another ground.
+QPixmap CitelnyObrazek(const QPixmap& picture, const QColor& ground, double minimum = 3.0);
+// The icon with every picture it gives made readable on `ground` as above.
+QIcon CitelnaIkona(const QIcon& icon, const QColor& ground);

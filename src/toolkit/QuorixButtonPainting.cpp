@@ -2,6 +2,9 @@
 // raised and edged looks, hover, press and focus, painted with QPainter.
 #include "toolkit/QuorixButton.h"
 
+#include "core/Colours.h"
+#include "toolkit/IconMap.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +17,17 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+// A mark that must show on `ground` (3:1, the rule for focus marks): `preferred` when it does,
+// else the first of the others that does.
+QColor markOn(const QColor& ground, const QColor& preferred, const QColor& text)
+{
+    if (PomerKontrastu(ground, preferred) >= 3.0)
+        return preferred;
+    if (PomerKontrastu(ground, text) >= 3.0)
+        return text;
+    return KontrastniText(ground);
 }
 }
 
@@ -94,6 +108,14 @@ void QuorixButton::paintEvent(QPaintEvent*)
     const QColor white(255, 255, 255);
     const bool pressedLook = PressedLook();
     const bool enabled = isEnabled();
+    // On a dark ground a raised face is lifted only a little: a light face would take the light
+    // caption and symbols of a dark scheme below readability.
+    const bool darkGround = KontrastniText(base) == white;
+    // A colour of the window's own (a bullet) shows as it is in a dark window, not lifted to a
+    // light patch.
+    const bool ownColour = m_backColor.isValid() && TmavaPaleta(pal);
+    const qreal lift = darkGround ? 0.08 : (ownColour ? 0.0 : 0.55);
+    const qreal liftLit = darkGround ? 0.16 : (ownColour ? 0.08 : 0.75);
 
     // The frame: the flat look has none while idle, a soft raised one under the mouse and a
     // sunken one while pressed; the edged look always has one.
@@ -110,22 +132,23 @@ void QuorixButton::paintEvent(QPaintEvent*)
             fill = mix(base, accent, 0.10);
             border = mix(base, accent, 0.42);
         } else if (m_raised) {
-            fill = mix(base, white, 0.55);
-            border = mix(base, black, 0.24);
+            fill = mix(base, white, lift);
+            border = darkGround ? mix(base, white, 0.3) : mix(base, black, 0.24);
         }
         if ((m_raised && m_showBorderOnFocus && m_focused && !pressedLook) || (m_default && enabled))
-            border = accent;
+            border = markOn(fill.isValid() ? fill : base, accent, pal.color(QPalette::ButtonText));
     } else {
         if (pressedLook) {
             fill = mix(base, black, 0.09);
             border = mix(base, black, 0.40);
             sunken = true;
         } else {
-            fill = mix(base, white, (m_hovering || m_focused) && enabled ? 0.75 : 0.55);
-            border = ((m_hovering || m_focused) && enabled) ? mix(base, accent, 0.75) : mix(base, black, 0.28);
+            fill = mix(base, white, (m_hovering || m_focused) && enabled ? liftLit : lift);
+            border = ((m_hovering || m_focused) && enabled) ? mix(base, accent, 0.75)
+                                                            : (darkGround ? mix(base, white, 0.3) : mix(base, black, 0.28));
         }
         if (m_default && enabled && !pressedLook)
-            border = accent;
+            border = markOn(fill, accent, pal.color(QPalette::ButtonText));
     }
     if (fill.isValid()) {
         if (!enabled)
@@ -157,21 +180,25 @@ void QuorixButton::paintEvent(QPaintEvent*)
     const QuorixLayout layout = CurrentLayout();
     const int shift = pressedLook ? 1 : 0;
 
+    // The caption's colour: the chosen or the desktop's, when it reads on the face.
+    const QColor face = fill.isValid() ? fill : base;
+    const QColor caption = CitelnyText(face, m_foreColor.isValid() ? m_foreColor
+                                                                   : pal.color(QPalette::Active, QPalette::ButtonText));
+
     // Picture, stretched to its set size, greyed while disabled.
     if (!m_picture.isNull()) {
         const QRect target = layout.picture.translated(shift, shift).toQRect();
         if (target.width() > 0 && target.height() > 0) {
             const QIcon::Mode mode = !enabled ? QIcon::Disabled : (m_hovering ? QIcon::Active : QIcon::Normal);
             const QPixmap pm = m_picture.pixmap(target.size(), devicePixelRatioF(), mode);
-            p.drawPixmap(target, pm);
+            // The theme draws its symbols for the window; on another face they may need a shade.
+            p.drawPixmap(target, mode == QIcon::Disabled ? pm : CitelnyObrazek(pm, face, 3.3));
         }
     }
 
-    // Focus mark inside the frame.
+    // Focus mark inside the frame, solid so that it shows on any face.
     if (m_focused && m_showFocusRect) {
-        QColor ring = accent;
-        ring.setAlphaF(0.5);
-        p.setPen(QPen(ring, 1.0));
+        p.setPen(QPen(markOn(face, accent, caption), 1.0));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(3.5, 3.5, W - 7.0, H - 7.0), kRadius - 1, kRadius - 1);
     }
@@ -182,15 +209,17 @@ void QuorixButton::paintEvent(QPaintEvent*)
         const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
         p.setFont(font());
         if (enabled) {
-            p.setPen(m_foreColor.isValid() ? m_foreColor : pal.color(QPalette::Active, QPalette::ButtonText));
+            p.setPen(caption);
             p.drawText(r, flags, text());
         } else {
-            // Engraved: a light copy one pixel down and right, the grey text over it.
-            QColor light = pal.color(QPalette::Light);
-            light.setAlphaF(0.8);
-            p.setPen(light);
-            p.drawText(r.translated(1, 1), flags, text());
-            p.setPen(mix(base, pal.color(QPalette::Active, QPalette::ButtonText), 0.42));
+            // Engraved: a light copy one pixel down and right (on a light face), the grey text over it.
+            if (!darkGround) {
+                QColor light = pal.color(QPalette::Light);
+                light.setAlphaF(0.8);
+                p.setPen(light);
+                p.drawText(r.translated(1, 1), flags, text());
+            }
+            p.setPen(mix(face, caption, 0.5));
             p.drawText(r, flags, text());
         }
     }

@@ -6,6 +6,7 @@
 #include "toolkit/FUpdateDatabaseWindow.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/ScreenFit.h"
+#include "toolkit/VisibleMarks.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -69,6 +70,7 @@ void InstallToolkit()
     }
     HlidaniVelikostiOken();
     InstallAccessibility();
+    ZretelneZnacky();
     static QtDialogs dialogs;
     static Windows windows;
     Dialogs::setWindows(&dialogs);

@@ -1,4 +1,4 @@
-// The program under a dark and a light desktop colour scheme: every label and input field of the
+// The program under Debian's dark desktops and a light one: every label and input field of the
 // main, recipe, search, print-preview and settings windows reads against its background (the
 // 4.5:1 contrast of the accessibility guidelines), and the toolbar's and status bar's pictures
 // show on the window. With MORVELINA_SCREENSHOTS set, the main and recipe windows are saved.
@@ -80,8 +80,8 @@ protected:
         FPreview::unload();
         FSetings::destroy();
         NastaveniTestuTiskarny({});
-        UseDesktopPalette(LightDesktopPalette());
         MainWindowFixture::TearDown();
+        UseStartingDesktop();
     }
 
     // Checks `window` and names the unreadable texts.
@@ -90,7 +90,9 @@ protected:
         SCOPED_TRACE(name);
         QApplication::processEvents();
         EXPECT_GE(CheckedTexts(window), atLeast);
-        EXPECT_EQ(lines(UnreadableTexts(window)), "");
+        // Locked controls show the desktop's greyed text, which need not read (as the guidelines
+        // say of inactive controls): the colour pages of the settings under the desktop's colours.
+        EXPECT_EQ(lines(UnreadableTexts(window, 4.5, false)), "");
     }
 
     void checkAllWindows(const QString& scheme)
@@ -183,17 +185,31 @@ protected:
 };
 }
 
-TEST_F(DesktopScheme, EveryTextReadsUnderADarkScheme)
+// Under each dark desktop of Debian, as its style and palette come.
+class DarkDesktop : public DesktopScheme, public ::testing::WithParamInterface<int> { };
+
+TEST_P(DarkDesktop, EveryTextReads)
 {
-    UseDesktopPalette(DarkDesktopPalette());
-    checkAllWindows(QStringLiteral("tmave"));
+    const DesktopSetup setup = DarkDesktopSetups().at(GetParam());
+    UseDesktopSetup(setup);
+    checkAllWindows(QStringLiteral("tmave-") + setup.name);
     // The icon theme's dark variant draws light symbols for the dark window.
     EXPECT_EQ(QIcon::themeName().toStdString(), "breeze-dark");
 }
 
+namespace {
+std::string darkName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"Qt6ctDarker", "AdwaitaDark", "GtkAdwaitaDark"};
+    return names[info.param];
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DarkDesktop, ::testing::Values(0, 1, 2), darkName);
+
 TEST_F(DesktopScheme, EveryTextReadsUnderALightScheme)
 {
-    UseDesktopPalette(LightDesktopPalette());
+    UseDesktopSetup(LightDesktopSetup());
     checkAllWindows(QStringLiteral("svetle"));
     EXPECT_EQ(QIcon::themeName().toStdString(), "breeze");
 }

@@ -1,9 +1,12 @@
 #include "support/Contrast.h"
 
+#include "toolkit/VisibleMarks.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBrush>
+#include <QHash>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,10 +14,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 #include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 double luminance(const QColor& c)
@@ -206,10 +218,12 @@ void UseDesktopPalette(const QPalette& palette)
     QApplication::processEvents();
 }
 
-QStringList UnreadableTexts(QWidget* window, double minimum)
+QStringList UnreadableTexts(QWidget* window, double minimum, bool disabledToo)
 {
     QStringList out;
-    for (QWidget* w : checkedWidgets(window))
+    for (QWidget* w : checkedWidgets(window)) {
+        if (!disabledToo && !w->isEnabled())
+            continue;
         for (const Pair& p : pairsOf(w)) {
             const double r = ratio(p.text, p.background);
             if (r < minimum)
@@ -219,10 +233,180 @@ QStringList UnreadableTexts(QWidget* window, double minimum)
                                .arg(r, 0, 'f', 2)
                                .arg(p.text.name(), p.background.name()));
         }
+    }
     return out;
 }
 
 int CheckedTexts(QWidget* window)
 {
     return static_cast<int>(checkedWidgets(window).size());
+}
+
+QList<DesktopSetup> DarkDesktopSetups()
+{
+    // The GTK platform theme of Qt 6.4 under GTK_THEME=Adwaita:dark, role by role as it reports
+    // them (read under a real X server; active colours, then the disabled ones that differ).
+    static const char* const gtkActive[] = {"#f0f0f0", "#323232", "#4b4b4b", "#2a2a2a", "#212121", "#262626", "#f0f0f0",
+                                            "#4b4b4b", "#f0f0f0", "#242424", "#323232", "#191919", "#308cc6", "#f0f0f0",
+                                            "#308cc6", "#ff00ff", "#2b2b2b", "#000000", "#ffffdc", "#000000", "#f0f0f0"};
+    QPalette gtk;
+    for (int role = 0; role < 21; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        if (r == QPalette::NoRole)
+            continue;
+        for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            gtk.setColor(g, r, QColor(QLatin1String(gtkActive[role])));
+    }
+    for (auto r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        gtk.setColor(QPalette::Disabled, r, QColor(0x82, 0x82, 0x82));
+    gtk.setColor(QPalette::Disabled, QPalette::Base, QColor(0x32, 0x32, 0x32));
+    gtk.setColor(QPalette::Disabled, QPalette::Dark, QColor(0xbe, 0xbe, 0xbe));
+    gtk.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0x25, 0x25, 0x25));
+    gtk.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
+
+    QList<DesktopSetup> out;
+    out.append({QStringLiteral("qt6ct"), QStringLiteral("Fusion"), DarkDesktopPalette()});
+    // Adwaita-Dark brings its own palette.
+    QPalette adwaita;
+    if (std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Adwaita-Dark"))); style)
+        adwaita = style->standardPalette();
+    out.append({QStringLiteral("adwaita"), QStringLiteral("Adwaita-Dark"), adwaita});
+    out.append({QStringLiteral("gtk"), QStringLiteral("Fusion"), gtk});
+    return out;
+}
+
+DesktopSetup LightDesktopSetup()
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return {QStringLiteral("svetle"), QStringLiteral("Fusion"), fusion->standardPalette()};
+}
+
+void UseDesktopSetup(const DesktopSetup& setup)
+{
+    QStyle* style = QStyleFactory::create(setup.style);
+    ASSERT_TRUE(style) << "the style " << setup.style.toStdString() << " is not installed";
+    QApplication::setStyle(style);
+    UseDesktopPalette(setup.palette);
+    // The program's layer over the desktop's style, as at its start.
+    ZretelneZnacky();
+    QApplication::processEvents();
+}
+
+void UseStartingDesktop()
+{
+    // The offscreen platform's own style.
+    UseDesktopSetup(LightDesktopSetup());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    return ratio(a, b);
+}
+
+namespace {
+double reachedBy(QList<double>& ratios, int pixels)
+{
+    if (ratios.isEmpty())
+        return 1.0;
+    std::sort(ratios.begin(), ratios.end(), std::greater<double>());
+    return ratios.at(std::min<qsizetype>(pixels, ratios.size()) - 1);
+}
+}
+
+QColor GroundColour(const QImage& image, const QRect& area)
+{
+    const QImage im = image.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.isEmpty() ? im.rect() : area.intersected(im.rect());
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[im.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    return QColor(ground);
+}
+
+double DrawnContrast(const QImage& image, const QRect& area, int pixels, const QColor& ground)
+{
+    const QImage im = image.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.isEmpty() ? im.rect() : area.intersected(im.rect());
+    const QColor g = ground.isValid() ? ground : GroundColour(im, r);
+    QList<double> ratios;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ratios.append(ratio(QColor(im.pixel(x, y)), g));
+    return reachedBy(ratios, pixels);
+}
+
+bool LightPatch(const QColor& ground)
+{
+    return luminance(ground) > 0.4;
+}
+
+namespace {
+// Calls `seen` with every run of text in `edit`, its text and ground colours and their contrast.
+void documentRuns(QTextEdit* edit, const std::function<void(const QString&, const QColor&, const QColor&, double)>& seen)
+{
+    const QPalette& pal = edit->viewport()->palette();
+    const QColor page = pal.color(QPalette::Active, edit->viewport()->backgroundRole());
+    const QColor plain = pal.color(QPalette::Active, QPalette::Text);
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        QColor ground = page;
+        // A table cell's colour lies under its paragraphs.
+        if (QTextTable* table = QTextCursor(block).currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            if (cell.isValid() && cell.format().background().style() != Qt::NoBrush)
+                ground = cell.format().background().color();
+        }
+        if (bf.background().style() != Qt::NoBrush)
+            ground = bf.background().color();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || f.text().trimmed().isEmpty() || f.text() == QString(QChar::ObjectReplacementCharacter))
+                continue;
+            const QTextCharFormat cf = f.charFormat();
+            const QColor back = cf.background().style() != Qt::NoBrush ? cf.background().color() : ground;
+            const QColor text = cf.foreground().style() != Qt::NoBrush ? cf.foreground().color() : plain;
+            seen(f.text(), text, back, ratio(over(text, back), back));
+        }
+    }
+}
+}
+
+QStringList UnreadableDocumentTexts(QTextEdit* edit, double minimum)
+{
+    QStringList out;
+    documentRuns(edit, [&](const QString& t, const QColor& text, const QColor& back, double r) {
+        if (r < minimum)
+            out.append(QStringLiteral("%1 '%2' %3:1 %4 on %5")
+                           .arg(edit->objectName(), t.left(24))
+                           .arg(r, 0, 'f', 2)
+                           .arg(text.name(), back.name()));
+    });
+    return out;
+}
+
+double LowestDocumentContrast(QTextEdit* edit)
+{
+    double lowest = 21.0;
+    documentRuns(edit, [&](const QString&, const QColor&, const QColor&, double r) { lowest = std::min(lowest, r); });
+    return lowest;
+}
+
+double MarkContrast(const QImage& before, const QImage& after, int pixels)
+{
+    const QImage a = before.convertToFormat(QImage::Format_RGB32);
+    const QImage b = after.convertToFormat(QImage::Format_RGB32);
+    QList<double> ratios;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ratios.append(ratio(QColor(a.pixel(x, y)), QColor(b.pixel(x, y))));
+    return reachedBy(ratios, pixels);
 }
