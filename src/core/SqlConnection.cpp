@@ -95,10 +95,13 @@ int openKeyed(const QByteArray& path, const QByteArray& key, int flags, int page
     int rc = sqlite3_open_v2(path.constData(), db, flags, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    rc = sqlite3_key(*db, key.constData(), key.size());
     // Every file keeps the format SQLCipher 3 reads, so that a collection, a backup or a package
     // opens on either Debian release; a newer SQLCipher is told so before the first read (the
-    // older one ignores the pragma). The page size follows, as the compatibility resets it.
+    // older one ignores the pragmas). The default covers files attached later with a key of their
+    // own. The page size follows, as the compatibility resets it.
+    rc = sqlite3_exec(*db, "PRAGMA cipher_default_compatibility=3;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(*db, key.constData(), key.size());
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(*db, "PRAGMA cipher_compatibility=3;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {

@@ -12,7 +12,8 @@ namespace {
 // The files have 4 KB cipher pages; the tool assumes 1 KB unless told.
 QString KeyStatement(const QString& password)
 {
-    return QStringLiteral("PRAGMA key=") + HodnotaSQL(password) + QStringLiteral(";\nPRAGMA cipher_page_size=4096;\n");
+    return QStringLiteral("PRAGMA key=") + HodnotaSQL(password)
+           + QStringLiteral(";\nPRAGMA cipher_compatibility=3;\nPRAGMA cipher_page_size=4096;\n");
 }
 
 const QStringList kTables = {QStringLiteral("Ecka"),      QStringLiteral("Jednotky"),     QStringLiteral("Konverze"),

@@ -58,6 +58,7 @@ int PageSizeOf(const QString& path)
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         const QByteArray key = AppConfig::databasePassword().toUtf8();
         sqlite3_key(db, key.constData(), key.size());
+        sqlite3_exec(db, "PRAGMA cipher_compatibility=3", nullptr, nullptr, nullptr);
         const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(size);
         sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
         const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
