@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// A search condition on table Recepty as data: what the search window, the toolbar search and
+// A search condition on table Recepty as data: what the search window, the navigation tree and
 // the planner ask for, which the word index answers and from which SqlOf writes the condition.
 // Every node may be written between parentheses (`grouped`), so that a tree gives back the text
 // the program has always written and stored.
