@@ -6,7 +6,6 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/NameOrderIndex.h"
 #include "core/RecipeListQuery.h"
 #include "core/Region.h"
 #include "core/SearchIndex.h"
