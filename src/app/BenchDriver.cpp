@@ -88,7 +88,7 @@ private:
                 k.kategorieZapnuto = true;
                 k.kategorie << NazvyKategorii(category);
             }
-            main->NacteniReceptuDoGridu(SestaveniPodminky(k), RazeniSloupec());
+            main->NacteniReceptuDoGridu(SearchTreeOf(k), RazeniSloupec());
         } else if (command == QLatin1String("sort")) {
             const int column = main->grid()->columnOfKey(fields.value(1));
             if (column > 0)

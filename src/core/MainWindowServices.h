@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+struct SearchNode;
 class QTextDocument;
 class QWidget;
 
@@ -41,6 +42,8 @@ public:
     // The recipe grid (rows are 1-based).
     // Lists the recipes of a condition on table Recepty (without WHERE), sorted by a column key.
     virtual void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) = 0;
+    // The same for a search tree.
+    virtual void NacteniReceptuDoGridu(const SearchNode& search, const QString& sortColumn) = 0;
     // Reads the row's recipe again from the database.
     virtual void RefresRadku(int row) = 0;
     // Lists the recipes of the current condition again, as after recipes were added.

@@ -90,38 +90,48 @@ QList<Term> parse(const QString& expression)
     return terms;
 }
 
-// A LIKE pattern as an SQL literal. A "|" becomes the one-character wildcard: the stored last
-// search uses "|" in place of apostrophes, so a "|" of its own must never stand in a
-// condition; "_" still finds the "|" typed.
-QString patternLiteral(const QString& prefix, const QString& text, const QString& suffix)
+// A term's LIKE pattern. A "|" becomes the one-character wildcard where asked: the stored last
+// search uses "|" in place of apostrophes, so a "|" of its own must never stand in a condition
+// written from typed words; "_" still finds the "|" typed.
+QString pattern(const Term& t, bool negate, bool pipeIsWildcard, bool* notLike)
 {
-    QString pattern = prefix + text + suffix;
-    pattern.replace(QLatin1Char('|'), QLatin1Char('_'));
-    if (pattern.isEmpty())
-        return QStringLiteral("''");
-    // HodnotaSQL writes the texts True and False as '1' and '0'; LIKE ignores letter case,
-    // so the lower-case spelling matches the same.
-    if (pattern == QLatin1String("True") || pattern == QLatin1String("False"))
-        pattern = pattern.toLower();
-    return HodnotaSQL(pattern);
+    const bool anyBefore = t.start == QLatin1String("-") || t.start == QLatin1String("*");
+    const bool anyAfter = t.end == QLatin1String("*") || t.end == QLatin1String("-");
+    *notLike = t.start == QLatin1String("-") || negate;
+    QString p = (anyBefore ? QStringLiteral("%") : QString()) + t.text + (anyAfter ? QStringLiteral("%") : QString());
+    if (pipeIsWildcard)
+        p.replace(QLatin1Char('|'), QLatin1Char('_'));
+    // Earlier builds wrote the texts True and False as '1' and '0'; LIKE ignores letter case, so
+    // the lower-case spelling matches the same and the written condition stays as it was.
+    if (p == QLatin1String("True") || p == QLatin1String("False"))
+        p = p.toLower();
+    return p;
 }
+}
+
+SearchNode SearchWords(const QString& expression, const QString& column, bool negate, bool pipeIsWildcard)
+{
+    const QList<Term> terms = parse(expression);
+    // AND binds before OR: the terms joined by "?" split the ANDs.
+    std::vector<SearchNode> sides;
+    std::vector<SearchNode> run;
+    auto close = [&] {
+        sides.push_back(run.size() == 1 ? std::move(run.front()) : SearchNode::all(std::move(run)));
+        run.clear();
+    };
+    for (const Term& t : terms) {
+        bool notLike = false;
+        const QString p = pattern(t, negate, pipeIsWildcard, &notLike);
+        run.push_back(SearchNode::word(column, p, notLike));
+        if (t.join == QLatin1String("?"))
+            close();
+    }
+    if (!run.empty() || sides.empty())
+        close();
+    return sides.size() == 1 ? std::move(sides.front()) : SearchNode::any(std::move(sides));
 }
 
 QString PodminkaHledani(const QString& expression, const QString& column, bool negate)
 {
-    const QList<Term> terms = parse(expression);
-    QString sql;
-    for (qsizetype i = 0; i < terms.size(); ++i) {
-        const Term& t = terms[i];
-        sql += column;
-        const bool anyBefore = t.start == QLatin1String("-") || t.start == QLatin1String("*");
-        const bool notLike = t.start == QLatin1String("-") || negate;
-        const bool anyAfter = t.end == QLatin1String("*") || t.end == QLatin1String("-");
-        sql += notLike ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ");
-        sql += patternLiteral(anyBefore ? QStringLiteral("%") : QString(), t.text,
-                              anyAfter ? QStringLiteral("%") : QString());
-        if (i + 1 < terms.size())
-            sql += t.join == QLatin1String("?") ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
-    }
-    return sql;
+    return SqlOf(SearchWords(expression, column, negate));
 }

@@ -7,6 +7,7 @@
 
 struct sqlite3;
 class SqlConnection;
+struct SearchNode;
 
 // The word index of the recipes' texts (name, ingredients, procedure, note, author). It answers
 // the word tests of a search with candidate recipes, and the search's own condition then runs
@@ -82,10 +83,12 @@ bool Sound(SqlConnection& connection);
 // it), and offers to make it afresh now.
 void OfferRebuild();
 
-// The condition to run in place of `condition` (a condition on table Recepty without WHERE):
+// The condition to run in place of the search's condition (on table Recepty, without WHERE):
 // the same condition, preceded by the candidates the index gives for its word tests when it
 // can narrow them ("(rowid IN (...) OR waiting) AND (condition)"), otherwise `condition`
 // unchanged. The rows found are exactly those of `condition`.
+QString Narrowed(SqlConnection& connection, const SearchNode& search);
+// The same for a condition in its text form (read into a tree first).
 QString Narrowed(SqlConnection& connection, const QString& condition);
 
 // What tells whether a file changed since: the rows its connection wrote, and the commits of
@@ -132,6 +135,7 @@ private:
 // when the condition has a test of another kind; the caller then runs the condition itself.
 // Waiting recipes are tested by the condition itself. The sets of the tests on the list's own
 // columns are kept for the next searches while the file stays unchanged.
+bool Hits(SqlConnection& connection, const SearchNode& search, RowSet* rows);
 bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows);
 
 // The small indexes through which Hits answers a search's other tests without reading the

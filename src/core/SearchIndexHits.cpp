@@ -1,6 +1,5 @@
-// The recipes a search condition finds, as sets of row numbers, without reading the recipes'
-// texts. The condition is read as SQL, as the narrowing reads it: conditions joined by AND and
-// OR, in parentheses or not. A test "column LIKE '%word%'" on an indexed text column is the set
+// The recipes a search tree finds, as sets of row numbers, without reading the recipes' texts.
+// A test "column LIKE '%word%'" on an indexed text column is the set
 // of recipes the word index gives for it; "column NOT LIKE '%word%'" is every recipe less those
 // and less the recipes whose column is empty (NULL: the test is not true of them either). A test
 // on the list's own columns (category, rating, time, dates, ID) runs on its own, through their
@@ -8,6 +7,7 @@
 #include "core/Database.h"
 #include "core/SearchIndex.h"
 #include "core/SearchIndexParse.h"
+#include "core/SearchNode.h"
 #include "core/SqlConnection.h"
 
 #include <QHash>
@@ -126,103 +126,114 @@ bool keptOrCollect(SqlConnection& connection, const FileStamp& stamp, const QStr
     return true;
 }
 
+bool listed(const QString& word)
+{
+    for (const char* w : kListWords)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 class Evaluator {
 public:
-    Evaluator(SqlConnection& connection, const QList<Token>& tokens, const QString& condition, qint64 size)
-        : m_db(connection), m_t(tokens), m_condition(condition), m_size(size), m_stamp(StampOf(connection))
-    {
-    }
+    Evaluator(SqlConnection& connection, qint64 size) : m_db(connection), m_size(size), m_stamp(StampOf(connection)) { }
 
-    bool run(RowSet* out) { return expression(out) && m_i == m_t.size(); }
+    bool run(const SearchNode& n, RowSet* out)
+    {
+        using K = SearchNode::Kind;
+        switch (n.kind) {
+        case K::All:
+        case K::Any: {
+            bool first = true;
+            for (const SearchNode& c : n.children) {
+                if (c.isEverything())
+                    continue;
+                RowSet side;
+                if (!run(c, first ? out : &side))
+                    return false;
+                if (!first && n.kind == K::All)
+                    out->intersect(side);
+                else if (!first)
+                    out->unite(side);
+                first = false;
+            }
+            return !first; // a group of nothing: the condition itself runs
+        }
+        case K::Word:
+            for (const char* column : Parse::kIndexed)
+                if (n.column.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                    return wordTest(column, n.pattern, n.negated, out);
+            return listTest(n, out);
+        case K::InSet: {
+            // One set per number: a search's categories come again in other searches.
+            SearchNode one = n;
+            one.grouped = false;
+            *out = RowSet(m_size);
+            for (const qint64 v : n.numbers) {
+                one.numbers = {v};
+                RowSet side;
+                if (!listTest(one, &side))
+                    return false;
+                out->unite(side);
+            }
+            return true;
+        }
+        case K::Compare:
+        case K::Range:
+        case K::YesNo:
+            return listTest(n, out);
+        case K::Sql:
+            return keptTest(n.pattern, out);
+        default:
+            return false;
+        }
+    }
 
 private:
     SqlConnection& m_db;
-    const QList<Token>& m_t;
-    const QString& m_condition;
     qint64 m_size;
     FileStamp m_stamp;
-    qsizetype m_i = 0;
     std::optional<RowSet> m_all;
     QHash<QString, RowSet> m_empty; // column -> recipes whose text there is NULL
 
-    bool atEnd() const { return m_i >= m_t.size(); }
-
-    bool expression(RowSet* out)
+    // A test on the list's own columns, through their indexes.
+    bool listTest(const SearchNode& n, RowSet* out)
     {
-        if (!conjunction(out))
-            return false;
-        while (!atEnd() && Is(m_t[m_i], "OR")) {
-            ++m_i;
-            RowSet right;
-            if (!conjunction(&right))
-                return false;
-            out->unite(right);
-        }
-        return true;
+        if (!listed(n.column))
+            return false; // a text column: the condition itself must run
+        SearchNode plain = n;
+        plain.grouped = false;
+        const QString test = SqlOf(plain);
+        *out = RowSet(m_size);
+        // The search window's time range, read from the time's own index (a blob is never
+        // between two numbers); any other test through the indexes the engine chooses.
+        if (n.kind == SearchNode::Kind::Range
+            && n.column.compare(QLatin1String("CasovaNarocnost"), Qt::CaseInsensitive) == 0)
+            return keptOrCollect(m_db, m_stamp,
+                                 QStringLiteral("SELECT rowid FROM Recepty INDEXED BY HledaniCas WHERE ")
+                                     + QLatin1String(Parse::kTimeIndexed) + QStringLiteral(" AND ") + test,
+                                 out);
+        // A LIKE's answer follows the setting of the diacritics: never kept.
+        const QString sql = QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test;
+        return n.kind == SearchNode::Kind::Word ? collect(m_db, sql, out) : keptOrCollect(m_db, m_stamp, sql, out);
     }
 
-    bool conjunction(RowSet* out)
+    // A test kept as written: answered when it names only the list's own columns.
+    bool keptTest(const QString& test, RowSet* out)
     {
-        if (!operand(out))
+        const std::optional<QList<Token>> t = Parse::Tokens(test);
+        if (!t || t->isEmpty())
             return false;
-        while (!atEnd() && Is(m_t[m_i], "AND")) {
-            ++m_i;
-            RowSet right;
-            if (!operand(&right))
-                return false;
-            out->intersect(right);
-        }
-        return true;
-    }
-
-    bool operand(RowSet* out)
-    {
-        if (atEnd())
-            return false;
-        if (m_t[m_i].kind == Token::Open) {
-            ++m_i;
-            if (!expression(out) || atEnd() || m_t[m_i].kind != Token::Close)
-                return false;
-            ++m_i;
-            return Parse::EndsCondition(m_t, m_i);
-        }
-        const qsizetype start = m_i;
-        if (!Parse::SimpleTest(m_t, &m_i))
-            return false;
-        return test(start, m_i, out);
-    }
-
-    bool test(qsizetype from, qsizetype to, RowSet* out)
-    {
-        const qsizetype n = to - from;
-        const bool like = n == 3 && Is(m_t[from + 1], "LIKE") && m_t[from + 2].kind == Token::String;
-        const bool notLike = n == 4 && Is(m_t[from + 1], "NOT") && Is(m_t[from + 2], "LIKE")
-                             && m_t[from + 3].kind == Token::String;
-        if (like || notLike)
-            for (const char* column : Parse::kIndexed)
-                if (Is(m_t[from], column))
-                    return wordTest(column, m_t[to - 1].text, notLike, out);
-        bool compares = false; // a LIKE, whose answer follows the setting of the diacritics
-        for (qsizetype k = from; k < to; ++k) {
-            if (m_t[k].kind != Token::Word)
+        bool compares = false;
+        for (const Token& token : *t) {
+            if (token.kind != Token::Word)
                 continue;
-            compares = compares || Is(m_t[k], "LIKE");
-            bool listed = false;
-            for (const char* word : kListWords)
-                listed = listed || Is(m_t[k], word);
-            if (!listed)
+            compares = compares || Is(token, "LIKE");
+            if (!listed(token.text))
                 return false; // a text column, a function: the condition itself must run
         }
         *out = RowSet(m_size);
-        const QString test = m_condition.mid(m_t[from].from, m_t[to - 1].to - m_t[from].from);
-        // The search window's time range, read from the time's own index (a blob is never
-        // between two numbers); any other test through the indexes the engine chooses.
-        const bool timeRange = n == 5 && Is(m_t[from], "CasovaNarocnost") && Is(m_t[from + 1], "BETWEEN")
-                               && m_t[from + 2].kind == Token::Number && Is(m_t[from + 3], "AND")
-                               && m_t[from + 4].kind == Token::Number;
-        const QString sql = timeRange ? QStringLiteral("SELECT rowid FROM Recepty INDEXED BY HledaniCas WHERE ")
-                                            + QLatin1String(Parse::kTimeIndexed) + QStringLiteral(" AND ") + test
-                                      : QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test;
+        const QString sql = QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test;
         return compares ? collect(m_db, sql, out) : keptOrCollect(m_db, m_stamp, sql, out);
     }
 
@@ -268,10 +279,12 @@ private:
 
 bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
 {
-    if (condition.trimmed().isEmpty())
-        return false;
-    const std::optional<QList<Token>> t = Parse::Tokens(condition);
-    if (!t || !Ready(connection) || !Sound(connection))
+    return Hits(connection, ParseCondition(condition), rows);
+}
+
+bool Hits(SqlConnection& connection, const SearchNode& search, RowSet* rows)
+{
+    if (search.isEverything() || !Ready(connection) || !Sound(connection))
         return false;
     qint64 size = 0;
     bool waiting = false;
@@ -289,8 +302,8 @@ bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
         waiting = !q.next() || q.integer(0) != 0;
     }
     RowSet found;
-    Evaluator evaluator(connection, *t, condition, size);
-    if (!evaluator.run(&found))
+    Evaluator evaluator(connection, size);
+    if (!evaluator.run(search, &found))
         return false;
     if (waiting) {
         // Recipes whose words are not indexed yet: the condition itself tells.
@@ -301,7 +314,7 @@ bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
             return false;
         found.remove(pending);
         if (!collect(connection,
-                     QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test + QStringLiteral(" AND (") + condition
+                     QStringLiteral("SELECT rowid FROM Recepty WHERE ") + test + QStringLiteral(" AND (") + SqlOf(search)
                          + QLatin1Char(')'),
                      &found))
             return false;

@@ -1,7 +1,7 @@
 #pragma once
-// What the word index's two readers of a search condition share (SearchNarrowing.cpp,
-// SearchIndexHits.cpp): the condition split into tokens, and the words of the index a part of a
-// word stands for. Not for use elsewhere.
+// What the reader of stored conditions (SearchNodeParse.cpp) and the word index (SearchNarrowing.cpp,
+// SearchIndexHits.cpp) share: a condition's text split into tokens, and the words of the index a
+// part of a word stands for. Not for use elsewhere.
 #include <QLatin1String>
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-// The candidates the word index gives for a search condition. The condition is read as SQL:
-// conditions joined by AND and OR, in parentheses or not; a test "column LIKE 'pattern'" on
-// an indexed text column gives the recipes that hold the pattern's words, and anything else
-// (NOT LIKE, numbers, dates, functions) gives no narrowing. AND keeps what any side narrows,
-// OR narrows only when both sides do. The narrowing is true of every row the condition is true
-// of, so "narrowing AND condition" finds exactly the rows of the condition.
+// The candidates the word index gives for a search tree. A word test "column LIKE 'pattern'" on
+// an indexed text column gives the recipes that hold the pattern's words, and any other test (NOT
+// LIKE, numbers, dates, kept texts) gives no narrowing. AND keeps what any side narrows, OR
+// narrows only when every side does. The narrowing is true of every row the condition is true of,
+// so "narrowing AND condition" finds exactly the rows of the condition.
 #include "core/Database.h"
 #include "core/SearchIndex.h"
 #include "core/SearchIndexParse.h"
+#include "core/SearchNode.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -30,131 +30,138 @@ using Parse::Token;
 // the smallest index than one by one from the table.
 constexpr qint64 kScanFromPercent = 4;
 
-struct Replacement {
-    qsizetype from, to;
-    QString text;
-};
+bool indexedColumn(const QString& column)
+{
+    for (const char* c : Parse::kIndexed)
+        if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 class Narrower {
 public:
     // `waiting`: the test of a recipe whose words are not indexed yet ("" when none waits).
     // `scan`: membership written so that the engine reads the recipes in order, not one by one.
-    Narrower(SqlConnection& connection, const QList<Token>& tokens, const QString& waiting, bool scan)
-        : m_db(connection), m_t(tokens), m_waiting(waiting), m_rowid(scan ? "+rowid" : "rowid")
+    Narrower(SqlConnection& connection, const QString& waiting, bool scan)
+        : m_db(connection), m_waiting(waiting), m_rowid(scan ? "+rowid" : "rowid")
     {
     }
 
     // How many recipes the narrowing lets through at most, by the index.
     qint64 estimate(const QString& narrowing) const { return m_estimates.value(narrowing, kMany); }
 
-    // Word tests the index answers exactly, with what to run in their place.
-    const QList<Replacement>& replacements() const { return m_replacements; }
+    // What to write in place of the word tests the index answers exactly.
+    std::optional<QString> replacement(const SearchNode& leaf) const
+    {
+        if (auto it = m_replacements.constFind(&leaf); it != m_replacements.cend())
+            return *it;
+        return std::nullopt;
+    }
+    bool replaced() const { return !m_replacements.isEmpty(); }
     // Tests on indexed text columns left to read the texts.
     int textTestsLeft() const { return m_textTestsLeft; }
 
-    // The narrowing of the whole condition ("" for none); false when the condition is not
-    // one this reader understands.
-    bool run(QString* narrowing)
+    // The narrowing of the node ("" for none).
+    QString narrow(const SearchNode& n)
     {
-        if (!expression(narrowing))
-            return false;
-        return m_i == m_t.size();
+        using K = SearchNode::Kind;
+        switch (n.kind) {
+        case K::All: {
+            QString out;
+            for (const SearchNode& c : n.children) {
+                const QString right = narrow(c);
+                if (right.isEmpty())
+                    continue;
+                if (out.isEmpty()) {
+                    out = right;
+                } else {
+                    const qint64 count = std::min(estimate(out), estimate(right));
+                    out += QStringLiteral(" AND ") + right;
+                    m_estimates.insert(out, count);
+                }
+            }
+            return grouped(out);
+        }
+        case K::Any: {
+            QString out;
+            qint64 count = 0;
+            bool all = true;
+            for (const SearchNode& c : n.children) {
+                const QString side = narrow(c); // every side, for its replacements
+                all = all && !side.isEmpty();
+                if (!all)
+                    continue;
+                count += estimate(side);
+                out += (out.isEmpty() ? QString() : QStringLiteral(" OR ")) + QLatin1Char('(') + side + QLatin1Char(')');
+            }
+            if (!all || out.isEmpty())
+                return QString(); // a side that restricts nothing lets every row through
+            m_estimates.insert(out, count);
+            return grouped(out);
+        }
+        case K::Word:
+            if (!indexedColumn(n.column))
+                return QString();
+            if (n.negated) {
+                ++m_textTestsLeft;
+                return QString();
+            }
+            return word(n);
+        case K::Sql:
+            if (const std::optional<QList<Token>> t = Parse::Tokens(n.pattern))
+                for (const Token& token : *t)
+                    for (const char* column : Parse::kIndexed)
+                        if (Is(token, column))
+                            ++m_textTestsLeft;
+            return QString();
+        default:
+            return QString();
+        }
     }
 
 private:
     SqlConnection& m_db;
-    const QList<Token>& m_t;
     QString m_waiting;
-    qsizetype m_i = 0;
-    QList<Replacement> m_replacements;
+    QHash<const SearchNode*, QString> m_replacements;
     int m_textTestsLeft = 0;
     QLatin1String m_rowid;
     static constexpr qint64 kMany = std::numeric_limits<qint64>::max() / 4;
     QHash<QString, qint64> m_estimates; // narrowing -> recipes it lets through at most
 
-    bool atEnd() const { return m_i >= m_t.size(); }
-
-    bool expression(QString* out)
+    QString grouped(const QString& narrowing)
     {
-        if (!conjunction(out))
-            return false;
-        while (!atEnd() && Is(m_t[m_i], "OR")) {
-            ++m_i;
-            QString right;
-            if (!conjunction(&right))
-                return false;
-            if (out->isEmpty() || right.isEmpty()) {
-                out->clear(); // a side that restricts nothing lets every row through
-            } else {
-                const qint64 n = estimate(*out) + estimate(right);
-                *out = QLatin1Char('(') + *out + QStringLiteral(") OR (") + right + QLatin1Char(')');
-                m_estimates.insert(*out, n);
-            }
-        }
-        return true;
+        if (narrowing.isEmpty())
+            return narrowing;
+        const QString out = QLatin1Char('(') + narrowing + QLatin1Char(')');
+        m_estimates.insert(out, estimate(narrowing));
+        return out;
     }
 
-    bool conjunction(QString* out)
+    QString word(const SearchNode& n)
     {
-        if (!operand(out))
-            return false;
-        while (!atEnd() && Is(m_t[m_i], "AND")) {
-            ++m_i;
-            QString right;
-            if (!operand(&right))
-                return false;
-            if (out->isEmpty()) {
-                *out = right;
-            } else if (!right.isEmpty()) {
-                const qint64 n = std::min(estimate(*out), estimate(right));
-                *out += QStringLiteral(" AND ") + right;
-                m_estimates.insert(*out, n);
-            }
-        }
-        return true;
-    }
-
-    bool operand(QString* out)
-    {
-        if (atEnd())
-            return false;
-        if (m_t[m_i].kind == Token::Open) {
-            ++m_i;
-            QString inner;
-            if (!expression(&inner) || atEnd() || m_t[m_i].kind != Token::Close)
-                return false;
-            ++m_i;
-            if (!Parse::EndsCondition(m_t, m_i))
-                return false;
-            *out = inner.isEmpty() ? QString() : QLatin1Char('(') + inner + QLatin1Char(')');
-            m_estimates.insert(*out, estimate(inner));
-            return true;
-        }
-        const qsizetype start = m_i;
-        if (!Parse::SimpleTest(m_t, &m_i))
-            return false;
-        out->clear();
         bool exact = false;
-        if (m_i - start == 3 && m_t[start].kind == Token::Word && Is(m_t[start + 1], "LIKE")
-            && m_t[start + 2].kind == Token::String)
-            for (const char* column : Parse::kIndexed)
-                if (Is(m_t[start], column))
-                    *out = likeNarrowing(QLatin1String(column), m_t[start + 2].text, &exact);
-        if (exact) {
-            // The index answers this test for every indexed recipe: only waiting ones read the text.
-            const QString atom = m_t[start].text + QStringLiteral(" LIKE ") + LiteralSQL(m_t[start + 2].text);
-            m_replacements.append({m_t[start].from, m_t[m_i - 1].to,
-                                   m_waiting.isEmpty()
-                                       ? QLatin1Char('(') + *out + QLatin1Char(')')
-                                       : QStringLiteral("(CASE WHEN ") + m_waiting + QStringLiteral(" THEN ") + atom
-                                             + QStringLiteral(" ELSE ") + *out + QStringLiteral(" END)")});
-            return true;
+        const QLatin1String column = canonical(n.column);
+        const QString out = likeNarrowing(column, n.pattern, &exact);
+        if (!exact) {
+            ++m_textTestsLeft;
+            return out;
         }
-        for (qsizetype k = start; k < m_i; ++k)
-            for (const char* column : Parse::kIndexed)
-                if (Is(m_t[k], column))
-                    ++m_textTestsLeft;
-        return true;
+        // The index answers this test for every indexed recipe: only waiting ones read the text.
+        SearchNode plain = n;
+        plain.grouped = false;
+        m_replacements.insert(&n, m_waiting.isEmpty()
+                                      ? QLatin1Char('(') + out + QLatin1Char(')')
+                                      : QStringLiteral("(CASE WHEN ") + m_waiting + QStringLiteral(" THEN ") + SqlOf(plain)
+                                            + QStringLiteral(" ELSE ") + out + QStringLiteral(" END)"));
+        return out;
+    }
+
+    static QLatin1String canonical(const QString& column)
+    {
+        for (const char* c : Parse::kIndexed)
+            if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+                return QLatin1String(c);
+        return QLatin1String();
     }
 
     // The recipes whose `column` may match `pattern`: for each run of word characters of the
@@ -249,10 +256,15 @@ bool compiles(SqlConnection& connection, const QString& condition)
 
 QString Narrowed(SqlConnection& connection, const QString& condition)
 {
+    return Narrowed(connection, ParseCondition(condition));
+}
+
+QString Narrowed(SqlConnection& connection, const SearchNode& search)
+{
+    const QString condition = SqlOf(search);
     if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
         return condition;
-    const std::optional<QList<Token>> t = Parse::Tokens(condition);
-    if (!t || !Ready(connection) || !Sound(connection))
+    if (!Ready(connection) || !Sound(connection))
         return condition;
     // Recipes whose words are not indexed yet are candidates of every search.
     bool waiting = false;
@@ -265,9 +277,9 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
                                                          "(SELECT R FROM HledaniFronta))")
                                         : QString();
     std::optional<Narrower> narrower;
-    narrower.emplace(connection, *t, waitingTest, false);
-    QString narrowing;
-    if (!narrower->run(&narrowing) || narrowing.isEmpty())
+    narrower.emplace(connection, waitingTest, false);
+    QString narrowing = narrower->narrow(search);
+    if (narrowing.isEmpty())
         return condition;
     // Many candidates are read faster in order from the smallest index than one by one from
     // the table, when no test needs the texts any more.
@@ -278,9 +290,9 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
             recipes = q.integer(0);
     }
     if (narrower->textTestsLeft() == 0 && narrower->estimate(narrowing) > recipes * kScanFromPercent / 100) {
-        narrower.emplace(connection, *t, waitingTest, true);
-        narrowing.clear();
-        if (!narrower->run(&narrowing) || narrowing.isEmpty())
+        narrower.emplace(connection, waitingTest, true);
+        narrowing = narrower->narrow(search);
+        if (narrowing.isEmpty())
             return condition;
     }
     if (waiting) {
@@ -288,16 +300,9 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
         ScheduleCatchUp();
     }
     // The tests the index answers exactly run as membership tests.
-    QString rewritten;
-    qsizetype copied = 0;
-    for (const Replacement& r : narrower->replacements()) {
-        rewritten += QStringView(condition).sliced(copied, r.from - copied);
-        rewritten += r.text;
-        copied = r.to;
-    }
-    rewritten += QStringView(condition).sliced(copied);
+    const QString rewritten = SqlOf(search, [&](const SearchNode& leaf) { return narrower->replacement(leaf); });
     // When the index answers every word test and nothing waits, the membership tests say it all.
-    const QString narrowed = !waiting && narrower->textTestsLeft() == 0 && !narrower->replacements().isEmpty()
+    const QString narrowed = !waiting && narrower->textTestsLeft() == 0 && narrower->replaced()
                                  ? rewritten
                                  : QLatin1Char('(') + narrowing + QStringLiteral(") AND (") + rewritten + QLatin1Char(')');
     return compiles(connection, narrowed) ? narrowed : condition;

@@ -401,13 +401,18 @@ void FMain::setupGrid()
 
 void FMain::NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn)
 {
+    NacteniReceptuDoGridu(ParseCondition(condition), sortColumn);
+}
+
+void FMain::NacteniReceptuDoGridu(const SearchNode& search, const QString& sortColumn)
+{
     m_status->setBold(false);
     setStatusText(4, TextLokalizace(QStringLiteral("11303")) + QLatin1Char(' ')
                          + TextLokalizace(QStringLiteral("11305")).toLower() + QStringLiteral(" ..."));
     m_status->repaintNow();
     UlozeniRadku();
-    m_aktualniFiltr = condition;
-    if (!m_model->fill(condition, sortColumn, RazeniSmer()))
+    m_aktualniFiltr = search;
+    if (!m_model->fill(search, sortColumn, RazeniSmer()))
         return;
     m_grid->listReplaced();
     if (m_model->rows() > 0)
@@ -433,12 +438,12 @@ void FMain::onHeaderClicked(int section)
     if (m_model->rows() == 0)
         return;
     const int column = section + 1;
-    QString condition;
+    SearchNode condition;
     const NavigationNode* selected = m_tree->currentNode();
     if (selected && selected->key.startsWith(QLatin1String("Web")) && selected->parentKey == QLatin1String("Web"))
         condition = m_aktualniFiltr; // a web link's tag is an address: sort the list that is shown
     else
-        condition = PodminkaRazeni(selected, Konfigurace(Setting::NovyRecept), todayDayNumber());
+        condition = ParseCondition(PodminkaRazeni(selected, Konfigurace(Setting::NovyRecept), todayDayNumber()));
     RazeniSloupec() = QString::fromLatin1(RecipeGridModel::kKeys[static_cast<size_t>(section)]);
     RazeniSmer() = m_model->headerIcon(column) == QLatin1String("RazeniV") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     NacteniReceptuDoGridu(condition, RazeniSloupec());

@@ -45,6 +45,7 @@ public:
 
     // Recipe list and grid.
     void NacteniReceptuDoGridu(const QString& condition, const QString& sortColumn) override;
+    void NacteniReceptuDoGridu(const SearchNode& search, const QString& sortColumn) override;
     void IkonaRazeni();
     int HledaniVGridu(const QString& text) { return m_grid->HledaniVGridu(text); }
     void UlozeniRadku() { m_grid->UlozeniRadku(); }
@@ -54,7 +55,7 @@ public:
     int selectedRow() const override { return m_grid->selectedRow(); } // 1-based, 0 when none
     void selectRow(int row) { m_grid->selectRow(row); }
     QString selectedId() const override { return m_grid->selectedId(); }
-    QString aktualniFiltr() const { return m_aktualniFiltr; }
+    QString aktualniFiltr() const { return SqlOf(m_aktualniFiltr); }
 
     // Marking.
     void OznacitRadek(int row) { m_grid->OznacitRadek(row); }
@@ -174,7 +175,7 @@ private:
     QMenu* m_popMenu = nullptr;
     ColourHolders m_colours;
 
-    QString m_aktualniFiltr;
+    SearchNode m_aktualniFiltr;
     bool m_closing = false;
     bool m_shownOnce = false;
     bool m_checkDone = false;

@@ -7,7 +7,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
-#include "core/NameOrderIndex.h"
+#include "core/RecipeListQuery.h"
 #include "core/Region.h"
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
@@ -29,19 +29,10 @@
 #endif
 #include <QTimer>
 
-const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = {
-    "ID",    "Vyber", "Kategorie", "Nazev",      "CasovaNarocnost", "Narocnost",
-    "Autor", "Puvod", "Obrazek",   "Vyzkouseno", "Hodnoceni",       "Datum"};
+const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = RecipeListQuery::kKeys;
 
 namespace {
 enum Col { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum };
-
-bool isTextSortColumn(const QString& column)
-{
-    return column.compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0
-           || column.compare(QLatin1String("Autor"), Qt::CaseInsensitive) == 0
-           || column.compare(QLatin1String("Obrazek"), Qt::CaseInsensitive) == 0;
-}
 }
 
 RecipeGridModel::RecipeGridModel(QObject* parent) : QAbstractTableModel(parent)
@@ -56,56 +47,6 @@ bool RecipeGridModel::isIconColumn(int column)
 {
     const int c = column - 1;
     return c == Narocnost || c == Puvod || c == Obrazek || c == Vyzkouseno || c == Hodnoceni;
-}
-
-QString RecipeGridModel::listStatement(const QString& condition, const QString& sortColumn, const QString& direction)
-{
-    QString sql = QStringLiteral(
-        "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum ");
-    if (condition.isEmpty())
-        sql += QStringLiteral("FROM Recepty");
-    else
-        sql += QStringLiteral(" FROM Recepty WHERE ") + condition;
-    if (!sortColumn.isEmpty()) {
-        sql += QStringLiteral(" ORDER BY ") + sortColumn;
-        // Names sort the Czech way, letter case ignored.
-        if (isTextSortColumn(sortColumn))
-            sql += QStringLiteral(" COLLATE CZECH");
-        sql += QLatin1Char(' ') + direction;
-    }
-    return sql + QLatin1Char(';');
-}
-
-// A range on Datum outside any quoted text is written "+Datum": the same rows (the column holds
-// whole numbers only), but the planner stays off the date index. A search's date range mostly
-// spans the whole collection, and reading every row through that index (one table look-up for
-// each) costs three times a plain scan of the table.
-QString RecipeGridModel::withoutDateIndex(const QString& sql)
-{
-    static const QLatin1String range("Datum BETWEEN ");
-    QString out;
-    qsizetype copied = 0;
-    bool quoted = false, changed = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted; // a doubled quote inside a literal closes and opens again
-            continue;
-        }
-        if (quoted || c != QLatin1Char('D') || !QStringView(sql).sliced(i).startsWith(range))
-            continue;
-        const QChar before = i > 0 ? sql.at(i - 1) : QLatin1Char(' ');
-        if (before != QLatin1Char('(') && before != QLatin1Char(' '))
-            continue;
-        out += QStringView(sql).sliced(copied, i - copied);
-        out += QLatin1Char('+');
-        copied = i;
-        changed = true;
-    }
-    if (!changed)
-        return sql;
-    out += QStringView(sql).sliced(copied);
-    return out;
 }
 
 // ---- the rows' IDs ----
@@ -273,44 +214,29 @@ std::vector<quint32> czechOrder(const Texts& texts, bool descending)
 
 bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
 {
-    const QString sql = listStatement(condition, sortColumn, direction);
-    PosledniSQL() = sql;
+    return fill(ParseCondition(condition), sortColumn, direction);
+}
+
+bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, const QString& direction)
+{
+    PosledniSQL() = RecipeListQuery::Statement(SqlOf(search), sortColumn, direction);
     VysledekDotazu().close(); // every list replaces the shared result set
     SqlConnection* db = Spojeni();
     if (!db) {
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
-    // Only the IDs are read, with the sort column when the rows are sorted here: the sort keys of
-    // the Czech order are made once per row instead of once per comparison.
-    const int sortIndex = sortColumn.isEmpty() ? -1 : columnOfKey(sortColumn) - 1;
-    const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-    const bool textSort = sortIndex == Nazev || sortIndex == Autor || sortIndex == Obrazek;
-    // The whole list by name comes in order from the name order index, with no sort here.
-    const bool fromIndex = condition.isEmpty() && sortIndex == Nazev && NameOrderIndex::Present(*db);
-    const bool sortHere = sortIndex >= Kategorie && !fromIndex;
-    QString keySql = QStringLiteral("SELECT ID");
-    if (sortHere || fromIndex)
-        keySql += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(sortIndex)]);
-    // The full list keeps its order with each recipe's row number, for the searches after it.
-    const bool keepOrder = condition.isEmpty();
-    const int rowidColumn = sortHere || fromIndex ? 2 : 1;
-    if (keepOrder)
-        keySql += QStringLiteral(",rowid");
-    keySql += QStringLiteral(" FROM Recepty");
-    if (fromIndex)
-        keySql += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
-                  + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(descending ? "DESC" : "ASC");
-    // A search the word index answers whole is picked out of the full list's order; otherwise the
-    // index narrows the rows the condition is tested on. The rows found stay the same.
-    SearchIndex::RowSet hits;
-    const bool picked = !keepOrder && m_order.holds(*db, sortColumn, direction) && SearchIndex::Hits(*db, condition, &hits);
-    if (!condition.isEmpty() && !picked)
-        keySql += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(*db, condition);
-    if (!sortHere && !fromIndex && !sortColumn.isEmpty()) {
-        const QString full = listStatement(QString(), sortColumn, direction);
-        keySql += full.mid(full.indexOf(QLatin1String(" ORDER BY "))).chopped(1);
-    }
+    const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction,
+                                                                [&] { return m_order.holds(*db, sortColumn, direction); });
+    const int sortIndex = plan.sortIndex;
+    const bool descending = plan.descending;
+    const bool textSort = plan.textSort;
+    const bool fromIndex = plan.fromIndex;
+    const bool sortHere = plan.sortHere;
+    const bool keepOrder = plan.keepOrder;
+    const int rowidColumn = plan.rowidColumn;
+    const bool picked = plan.picked;
+    const SearchIndex::RowSet& hits = plan.hits;
 
     std::vector<quint32> rowIds;
     std::vector<IdRef> ids;
@@ -384,7 +310,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     std::string previous;
     size_t runStart = 0;
     bool runMissesName = false, leading = true;
-    SqlQuery q(*db, picked ? QStringLiteral("SELECT 1 WHERE 0") : withoutDateIndex(keySql));
+    SqlQuery q(*db, plan.keys);
     while (q.next()) {
         if (keepOrder)
             rowids.push_back(q.integer(rowidColumn));
@@ -460,7 +386,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
     m_cache.clear();
     m_names.clear();
     m_rowsAdded = false;
-    m_condition = condition;
+    m_search = search;
     m_sortColumn = sortColumn;
     m_direction = direction;
     m_connection = db;
@@ -491,7 +417,7 @@ void RecipeGridModel::fetchPage(int row) const
                 auto* self = const_cast<RecipeGridModel*>(this);
                 self->m_refillPending = false;
                 if (connectionChanged() && Spojeni())
-                    self->fill(m_condition, m_sortColumn, m_direction);
+                    self->fill(m_search, m_sortColumn, m_direction);
             });
         }
         return;

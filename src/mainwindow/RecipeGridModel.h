@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include "core/SearchNode.h"
 #include "mainwindow/RecipeListOrder.h"
 #include <QColor>
 #include <QIcon>
@@ -33,12 +34,11 @@ public:
 
     explicit RecipeGridModel(QObject* parent = nullptr);
 
-    // Runs the list query and replaces every row. The statement is kept in PosledniSQL.
+    // Runs the list query (RecipeListQuery) and replaces every row. The statement is kept in PosledniSQL.
     // Returns false after the common error box when the query fails; the rows are then unchanged.
+    bool fill(const SearchNode& search, const QString& sortColumn, const QString& direction);
+    // The same for a condition in its text form (read into a search tree first).
     bool fill(const QString& condition, const QString& sortColumn, const QString& direction);
-    static QString listStatement(const QString& condition, const QString& sortColumn, const QString& direction);
-    // The list statement as it runs: the same rows, with a date range kept off the date index.
-    static QString withoutDateIndex(const QString& sql);
 
     // Grid-like access with 1-based rows and columns, as the other windows address the grid.
     int rows() const { return static_cast<int>(m_rows.size()); }
@@ -120,7 +120,8 @@ private:
     mutable std::unordered_map<quint32, QString> m_names; // names read by nameOfRow
     mutable bool m_refillPending = false;
     // The list's query, to read it again when the database was opened afresh meanwhile.
-    QString m_condition, m_sortColumn, m_direction;
+    SearchNode m_search;
+    QString m_sortColumn, m_direction;
     const void* m_connection = nullptr;
     quint64 m_connectionSerial = 0;
     QStringList m_headers;

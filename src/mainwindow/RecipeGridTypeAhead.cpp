@@ -2,6 +2,7 @@
 #include "mainwindow/RecipeGridModel.h"
 
 #include "core/Database.h"
+#include "core/RecipeListQuery.h"
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
@@ -102,17 +103,17 @@ int RecipeGridModel::firstRowByName(const QString& typed, const std::function<bo
 int RecipeGridModel::firstRowFrom(int from, const QString& typed, const std::function<bool(QByteArrayView)>& matches) const
 {
     QStringList where;
-    if (!m_condition.isEmpty() && !m_rowsAdded)
-        where << QLatin1Char('(') + SearchIndex::Narrowed(*Spojeni(), m_condition) + QLatin1Char(')');
+    if (!m_search.isEverything() && !m_rowsAdded)
+        where << QLatin1Char('(') + SearchIndex::Narrowed(*Spojeni(), m_search) + QLatin1Char(')');
     // A typed '%' or '_' would be a wildcard; such a text is compared in full below.
     if (!typed.isEmpty() && !typed.contains(QLatin1Char('%')) && !typed.contains(QLatin1Char('_')))
-        where << QStringLiteral("Nazev LIKE ") + HodnotaSQL(typed + QLatin1Char('%'));
+        where << SqlOf(SearchNode::word(QStringLiteral("Nazev"), typed + QLatin1Char('%'), false));
     QString sql = QStringLiteral("SELECT ID,Nazev FROM Recepty");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     std::vector<std::string> ids;
     {
-        SqlQuery q(*Spojeni(), withoutDateIndex(sql + QLatin1Char(';')));
+        SqlQuery q(*Spojeni(), RecipeListQuery::WithoutDateIndex(sql + QLatin1Char(';')));
         while (q.next())
             if (matches(q.type(1) == SqlQuery::Text ? q.utf8(1) : plainText(q, 1).toUtf8()))
                 ids.push_back(plainText(q, 0).toStdString());

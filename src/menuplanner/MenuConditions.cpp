@@ -5,57 +5,57 @@
 #include "core/TextUtils.h"
 
 namespace {
-const QString kAnd = QStringLiteral(" AND ");
-
-// "(column=a OR column=b)" for the stored digits or numbers that are whole numbers within
-// [low, high]; "" when none is.
-QString orList(const QStringList& values, const QString& column, int low, int high)
+// The stored digits or numbers that are whole numbers within [low, high].
+QList<qint64> numbers(const QStringList& values, int low, int high)
 {
-    QStringList terms;
+    QList<qint64> out;
     for (const QString& v : values) {
         qint64 n = 0;
         if (CteniCasuMenu(v, &n) && n >= low && n <= high)
-            terms << column + QLatin1Char('=') + QString::number(n);
+            out << n;
     }
-    return terms.isEmpty() ? QString() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return out;
 }
 
-QString courseList(int chod)
+SearchNode courseList(int chod)
 {
-    QStringList terms;
+    QList<qint64> categories;
     for (const int n : KategorieChodu(chod))
-        terms << QStringLiteral("Kategorie=") + QString::number(n);
-    return terms.join(QStringLiteral(" OR "));
+        categories << n;
+    return SearchNode::inSet(QStringLiteral("Kategorie"), categories);
 }
 
-// A search box's words as a condition in parentheses; "" when the box holds no word.
-QString searchTerm(const QString& expression, const QString& column, bool negate)
+// A search box's words in parentheses; nothing when the box holds no word.
+SearchNode searchTerm(const QString& expression, const QString& column, bool negate)
 {
     if (expression.trimmed().isEmpty())
-        return QString();
-    QString condition = PodminkaHledani(expression, column, negate);
-    if (condition.endsWith(kAnd))
-        condition.chop(kAnd.size());
-    return QLatin1Char('(') + condition + QLatin1Char(')');
+        return SearchNode();
+    return SearchWords(expression, column, negate).inParentheses();
 }
+}
+
+SearchNode CourseCategories(int chod)
+{
+    if (chod == Predkrm || chod == Polevka)
+        return courseList(chod);
+    return courseList(chod).inParentheses();
 }
 
 QString PodminkaKategoriiChodu(int chod)
 {
-    if (chod == Predkrm || chod == Polevka)
-        return courseList(chod);
-    return QLatin1Char('(') + courseList(chod) + QLatin1Char(')');
+    return SqlOf(CourseCategories(chod));
 }
 
 PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
 {
     PodminkaChodu result;
-    QStringList terms;
+    std::vector<SearchNode> terms;
 
-    QString categories = orList(omezeni.seznam(chod, Omezeni::Kategorie), QStringLiteral("Kategorie"), 0, 82);
-    if (categories.isEmpty())
-        categories = QLatin1Char('(') + courseList(chod) + QLatin1Char(')');
-    terms << categories;
+    SearchNode categories = SearchNode::inSet(QStringLiteral("Kategorie"),
+                                              numbers(omezeni.seznam(chod, Omezeni::Kategorie), 0, 82));
+    if (categories.numbers.isEmpty())
+        categories = courseList(chod);
+    terms.push_back(std::move(categories).inParentheses());
 
     const QString& timeFrom = omezeni.pole(chod, Omezeni::CasOd);
     if (!timeFrom.trimmed().isEmpty()) {
@@ -64,7 +64,7 @@ PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
             from = kCasOdMenu;
         if (!CteniCasuMenu(omezeni.pole(chod, Omezeni::CasDo), &to))
             to = kCasDoMenu;
-        terms << QStringLiteral("(CasovaNarocnost BETWEEN %1 AND %2)").arg(from).arg(to);
+        terms.push_back(SearchNode::range(QStringLiteral("CasovaNarocnost"), from, to).inParentheses());
     }
 
     const QString& dateFrom = omezeni.pole(chod, Omezeni::DatumOd);
@@ -76,30 +76,29 @@ PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
             result.chybnePole = CteniDataMenu(dateFrom, &from) ? Omezeni::DatumDo : Omezeni::DatumOd;
             return result;
         }
-        terms << QStringLiteral("(Datum BETWEEN %1 AND %2)")
-                     .arg(static_cast<qint64>(Region::dayNumber(from)))
-                     .arg(static_cast<qint64>(Region::dayNumber(to)));
+        terms.push_back(SearchNode::range(QStringLiteral("Datum"), static_cast<qint64>(Region::dayNumber(from)),
+                                          static_cast<qint64>(Region::dayNumber(to)))
+                            .inParentheses());
     }
 
-    const QString difficulties = orList(omezeni.seznam(chod, Omezeni::Narocnosti), QStringLiteral("Narocnost"), 0, 3);
-    if (!difficulties.isEmpty())
-        terms << difficulties;
-    const QString ratings = orList(omezeni.seznam(chod, Omezeni::Hodnoceni), QStringLiteral("Hodnoceni"), 0, 3);
-    if (!ratings.isEmpty())
-        terms << ratings;
+    for (const auto& [field, column] :
+         {std::pair{Omezeni::Narocnosti, "Narocnost"}, std::pair{Omezeni::Hodnoceni, "Hodnoceni"}}) {
+        const QList<qint64> ticked = numbers(omezeni.seznam(chod, field), 0, 3);
+        if (!ticked.isEmpty())
+            terms.push_back(SearchNode::inSet(QString::fromLatin1(column), ticked).inParentheses());
+    }
 
     const QString& tried = omezeni.pole(chod, Omezeni::Vyzkouseno);
     if (!tried.isEmpty()) {
         const bool yes = tried == QLatin1String("1") || tried.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        terms << QStringLiteral("(Vyzkouseno = %1)").arg(BoolNaCislo(yes));
+        terms.push_back(SearchNode::yesNo(QStringLiteral("Vyzkouseno"), yes).inParentheses());
     }
 
-    for (const QString& t : {searchTerm(omezeni.pole(chod, Omezeni::ZakazaneSuroviny), QStringLiteral("Suroviny"), true),
-                             searchTerm(omezeni.pole(chod, Omezeni::Poznamka), QStringLiteral("Poznamka"), false),
-                             searchTerm(omezeni.pole(chod, Omezeni::Suroviny), QStringLiteral("Suroviny"), false)})
-        if (!t.isEmpty())
-            terms << t;
+    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::ZakazaneSuroviny), QStringLiteral("Suroviny"), true));
+    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::Poznamka), QStringLiteral("Poznamka"), false));
+    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::Suroviny), QStringLiteral("Suroviny"), false));
 
-    result.sql = terms.join(kAnd);
+    result.podminka = SearchNode::all(std::move(terms));
+    result.sql = SqlOf(result.podminka);
     return result;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SearchNode.h"
 #include "menuplanner/MenuRestrictions.h"
 
 #include <QString>
@@ -9,9 +10,11 @@
 // The categories of a course: "Kategorie=1", "Kategorie=2", or the course's categories as
 // "Kategorie=n" joined by " OR " in parentheses.
 QString PodminkaKategoriiChodu(int chod);
+SearchNode CourseCategories(int chod);
 
 struct PodminkaChodu {
-    QString sql;
+    SearchNode podminka;
+    QString sql; // SqlOf(podminka)
     // False when a date bound is no date; `chybnePole` then names it (DatumOd or DatumDo)
     // and `sql` is empty: the course gets no proposals and the window shows
     // TextNeplatnehoDataMenu().

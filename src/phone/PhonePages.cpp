@@ -219,7 +219,7 @@ ReceptNaMobil NacteniReceptuNaMobil(const QString& id)
     const QString porce = q.isNull(1) ? QStringLiteral("4") : q.text(1);
     double n = Region::toCurrency(porce, &scaled) ? static_cast<double>(scaled) / Region::kCurrencyScale : 0.0;
     const int vlastni = n <= 0 ? 4 : std::clamp(static_cast<int>(std::lround(n)), 1, kNejvicePorciNaMobil);
-    r.prepocet = !pevne && Konfigurace(5) == QLatin1String("True");
+    r.prepocet = !pevne && SettingOn(Setting::PouzivatPrepocitaniReceptu);
     if (r.prepocet) {
         suroviny = PrepocetNaOsobu(suroviny, n, false);
         r.porce = PocetPorci() > 0 ? std::min(PocetPorci(), kNejvicePorciNaMobil) : vlastni;

@@ -497,11 +497,12 @@ void FSearch::Hledat()
         box->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QString condition = SestaveniPodminky(kriteria());
+    const SearchNode search = SearchTreeOf(kriteria());
     MainWindowServices* main = HlavniOkno();
     if (main)
-        main->NacteniReceptuDoGridu(condition, RazeniSloupec());
-    UlozeniPoslednihoHledani(condition);
+        main->NacteniReceptuDoGridu(search, RazeniSloupec());
+    // The last search is stored as its condition's text.
+    UlozeniPoslednihoHledani(SqlOf(search));
     if (main)
         main->setHeading(QLatin1Char(' ') + TextLokalizace(QStringLiteral("11211")));
     done(QDialog::Accepted);

@@ -13,33 +13,17 @@
 #include <QVariant>
 
 namespace {
-const QLatin1Char kPipe('|');
-
-// The word test of one text box. A "|" typed by the user is searched for as it is: it goes
-// through the expression parser as a character the text does not hold otherwise.
-QString textTerm(const QString& typed, const QString& column, bool negate)
+// The numbers of the ticked items that one of `texts` names exactly (the first equal text gives
+// its index).
+QList<qint64> listNumbers(const QStringList& ticked, const QStringList& texts)
 {
-    if (!typed.contains(kPipe))
-        return PodminkaHledani(typed, column, negate);
-    char16_t code = 0xE000; // private use: never a sign of the query language
-    while (typed.contains(QChar(code)) || column.contains(QChar(code)))
-        ++code;
-    QString stand = typed;
-    stand.replace(kPipe, QChar(code));
-    return PodminkaHledani(stand, column, negate).replace(QChar(code), kPipe);
-}
-
-// "column=n" for every ticked item that one of `texts` names exactly (the first equal text
-// gives its index), joined by OR.
-QString listTerm(const QStringList& ticked, const QStringList& texts, const QString& column)
-{
-    QStringList parts;
+    QList<qint64> numbers;
     for (const QString& item : ticked) {
         const qsizetype n = texts.indexOf(item);
         if (n >= 0)
-            parts << column + QLatin1Char('=') + QString::number(n);
+            numbers << n;
     }
-    return parts.join(QStringLiteral(" OR "));
+    return numbers;
 }
 
 bool dayOf(const QString& text, qint64* day)
@@ -68,35 +52,41 @@ QString VychoziDatumOd()
     return QStringLiteral("1.1.1900");
 }
 
-QString SestaveniPodminky(const KriteriaHledani& k)
+SearchNode SearchTreeOf(const KriteriaHledani& k)
 {
-    QStringList terms;
+    std::vector<SearchNode> terms;
+    // A list switched on with nothing ticked restricts nothing.
+    auto add = [&](SearchNode term) {
+        if (term.kind != SearchNode::Kind::InSet || !term.numbers.isEmpty())
+            terms.push_back(std::move(term).inParentheses());
+    };
     const struct {
         const QString& text;
         const char* column;
     } texts[] = {
         {k.nazev, "Nazev"}, {k.suroviny, "Suroviny"}, {k.postup, "Postup"}, {k.autor, "Autor"}, {k.poznamka, "Poznamka"}};
+    // A "|" typed is searched for as it is.
     for (const auto& t : texts)
         if (!t.text.isEmpty())
-            terms << textTerm(t.text, QString::fromLatin1(t.column), false);
+            add(SearchWords(t.text, QString::fromLatin1(t.column), false, false));
 
     if (!k.casOd.isEmpty() && !k.casDo.isEmpty())
-        terms << QStringLiteral("CasovaNarocnost BETWEEN ") + QString::number(CasovaMez(k.casOd, kCasOdVychozi))
-                     + QStringLiteral(" AND ") + QString::number(CasovaMez(k.casDo, kCasDoVychozi));
+        add(SearchNode::range(QStringLiteral("CasovaNarocnost"), CasovaMez(k.casOd, kCasOdVychozi),
+                              CasovaMez(k.casDo, kCasDoVychozi)));
 
     if (k.puvodZapnuto)
-        terms << listTerm(k.puvod, PolozkyPuvodu(), QStringLiteral("Puvod"));
+        add(SearchNode::inSet(QStringLiteral("Puvod"), listNumbers(k.puvod, PolozkyPuvodu())));
     if (k.hodnoceniZapnuto)
-        terms << listTerm(k.hodnoceni, PolozkyHodnoceni(), QStringLiteral("Hodnoceni"));
+        add(SearchNode::inSet(QStringLiteral("Hodnoceni"), listNumbers(k.hodnoceni, PolozkyHodnoceni())));
     if (k.narocnostZapnuto) {
-        QStringList parts;
+        QList<qint64> numbers;
         for (const QString& item : k.narocnost)
             if (!item.isEmpty() && item.at(0) >= QLatin1Char('0') && item.at(0) <= QLatin1Char('3'))
-                parts << QStringLiteral("Narocnost=") + item.at(0);
-        terms << parts.join(QStringLiteral(" OR "));
+                numbers << item.at(0).unicode() - u'0';
+        add(SearchNode::inSet(QStringLiteral("Narocnost"), numbers));
     }
     if (k.kategorieZapnuto) {
-        QStringList parts;
+        QList<qint64> numbers;
         for (const QString& item : k.kategorie) {
             if (item.startsWith(QLatin1String("==")))
                 continue;
@@ -105,28 +95,27 @@ QString SestaveniPodminky(const KriteriaHledani& k)
             bool ok = false;
             const int n = number.toInt(&ok);
             if (number.isValid() && ok && n > 0)
-                parts << QStringLiteral("Kategorie=") + QString::number(n);
+                numbers << n;
         }
-        terms << parts.join(QStringLiteral(" OR "));
+        add(SearchNode::inSet(QStringLiteral("Kategorie"), numbers));
     }
     if (k.vyzkousenoZapnuto)
-        terms << QStringLiteral("Vyzkouseno = ") + QString::number(BoolNaCislo(k.vyzkouseno));
+        add(SearchNode::yesNo(QStringLiteral("Vyzkouseno"), k.vyzkouseno));
     if (!k.zakazaneSuroviny.isEmpty())
-        terms << textTerm(k.zakazaneSuroviny, QStringLiteral("Suroviny"), true);
+        add(SearchWords(k.zakazaneSuroviny, QStringLiteral("Suroviny"), true, false));
 
     qint64 from = 0, to = 0;
     if (!k.datumOd.isEmpty() && !k.datumDo.isEmpty() && dayOf(k.datumOd, &from) && dayOf(k.datumDo, &to))
-        terms << QStringLiteral("Datum BETWEEN ") + QString::number(from) + QStringLiteral(" AND ") + QString::number(to);
+        add(SearchNode::range(QStringLiteral("Datum"), from, to));
 
-    QString condition;
-    for (const QString& t : std::as_const(terms)) {
-        if (t.isEmpty())
-            continue; // a list switched on with nothing ticked restricts nothing
-        if (!condition.isEmpty())
-            condition += QStringLiteral(" AND ");
-        condition += QLatin1Char('(') + t + QLatin1Char(')');
-    }
-    return condition;
+    if (terms.empty())
+        return SearchNode();
+    return terms.size() == 1 ? std::move(terms.front()) : SearchNode::all(std::move(terms));
+}
+
+QString SestaveniPodminky(const KriteriaHledani& k)
+{
+    return SqlOf(SearchTreeOf(k));
 }
 
 QStringList PolozkyKategorii()

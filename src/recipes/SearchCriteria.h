@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SearchNode.h"
 #include "core/StoredSearch.h" // the search window stores its condition as the last search
 
 #include <QString>
@@ -29,8 +30,10 @@ struct KriteriaHledani {
     bool vyzkouseno = false;
 };
 
-// The condition on table Recepty (without WHERE) that the criteria give: one term per criterion
-// in parentheses, joined by AND; "" when no criterion applies.
+// The search the criteria give: one term per criterion in parentheses, joined by AND; nothing
+// (Everything) when no criterion applies.
+SearchNode SearchTreeOf(const KriteriaHledani& kriteria);
+// Its condition on table Recepty (without WHERE); "" when no criterion applies.
 QString SestaveniPodminky(const KriteriaHledani& kriteria);
 
 // The default time bounds, also used for a bound that is not a whole number.

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
+#include "core/RecipeListQuery.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 #include "core/Language.h"
@@ -152,12 +153,12 @@ TEST_F(MainWindowFixture, GridShowsCellsAsStored)
 TEST(ListStatement, Shapes)
 {
     EXPECT_EQ(
-        RecipeGridModel::listStatement("", "", "ASC"),
+        RecipeListQuery::Statement("", "", "ASC"),
         "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum FROM Recepty;");
-    EXPECT_EQ(RecipeGridModel::listStatement("Oblibeny=1", "Nazev", "DESC"),
+    EXPECT_EQ(RecipeListQuery::Statement("Oblibeny=1", "Nazev", "DESC"),
               "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum  FROM "
               "Recepty WHERE Oblibeny=1 ORDER BY Nazev COLLATE CZECH DESC;");
-    EXPECT_EQ(RecipeGridModel::listStatement("", "Hodnoceni", "ASC"),
+    EXPECT_EQ(RecipeListQuery::Statement("", "Hodnoceni", "ASC"),
               "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum FROM "
               "Recepty ORDER BY Hodnoceni ASC;");
 }
@@ -339,7 +340,7 @@ TEST(ListStatement, DateRangesStayOffTheDateIndex)
          "SELECT ID FROM Recepty WHERE (MojeDatum BETWEEN 1 AND 2) AND (Datum>=5);"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RecipeGridModel::withoutDateIndex(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(RecipeListQuery::WithoutDateIndex(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 // The grid lists what the condition selects as the database itself reads it.
@@ -367,7 +368,7 @@ TEST_F(MainWindowFixture, DateRangeListsTheRecipesInRange)
         ASSERT_TRUE(w->grid()->fill(condition, "Nazev", "ASC"));
         EXPECT_FALSE(selected(condition).isEmpty()) << condition.toStdString();
         EXPECT_EQ(listed(), selected(condition)) << condition.toStdString();
-        EXPECT_EQ(PosledniSQL(), RecipeGridModel::listStatement(condition, "Nazev", "ASC"));
+        EXPECT_EQ(PosledniSQL(), RecipeListQuery::Statement(condition, "Nazev", "ASC"));
     }
 }
 

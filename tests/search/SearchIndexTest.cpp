@@ -12,6 +12,7 @@
 #include "core/RecipeRecords.h"
 #include "core/SearchCondition.h"
 #include "core/SearchIndex.h"
+#include "core/SearchNode.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 #include "core/TextUtils.h"
@@ -112,13 +113,15 @@ protected:
     }
     // The recipes both ways, and by the index's sets when it answers the condition whole; true
     // when the index narrowed the condition.
-    bool sameBothWays(const QString& condition)
+    bool sameBothWays(const QString& condition) { return sameBothWays(ParseCondition(condition)); }
+    bool sameBothWays(const SearchNode& search)
     {
-        const QString narrowed = SearchIndex::Narrowed(*Spojeni(), condition);
+        const QString condition = SqlOf(search);
+        const QString narrowed = SearchIndex::Narrowed(*Spojeni(), search);
         const Ids plain = found(condition);
         EXPECT_EQ(plain, found(narrowed)) << qPrintable(condition) << "\n  narrowed: " << qPrintable(narrowed);
         SearchIndex::RowSet hits;
-        if (SearchIndex::Hits(*Spojeni(), condition, &hits)) {
+        if (SearchIndex::Hits(*Spojeni(), search, &hits)) {
             ++m_answered;
             Ids picked;
             SqlQuery q(*Spojeni(), QStringLiteral("SELECT rowid, ID FROM Recepty"));
@@ -191,10 +194,25 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
             k.casOd = QStringLiteral("0");
             k.casDo = QStringLiteral("99999");
         }
-        const QString condition = SestaveniPodminky(k);
-        if (condition.isEmpty())
+        const SearchNode search = SearchTreeOf(k);
+        if (search.isEverything())
             continue;
-        if (sameBothWays(condition))
+        // The condition as stored reads back into the same tree.
+        const QString condition = SqlOf(search);
+        EXPECT_EQ(condition, SestaveniPodminky(k));
+        EXPECT_TRUE(ParseCondition(condition) == search) << qPrintable(condition);
+        if (rng() % 3 == 0) { // the toolbar's and the navigation tree's tests beside the window's
+            const SearchNode more[] = {SearchNode::compare(QStringLiteral("CasovaNarocnost"), QStringLiteral("<="),
+                                                           static_cast<qint64>(rng() % 200)),
+                                       SearchNode::yesNo(QStringLiteral("Oblibeny"), rng() % 2 == 0),
+                                       SearchNode::inSet(QStringLiteral("Narocnost"), {static_cast<qint64>(rng() % 4)}),
+                                       SearchNode::word(QStringLiteral("Nazev"), word() + QLatin1Char('%'), false)};
+            const SearchNode either = SearchNode::any(
+                                          {search.children.empty() ? search : search.children.front(), more[rng() % 4]})
+                                          .inParentheses();
+            sameBothWays(SearchNode::all({either, search}));
+        }
+        if (sameBothWays(search))
             ++narrowed;
         if (HasFailure())
             break;

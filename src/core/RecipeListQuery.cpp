@@ -1,0 +1,118 @@
+#include "core/RecipeListQuery.h"
+#include "core/NameOrderIndex.h"
+#include "core/SqlConnection.h"
+
+namespace RecipeListQuery {
+
+int ColumnOfKey(const QString& key)
+{
+    for (int i = 0; i < kColumns; ++i)
+        if (key == QLatin1String(kKeys[static_cast<size_t>(i)]))
+            return i;
+    return -1;
+}
+
+namespace {
+bool isTextSortColumn(const QString& column)
+{
+    return column.compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0
+           || column.compare(QLatin1String("Autor"), Qt::CaseInsensitive) == 0
+           || column.compare(QLatin1String("Obrazek"), Qt::CaseInsensitive) == 0;
+}
+
+QString orderBy(const QString& sortColumn, const QString& direction)
+{
+    QString sql = QStringLiteral(" ORDER BY ") + sortColumn;
+    // Names sort the Czech way, letter case ignored.
+    if (isTextSortColumn(sortColumn))
+        sql += QStringLiteral(" COLLATE CZECH");
+    return sql + QLatin1Char(' ') + direction;
+}
+}
+
+QString Statement(const QString& condition, const QString& sortColumn, const QString& direction)
+{
+    QString sql = QStringLiteral(
+        "SELECT ID,Kategorie,Nazev,CasovaNarocnost,Narocnost,Autor,Puvod,Obrazek,Vyzkouseno,Hodnoceni,Datum ");
+    if (condition.isEmpty())
+        sql += QStringLiteral("FROM Recepty");
+    else
+        sql += QStringLiteral(" FROM Recepty WHERE ") + condition;
+    if (!sortColumn.isEmpty())
+        sql += orderBy(sortColumn, direction);
+    return sql + QLatin1Char(';');
+}
+
+// A search's date range mostly spans the whole collection, and reading every row through the
+// date index (one table look-up for each) costs three times a plain scan of the table. "+Datum"
+// finds the same rows (the column holds whole numbers only) with the planner off that index.
+QString WithoutDateIndex(const QString& sql)
+{
+    static const QLatin1String range("Datum BETWEEN ");
+    QString out;
+    qsizetype copied = 0;
+    bool quoted = false, changed = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted; // a doubled quote inside a literal closes and opens again
+            continue;
+        }
+        if (quoted || c != QLatin1Char('D') || !QStringView(sql).sliced(i).startsWith(range))
+            continue;
+        const QChar before = i > 0 ? sql.at(i - 1) : QLatin1Char(' ');
+        if (before != QLatin1Char('(') && before != QLatin1Char(' '))
+            continue;
+        out += QStringView(sql).sliced(copied, i - copied);
+        out += QLatin1Char('+');
+        copied = i;
+        changed = true;
+    }
+    if (!changed)
+        return sql;
+    out += QStringView(sql).sliced(copied);
+    return out;
+}
+
+Plan Planned(SqlConnection& connection, const SearchNode& search, const QString& sortColumn, const QString& direction,
+             const std::function<bool()>& orderHeld)
+{
+    Plan p;
+    const QString condition = SqlOf(search);
+    p.statement = Statement(condition, sortColumn, direction);
+    // Only the IDs are read, with the sort column when the rows are sorted by the caller: the
+    // sort keys of the Czech order are made once per row instead of once per comparison.
+    p.sortIndex = sortColumn.isEmpty() ? -1 : ColumnOfKey(sortColumn);
+    p.descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    p.textSort = p.sortIndex == Nazev || p.sortIndex == Autor || p.sortIndex == Obrazek;
+    // The whole list by name comes in order from the name order index, with no sort.
+    p.fromIndex = condition.isEmpty() && p.sortIndex == Nazev && NameOrderIndex::Present(connection);
+    p.sortHere = p.sortIndex >= Kategorie && !p.fromIndex;
+    QString keys = QStringLiteral("SELECT ID");
+    if (p.sortHere || p.fromIndex)
+        keys += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(p.sortIndex)]);
+    // The full list keeps its order with each recipe's row number, for the searches after it.
+    p.keepOrder = condition.isEmpty();
+    p.rowidColumn = p.sortHere || p.fromIndex ? 2 : 1;
+    if (p.keepOrder)
+        keys += QStringLiteral(",rowid");
+    keys += QStringLiteral(" FROM Recepty");
+    if (p.fromIndex)
+        keys += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
+                + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(p.descending ? "DESC" : "ASC");
+    // A search the word index answers whole is picked out of the full list's order; otherwise the
+    // index narrows the rows the condition is tested on. The rows found stay the same.
+    p.picked = !p.keepOrder && orderHeld() && SearchIndex::Hits(connection, search, &p.hits);
+    if (p.picked) {
+        p.keys = QStringLiteral("SELECT 1 WHERE 0");
+        return p;
+    }
+    if (!condition.isEmpty())
+        keys += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(connection, search);
+    if (!p.sortHere && !p.fromIndex && !sortColumn.isEmpty())
+        keys += orderBy(sortColumn, direction);
+    p.keys = WithoutDateIndex(keys);
+    return p;
+}
+
+}
