@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,16 @@ struct RecipeRecord {
     bool odeslano = false;
     bool aktualNet = false;
     QString obrazek; // the picture's name in the folder Pictures, "" for none
+
+    // Sets the member of column `column` (its name in table Recepty, letter case ignored) from
+    // a value as the column would take it (null for NULL). False for no such column and for a
+    // value the column refuses (a text in a number column, a Yes/No other than 0 and 1, NULL
+    // in a column with a default).
+    bool set(const QString& column, const QVariant& value);
+    // The same by the column's number (column()), for a value set many times.
+    bool set(int column, const QVariant& value);
+    // The number of column `name` (letter case ignored), -1 for none.
+    static int column(const QString& name);
 };
 
 // Where a recipe's picture comes from when the store is to put it into Pictures under the
