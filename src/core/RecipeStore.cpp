@@ -128,7 +128,6 @@ const char kInsertSql[] = "INSERT INTO Recepty (ID,Nazev,Autor,Suroviny,Postup,P
 const char kUpdateSql[] = "UPDATE Recepty SET Nazev=?2,Autor=?3,Suroviny=?4,Postup=?5,Poznamka=?6,Kategorie=?7,"
                           "CasovaNarocnost=?8,Narocnost=?9,PocetOsob=?10,Puvod=?11,Hodnoceni=?12,Datum=?13,"
                           "Vyzkouseno=?14,Neprepocitavat=?15,Obrazek=?16 WHERE ID=?1";
-const char kChangeSql[] = "INSERT INTO ZmenyReceptu (ID,Druh,Cas) VALUES (?1,?2,?3)";
 
 QString picturesFolder()
 {
@@ -225,6 +224,12 @@ const char* column(Flag flag)
     switch (flag) {
     case Flag::Oblibeny:
         return "Oblibeny";
+    case Flag::Vyzkouseno:
+        return "Vyzkouseno";
+    case Flag::Hodnoceni:
+        return "Hodnoceni";
+    case Flag::Narocnost:
+        return "Narocnost";
     case Flag::Obrazek:
         return "Obrazek";
     case Flag::Odeslano:
@@ -424,6 +429,12 @@ bool NoteReplacement(SqlConnection& previous, SqlConnection& target, QString* er
     return ok || fail(failure);
 }
 
+bool ReplaceRecipes(SqlConnection& source, SqlConnection& previous, SqlConnection& target, const VolbyKopie& renumbering,
+                    QString* error)
+{
+    return KopieTabulky(source, QStringLiteral("Recepty"), renumbering, error) && NoteReplacement(previous, target, error);
+}
+
 // ---- pictures a killed program left ----
 
 void RecoverPictures(SqlConnection& connection)
@@ -481,20 +492,51 @@ struct Writer::State {
 
     void fail(const SqlFailure& failure) { transaction.selhani(failure); }
 
+    // The notes wait and go a few hundred to a statement: the change counter is read and written
+    // once per statement, not once per recipe.
+    struct PendingNote {
+        QString id;
+        Change kind;
+        qint64 time;
+    };
+    static constexpr int kNotesPerStatement = 300;
+    QList<PendingNote> pending;
+
     bool noteChange(const QString& id, Change kind)
     {
+        pending.append({id, kind, QDateTime::currentSecsSinceEpoch()});
+        return pending.size() < kNotesPerStatement || flushNotes();
+    }
+
+    bool flushNotes()
+    {
         SqlFailure failure;
-        if (!change.prepare(db->handle(), kChangeSql, &failure)) {
-            fail(failure);
-            return false;
+        qsizetype from = 0;
+        while (from < pending.size()) {
+            const int rows = int(qMin<qsizetype>(kNotesPerStatement, pending.size() - from));
+            Statement single;
+            Statement& s = rows == kNotesPerStatement ? change : single;
+            QByteArray sql = "INSERT INTO ZmenyReceptu (ID,Druh,Cas) VALUES (?,?,?)";
+            for (int i = 1; i < rows; ++i)
+                sql += ",(?,?,?)";
+            if (!s.prepare(db->handle(), sql.constData(), &failure)) {
+                fail(failure);
+                return false;
+            }
+            for (int i = 0; i < rows; ++i) {
+                const PendingNote& n = pending.at(from + i);
+                s.text(3 * i + 1, n.id);
+                s.number(3 * i + 2, static_cast<qint64>(n.kind));
+                s.number(3 * i + 3, n.time);
+            }
+            if (!s.run(&failure)) {
+                fail(failure);
+                return false;
+            }
+            from += rows;
         }
-        change.text(1, id);
-        change.number(2, static_cast<qint64>(kind));
-        change.number(3, QDateTime::currentSecsSinceEpoch());
-        if (change.run(&failure))
-            return true;
-        fail(failure);
-        return false;
+        pending.clear();
+        return true;
     }
 
     // Writes the note's line for a picture about to be placed; false when the note cannot be
@@ -726,7 +768,7 @@ Result Writer::remove(const QString& id)
     return m->noteChange(id, Change::Delete) ? Result::Stored : Result::Failed;
 }
 
-Result Writer::set(const QString& id, Flag flag, bool value)
+Result Writer::set(const QString& id, Flag flag, qint64 value)
 {
     if (!m->ok())
         return Result::Failed;
@@ -741,7 +783,7 @@ Result Writer::set(const QString& id, Flag flag, bool value)
     }
     s.text(1, id);
     if (flag != Flag::Obrazek)
-        s.number(2, value ? 1 : 0);
+        s.number(2, value);
     if (!s.run(&failure)) {
         if (failure.refused())
             return Result::Refused;
@@ -763,7 +805,8 @@ qint64 Writer::setAll(Flag flag, bool value, const QString& condition)
     QString where = col + QStringLiteral("=") + QString::number(value ? 0 : 1);
     if (!condition.isEmpty())
         where += QStringLiteral(" AND (") + condition + QLatin1Char(')');
-    SqlFailure failure;
+    if (!m->flushNotes())
+        return -1;
     if (!isLocalMark(flag)) {
         const QString note = QStringLiteral("INSERT INTO ZmenyReceptu (ID,Druh,Cas) SELECT ID,%1,%2 FROM Recepty WHERE ")
                                  .arg(int(Change::Update))
@@ -788,7 +831,7 @@ bool Writer::commit()
 {
     if (m->finished)
         return false;
-    if (!m->transaction.potvrdit()) {
+    if (!m->ok() || !m->flushNotes() || !m->transaction.potvrdit()) {
         m->rollBack();
         return false;
     }
@@ -833,9 +876,26 @@ Result Update(RecipeRecord& record, const RecipePicture& picture, SqlFailure* fa
     return single([&](Writer& w) { return w.update(record, picture); }, failure);
 }
 
-Result Set(const QString& id, Flag flag, bool value, SqlFailure* failure)
+Result Set(const QString& id, Flag flag, qint64 value, SqlFailure* failure)
 {
     return single([&](Writer& w) { return w.set(id, flag, value); }, failure);
+}
+
+qint64 Delete(const QStringList& ids, SqlFailure* failure)
+{
+    Writer w;
+    qint64 deleted = 0;
+    for (const QString& id : ids) {
+        const Result r = w.remove(id);
+        if (r == Result::Failed)
+            break;
+        deleted += r == Result::Stored ? 1 : 0;
+    }
+    if (w.ok() && w.commit())
+        return deleted;
+    if (failure)
+        *failure = w.failure();
+    return -1;
 }
 
 namespace Testing {

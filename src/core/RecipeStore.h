@@ -1,5 +1,6 @@
 #pragma once
 #include "core/BoundSql.h"
+#include "core/TableCopy.h"
 
 #include <QImage>
 #include <QString>
@@ -96,8 +97,9 @@ enum class Result {
     Failed,  // the write failed (a full disk): the whole transaction is rolled back
 };
 
-// The columns the store sets one at a time.
-enum class Flag { Oblibeny, Obrazek, Odeslano, AktualNet };
+// The columns the store sets one at a time: the Yes/No marks (0 or 1), the rating and the
+// difficulty (0-3), and Obrazek (0 drops the picture's name, 1 keeps it).
+enum class Flag { Oblibeny, Vyzkouseno, Hodnoceni, Narocnost, Obrazek, Odeslano, AktualNet };
 
 // One transaction of recipe writes on the main connection. Statements of others run meanwhile
 // through ProvedeniSQL belong to it (see TransakceSQL). Whatever is not committed when it goes
@@ -121,8 +123,8 @@ public:
     Result update(RecipeRecord& record, const RecipePicture& picture = {}, bool* pictureMissing = nullptr);
     // Deletes recipe `id`; Refused when no recipe has it. Its picture stays.
     Result remove(const QString& id);
-    // Sets one column of recipe `id` (Obrazek: true keeps it, false drops the name).
-    Result set(const QString& id, Flag flag, bool value);
+    // Sets one column of recipe `id`.
+    Result set(const QString& id, Flag flag, qint64 value);
     // Sets column `flag` to `value` on every recipe where it is the other value and `condition`
     // (SQL of the program's own, "" for none) holds. Odeslano and AktualNet are marks of this
     // machine alone and note no change. The number of recipes, -1 on failure.
@@ -142,7 +144,10 @@ private:
 // Shortcuts of one write in a transaction of its own.
 Result Insert(RecipeRecord& record, const RecipePicture& picture = {}, SqlFailure* failure = nullptr);
 Result Update(RecipeRecord& record, const RecipePicture& picture = {}, SqlFailure* failure = nullptr);
-Result Set(const QString& id, Flag flag, bool value, SqlFailure* failure = nullptr);
+Result Set(const QString& id, Flag flag, qint64 value, SqlFailure* failure = nullptr);
+// Deletes the recipes `ids` in one transaction: the number deleted, -1 (nothing deleted) on a
+// failure.
+qint64 Delete(const QStringList& ids, SqlFailure* failure = nullptr);
 
 // Changes noted since `counter` (0 for all), oldest first.
 struct ChangeNote {
@@ -157,6 +162,11 @@ QList<ChangeNote> ChangesSince(SqlConnection& connection, qint64 counter);
 // upgrade copied table Recepty into it): each recipe of `previous` that is gone as deleted,
 // each recipe now there as changed. The change notes of `previous` come over first.
 bool NoteReplacement(SqlConnection& previous, SqlConnection& target, QString* error);
+// The recipes of a restore or an upgrade: every row of table Recepty on `source` goes into the
+// file open on `target` (inside its open transaction), its category renumbered by
+// `renumbering`, and the replacement of `previous`'s collection is noted as above.
+bool ReplaceRecipes(SqlConnection& source, SqlConnection& previous, SqlConnection& target, const VolbyKopie& renumbering,
+                    QString* error);
 
 namespace Testing {
 // Called right after a writer's commit, before it tidies its pictures (a test kills the
