@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cstdio>
 #include <sqlite3.h>
 
 // ---- the record ----
@@ -128,6 +129,13 @@ const char kInsertSql[] = "INSERT INTO Recepty (ID,Nazev,Autor,Suroviny,Postup,P
 const char kUpdateSql[] = "UPDATE Recepty SET Nazev=?2,Autor=?3,Suroviny=?4,Postup=?5,Poznamka=?6,Kategorie=?7,"
                           "CasovaNarocnost=?8,Narocnost=?9,PocetOsob=?10,Puvod=?11,Hodnoceni=?12,Datum=?13,"
                           "Vyzkouseno=?14,Neprepocitavat=?15,Obrazek=?16 WHERE ID=?1";
+
+// The notes lie in the data folder, beside data.dnk: a start looks for them there among a few
+// files, not among every picture.
+QString notesFolder()
+{
+    return QFileInfo(ProgramPath(QStringLiteral("data.dnk"))).absolutePath();
+}
 
 QString picturesFolder()
 {
@@ -264,26 +272,35 @@ QString anyCaseMatch(const QDir& folder, const QString& name)
     return QString();
 }
 
-// Copies `source` to `target` through a copy beside it, renamed once complete (no sync: the
-// pictures of an import still lie in the work folder).
+bool renameOver(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Copies `source` to `target` through a plain named copy beside it, renamed over the target once
+// complete (no sync: the pictures of an import still lie in the work folder).
 bool copyPicture(const QString& source, const QString& target)
 {
-    const QString work = target + QLatin1String(kPriponaKopieObrazku);
-    QFile::remove(work);
     QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QString work = target + QLatin1String(kPriponaKopieObrazku);
     QFile out(work);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-    while (ok) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty()) {
-            ok = in.error() == QFileDevice::NoError;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    static thread_local QByteArray block(256 * 1024, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0 || (n > 0 && out.write(block.constData(), n) != n)) {
+            ok = false;
             break;
         }
-        ok = out.write(chunk) == chunk.size();
+        if (n == 0)
+            break;
     }
-    ok = ok && out.flush();
     out.close();
-    ok = ok && out.error() == QFileDevice::NoError && QFile::rename(work, target);
+    ok = ok && out.error() == QFileDevice::NoError && renameOver(work, target);
     if (!ok)
         QFile::remove(work);
     return ok;
@@ -293,8 +310,7 @@ bool copyPicture(const QString& source, const QString& target)
 bool writePicture(const QImage& image, const QString& target)
 {
     const QString work = target + QLatin1String(kPriponaKopieObrazku);
-    QFile::remove(work);
-    const bool ok = ZapisJPG(image, work) && QFile::rename(work, target);
+    const bool ok = ZapisJPG(image, work) && renameOver(work, target);
     if (!ok)
         QFile::remove(work);
     return ok;
@@ -312,8 +328,7 @@ struct PlacedPicture {
 void undo(const PlacedPicture& p)
 {
     if (p.hadPrevious) {
-        QFile::remove(p.path);
-        QFile::rename(p.path + kPreviousSuffix, p.path);
+        renameOver(p.path + kPreviousSuffix, p.path);
     } else {
         QFile::remove(p.path);
     }
@@ -440,9 +455,10 @@ bool ReplaceRecipes(SqlConnection& source, SqlConnection& previous, SqlConnectio
 void RecoverPictures(SqlConnection& connection)
 {
     const QDir folder(picturesFolder());
-    const QStringList notes = folder.entryList({QStringLiteral("*") + kNoteSuffix}, QDir::Files | QDir::Hidden);
+    const QDir notesDir(notesFolder());
+    const QStringList notes = notesDir.entryList({QStringLiteral(".obrazky-*") + kNoteSuffix}, QDir::Files | QDir::Hidden);
     for (const QString& name : notes) {
-        QFile note(folder.filePath(name));
+        QFile note(notesDir.filePath(name));
         if (!note.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> lines = note.readAll().split('\n');
@@ -450,7 +466,7 @@ void RecoverPictures(SqlConnection& connection)
         bool ok = false;
         const qint64 counter = lines.value(0).toLongLong(&ok);
         if (!ok) {
-            QFile::remove(folder.filePath(name)); // killed before its first picture
+            QFile::remove(notesDir.filePath(name)); // killed before its first picture
             continue;
         }
         for (qsizetype i = lines.size() - 1; i >= 1; --i) {
@@ -472,7 +488,7 @@ void RecoverPictures(SqlConnection& connection)
                 QFile::remove(path);
             }
         }
-        QFile::remove(folder.filePath(name));
+        QFile::remove(notesDir.filePath(name));
     }
 }
 
@@ -485,7 +501,7 @@ struct Writer::State {
     QList<PlacedPicture> placed;
     QSet<QString> placedPaths;
     std::unique_ptr<QFile> note;
-    bool noted = false;
+    bool folderMade = false;
     bool finished = false;
 
     bool ok() const { return db && transaction.vPoradku() && !finished; }
@@ -544,8 +560,8 @@ struct Writer::State {
     bool notePicture(const QString& id, const QString& name, bool hadPrevious)
     {
         if (!note) {
-            const QString path = QDir(picturesFolder())
-                                     .filePath(QStringLiteral("%1-%2%3")
+            const QString path = QDir(notesFolder())
+                                     .filePath(QStringLiteral(".obrazky-%1-%2%3")
                                                    .arg(QCoreApplication::applicationPid())
                                                    .arg(reinterpret_cast<quintptr>(this), 0, 16)
                                                    .arg(kNoteSuffix));
@@ -589,15 +605,12 @@ struct Writer::State {
             return;
         }
         const QDir folder(picturesFolder());
-        folder.mkpath(QStringLiteral("."));
+        if (!folderMade)
+            folderMade = folder.mkpath(QStringLiteral("."));
         const QString path = folder.filePath(name);
         if (picture.image.isNull()) {
             if (picture.anyCase ? !anyCaseMatch(folder, name).isEmpty() : QFileInfo::exists(path))
                 return; // a picture already there stays
-            if (!QFileInfo(picture.file).isFile()) {
-                lost();
-                return;
-            }
             if (!notePicture(record.id, name, false) || !copyPicture(picture.file, path)) {
                 lost();
                 return;
@@ -613,15 +626,14 @@ struct Writer::State {
             return;
         }
         if (previous) {
-            QFile::remove(path + kPreviousSuffix);
-            if (!QFile::rename(path, path + kPreviousSuffix)) {
+            if (!renameOver(path, path + kPreviousSuffix)) {
                 lost();
                 return;
             }
         }
         if (!writePicture(picture.image, path)) {
             if (previous)
-                QFile::rename(path + kPreviousSuffix, path);
+                renameOver(path + kPreviousSuffix, path);
             lost();
             return;
         }

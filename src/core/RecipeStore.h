@@ -75,7 +75,8 @@ struct RecipePicture {
 // store only lets the word index catch up after a write.
 //
 // A picture goes into Pictures before the commit that names it and leaves again when the commit
-// fails. A killed program leaves a note of the pictures of its open transaction beside them;
+// fails. A killed program leaves a note of the pictures of its open transaction (in the data
+// folder, ".obrazky-*.zapis~");
 // the next start (RecoverPictures) reads the change table to know whether that transaction
 // was committed, and keeps or removes them.
 namespace RecipeStore {

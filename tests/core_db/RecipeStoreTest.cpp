@@ -240,6 +240,7 @@ TEST_F(RecipeStoreOnAFullDisk, NoRecipeNamesAnUnwrittenPictureAndNoPictureIsLeft
             disk->freeUp();
             expectConsistent();
             EXPECT_TRUE(QDir(ProgramPath("Pictures")).entryList({"*~"}, QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(QDir(program).entryList({"*.zapis~"}, QDir::Files | QDir::Hidden).isEmpty());
         }
     }
     EXPECT_GT(missing + failed, 0); // the room did end
@@ -288,13 +289,14 @@ TEST_F(RecipeStoreTest, AKillAroundTheCommitLeavesFileAndPicturesConsistent)
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
             // Killed with its note of the pictures in place.
-            EXPECT_FALSE(QDir(ProgramPath("Pictures")).entryList({"*.zapis~"}, QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(QDir(path(QString())).entryList({".obrazky-*.zapis~"}, QDir::Files | QDir::Hidden).isEmpty());
 
             // The next start.
             OtevreniDatabaze();
             ASSERT_TRUE(Spojeni());
             RecoverPictures(*Spojeni());
             EXPECT_TRUE(QDir(ProgramPath("Pictures")).entryList({"*~"}, QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(QDir(path(QString())).entryList({"*.zapis~"}, QDir::Files | QDir::Hidden).isEmpty());
             const QList<ChangeNote> notes = ChangesSince(*Spojeni(), counter);
             EXPECT_EQ(notes.size(), afterCommit ? 1 : 0);
             if (replace) {
