@@ -1,4 +1,4 @@
--- The nine tables of a Morvelina database. Text columns are declared TEXT so that "00123"
+-- The tables of a Morvelina database: the nine every version has, then the change notes. Text columns are declared TEXT so that "00123"
 -- stays text; Yes/No columns are BIT and read back as Boolean. Whole-number columns take a whole
 -- number, also one written as text ('1', ' 16760767'), which the column's INTEGER affinity then
 -- stores as a number; any other text is refused. The engine runs a CHECK before it converts the
@@ -85,4 +85,14 @@ CREATE TABLE Jednotky (
   Poznamka TEXT,
   HledText TEXT,
   Skupina INTEGER CHECK(typeof(Skupina) IN ('integer','null') OR typeof(Skupina)='text' AND typeof(CAST(Skupina AS NUMERIC))='integer' AND Skupina=CAST(Skupina AS NUMERIC))
+);
+
+-- Every write of a recipe, in order (Poradi, never used twice): the recipe's ID, the kind of
+-- change (1 new, 2 changed, 3 deleted) and the time (seconds since 1970, UTC). Earlier builds
+-- get it when they open a file (core/RecipeStore.cpp) and older programs leave it alone.
+CREATE TABLE ZmenyReceptu (
+  Poradi INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID TEXT,
+  Druh INTEGER,
+  Cas INTEGER
 );

@@ -9,6 +9,7 @@
 #include "core/PageSizeConversion.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
+#include "core/RecipeStore.h"
 #include "core/SystemError.h"
 
 #include <QDir>
@@ -133,6 +134,11 @@ void OtevreniDatabaze()
             s.failed = true;
             return;
         }
+    }
+    // A file of an earlier build gets the table of recipe changes; a read-only one works on without.
+    if (QString why; !RecipeStore::EnsureChangeTable(*s.main, &why)) {
+        SystemError::note(0);
+        qWarning("data.dnk has no table of recipe changes: %s", qUtf8Printable(why));
     }
     // A file of an earlier build is rewritten once with the current page size. When that cannot
     // be done, the program works on with the file as it is and tries again at the next start.

@@ -48,19 +48,26 @@ QImage toRgb(const QImage& picture)
 
 bool writeJpeg(const QImage& rgb, const QString& path)
 {
-    if (rgb.isNull()) {
-        Dialogs::message(QStringLiteral("Failed to save to JPG"), Msg::Exclamation);
-        return false;
-    }
-    // The old picture is replaced only by a complete new one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !rgb.save(&file, "JPG", kKvalitaJPG) || !file.commit()) {
-        file.cancelWriting();
+    if (rgb.isNull() || !ZapisJPG(rgb, path)) {
         Dialogs::message(QStringLiteral("Failed to save to JPG"), Msg::Exclamation);
         return false;
     }
     return true;
 }
+}
+
+bool ZapisJPG(const QImage& picture, const QString& path)
+{
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    const QImage rgb = toRgb(picture);
+    // The old picture is replaced only by a complete new one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !rgb.save(&file, "JPG", kKvalitaJPG) || !file.commit()) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 QString NazevSouboruObrazku(const QString& name)

@@ -23,6 +23,8 @@ QString VzorCitelnychObrazku();
 // Writes the picture as a 24-bit JPEG file at its own pixel size (quality 70). An empty path
 // writes nothing. A failure is reported in a warning box; the result is true when written.
 bool UlozeniJPG(const QImage& picture, const QString& path);
+// The same without a message: false when nothing was written.
+bool ZapisJPG(const QImage& picture, const QString& path);
 // (toolkit/PictureLabel.h writes the picture shown by a picture control.)
 
 // The file-name part of `path`; with `makeUnique`, a name that is free in the folder Pictures:

@@ -1,4 +1,6 @@
 #include "core/RecipeRecords.h"
+#include "core/DatabaseDamage.h"
+#include "core/RecipeStore.h"
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -285,39 +287,6 @@ QString SeznamEcek(int kategorie)
     return numbers.join(QLatin1Char(','));
 }
 
-namespace {
-// Runs the deletes as one transaction: one write to the disk instead of one per recipe.
-class DeleteTransaction {
-public:
-    explicit DeleteTransaction(SqlConnection* db) : m_db(db && !db->inTransaction() ? db : nullptr)
-    {
-        if (m_db && !m_db->exec(QStringLiteral("BEGIN")))
-            m_db = nullptr;
-    }
-    ~DeleteTransaction()
-    {
-        if (m_db)
-            m_db->exec(QStringLiteral("ROLLBACK"));
-    }
-    bool commit()
-    {
-        if (!m_db)
-            return true;
-        SqlFailure failure;
-        const bool ok = m_db->exec(QStringLiteral("COMMIT"), &failure);
-        if (!ok) {
-            Dialogs::unexpectedError(failure.message);
-            return false; // the destructor rolls back
-        }
-        m_db = nullptr;
-        return true;
-    }
-
-private:
-    SqlConnection* m_db;
-};
-}
-
 bool VymazaniReceptu(const QString& vybraneID, ProgressSink* progress)
 {
     const QStringList ids = vybraneID.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -340,17 +309,18 @@ bool VymazaniReceptu(const QString& vybraneID, ProgressSink* progress)
     const QString caption = TextLokalizace(QStringLiteral("11335"));
     ProgressScope shown(showProgress ? progress : nullptr, static_cast<int>(ids.size()), caption,
                         caption + QStringLiteral(" ..."), QStringLiteral("Vymazani"));
-    DeleteTransaction transaction(Spojeni());
+    // One transaction through the recipe store: one write to the disk instead of one per recipe.
+    RecipeStore::Writer writer;
     bool deleted = false;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
+    for (qsizetype i = 0; i < ids.size() && writer.ok(); ++i) {
         shown.step(static_cast<int>(i + 1));
-        const QVariant r = ProvedeniSQL(QStringLiteral("DELETE FROM Recepty WHERE ID=") + HodnotaSQL(ids[i]));
         // Only a delete that removed a row counts; a refused one is a failure.
-        if (r.typeId() == QMetaType::Bool && r.toBool() && Spojeni() && Spojeni()->changes() > 0)
-            deleted = true;
+        deleted = writer.remove(ids[i]) == RecipeStore::Result::Stored || deleted;
     }
-    if (!transaction.commit())
+    if (!writer.ok() || !writer.commit()) {
+        DatabaseDamage::ReportFailure(writer.failure());
         return false;
+    }
     return deleted;
 }
 

@@ -1,4 +1,5 @@
 #include "core/Restore.h"
+#include "core/RecipeStore.h"
 #include "core/SearchIndex.h"
 #include "core/AppConfig.h"
 #include "core/Categories.h"
@@ -189,9 +190,12 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
     for (const QString& table : DatabaseFiles::Tabulky()) {
         if (progress.shown)
             FProgress::instance().setValue(++step);
-        if (isReplaced(table)) {
-            const VolbyKopie volby = table == QLatin1String("Recepty") ? PrevodKategoriiReceptu(version) : VolbyKopie{};
-            if (!KopieTabulky(*backup, table, volby, &reason))
+        if (table == QLatin1String("Recepty")) {
+            // Through the recipe store, which notes the replaced collection as changes.
+            if (!RecipeStore::ReplaceRecipes(*backup, *current, *SpojeniZalohy(), PrevodKategoriiReceptu(version), &reason))
+                return fail(reason);
+        } else if (isReplaced(table)) {
+            if (!KopieTabulky(*backup, table, VolbyKopie{}, &reason))
                 return fail(reason);
         } else {
             VolbyKopie merge;

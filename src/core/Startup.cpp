@@ -14,6 +14,7 @@
 #include "core/NameOrderIndex.h"
 #include "core/PageWarmUp.h"
 #include "core/ProgramFolder.h"
+#include "core/RecipeStore.h"
 #include "core/Settings.h"
 #include "core/SystemError.h"
 
@@ -181,6 +182,8 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         if (damaged())
             return StartResult::DatabaseFailed;
     }
+    // Pictures of a recipe write that a killed program left half done.
+    RecipeStore::RecoverPictures(*Spojeni());
     if (!DatabaseFiles::SameFile(Konfigurace(Setting::AdresarZalohyDat), ProgramFolder()))
         DatabaseFiles::RemoveStaleWorkFiles(Konfigurace(Setting::AdresarZalohyDat), {QStringLiteral("databackup.dnk")});
     if (showWindows) {

@@ -1,4 +1,5 @@
 #include "core/Upgrade.h"
+#include "core/RecipeStore.h"
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseFiles.h"
@@ -62,8 +63,14 @@ bool upgrade(QString* why)
             FUpdateDatabase::instance().setValue(++step);
         if (!ExistujeTabulka(table))
             continue; // an older database without it: the delivered rows stay
-        VolbyKopie volby = table == QLatin1String("Recepty") ? PrevodKategoriiReceptu(version) : VolbyKopie{};
-        volby.slucovat = table != QLatin1String("Recepty") && table != QLatin1String("NetRecept");
+        if (table == QLatin1String("Recepty")) {
+            // Through the recipe store, which notes the collection as changed in the new file.
+            if (!RecipeStore::ReplaceRecipes(*source, *source, *target, PrevodKategoriiReceptu(version), why))
+                return false;
+            continue;
+        }
+        VolbyKopie volby;
+        volby.slucovat = table != QLatin1String("NetRecept");
         if (!KopieTabulky(*source, table, volby, why))
             return false;
     }

@@ -8,6 +8,7 @@
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
+#include "core/RecipeStore.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -20,39 +21,29 @@
 #include <QTextDocument>
 
 namespace {
-VysledekZachyceni chybneCislo(int hodnota, const std::function<void(int)>& ukazZalozku)
+VysledekZachyceni chybneCislo(int hodnota)
 {
     VysledekZachyceni v;
     v.stav = VysledekZachyceni::ChybneCislo;
     v.zalozka = hodnota + 1;
-    if (ukazZalozku)
-        ukazZalozku(v.zalozka);
     const QString zalozka = TextLokalizace(QLatin1String(PopisyHodnotZachyceni()[size_t(hodnota)].zalozka));
-    Dialogs::message(TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + zalozka + QStringLiteral("' ")
-                         + TextLokalizace(QStringLiteral("11403")).toLower() + QLatin1Char('.'),
-                     Msg::Critical, TextLokalizace(QStringLiteral("11400")));
+    v.zprava = {TextLokalizace(QStringLiteral("11402")) + QStringLiteral(" '") + zalozka + QStringLiteral("' ")
+                    + TextLokalizace(QStringLiteral("11403")).toLower() + QLatin1Char('.'),
+                TextLokalizace(QStringLiteral("11400")), Msg::Critical};
     return v;
 }
 
-VysledekZachyceni neulozeno(const QString& titulek)
+VysledekZachyceni neulozeno(const QString& text, const QString& titulek)
 {
-    Dialogs::message(TextLokalizace(QStringLiteral("11323")), Msg::Critical, titulek);
-    return VysledekZachyceni();
-}
-
-void ulozeniObrazku(const QImage& obrazek, const QString& nazev)
-{
-    const QString slozka = ProgramPath(QStringLiteral("Pictures"));
-    VytvoreniSlozky(slozka);
-    const QString cesta = QDir(slozka).filePath(NazevSouboruObrazku(nazev));
-    if (QFileInfo::exists(cesta))
-        QFile::remove(cesta);
-    UlozeniJPG(obrazek, cesta);
+    VysledekZachyceni v;
+    v.zprava = {text, titulek, Msg::Critical};
+    return v;
 }
 }
 
 VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obrazek, const QString& titulekOkna,
-                                           const QDate& dnes, const std::function<void(int)>& ukazZalozku)
+                                           const QDate& dnes,
+                                           const std::function<bool(const ZpravaZachyceni&)>& potvrditDuplicitu)
 {
     using namespace Zachyceni;
     for (int i : {Nazev, Suroviny, Postup, Poznamka, Autor})
@@ -61,10 +52,12 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
         pole[Prepocitavat] = QStringLiteral("1");
 
     if (SettingOn(Setting::ImportDuplicitniRecepty) && ExistujeRecept(pole[Nazev], pole[Postup], QString())) {
-        const QString otazka = TextLokalizace(QStringLiteral("11405")) + QStringLiteral(" '") + pole[Nazev]
-                               + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11406")).toLower()
-                               + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("11409")) + QLatin1Char('?');
-        if (Dialogs::message(otazka, Msg::YesNo | Msg::Exclamation, TextLokalizace(QStringLiteral("11407"))) != Msg::Yes) {
+        const ZpravaZachyceni otazka{TextLokalizace(QStringLiteral("11405")) + QStringLiteral(" '") + pole[Nazev]
+                                         + QStringLiteral("' ") + TextLokalizace(QStringLiteral("11406")).toLower()
+                                         + QStringLiteral(".\r\n") + TextLokalizace(QStringLiteral("11409"))
+                                         + QLatin1Char('?'),
+                                     TextLokalizace(QStringLiteral("11407")), Msg::YesNo | Msg::Exclamation};
+        if (!potvrditDuplicitu || !potvrditDuplicitu(otazka)) {
             VysledekZachyceni v;
             v.stav = VysledekZachyceni::Zruseno;
             return v;
@@ -73,10 +66,10 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
 
     qint64 porce = 0, cas = 0;
     if (!JeCeleCislo(pole[Zachyceni::Porce], &porce))
-        return chybneCislo(Zachyceni::Porce, ukazZalozku);
+        return chybneCislo(Zachyceni::Porce);
     const bool maCas = !pole[DobaPripravy].trimmed().isEmpty();
     if (maCas && !JeCeleCislo(pole[DobaPripravy], &cas))
-        return chybneCislo(DobaPripravy, ukazZalozku);
+        return chybneCislo(DobaPripravy);
 
     const QVariant kategorie = NazevKategorie(QVariant(pole[Kategorie]));
     const bool maKategorii = !pole[Kategorie].isEmpty() && kategorie.isValid() && !kategorie.toString().isEmpty()
@@ -88,59 +81,47 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
     const bool narocnostOk = pole[Narocnost].isEmpty()
                              || (cisloNarocnosti >= QLatin1Char('0') && cisloNarocnosti <= QLatin1Char('3'));
     if (!maKategorii || hodnoceni == -2 || !narocnostOk)
-        return neulozeno(titulekOkna);
+        return neulozeno(TextLokalizace(QStringLiteral("11323")), titulekOkna);
 
-    const QString id = NoveID();
-    const bool sObrazkem = !obrazek.isNull();
-    pole[Obrazek] = sObrazkem ? id + QStringLiteral(".jpg") : QString();
-
-    QStringList sloupce;
-    QVariantList hodnoty;
-    auto pridat = [&](const char* sloupec, const QVariant& hodnota) {
-        sloupce << QLatin1String(sloupec);
-        hodnoty << hodnota;
-    };
-    pridat("ID", id);
-    pridat("Datum", qint64(Region::dayNumber(dnes)));
-    pridat("Nazev", pole[Nazev]);
-    pridat("Kategorie", qint64(kategorie.toInt()));
+    RecipeRecord r;
+    r.id = NoveID();
+    r.datum = qint64(Region::dayNumber(dnes));
+    r.nazev = pole[Nazev];
+    r.kategorie = qint64(kategorie.toInt());
     if (maCas)
-        pridat("CasovaNarocnost", cas);
+        r.casovaNarocnost = cas;
     if (!pole[Narocnost].isEmpty())
-        pridat("Narocnost", qint64(cisloNarocnosti.digitValue()));
-    if (!pole[Autor].isEmpty())
-        pridat("Autor", pole[Autor]);
-    pridat("Puvod", qint64(0));
+        r.narocnost = qint64(cisloNarocnosti.digitValue());
+    r.autor = pole[Autor];
     if (hodnoceni >= 0)
-        pridat("Hodnoceni", hodnoceni);
-    if (!pole[Suroviny].isEmpty())
-        pridat("Suroviny", pole[Suroviny]);
-    if (!pole[Postup].isEmpty())
-        pridat("Postup", pole[Postup]);
-    if (!pole[Obrazek].isEmpty())
-        pridat("Obrazek", pole[Obrazek]);
-    pridat("PocetOsob", porce);
-    if (!pole[Poznamka].isEmpty())
-        pridat("Poznamka", pole[Poznamka]);
-    pridat("Neprepocitavat", qint64(BoolNaCisloOpacne(pole[Prepocitavat] == QLatin1String("1"))));
-
-    QString otazniky;
-    for (int i = 0; i < hodnoty.size(); ++i)
-        otazniky += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    const QVariant r = ProvedeniSQLHodnot(QStringLiteral("INSERT INTO Recepty (") + sloupce.join(QLatin1Char(','))
-                                              + QStringLiteral(") VALUES (") + otazniky + QLatin1Char(')'),
-                                          hodnoty);
-    if (!(r.typeId() == QMetaType::Bool && r.toBool())) {
-        pole[Obrazek] = sObrazkem ? QString::fromUtf8(kZnackaObrazku) : QString();
-        return neulozeno(titulekOkna);
-    }
+        r.hodnoceni = hodnoceni;
+    r.suroviny = pole[Suroviny];
+    r.postup = pole[Postup];
+    r.pocetOsob = porce;
+    r.poznamka = pole[Poznamka];
+    r.neprepocitavat = pole[Prepocitavat] != QLatin1String("1");
+    const bool sObrazkem = !obrazek.isNull();
     if (sObrazkem)
-        ulozeniObrazku(obrazek, pole[Obrazek]);
-    Dialogs::message(TextLokalizace(QStringLiteral("11322")), Msg::Information, titulekOkna);
+        r.obrazek = r.id + QStringLiteral(".jpg");
+
+    // The picture is in place before the commit that names it; a picture that cannot be written
+    // stores nothing, as the recipe would lack what the user captured.
+    RecipeStore::Writer zapis;
+    bool bezObrazku = false;
+    const RecipeStore::Result vysledek = zapis.insert(r, sObrazkem ? RecipePicture::written(obrazek) : RecipePicture(),
+                                                      &bezObrazku);
+    if (vysledek == RecipeStore::Result::Stored && bezObrazku)
+        return neulozeno(TextLokalizace(QStringLiteral("ZC001")), titulekOkna);
+    if (vysledek == RecipeStore::Result::Refused)
+        return neulozeno(TextLokalizace(QStringLiteral("11323")), titulekOkna);
+    if (vysledek != RecipeStore::Result::Stored || !zapis.commit())
+        return neulozeno(zapis.transaction().textSelhani(), titulekOkna);
+
     pole.vymazat();
     VysledekZachyceni v;
     v.stav = VysledekZachyceni::Ulozeno;
-    v.id = id;
+    v.id = r.id;
+    v.zprava = {TextLokalizace(QStringLiteral("11322")), titulekOkna, Msg::Information};
     return v;
 }
 

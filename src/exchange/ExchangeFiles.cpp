@@ -93,31 +93,3 @@ bool KopieSouboru(const QString& zdroj, const QString& cil)
         QFile::remove(docasny);
     return ok;
 }
-
-QStringList KopieObrazkuImportu(const QStringList& nazvy, bool velikostPismen, int* chybi)
-{
-    QStringList zapsane;
-    const QString obrazky = ProgramPath(QStringLiteral("Pictures"));
-    for (const QString& nazev : nazvy) {
-        if (nazev.isEmpty() || !JeHolyNazevSouboru(nazev))
-            continue;
-        const QString cil = obrazky + QLatin1Char('/') + nazev;
-        if (velikostPismen ? QFileInfo::exists(cil) : !NalezeniSouboru(obrazky, nazev).isEmpty())
-            continue; // a picture already there stays
-        const QString zdroj = NalezeniSouboru(CestaTmpZip(), nazev);
-        QDir().mkpath(obrazky);
-        if (zdroj.isEmpty() || !KopieSouboru(zdroj, cil)) {
-            if (chybi)
-                ++*chybi;
-            continue;
-        }
-        zapsane.append(cil);
-    }
-    return zapsane;
-}
-
-void OdebraniObrazku(const QStringList& cesty)
-{
-    for (const QString& cesta : cesty)
-        QFile::remove(cesta);
-}

@@ -25,12 +25,3 @@ QString NalezeniSouboru(const QString& slozka, const QString& nazev);
 // (an earlier `cil` is replaced). No sync to disk: for work files and for pictures that the
 // package still holds. False, with nothing left behind, when it fails.
 bool KopieSouboru(const QString& zdroj, const QString& cil);
-
-// Copies the pictures `nazvy` (bare file names; others are skipped) from TmpZip into Pictures
-// before the batch that names them is committed. A picture already there stays (with
-// `velikostPismen` false, also one whose name differs only in letter case). Returns the files
-// written, for OdebraniObrazku when the commit fails; `chybi` counts pictures not found or not
-// copied.
-QStringList KopieObrazkuImportu(const QStringList& nazvy, bool velikostPismen, int* chybi = nullptr);
-// Removes the pictures KopieObrazkuImportu wrote for a batch that was not committed.
-void OdebraniObrazku(const QStringList& cesty);

@@ -2,6 +2,7 @@
 // selection to them, and the import.
 #include "exchange/FWeb.h"
 
+#include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "exchange/CaptureImport.h"
@@ -561,7 +562,14 @@ void FWeb::Import()
     if (!m_import->isEnabled())
         return;
     const VysledekZachyceni v = ImportZachycenehoReceptu(m_pole, m_obrazek, windowTitle(), QDate::currentDate(),
-                                                         [this](int zalozka) { vybratZalozku(zalozka); });
+                                                         [](const ZpravaZachyceni& z) {
+                                                             return Dialogs::message(z.text, z.styl, z.titulek) == Msg::Yes;
+                                                         });
+    // The faulty tab shows before the message about it.
+    if (v.stav == VysledekZachyceni::ChybneCislo)
+        vybratZalozku(v.zalozka);
+    if (!v.zprava.text.isEmpty())
+        Dialogs::message(v.zprava.text, v.zprava.styl, v.zprava.titulek);
     if (v.stav == VysledekZachyceni::Ulozeno) {
         if (MainWindowServices* main = HlavniOkno())
             main->insertRecipeFirst(v.id);

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
+#include "core/RecipeStore.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -90,6 +91,7 @@ std::optional<qint64> celeCislo(const QString& hodnota)
 struct ImportovanePole {
     int index;                // the field of the records
     const DefinicePole* pole; // nullptr for a name that is no recipe column
+    int sloupec = -1;         // the column of RecipeRecord
 };
 
 // Whether a field's rule is one of the text rules upravenyText applies.
@@ -173,6 +175,8 @@ private:
     int kategorie(const QString& hodnota);
     int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
+    // The record to store of a record's values; false when a value is none its column takes.
+    bool zaznam(const Hodnoty& h, RecipeRecord& r);
     // Commits the open transaction (true when none is open).
     bool potvrdit();
     // The open transaction's records are lost with it, and the rest is not tried.
@@ -180,8 +184,6 @@ private:
     // Stores the records `m_data.zaznamy` holds now (the whole import, or one batch of a file
     // read again); after a failure only counts them.
     void ulozitZaznamy();
-    int kopirovatObrazky(qsizetype od);
-    void odebratObrazky();
     void selhani(const SqlFailure& f);
     QString noveID();
     // The text values and keys of the records from `r` on, made on the thread pool a stretch at a
@@ -206,7 +208,6 @@ private:
     bool m_maPuvod = false;
     std::optional<int> m_kategorieVse;
     qint64 m_datum = 0;
-    std::unique_ptr<PrikazSQL> m_vlozeni;
     std::unique_ptr<PrikazSQL> m_konverze;
     QHash<QString, int> m_konverzeHodnot;
     QHash<QString, int> m_kategorieHodnot;
@@ -214,16 +215,10 @@ private:
     bool m_chybaOznamena = false;
     bool m_zastaveno = false;
 
-    // What the open transaction stored, undone when it is lost.
-    struct Ulozeny {
-        IndexDuplicit::Klic klic;
-        QString obrazek;
-    };
-    std::unique_ptr<TransakceSQL> m_transakce;
-    QVector<Ulozeny> m_davka;
-    // The pictures the open transaction copied into Pictures, removed again when it is lost, and
-    // those it could not copy.
-    QStringList m_noveObrazky;
+    // The open transaction of the recipe store, with what it stored, undone when it is lost (the
+    // store takes its pictures back), and the pictures it could not put in place.
+    std::unique_ptr<RecipeStore::Writer> m_transakce;
+    QVector<IndexDuplicit::Klic> m_davka;
     int m_chybiObrazku = 0;
     // IDs drawn for the open batch and not yet given.
     QStringList m_noveID;
@@ -296,7 +291,7 @@ bool Ukladani::pripravit(SqlConnection& db)
             m_neplatne = true;
         else
             sloupce.append(QLatin1String(pole->sloupec));
-        m_pole.append({f, pole});
+        m_pole.append({f, pole, pole ? RecipeRecord::column(QString::fromLatin1(pole->sloupec)) : -1});
         m_maID = m_maID || (pole && pole->pravidlo == Pravidlo::ID);
         m_maKategorii = m_maKategorii || (pole && pole->pravidlo == Pravidlo::Kategorie);
         m_maPuvod = m_maPuvod || (pole && pole->pravidlo == Pravidlo::Puvod);
@@ -318,28 +313,6 @@ bool Ukladani::pripravit(SqlConnection& db)
             selhani({1, QStringLiteral("seznam uložených receptů nelze načíst")});
             return false;
         }
-    }
-    if (m_neplatne)
-        return true;
-    if (!m_maID)
-        sloupce.append(QStringLiteral("ID"));
-    if (!m_maKategorii)
-        sloupce.append(QStringLiteral("Kategorie"));
-    if (!m_maPuvod)
-        sloupce.append(QStringLiteral("Puvod"));
-    sloupce.append(QStringLiteral("Datum"));
-    QStringList parametry;
-    for (qsizetype i = 0; i < sloupce.size(); ++i)
-        parametry.append(QStringLiteral("?"));
-    m_vlozeni = std::make_unique<PrikazSQL>(db, QStringLiteral("INSERT INTO Recepty (") + sloupce.join(QLatin1Char(','))
-                                                    + QStringLiteral(") VALUES (") + parametry.join(QLatin1Char(','))
-                                                    + QLatin1Char(')'));
-    if (!m_vlozeni->pripraven()) {
-        if (!m_vlozeni->selhani().refused()) {
-            selhani(m_vlozeni->selhani());
-            return false;
-        }
-        m_neplatne = true;
     }
     return true;
 }
@@ -483,21 +456,36 @@ void Ukladani::selhani(const SqlFailure& f)
     m_chybaOznamena = true;
 }
 
+bool Ukladani::zaznam(const Hodnoty& h, RecipeRecord& r)
+{
+    for (qsizetype i = 0; i < m_pole.size(); ++i) {
+        const ImportovanePole& p = m_pole.at(i);
+        if (p.pole->pravidlo == Pravidlo::ID && h.sloupce.at(i).toString().isEmpty())
+            continue; // given a new ID when stored
+        if (!r.set(p.sloupec, h.sloupce.at(i)))
+            return false;
+    }
+    if (!m_maKategorii)
+        r.kategorie = m_kategorieVse ? *m_kategorieVse : kKategorieBezNazvu;
+    if (!m_maPuvod)
+        r.puvod = m_puvod;
+    r.datum = m_datum;
+    return true;
+}
+
 bool Ukladani::ulozitDavku(int& r)
 {
     m_noveID.clear();
     m_dalsiID = 0;
     if (!m_transakce) {
-        m_transakce = std::make_unique<TransakceSQL>();
-        if (!m_transakce->vPoradku()) {
-            selhani(m_transakce->chyba()); // it could not even begin
+        m_transakce = std::make_unique<RecipeStore::Writer>();
+        if (!m_transakce->ok()) {
+            selhani(m_transakce->failure()); // it could not even begin
             m_transakce.reset();
             return false;
         }
     }
-    TransakceSQL& transakce = *m_transakce;
-    const qsizetype od = m_davka.size();
-    const int pocetPoli = static_cast<int>(m_pole.size());
+    RecipeStore::Writer& transakce = *m_transakce;
     for (int vDavce = 0; r < m_data.zaznamy.pocetZaznamu() && vDavce < kDavka;) {
         const int zaznam = r++;
         if (prazdnyZaznam(zaznam))
@@ -512,46 +500,43 @@ bool Ukladani::ulozitDavku(int& r)
             continue;
         }
         ++vDavce;
-        if (m_neplatne) {
+        RecipeRecord recept;
+        if (m_neplatne || !this->zaznam(h, recept)) {
             ++m_vysledek.odmitnuto;
             continue;
         }
-        int p = 1;
-        for (int i = 0; i < pocetPoli; ++i, ++p) {
-            const QVariant& v = h.sloupce.at(i);
-            if (m_pole.at(i).pole->pravidlo == Pravidlo::ID && v.toString().isEmpty())
-                m_vlozeni->navazat(p, noveID());
-            else
-                m_vlozeni->navazat(p, v);
+        if (recept.id.isEmpty())
+            recept.id = noveID();
+        // The picture is in place before the commit that names it: a kill after the commit must
+        // not leave recipes without them.
+        RecipePicture obrazek;
+        if (!h.obrazek.isEmpty()) {
+            // One the work folder lacks is counted as missing, unless Pictures has it already.
+            const QString zdroj = NalezeniSouboru(CestaTmpZip(), h.obrazek);
+            obrazek = RecipePicture::copied(zdroj.isEmpty() ? CestaTmpZip() + QLatin1Char('/') + h.obrazek : zdroj);
+            recept.obrazek = h.obrazek;
         }
-        if (!m_maID)
-            m_vlozeni->navazat(p++, noveID());
-        if (!m_maKategorii)
-            m_vlozeni->navazat(p++, qint64(m_kategorieVse ? *m_kategorieVse : kKategorieBezNazvu));
-        if (!m_maPuvod)
-            m_vlozeni->navazat(p++, m_puvod);
-        m_vlozeni->navazat(p, m_datum);
-        if (m_vlozeni->provest()) {
+        bool chybi = false;
+        const RecipeStore::Result vysledek = transakce.insert(recept, obrazek, &chybi);
+        if (vysledek == RecipeStore::Result::Stored) {
             ++m_vysledek.ulozeno;
+            if (chybi)
+                ++m_chybiObrazku;
             if (m_duplicity)
                 m_duplicity->pridat(klic);
-            m_davka.append({klic, h.obrazek});
+            m_davka.append(klic);
             continue;
         }
-        if (m_vlozeni->selhani().refused()) {
+        if (vysledek == RecipeStore::Result::Refused) {
             ++m_vysledek.odmitnuto;
             continue;
         }
         // The transaction goes whole or not at all, and the import stops: a full disk fails every
         // later record too.
         ++m_vysledek.selhalo;
-        transakce.selhani(m_vlozeni->selhani());
-        selhani(transakce.chyba());
+        selhani(transakce.failure());
         return false;
     }
-    // The pictures go in first, while the work folder holds them: a kill after the commit must
-    // not leave recipes without them.
-    m_chybiObrazku += kopirovatObrazky(od);
     return m_davka.size() < kZaznamuVTransakci || potvrdit();
 }
 
@@ -559,47 +544,28 @@ bool Ukladani::potvrdit()
 {
     if (!m_transakce)
         return true;
-    const std::unique_ptr<TransakceSQL> transakce = std::move(m_transakce);
-    if (transakce->zahajena() && !transakce->potvrdit()) {
-        odebratObrazky();
-        selhani(transakce->chyba());
+    const std::unique_ptr<RecipeStore::Writer> transakce = std::move(m_transakce);
+    if (!transakce->commit()) {
+        selhani(transakce->failure());
         return false;
     }
     m_vysledek.chybiObrazku += m_chybiObrazku;
     m_chybiObrazku = 0;
-    m_noveObrazky.clear();
     m_davka.clear();
     return true;
 }
 
 void Ukladani::ztratitTransakci()
 {
-    m_transakce.reset();
-    odebratObrazky();
-    for (const Ulozeny& u : std::as_const(m_davka))
+    m_transakce.reset(); // rolled back, with its pictures
+    for (const IndexDuplicit::Klic& klic : std::as_const(m_davka))
         if (m_duplicity)
-            m_duplicity->odebrat(u.klic);
+            m_duplicity->odebrat(klic);
     m_vysledek.ulozeno -= static_cast<int>(m_davka.size());
     m_vysledek.selhalo += static_cast<int>(m_davka.size());
     m_davka.clear();
     m_chybiObrazku = 0;
     m_zastaveno = true;
-}
-
-int Ukladani::kopirovatObrazky(qsizetype od)
-{
-    QStringList nazvy;
-    for (qsizetype i = od; i < m_davka.size(); ++i)
-        nazvy.append(m_davka.at(i).obrazek);
-    int chybi = 0;
-    m_noveObrazky += KopieObrazkuImportu(nazvy, true, &chybi);
-    return chybi;
-}
-
-void Ukladani::odebratObrazky()
-{
-    OdebraniObrazku(m_noveObrazky);
-    m_noveObrazky.clear();
 }
 
 void Ukladani::ulozitZaznamy()

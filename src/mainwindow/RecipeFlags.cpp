@@ -1,6 +1,8 @@
 #include "mainwindow/RecipeFlags.h"
 
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
+#include "core/RecipeStore.h"
 #include "core/SqlConnection.h"
 
 namespace {
@@ -9,10 +11,13 @@ QString where(const QString& id)
     return QStringLiteral(" WHERE ID=") + HodnotaSQL(id);
 }
 
-void set(const QString& id, const char* column, int value)
+// Through the recipe store, which notes the change; a failure of the file is told in the common
+// error box.
+void set(const QString& id, RecipeStore::Flag column, int value)
 {
-    ProvedeniSQL(QStringLiteral("UPDATE Recepty SET ") + QLatin1String(column) + QLatin1Char('=') + QString::number(value)
-                 + where(id));
+    SqlFailure failure;
+    if (RecipeStore::Set(id, column, value, &failure) == RecipeStore::Result::Failed)
+        DatabaseDamage::ReportFailure(failure);
 }
 
 QString read(const QString& id, const char* column)
@@ -34,22 +39,22 @@ ZnackyReceptu NacteniZnacek(const QString& id)
 
 void ZapisHodnoceni(const QString& id, int hodnoceni, bool alsoTried)
 {
-    set(id, "Hodnoceni", hodnoceni);
+    set(id, RecipeStore::Flag::Hodnoceni, hodnoceni);
     if (alsoTried)
-        set(id, "Vyzkouseno", 1);
+        set(id, RecipeStore::Flag::Vyzkouseno, 1);
 }
 
 void ZapisNarocnosti(const QString& id, int narocnost)
 {
-    set(id, "Narocnost", narocnost);
+    set(id, RecipeStore::Flag::Narocnost, narocnost);
 }
 
 void ZapisVyzkouseni(const QString& id, bool vyzkouseno)
 {
-    set(id, "Vyzkouseno", vyzkouseno ? 1 : 0);
+    set(id, RecipeStore::Flag::Vyzkouseno, vyzkouseno ? 1 : 0);
 }
 
 void ZapisOblibenosti(const QString& id, bool oblibeny)
 {
-    set(id, "Oblibeny", oblibeny ? 1 : 0);
+    set(id, RecipeStore::Flag::Oblibeny, oblibeny ? 1 : 0);
 }

@@ -8,6 +8,7 @@
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
+#include "core/RecipeStore.h"
 #include "core/Region.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
@@ -99,7 +100,7 @@ RozbaleniNet UnzipRecepty(PrubehNet* prubeh)
     return v;
 }
 
-bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky,
+bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, RecipeStore::Writer& zapis,
                        PrubehNet* prubeh)
 {
     const PoleImportu& pole = soubor.zaznamy;
@@ -183,22 +184,36 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
             ++vysledek.SD;
             continue;
         }
-        hodnoty << den.toLongLong() << qint64(1);
-        QString otazniky;
-        for (int i = 0; i < hodnoty.size(); ++i)
-            otazniky += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-        const QString prikaz = QStringLiteral("INSERT INTO Recepty (") + sloupce.join(QLatin1Char(','))
-                               + QStringLiteral(",Datum,AktualNet) VALUES (") + otazniky + QLatin1Char(')');
-        const QVariant r2 = ProvedeniSQLHodnot(prikaz, hodnoty);
-        if (r2.typeId() == QMetaType::Bool && r2.toBool()) {
+        RecipeRecord recept;
+        bool platny = true;
+        for (qsizetype i = 0; i < sloupce.size() && platny; ++i)
+            platny = recept.set(sloupce.at(i), hodnoty.at(i)); // a value its column refuses, as the database would
+        if (!platny) {
+            ++vysledek.SD;
+            continue;
+        }
+        recept.datum = den.toLongLong();
+        recept.aktualNet = true;
+        // The picture is in place before the file's commit; one already in Pictures (in any letter
+        // case) stays, one the package lacks is named by no recipe.
+        RecipePicture picture;
+        if (!obrazek.isEmpty()) {
+            const QString nazev = NazevSouboruObrazku(obrazek);
+            const QString zdroj = NalezeniSouboru(CestaTmpZip(), nazev);
+            picture = RecipePicture::copied(zdroj.isEmpty() ? CestaTmpZip() + QLatin1Char('/') + nazev : zdroj, true);
+            recept.obrazek = nazev;
+        }
+        switch (zapis.insert(recept, picture)) {
+        case RecipeStore::Result::Stored:
             ++vysledek.SI;
             ulozeno = true;
-            if (!obrazek.isEmpty() && obrazky)
-                *obrazky << NazevSouboruObrazku(obrazek);
-        } else if (JeOdmitnuto(r2)) {
+            break;
+        case RecipeStore::Result::Refused:
             ++vysledek.SD;
-        } else {
+            break;
+        case RecipeStore::Result::Failed:
             ++vysledek.SJ;
+            break;
         }
     }
     return ulozeno;
@@ -228,24 +243,21 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
         }
         if (soubor.stav != DatovySoubor::Nacten)
             continue; // the reader has said why
-        TransakceSQL transakce;
-        if (!transakce.zahajena()) {
+        RecipeStore::Writer zapis;
+        if (!zapis.ok()) {
             v.SJ += soubor.pocetZaznamu();
             continue;
         }
         // Only the recipes of this run carry the mark of the last download.
         if (!znackaZrusena)
-            ProvedeniSQL(QStringLiteral("UPDATE Recepty SET AktualNet = 0 WHERE AktualNet = 1"));
+            zapis.setAll(RecipeStore::Flag::AktualNet, false);
         ImportNet souboru;
-        QStringList obrazky;
-        UlozeniReceptuNet(soubor, dnes, souboru, &obrazky, &p);
-        // The pictures go in first: a kill after the commit must not leave recipes without them.
-        const QStringList nove = KopieObrazkuImportu(obrazky, false);
+        UlozeniReceptuNet(soubor, dnes, souboru, zapis, &p);
         const QString nazevBalicku = nazev.left(nazev.size() - 4) + QStringLiteral(".mvf");
-        const QVariant zapis = ProvedeniSQLHodnot(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES (?,?)"),
-                                                  {nazevBalicku, Region::formatDate(dnes)});
-        const bool zapsano = zapis.typeId() == QMetaType::Bool && zapis.toBool();
-        if (zapsano && transakce.potvrdit()) {
+        const QVariant zaznam = ProvedeniSQLHodnot(QStringLiteral("INSERT INTO NetRecept (NameR,DatumR) VALUES (?,?)"),
+                                                   {nazevBalicku, Region::formatDate(dnes)});
+        const bool zapsano = zaznam.typeId() == QMetaType::Bool && zaznam.toBool();
+        if (zapsano && zapis.ok() && zapis.commit()) {
             znackaZrusena = true;
             v.SI += souboru.SI;
             v.SO += souboru.SO;
@@ -253,10 +265,10 @@ ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh)
             v.SJ += souboru.SJ;
             v.zaznamenane << nazevBalicku;
         } else {
-            OdebraniObrazku(nove);
-            // Told once: a full disk fails every later file too.
-            if (!transakce.vPoradku() && !chybaOznamena) {
-                transakce.oznamitSelhani(TextLokalizace(QStringLiteral("IM023")));
+            // The store has taken the file's pictures back. Told once: a full disk fails every
+            // later file too.
+            if (!zapis.transaction().vPoradku() && !chybaOznamena) {
+                zapis.transaction().oznamitSelhani(TextLokalizace(QStringLiteral("IM023")));
                 chybaOznamena = true;
             }
             // Nothing of the file stays: its recipes count as not stored.

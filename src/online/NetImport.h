@@ -4,6 +4,9 @@
 #include <QStringList>
 
 struct DatovySoubor;
+namespace RecipeStore {
+class Writer;
+}
 class PrubehNet;
 
 // The last step of the internet exchange: the downloaded packages of TmpNetMVF are unpacked into
@@ -36,11 +39,10 @@ struct ImportNet {
 // `dnes` is the date of the import (Datum and DatumR).
 ImportNet ImportReceptuNet(const QDate& dnes, PrubehNet* prubeh = nullptr);
 
-// Stores the records of one data file (with format mark `znacka`) as new recipes, counting into
-// `vysledek`. True when at least one recipe was stored. The pictures of the stored recipes are
-// named in `obrazky`, to be copied once the file's transaction is stored. The record in hand shows
-// on the item bar of `prubeh`.
-bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, QStringList* obrazky,
+// Stores the records of one data file (with format mark `znacka`) as new recipes through
+// `zapis`, with their pictures, counting into `vysledek`. True when at least one recipe was
+// stored. The record in hand shows on the item bar of `prubeh`.
+bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet& vysledek, RecipeStore::Writer& zapis,
                        PrubehNet* prubeh = nullptr);
 
 // The result text of the final frame; `uspech` (a recipe was stored) picks the tick picture.

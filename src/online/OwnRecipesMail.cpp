@@ -2,6 +2,8 @@
 
 #include "core/AppConfig.h"
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
+#include "core/RecipeStore.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Region.h"
@@ -30,8 +32,12 @@ int PocetNeodeslanychReceptu()
 
 bool OznaceniOdeslanychReceptu()
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Odeslano = 1 WHERE Odeslano = 0 AND Puvod=0"));
-    return r.typeId() == QMetaType::Bool && r.toBool();
+    // A mark of this machine alone: the recipe store writes it without noting a change.
+    RecipeStore::Writer zapis;
+    if (zapis.setAll(RecipeStore::Flag::Odeslano, true, QStringLiteral("Puvod=0")) >= 0 && zapis.commit())
+        return true;
+    DatabaseDamage::ReportFailure(zapis.failure());
+    return false;
 }
 
 QStringList NeodeslaneReceptyID()

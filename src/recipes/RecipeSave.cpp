@@ -3,6 +3,7 @@
 #include "core/BoundSql.h"
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseDamage.h"
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
 #include "core/Ingredients.h"
@@ -10,6 +11,7 @@
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
+#include "core/RecipeStore.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
@@ -20,13 +22,6 @@
 #include <QFileInfo>
 
 namespace {
-// A free text as an SQL literal, NULL when empty. Quoted as it stands: a text that reads
-// "True" or "False" is a name or a note, not a Yes/No value.
-QString textSQL(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("NULL") : LiteralSQL(text);
-}
-
 QString picturesFolder()
 {
     return ProgramPath(QStringLiteral("Pictures"));
@@ -130,17 +125,26 @@ QSizeF VelikostZobrazeni(const QSizeF& natural, const QSizeF& frame)
     return QSizeF(w / (h / frame.height()), frame.height());
 }
 
+namespace {
+// One column at once; a failure of the file is told in the common error box.
+bool setColumn(const QString& id, RecipeStore::Flag flag, bool value)
+{
+    SqlFailure failure;
+    const RecipeStore::Result r = RecipeStore::Set(id, flag, value, &failure);
+    if (r == RecipeStore::Result::Failed)
+        DatabaseDamage::ReportFailure(failure);
+    return r == RecipeStore::Result::Stored;
+}
+}
+
 bool ZruseniOdkazuNaObrazek(const QString& id)
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Obrazek = NULL WHERE ID=") + LiteralSQL(id));
-    return r.typeId() == QMetaType::Bool && r.toBool();
+    return setColumn(id, RecipeStore::Flag::Obrazek, false);
 }
 
 bool ZapisOblibeneho(const QString& id, bool oblibeny)
 {
-    const QVariant r = ProvedeniSQL(QStringLiteral("UPDATE Recepty SET Oblibeny = ") + QString::number(BoolNaCislo(oblibeny))
-                                    + QStringLiteral(" WHERE ID = ") + LiteralSQL(id));
-    return r.typeId() == QMetaType::Bool && r.toBool();
+    return setColumn(id, RecipeStore::Flag::Oblibeny, oblibeny);
 }
 
 // ---- validation ----
@@ -246,62 +250,27 @@ QString HodnotaObrazku(const FormularReceptu& f, const QString& id)
     return NazevObrazkuReceptu(id);
 }
 
-QString PrikazUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const QString& id, bool novy)
+RecipeRecord ZaznamUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const QString& id)
 {
-    const QString obrazek = textSQL(HodnotaObrazku(f, id));
-    if (!novy) {
-        return QStringLiteral("UPDATE Recepty SET Nazev = ") + LiteralSQL(h.nazev) + QStringLiteral(", Kategorie = ")
-               + QString::number(h.kategorie) + QStringLiteral(", CasovaNarocnost = ") + QString::number(h.casovaNarocnost)
-               + QStringLiteral(", Narocnost = ") + QString::number(h.narocnost) + QStringLiteral(", Autor = ")
-               + textSQL(h.autor) + QStringLiteral(", Puvod = ") + QString::number(h.puvod)
-               + QStringLiteral(", Hodnoceni = ") + QString::number(h.hodnoceni) + QStringLiteral(", Suroviny = ")
-               + textSQL(h.suroviny) + QStringLiteral(", Postup = ") + textSQL(h.postup) + QStringLiteral(", Obrazek = ")
-               + obrazek + QStringLiteral(", PocetOsob = ") + QString::number(h.pocetOsob)
-               + QStringLiteral(", Vyzkouseno = ") + QString::number(BoolNaCislo(f.vyzkouseno))
-               + QStringLiteral(", Poznamka = ") + textSQL(h.poznamka) + QStringLiteral(", Neprepocitavat = ")
-               + QString::number(BoolNaCisloOpacne(f.prepocitavat)) + QStringLiteral(", Datum = ") + QString::number(h.datum)
-               + QStringLiteral(" WHERE ID = ") + LiteralSQL(id);
-    }
-    const QStringList values = {
-        LiteralSQL(id),
-        LiteralSQL(h.nazev),
-        QString::number(h.kategorie),
-        QString::number(h.casovaNarocnost),
-        QString::number(h.narocnost),
-        textSQL(h.autor),
-        QString::number(h.puvod),
-        QString::number(h.hodnoceni),
-        textSQL(h.suroviny),
-        textSQL(h.postup),
-        obrazek,
-        QString::number(h.pocetOsob),
-        QString::number(BoolNaCislo(f.vyzkouseno)),
-        textSQL(h.poznamka),
-        QString::number(BoolNaCisloOpacne(f.prepocitavat)),
-        QString::number(BoolNaCislo(f.oblibeny)),
-        QString::number(h.datum),
-    };
-    return QStringLiteral("INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, "
-                          "Hodnoceni, Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, "
-                          "Oblibeny, Datum) VALUES (")
-           + values.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-namespace {
-// Writes the picture as <ID>.jpg; other files whose names differ from it only in letter case go,
-// so that the lookup that ignores case finds this one.
-void writePicture(const QImage& picture, const QString& name)
-{
-    const QString folder = picturesFolder();
-    VytvoreniSlozky(folder);
-    const QString path = QDir(folder).filePath(name);
-    if (!UlozeniJPG(picture, path))
-        return;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries)
-        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
-            QFile::remove(QDir(folder).filePath(entry));
-}
+    RecipeRecord r;
+    r.id = id;
+    r.nazev = h.nazev;
+    r.kategorie = h.kategorie;
+    r.casovaNarocnost = h.casovaNarocnost;
+    r.narocnost = h.narocnost;
+    r.autor = h.autor;
+    r.puvod = h.puvod;
+    r.hodnoceni = h.hodnoceni;
+    r.suroviny = h.suroviny;
+    r.postup = h.postup;
+    r.obrazek = HodnotaObrazku(f, id);
+    r.pocetOsob = h.pocetOsob;
+    r.vyzkouseno = f.vyzkouseno;
+    r.poznamka = h.poznamka;
+    r.neprepocitavat = !f.prepocitavat;
+    r.oblibeny = f.oblibeny;
+    r.datum = h.datum;
+    return r;
 }
 
 VysledekUlozeni UlozeniReceptu(FormularReceptu& f, const QImage& obrazek, const NastaveniEditace& nastaveni)
@@ -323,22 +292,23 @@ VysledekUlozeni UlozeniReceptu(FormularReceptu& f, const QImage& obrazek, const 
 
     const bool novy = f.id.isEmpty();
     const QString id = novy ? NoveID() : f.id;
-    // The write's own failure (a full disk) is told once, in the user's words, by the transaction.
-    TransakceSQL transakce;
-    const QString answer = VariantText(ProvedeniSQL(PrikazUlozeni(h, f, id, novy)));
-    if (answer != QLatin1String("True") || !transakce.potvrdit()) {
-        if (!transakce.vPoradku())
-            transakce.oznamitSelhani(TextLokalizace(QStringLiteral("11340")));
-        else if (answer != QLatin1String("False")) // "False" was told where it failed
-            Dialogs::message(TextLokalizace(QStringLiteral("11340")) + QStringLiteral(": ") + answer, Msg::Critical,
-                             TextLokalizace(QStringLiteral("11400")));
+    RecipeRecord zaznam = ZaznamUlozeni(h, f, id);
+    // The picture goes in with the recipe: in place before the commit, taken back when it fails.
+    const RecipePicture picture = !obrazek.isNull() && f.zmenaObrazku && !zaznam.obrazek.isEmpty()
+                                      ? RecipePicture::written(obrazek)
+                                      : RecipePicture();
+    // The write's own failure (a full disk) is told once, in the user's words.
+    RecipeStore::Writer zapis;
+    const RecipeStore::Result r = novy ? zapis.insert(zaznam, picture) : zapis.update(zaznam, picture);
+    if (r != RecipeStore::Result::Stored || !zapis.commit()) {
+        if (r == RecipeStore::Result::Refused)
+            Dialogs::message(TextLokalizace(QStringLiteral("11340")) + QStringLiteral(": ") + QString::number(kSqlRefused),
+                             Msg::Critical, TextLokalizace(QStringLiteral("11400")));
+        else
+            zapis.transaction().oznamitSelhani(TextLokalizace(QStringLiteral("11340")));
         result.stav = StavUlozeni::Selhalo;
         return result;
     }
-
-    const QString pictureName = HodnotaObrazku(f, id);
-    if (!obrazek.isNull() && f.zmenaObrazku && !pictureName.isEmpty())
-        writePicture(obrazek, pictureName);
 
     result.stav = StavUlozeni::Ulozeno;
     result.id = id;

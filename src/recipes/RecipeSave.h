@@ -1,4 +1,6 @@
 #pragma once
+#include "core/RecipeStore.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -6,7 +8,7 @@
 #include <QVector>
 
 // What the recipe window does with a recipe row, without widgets: loading it, checking the
-// fields, cleaning the texts, the UPDATE or INSERT, the picture file and the favourite flag.
+// fields, cleaning the texts, and the record the recipe store writes with its picture.
 
 // The editing options of settings slots 11-14.
 struct NastaveniEditace {
@@ -121,8 +123,8 @@ HodnotyReceptu UpravaHodnot(const FormularReceptu& f, const NastaveniEditace& na
 // The Obrazek value for recipe `id`: "" (NULL) without a picture, the stored name while the
 // picture was not changed, otherwise the ID followed by ".jpg".
 QString HodnotaObrazku(const FormularReceptu& f, const QString& id);
-// The UPDATE (`novy` false) or INSERT of the recipe.
-QString PrikazUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const QString& id, bool novy);
+// The recipe as the store writes it (its picture name by HodnotaObrazku).
+RecipeRecord ZaznamUlozeni(const HodnotyReceptu& h, const FormularReceptu& f, const QString& id);
 
 enum class StavUlozeni {
     Ulozeno, // row written (and the picture file, when one was chosen)

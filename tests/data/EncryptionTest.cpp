@@ -16,9 +16,11 @@ QString KeyStatement(const QString& password)
            + QStringLiteral(";\nPRAGMA cipher_compatibility=3;\nPRAGMA cipher_page_size=4096;\n");
 }
 
-const QStringList kTables = {QStringLiteral("Ecka"),      QStringLiteral("Jednotky"),     QStringLiteral("Konverze"),
+const QStringList kTables = {QStringLiteral("Ecka"), QStringLiteral("Jednotky"), QStringLiteral("Konverze"),
                              QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"), QStringLiteral("NetRecept"),
-                             QStringLiteral("Recepty"),   QStringLiteral("Sestava"),      QStringLiteral("Web")};
+                             QStringLiteral("Recepty"), QStringLiteral("Sestava"), QStringLiteral("Web"),
+                             // the change notes of the recipe store, with the engine's counter table
+                             QStringLiteral("ZmenyReceptu"), QStringLiteral("sqlite_sequence")};
 }
 
 using ShippedFileEncryption = ProgramFolderFixture;
@@ -40,7 +42,7 @@ TEST_F(ShippedFileEncryption, NoKeyAndWrongKeyCannotReadEitherFile)
     }
 }
 
-TEST_F(ShippedFileEncryption, TheKeyShowsTheNineTablesAndDataDnkHoldsTheShippedRows)
+TEST_F(ShippedFileEncryption, TheKeyShowsTheTablesAndDataDnkHoldsTheShippedRows)
 {
     const QString tablesQuery = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
     for (const char* name : {"data.dnk", "bdf.ctf"}) {

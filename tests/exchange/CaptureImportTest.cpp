@@ -9,10 +9,15 @@
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
+#include "core/ProgramFolder.h"
+#include "core/RecipeStore.h"
 #include "exchange/CaptureImport.h"
+#include "support/SmallDisk.h"
 #include "support/Seed.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTextDocument>
@@ -47,6 +52,21 @@ protected:
         p[Prepocitavat] = QStringLiteral("0");
         return p;
     }
+    // As the window runs it: the logic shows nothing itself; the question and the message it
+    // gives back are shown here.
+    VysledekZachyceni importovat(PoleReceptu& p, const QImage& obrazek)
+    {
+        int otazek = 0;
+        const qsizetype pred = Dialogs::messages().size();
+        const VysledekZachyceni v = ImportZachycenehoReceptu(p, obrazek, m_titulek, m_dnes, [&](const ZpravaZachyceni& z) {
+            ++otazek;
+            return Dialogs::message(z.text, z.styl, z.titulek) == Msg::Yes;
+        });
+        EXPECT_EQ(Dialogs::messages().size(), pred + otazek);
+        if (!v.zprava.text.isEmpty())
+            Dialogs::message(v.zprava.text, v.zprava.styl, v.zprava.titulek);
+        return v;
+    }
     QStringList rows(const QString& sql) const
     {
         QStringList out;
@@ -74,7 +94,7 @@ QImage picture(int w, int h)
 TEST_F(CaptureImport, EveryValueAndThePictureAreStored)
 {
     PoleReceptu p = filled();
-    const VysledekZachyceni v = ImportZachycenehoReceptu(p, picture(640, 480), m_titulek, m_dnes);
+    const VysledekZachyceni v = importovat(p, picture(640, 480));
     ASSERT_EQ(v.stav, VysledekZachyceni::Ulozeno) << ShownMessages().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(v.id.isEmpty());
     const QString den = QString::number(qint64(Region::dayNumber(m_dnes)));
@@ -93,6 +113,11 @@ TEST_F(CaptureImport, EveryValueAndThePictureAreStored)
     EXPECT_EQ(Dialogs::messages().first().title, m_titulek);
     EXPECT_TRUE(p[Nazev].isEmpty()); // cleared for the next recipe
     EXPECT_EQ(p[Prepocitavat], QStringLiteral("1"));
+    // Stored through the recipe store, which notes the change.
+    const QList<RecipeStore::ChangeNote> notes = RecipeStore::ChangesSince(*Spojeni(), 0);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_EQ(notes.last().id, v.id);
+    EXPECT_EQ(notes.last().kind, RecipeStore::Change::Insert);
 }
 
 TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
@@ -114,7 +139,7 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
         PoleReceptu p = filled();
         p[Porce] = QString::fromUtf8(c.porce);
         p[DobaPripravy] = QString::fromUtf8(c.cas);
-        const VysledekZachyceni v = ImportZachycenehoReceptu(p, picture(10, 10), m_titulek, m_dnes);
+        const VysledekZachyceni v = importovat(p, picture(10, 10));
         EXPECT_EQ(v.stav, VysledekZachyceni::ChybneCislo);
         EXPECT_EQ(v.zalozka, c.tab);
         ASSERT_EQ(Dialogs::messages().size(), 1);
@@ -131,7 +156,7 @@ TEST_F(CaptureImport, WholeNumberFieldsRefuseTextOnTheirTab)
     // Once only the number is left, the recipe goes in; an empty time is left out.
     PoleReceptu p = filled();
     p[DobaPripravy] = QString();
-    EXPECT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Ulozeno);
+    EXPECT_EQ(importovat(p, QImage()).stav, VysledekZachyceni::Ulozeno);
     EXPECT_EQ(rows(QStringLiteral("SELECT CasovaNarocnost,Obrazek FROM Recepty")), QStringList{QStringLiteral("NULL|NULL")});
 }
 
@@ -142,7 +167,7 @@ TEST_F(CaptureImport, ADuplicateIsStoredOnlyWhenTheUserSaysYes)
     ExecOrFail(QStringLiteral("UPDATE Recepty SET Postup = 'UVAŘÍME \"DO MĚKKA\".'"));
     PoleReceptu p = filled();
     Dialogs::setNextAnswer(Msg::No);
-    EXPECT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Zruseno);
+    EXPECT_EQ(importovat(p, QImage()).stav, VysledekZachyceni::Zruseno);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages().first().title, TextLokalizace(QStringLiteral("11407")));
     EXPECT_TRUE(Dialogs::messages().first().text.contains(QStringLiteral("'Česnečka 'od babičky''")));
@@ -150,7 +175,7 @@ TEST_F(CaptureImport, ADuplicateIsStoredOnlyWhenTheUserSaysYes)
     EXPECT_FALSE(p[Nazev].isEmpty());
 
     Dialogs::setNextAnswer(Msg::Yes);
-    EXPECT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Ulozeno);
+    EXPECT_EQ(importovat(p, QImage()).stav, VysledekZachyceni::Ulozeno);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Recepty")), QStringList{QStringLiteral("2")});
 }
 
@@ -172,7 +197,7 @@ TEST_F(CaptureImport, ValuesThatAreNoCategoryRatingOrDifficultyStoreNothing)
         Dialogs::clear();
         PoleReceptu p = filled();
         p[c.value] = c.text;
-        EXPECT_EQ(ImportZachycenehoReceptu(p, picture(10, 10), m_titulek, m_dnes).stav, VysledekZachyceni::Neulozeno);
+        EXPECT_EQ(importovat(p, picture(10, 10)).stav, VysledekZachyceni::Neulozeno);
         ASSERT_EQ(Dialogs::messages().size(), 1);
         EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace(QStringLiteral("11323")));
         EXPECT_EQ(Dialogs::messages().first().style & 0xF0, int(Msg::Critical));
@@ -188,7 +213,7 @@ TEST_F(CaptureImport, CapturedTextNeverBecomesSql)
     p[Nazev] = QStringLiteral("x'); DELETE FROM Recepty; --");
     p[Autor] = QStringLiteral("'||(SELECT ValueN FROM Nastaveni)||'");
     p[Prepocitavat] = QStringLiteral("1");
-    ASSERT_EQ(ImportZachycenehoReceptu(p, QImage(), m_titulek, m_dnes).stav, VysledekZachyceni::Ulozeno);
+    ASSERT_EQ(importovat(p, QImage()).stav, VysledekZachyceni::Ulozeno);
     EXPECT_EQ(rows(QStringLiteral("SELECT Nazev,Autor,Neprepocitavat FROM Recepty")),
               QStringList{QStringLiteral("x'); DELETE FROM Recepty; --|'||(SELECT ValueN FROM Nastaveni)||'|0")});
 }
@@ -231,4 +256,62 @@ TEST_F(CaptureImport, SourceFilesOfTheRtfAndTxtModes)
     NacteniZdrojeZachyceni(velky, RezimZachyceni::TXT, &doc);
     ASSERT_EQ(Dialogs::messages().size(), 1);
     EXPECT_EQ(Dialogs::messages().first().text, TextLokalizace(QStringLiteral("BA006")).arg(QStringLiteral("velky.txt")));
+}
+
+namespace {
+class CaptureOnAFullDisk : public SmallDiskFixture {
+protected:
+    void SetUp() override
+    {
+        SmallDiskFixture::SetUp();
+        if (IsSkipped())
+            return;
+        startCore();
+        Konfigurace(10) = QStringLiteral("False");
+    }
+};
+}
+
+// However little room is left, a captured recipe is stored with its picture or not at all,
+// and the user is told why.
+TEST_F(CaptureOnAFullDisk, NoRecipeNamesAPictureNeverWritten)
+{
+    QImage noise(500, 500, QImage::Format_RGB32); // about 400 KB as JPEG
+    quint32 x = 99;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int i = 0; i < noise.width(); ++i)
+            noise.setPixel(i, y, (x = x * 1103515245u + 12345u) >> 8);
+    int refused = 0;
+    for (const qint64 room : {0LL, 16LL * 1024, 64LL * 1024, 256LL * 1024}) {
+        SCOPED_TRACE(std::to_string(room) + " bytes free");
+        ExecOrFail(QStringLiteral("DELETE FROM Recepty"));
+        // Room for the recipe inside the file: its commit needs little of the disk.
+        ExecOrFail(QStringLiteral("INSERT INTO Recepty (ID, Nazev, Postup, Kategorie) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                  "UNION ALL SELECT i + 1 FROM n WHERE i < 40) SELECT 'F' || i, 'F', printf('%.4000c', "
+                                  "'x'), 1 FROM n"));
+        ExecOrFail(QStringLiteral("DELETE FROM Recepty"));
+        QDir(ProgramPath(QStringLiteral("Pictures"))).removeRecursively();
+        QDir().mkpath(ProgramPath(QStringLiteral("Pictures")));
+        ASSERT_TRUE(disk->fill(room));
+        PoleReceptu p;
+        p[Nazev] = QStringLiteral("Česnečka");
+        p[Postup] = QStringLiteral("Uvaříme.");
+        p[Porce] = QStringLiteral("4");
+        p[Kategorie] = NazvyKategorii(2);
+        const VysledekZachyceni v = ImportZachycenehoReceptu(p, noise, QStringLiteral("Zachycení"), QDate(2024, 5, 6), {});
+        disk->freeUp();
+        EXPECT_FALSE(v.zprava.text.isEmpty());
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID, Obrazek FROM Recepty"));
+        if (v.stav == VysledekZachyceni::Ulozeno) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.text(1), v.id + QStringLiteral(".jpg"));
+            EXPECT_TRUE(QFileInfo::exists(ProgramPath(QStringLiteral("Pictures/") + q.text(1))));
+        } else {
+            ++refused;
+            EXPECT_FALSE(q.next()) << q.text(0).toStdString() << " names " << q.text(1).toStdString();
+            EXPECT_TRUE(QDir(ProgramPath(QStringLiteral("Pictures"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_EQ(p[Nazev], QStringLiteral("Česnečka")); // kept for another try
+        }
+    }
+    EXPECT_GT(refused, 0);
 }

@@ -4,6 +4,7 @@
 #include "support/CommitWatch.h"
 #include "support/SmallDisk.h"
 
+#include "core/RecipeStore.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
@@ -123,6 +124,9 @@ TEST_F(ImportPictures, ThePicturesAreInPlaceBeforeTheCommitAndGoWhenItFails)
     EXPECT_EQ(ReadAll(picture("novy.jpg")), QByteArray("NEW"));
     EXPECT_TRUE(v.text.endsWith("\r\n" + TextLokalizace("IM036") + ": 1.")) << s(v.text);
     EXPECT_TRUE(ShownMessages().isEmpty());
+    EXPECT_EQ(storedWithoutPicture(), 0);
+    // Stored through the recipe store, which notes each new recipe.
+    EXPECT_EQ(RecipeStore::ChangesSince(*Spojeni(), 0).size(), 3);
 }
 
 TEST_F(ImportPictures, ADelimitedPictureColumnStoresBareFileNamesOnly)
@@ -168,7 +172,7 @@ protected:
     }
 };
 
-TEST_F(ImportOnAFullDisk, NoRecipeIsLeftWithoutItsPictureUntold)
+TEST_F(ImportOnAFullDisk, NoRecipeNamesAPictureThatIsNotInPlace)
 {
     // 20 pictures of 200 KB, with less room than they need: the room ends while they are
     // copied, or when the batch is committed. Either way what is stored is whole or told.
@@ -201,7 +205,8 @@ TEST_F(ImportOnAFullDisk, NoRecipeIsLeftWithoutItsPictureUntold)
 
             EXPECT_EQ(v.ulozeno + v.selhalo, 20);
             EXPECT_EQ(RecipeCount(), v.ulozeno);
-            EXPECT_EQ(storedWithoutPicture(), v.chybiObrazku);
+            // A picture that could not be copied is counted, and its recipe does not name it.
+            EXPECT_EQ(storedWithoutPicture(), 0);
             EXPECT_TRUE(copiesLeft().isEmpty()) << s(copiesLeft().join(' '));
             if (v.chybiObrazku > 0) {
                 ++counted;

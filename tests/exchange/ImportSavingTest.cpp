@@ -261,7 +261,9 @@ TEST_F(Saving, PackageVersionsAndPictures)
     EXPECT_EQ(ReadAll(path("Pictures/novy.jpg")), QByteArray("NEW"));
     EXPECT_EQ(ReadAll(path("Pictures/stary.jpg")), QByteArray("ALREADY THERE")); // not overwritten
     EXPECT_FALSE(QFile::exists(path("Pictures/chybi.jpg")));
-    EXPECT_EQ(s(StoredRecipe("P1")[cObrazek]), " novy.jpg "); // as read
+    EXPECT_EQ(s(StoredRecipe("P1")[cObrazek]), "novy.jpg"); // the name it was put in place under
+    EXPECT_EQ(s(StoredRecipe("P3")[cObrazek]), "");         // none names a picture that is not there
+    EXPECT_EQ(v.chybiObrazku, 1);
     EXPECT_EQ(s(StoredRecipe("P2")[cObrazek]), "stary.jpg");
     EXPECT_EQ(s(StoredRecipe("P2")[cNeprepocitavat]), "1");
 

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/RecipeStore.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
 #include "exchange/ExchangeDataFile.h"
@@ -179,6 +180,18 @@ TEST_F(NetImportTest, PicturesAreInPlaceBeforeTheCommitAndGoWhenItFails)
     EXPECT_TRUE(watch.fileThere);
     EXPECT_EQ(row(QStringLiteral("C1"), QStringLiteral("Obrazek")), QStringLiteral("C1.jpg"));
     EXPECT_EQ(ReadBytes(path(QStringLiteral("Pictures/C1.jpg"))), QByteArray("obrazek"));
+    // Stored through the recipe store: the new recipe is noted, the mark of the download is not.
+    const QList<RecipeStore::ChangeNote> notes = RecipeStore::ChangesSince(*Spojeni(), 0);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().id, QStringLiteral("C1"));
+    EXPECT_EQ(notes.first().kind, RecipeStore::Change::Insert);
+
+    // A package that lacks a recipe's picture: the recipe names none.
+    QStringList c2 = ZaznamBalicku(QStringLiteral("C2"), QStringLiteral("Bez souboru"));
+    c2[11] = QStringLiteral("C2.jpg");
+    downloaded(QStringLiteral("20040317_bez"), BalicekMVF(QStringLiteral("20040317_bez"), {c2}));
+    ImportStazenychBalicku(m_dnes);
+    EXPECT_EQ(row(QStringLiteral("C2"), QStringLiteral("Obrazek")), QStringLiteral("NULL"));
 }
 
 TEST_F(NetImportTest, TheResultTextListsEveryCounterInItsOrder)

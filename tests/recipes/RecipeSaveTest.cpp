@@ -1,3 +1,4 @@
+#include "support/CommitWatch.h"
 #include "support/ProgramFolderFixture.h"
 
 #include "core/Database.h"
@@ -200,33 +201,53 @@ TEST_F(RecipeSaveTest, CleaningWithAndWithoutTheEditingOptions)
     EXPECT_FALSE(NastaveniEditace::zKonfigurace().konverzeZlomku);
 }
 
-TEST_F(RecipeSaveTest, StatementsWriteEveryColumnAsStored)
+TEST_F(RecipeSaveTest, TheRecordHoldsEveryColumnAsStored)
 {
     FormularReceptu f = form();
     f.obrazek = "fotka.jpg";
     f.zmenaObrazku = true;
-    const HodnotyReceptu h = UpravaHodnot(f, NastaveniEditace{});
-    const QString insert = PrikazUlozeni(h, f, "NEW1", true);
-    EXPECT_EQ(insert,
-              "INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Narocnost, Autor, Puvod, Hodnoceni, "
-              "Suroviny, Postup, Obrazek, PocetOsob, Vyzkouseno, Poznamka, Neprepocitavat, Oblibeny, Datum) VALUES "
-              "('NEW1','Guláš',21,90,2,'Jan \"Honza\" O''Neill',1,2,'1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce "
-              "papriky','Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny.','NEW1.jpg',4,1,NULL,1,1,45323)");
-    ExecOrFail(insert);
-    EXPECT_EQ(column("NEW1", "Oblibeny"), QVariant(true));
-    EXPECT_EQ(column("NEW1", "Neprepocitavat"), QVariant(true));
+    RecipeRecord r = ZaznamUlozeni(UpravaHodnot(f, NastaveniEditace{}), f, "NEW1");
+    ASSERT_EQ(RecipeStore::Insert(r), RecipeStore::Result::Stored);
+    const struct {
+        const char* column;
+        QVariant value;
+    } stored[] = {
+        {"Nazev", "Guláš"},
+        {"Kategorie", 21},
+        {"CasovaNarocnost", 90},
+        {"Narocnost", 2},
+        {"Autor", "Jan \"Honza\" O'Neill"},
+        {"Puvod", 1},
+        {"Hodnoceni", 2},
+        {"Suroviny", "1/2 kg hovězího\r\n\r\n 2 cibule  \r\n1.5 lžíce papriky"},
+        {"Postup", "Osmahněte 1/2 cibule.\r\nDuste 1 1/2 hodiny."},
+        {"Obrazek", "NEW1.jpg"},
+        {"PocetOsob", 4},
+        {"Vyzkouseno", true},
+        {"Poznamka", QVariant()},
+        {"Neprepocitavat", true},
+        {"Oblibeny", true},
+        {"Datum", 45323},
+    };
+    for (const auto& c : stored) {
+        const QVariant v = column("NEW1", c.column);
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull() || v.toString().isEmpty()) << c.column;
+        else
+            EXPECT_EQ(VariantText(v), VariantText(c.value)) << c.column;
+    }
 
     f.nazev = "True"; // a name, not a Yes/No value
     f.poznamka = "False";
+    f.oblibeny = false; // the favourite is written on its own, at once
     f.zmenaObrazku = false;
     f.ulozenyObrazek = "Stara.JPG";
-    const QString update = PrikazUlozeni(UpravaHodnot(f, NastaveniEditace{}), f, "NEW1", false);
-    EXPECT_FALSE(update.contains("Oblibeny"));
-    EXPECT_TRUE(update.endsWith(" WHERE ID = 'NEW1'"));
-    ExecOrFail(update);
+    r = ZaznamUlozeni(UpravaHodnot(f, NastaveniEditace{}), f, "NEW1");
+    ASSERT_EQ(RecipeStore::Update(r), RecipeStore::Result::Stored);
     EXPECT_EQ(VariantText(column("NEW1", "Nazev")), "True");
     EXPECT_EQ(VariantText(column("NEW1", "Poznamka")), "False");
     EXPECT_EQ(VariantText(column("NEW1", "Obrazek")), "Stara.JPG"); // unchanged picture keeps its name
+    EXPECT_EQ(column("NEW1", "Oblibeny"), QVariant(true));
 }
 
 TEST_F(RecipeSaveTest, PictureNameFollowsTheChange)
@@ -333,6 +354,43 @@ TEST_F(RecipeSaveTest, SaveAsksAboutDuplicatesAndWritesThePicture)
     r = UlozeniReceptu(again, QImage(), options);
     EXPECT_EQ(r.stav, StavUlozeni::Ulozeno);
     EXPECT_EQ(ProvedeniSQL("SELECT COUNT(*) FROM Recepty").toInt(), before + 1);
+}
+
+// The window's save goes through the recipe store: its picture is in place when the recipe is
+// committed, a refused commit leaves neither, and each save is noted as a change.
+TEST_F(RecipeSaveTest, ThePictureIsInPlaceBeforeTheCommitAndTheChangeIsNoted)
+{
+    FormularReceptu f = form();
+    f.obrazek = "z-fotaku.png";
+    f.zmenaObrazku = true;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    const int before = ProvedeniSQL("SELECT COUNT(*) FROM Recepty").toInt();
+    {
+        CommitWatch watch(Spojeni()->handle(), path("Pictures"));
+        watch.refuse = true;
+        EXPECT_EQ(UlozeniReceptu(f, picture, NastaveniEditace{}).stav, StavUlozeni::Selhalo);
+        EXPECT_EQ(watch.commits, 1);
+    }
+    EXPECT_TRUE(QDir(path("Pictures")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(ProvedeniSQL("SELECT COUNT(*) FROM Recepty").toInt(), before);
+    Dialogs::clear();
+
+    const VysledekUlozeni r = UlozeniReceptu(f, picture, NastaveniEditace{});
+    ASSERT_EQ(r.stav, StavUlozeni::Ulozeno);
+    f.id = r.id;
+    f.ulozenyObrazek = r.id + ".jpg";
+    f.zmenaObrazku = false;
+    ASSERT_EQ(UlozeniReceptu(f, QImage(), NastaveniEditace{}).stav, StavUlozeni::Ulozeno);
+    ASSERT_TRUE(ZapisOblibeneho(r.id, true));
+    const QList<RecipeStore::ChangeNote> notes = RecipeStore::ChangesSince(*Spojeni(), 0);
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes[0].kind, RecipeStore::Change::Insert);
+    EXPECT_EQ(notes[1].kind, RecipeStore::Change::Update);
+    EXPECT_EQ(notes[2].kind, RecipeStore::Change::Update);
+    for (const RecipeStore::ChangeNote& n : notes)
+        EXPECT_EQ(n.id, r.id);
+    EXPECT_TRUE(QFileInfo::exists(path("Pictures/" + r.id + ".jpg")));
 }
 
 TEST_F(RecipeSaveTest, RefusedStatementIsReportedAndWritesNoPicture)

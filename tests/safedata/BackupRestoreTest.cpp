@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "toolkit/FProgressWindow.h"
 #include "core/Language.h"
+#include "core/RecipeStore.h"
 #include "core/Restore.h"
 #include "core/SqlConnection.h"
 
@@ -91,6 +92,12 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
     Exec(live(), QStringLiteral("DELETE FROM Konverze"));
     Exec(live(), QStringLiteral("INSERT INTO NetRecept (NameR, DatumR) VALUES ('pozdější', '1.1.2025')"));
     const Snapshot changed = Take(live());
+    const QString firstId = Value(live(), QStringLiteral("SELECT min(ID) FROM Recepty"));
+    const int favourite = Value(live(), QStringLiteral("SELECT Oblibeny FROM Recepty WHERE ID = ") + LiteralSQL(firstId))
+                              .toInt();
+    ASSERT_EQ(RecipeStore::Set(firstId, RecipeStore::Flag::Oblibeny, favourite), RecipeStore::Result::Stored);
+    const QList<RecipeStore::ChangeNote> history = RecipeStore::ChangesSince(live(), 0);
+    ASSERT_EQ(history.size(), 1);
 
     Dialogs::clear();
     Dialogs::setNextFileName(backupFile());
@@ -120,6 +127,23 @@ TEST_F(BackupRestore, RoundTripOfTenThousandRecipesKeepsEveryValue)
     std::sort(expectedSettings.rows.begin(), expectedSettings.rows.end(),
               [](const Row& a, const Row& b) { return a[0].toString().compare(b[0].toString(), Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(Difference(expectedSettings, after[QStringLiteral("Nastaveni")]), QString());
+
+    // The restore went through the recipe store: the history stays, then the recipes the restore
+    // took away are noted as deleted and every restored one as changed.
+    const QList<RecipeStore::ChangeNote> notes = RecipeStore::ChangesSince(live(), 0);
+    ASSERT_EQ(notes.size(), 1 + 300 + 10000);
+    EXPECT_EQ(notes.first().counter, history.first().counter);
+    int deleted = 0;
+    for (qsizetype i = 1; i < notes.size(); ++i) {
+        if (notes[i].kind == RecipeStore::Change::Delete) {
+            ++deleted;
+            EXPECT_TRUE(notes[i].id.startsWith(QStringLiteral("NEW")));
+        } else {
+            EXPECT_EQ(notes[i].kind, RecipeStore::Change::Update);
+        }
+        EXPECT_GT(notes[i].counter, notes[i - 1].counter);
+    }
+    EXPECT_EQ(deleted, 300);
 
     // The file as it was just before the restore is kept.
     auto safety = Open(path(QStringLiteral("~data.dnk")));
