@@ -676,13 +676,16 @@ QString RecipeGridModel::iconMeaning(int column, const QString& value)
     auto of = [](const char* field, const QString& meaning) {
         return TextLokalizace(QLatin1String(field)) + QStringLiteral(": ") + meaning;
     };
+    // The difficulty's and the origin's names are the texts L0000.. and L1000.. by value.
+    const QString difficulty = QStringLiteral("L000") + value;
+    const QString origin = QStringLiteral("L100") + value;
     switch (column - 1) {
     case Narocnost:
-        return of("91405", TextLokalizace(QStringLiteral("L000") + value));
+        return of("91405", TextLokalizace(difficulty));
     case Puvod:
         if (value != QLatin1String("0") && value != QLatin1String("1") && value != QLatin1String("2"))
             return QString();
-        return of("91409", TextLokalizace(QStringLiteral("L100") + value));
+        return of("91409", TextLokalizace(origin));
     case Obrazek:
         return TextLokalizace(QStringLiteral("91439"));
     case Vyzkouseno:

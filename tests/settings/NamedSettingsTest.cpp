@@ -183,8 +183,11 @@ TEST_F(NamedSettings, ATableWrittenBeforeLoadsTheSameAndIsWrittenBackUnchanged)
         const QString servings = NacteniNastaveni(QStringLiteral("VychoziPocetPorci"));
         EXPECT_EQ(PocetPorci(), Region::roundHalfEven(Region::toNumber(servings, 4.0)));
 
-        // The dialog reads every value and writes it back: not one row differs.
-        const QStringList before = SettingsTablesSnapshot();
+        // The dialog reads every value and writes it back: not one row differs, but for a colour
+        // mode not chosen yet (as shipped), which the save records as the mode the dialog showed.
+        QStringList before = SettingsTablesSnapshot();
+        before.replaceInStrings(QStringLiteral("BarvaZeSystemu|<NULL>"),
+                                QStringLiteral("BarvaZeSystemu|") + (BarvyZeSystemu() ? "1" : "0"));
         HodnotyNastaveni h = NacteniHodnotNastaveni();
         EXPECT_EQ(h.hledaniBezDiakritiky, NacteniNastaveni(QLatin1String(kSearchIgnoresDiacritics)) != QLatin1String("0"));
         ASSERT_TRUE(UlozeniHodnotNastaveni(h, nullptr)) << Dialogs::messages().value(0).text.toStdString();
