@@ -284,8 +284,8 @@ void NacteniKonfigurace()
             continue;
         // Under a dark desktop the colours follow the desktop until the user chooses.
         const QString v = e.key != Setting::BarvaZeSystemu ? load(e)
-                          : BarvyZeSystemu()                ? QStringLiteral("True")
-                                                            : QStringLiteral("False");
+                          : BarvyZeSystemu()               ? QStringLiteral("True")
+                                                           : QStringLiteral("False");
         const int slot = slotOf(e.key);
         if (slot >= 0) {
             s.values[static_cast<size_t>(slot)] = v;

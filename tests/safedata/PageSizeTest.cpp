@@ -243,8 +243,8 @@ TEST_F(PageSize, TheCommandLineToolOpensNewFilesOnlyWithTheKey)
     EXPECT_EQ(run(QStringLiteral("PRAGMA key = %1;\n").arg(LiteralSQL(AppConfig::databasePassword())) + settings + count),
               QStringLiteral("50"));
     EXPECT_TRUE(run(count).contains(QStringLiteral("not a database")));
-    EXPECT_TRUE(run(QStringLiteral("PRAGMA key = 'jine heslo';\n") + settings + count)
-                    .contains(QStringLiteral("not a database")));
+    EXPECT_TRUE(
+        run(QStringLiteral("PRAGMA key = 'jine heslo';\n") + settings + count).contains(QStringLiteral("not a database")));
 }
 
 // The conversion runs in a child process that is killed at several moments of it: the live file
