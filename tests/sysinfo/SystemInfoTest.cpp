@@ -213,8 +213,8 @@ TEST_F(SystemInfoTest, DriveTypesFollowTheMountTable)
     ASSERT_EQ(m_info->DriveType(c.slot(), &rootDrive), com::kOk);
     EXPECT_EQ(c.view(), u"C:\\");
     if (!rootType.isEmpty()
-        && !QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}.contains(
-            rootType)) {
+        && !QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}
+                .contains(rootType)) {
         EXPECT_TRUE(rootDrive == DRIVE_FIXED || rootDrive == DRIVE_REMOVABLE) << rootType.toStdString();
     }
 
