@@ -118,14 +118,9 @@ QString decode(const QByteArray& bytes)
 
 QByteArray encodeCp1250(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("WINDOWS-1250//TRANSLIT", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return text.toLatin1();
-    // A character the code page lacks is skipped whole and written as "?".
-    return convert(cd, utf8, utf8.size() * 2 + 4, [](unsigned char c) -> size_t {
-        return c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-    });
+    // Our own table, not iconv's transliteration: that writes look-alikes ("1/2", ":-D") whose
+    // choice changes between C library releases and locales.
+    return toCodePage(text, kCp1250);
 }
 
 QByteArray encodeCp1250Exact(const QString& text)

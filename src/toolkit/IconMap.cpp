@@ -314,30 +314,61 @@ bool motivExistuje(const QString& name)
     return false;
 }
 
+QString bezVarianty(const QString& theme)
+{
+    return theme.endsWith(QLatin1String("-dark")) ? theme.chopped(5) : theme;
+}
+
 // The variant of an icon theme that shows on the palette: a theme's dark variant draws light
 // symbols for dark windows, its plain one dark symbols for light windows.
 QString variantaMotivu(const QString& theme, bool tmava)
 {
     static const QString kTmavy = QStringLiteral("-dark");
-    const QString zaklad = theme.endsWith(kTmavy) ? theme.chopped(kTmavy.size()) : theme;
+    const QString zaklad = bezVarianty(theme);
     const QString hledany = tmava ? zaklad + kTmavy : zaklad;
     return hledany != theme && motivExistuje(hledany) ? hledany : theme;
+}
+
+// The theme behind the desktop's one, for the icons that one lacks: Breeze, which has the action
+// icons (Adwaita 48 keeps only symbolic ones), or Adwaita behind Breeze. A fallback the desktop
+// chose itself stays.
+void zvolitZalozniMotiv(bool tmava)
+{
+    static QString nastaveny;
+    const QString fallback = QIcon::fallbackThemeName();
+    if (!fallback.isEmpty() && fallback != QLatin1String("hicolor") && fallback != nastaveny)
+        return;
+    const QString current = bezVarianty(QIcon::themeName());
+    for (const char* name : {"breeze", "Adwaita"}) {
+        const QString theme = QString::fromLatin1(name);
+        if (theme == current || !motivExistuje(theme))
+            continue;
+        nastaveny = variantaMotivu(theme, tmava);
+        if (nastaveny != fallback)
+            QIcon::setFallbackThemeName(nastaveny);
+        return;
+    }
 }
 
 // Follows the application's palette: a dark desktop scheme gets the dark variant of the theme.
 void zvolitVariantuMotivu()
 {
     static int posledni = -1;
+    static QString posledniMotiv;
     const int tmava = TmavaPaleta(QGuiApplication::palette()) ? 1 : 0;
-    if (tmava == posledni)
+    if (tmava == posledni && QIcon::themeName() == posledniMotiv)
         return;
+    const bool jinaPaleta = tmava != posledni;
     posledni = tmava;
     const QString current = QIcon::themeName();
     const QString varianta = variantaMotivu(current, tmava == 1);
     if (varianta != current)
         QIcon::setThemeName(varianta);
+    posledniMotiv = QIcon::themeName();
+    zvolitZalozniMotiv(tmava == 1);
     // The drawn pictures have shades for light and for dark windows.
-    drawnCache().clear();
+    if (jinaPaleta)
+        drawnCache().clear();
 }
 }
 
@@ -361,8 +392,6 @@ void PripravaMotivuIkon()
         const QString current = QIcon::themeName();
         if (current.isEmpty() || current == QLatin1String("hicolor"))
             QIcon::setThemeName(QStringLiteral("breeze"));
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     }
     zvolitVariantuMotivu();
 }

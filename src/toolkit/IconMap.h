@@ -14,7 +14,8 @@ QIcon Ikona(const QString& key);
 // The theme names tried for a key, in order (empty for an unknown key).
 QStringList NazvyIkony(const QString& key);
 // Makes sure a complete icon theme is in use: the desktop's own when it set one, otherwise
-// Breeze, with Adwaita behind it; under a dark palette the theme's dark variant (breeze-dark).
+// Breeze; behind it Breeze (or Adwaita behind Breeze) for the icons it lacks; under a dark
+// palette the themes' dark variants (breeze-dark).
 // Ikona() calls it; windows need not.
 void PripravaMotivuIkon();
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSet>
 #include <QWidget>
@@ -207,9 +208,29 @@ void HlidaniVelikostiOken()
     qApp->installEventFilter(fitter);
 }
 
+namespace {
+// The box's own style as it was, except that its list is a plain one that keeps to the box's
+// number of rows. (A style sheet would say the same, but drawing through it moves the box's
+// text by a pixel on some Qt releases.)
+class OmezenySeznamStyl : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+}
+
 void OmezeniSeznamu(QComboBox* box, int items)
 {
     box->setMaxVisibleItems(items);
-    // The style draws the box as before; only its list keeps to the limit.
-    box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    if (dynamic_cast<OmezenySeznamStyl*>(box->style()))
+        return;
+    auto* style = new OmezenySeznamStyl(QApplication::style()->name());
+    style->setParent(box);
+    box->setStyle(style);
 }

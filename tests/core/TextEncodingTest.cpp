@@ -32,12 +32,12 @@ TEST(TextEncoding, ExactEncodingMarksEveryMissingCharacter)
 }
 
 // Bytes Windows-1250 has no character for stay visible, and the loose encoder writes one "?" per
-// character it cannot bring over, however long its UTF-8 form.
+// character it cannot bring over, however long its UTF-8 form, and never a look-alike of several.
 TEST(TextEncoding, WhatTheCodePageLacksBecomesOneQuestionMark)
 {
     EXPECT_EQ(TextEncoding::decode("a\x81\x83\xE8z"), QStringLiteral("a??čz"));
     EXPECT_EQ(TextEncoding::decode(QByteArray("\x98", 1)), QStringLiteral("?"));
-    EXPECT_EQ(TextEncoding::encodeCp1250(QStringLiteral("ř€日😀x")).toHex(' '), QByteArray("f8 80 3f 3f 78"));
+    EXPECT_EQ(TextEncoding::encodeCp1250(QStringLiteral("ř€日😀½→x")).toHex(' '), QByteArray("f8 80 3f 3f 3f 3f 78"));
     EXPECT_EQ(TextEncoding::decode(TextEncoding::encodeCp1250(QStringLiteral("Žluťoučký kůň"))),
               QStringLiteral("Žluťoučký kůň"));
 }

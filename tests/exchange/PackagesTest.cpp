@@ -19,7 +19,7 @@ const QByteArray kData = "\"ID1;1\"|\"21\"|\"Gul\xE1\x9A\"\r\n";
 const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(5000, 'j') + QByteArray("\xFF\xD9", 2);
 
 // Writes a zip of the given entries with Python: `mode` is stored, deflated, stream (deflated
-// through a pipe, so sizes follow the data) or lzma; `entries` are name=path pairs.
+// through a pipe, so sizes follow the data) or ppmd (entries after the first marked PPMd); `entries` are name=path pairs.
 const char* kPythonZip = R"(
 import io, sys, zipfile
 out, mode, pairs = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -29,7 +29,7 @@ class Pipe(io.RawIOBase):
     def writable(self): return True
     def write(self, b): return self.f.write(b)
     def seekable(self): return False
-methods = {'stored': zipfile.ZIP_STORED, 'deflated': zipfile.ZIP_DEFLATED, 'lzma': zipfile.ZIP_LZMA}
+methods = {'stored': zipfile.ZIP_STORED, 'deflated': zipfile.ZIP_DEFLATED, 'ppmd': zipfile.ZIP_STORED}
 with open(out, 'wb') as raw:
     if mode == 'stream':
         with zipfile.ZipFile(Pipe(raw), 'w', zipfile.ZIP_DEFLATED) as z:
@@ -39,7 +39,17 @@ with open(out, 'wb') as raw:
     else:
         with zipfile.ZipFile(raw, 'w', zipfile.ZIP_DEFLATED) as z:
             for i, (name, data) in enumerate(entries):
-                z.writestr(name, data, compress_type=methods[mode] if i > 0 or mode != 'lzma' else zipfile.ZIP_DEFLATED)
+                z.writestr(name, data, compress_type=methods[mode] if i > 0 or mode != 'ppmd' else zipfile.ZIP_DEFLATED)
+if mode == 'ppmd':
+    # Entries after the first marked PPMd (as 7-Zip can write it), which no libzip reads.
+    data = bytearray(open(out, 'rb').read())
+    for signature, method_at in ((b'PK\x03\x04', 8), (b'PK\x01\x02', 10)):
+        at = data.find(signature)
+        for i in range(len(entries)):
+            if i > 0:
+                data[at + method_at:at + method_at + 2] = (98).to_bytes(2, 'little')
+            at = data.find(signature, at + 4)
+    open(out, 'wb').write(bytes(data))
 )";
 
 class Packages : public ExchangeFixture {
@@ -292,14 +302,15 @@ TEST_F(Packages, BrokenFilesGiveAClearResult)
 
 TEST_F(Packages, EntriesThatCannotBeReadAreNamed)
 {
-    // LZMA (as 7-Zip writes it) cannot be read here; a stored entry with a damaged byte fails its checksum.
-    const QString lzma = path("user/lzma.mvf");
+    // PPMd (as 7-Zip can write it) cannot be read here (which other methods libzip reads depends on
+    // its build: Debian 13's reads LZMA); a stored entry with a damaged byte fails its checksum.
+    const QString ppmd = path("user/ppmd.mvf");
     QDir().mkpath(path("user"));
-    Python(kPythonZip, {lzma, "lzma", "Recepty.mvd=" + path("src/Recepty.mvd"), "obr.jpg=" + path("src/gulas.jpg")});
-    ASSERT_TRUE(RozbaleniMVF(lzma));
+    Python(kPythonZip, {ppmd, "ppmd", "Recepty.mvd=" + path("src/Recepty.mvd"), "obr.jpg=" + path("src/gulas.jpg")});
+    ASSERT_TRUE(RozbaleniMVF(ppmd));
     EXPECT_EQ(tmpZipFiles(), QStringList{"Recepty.mvd"});
     ASSERT_EQ(ShownMessages().size(), 1);
-    EXPECT_TRUE(ShownMessages().first().contains(QStringLiteral("„obr.jpg“")) && ShownMessages().first().contains("LZMA"))
+    EXPECT_TRUE(ShownMessages().first().contains(QStringLiteral("„obr.jpg“")) && ShownMessages().first().contains("PPMd"))
         << s(ShownMessages().first());
 
     Dialogs::clear();

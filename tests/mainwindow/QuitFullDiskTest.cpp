@@ -19,6 +19,9 @@ TEST_F(QuitOnAFullDisk, OneCzechMessage)
     FMain* w = FMain::instance();
     w->show();
     QApplication::processEvents();
+    // The stored layout differs from the window's, so that closing must write. (An UPDATE to the
+    // same values writes nothing on newer SQLite, and then nothing is lost.)
+    ExecOrFail(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'WidthStrom'"));
     ASSERT_TRUE(disk->fill());
     Dialogs::clear();
 

@@ -20,6 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QAudioBuffer>
+#include <QAudioDecoder>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTabBar>
 #include <QTest>
@@ -383,13 +387,30 @@ TEST_F(FShowReceptTest, StagedAlarmIsAShortWave)
     const qint64 seconds = (f.size() - 44) / (rate * 2);
     EXPECT_GE(seconds, 1);
     EXPECT_LE(seconds, 4);
-    // It loads as a sound.
+    // It loads as a sound effect; where that cannot be for want of an audio output (Qt 6.8's media
+    // backend refuses then, Qt 6.4's does not), it decodes as a sound of that length.
     QSoundEffect sound;
     sound.setSource(QUrl::fromLocalFile(ProgramPath("minutky.wav")));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return sound.status() != QSoundEffect::Loading && sound.status() != QSoundEffect::Null; },
                         5000));
-    EXPECT_EQ(sound.status(), QSoundEffect::Ready);
+    if (sound.status() == QSoundEffect::Ready || !QMediaDevices::audioOutputs().isEmpty()) {
+        EXPECT_EQ(sound.status(), QSoundEffect::Ready);
+        return;
+    }
+    QAudioDecoder decoder;
+    qint64 frames = 0;
+    bool finished = false;
+    bool failed = false;
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, [&] { frames += decoder.read().frameCount(); });
+    QObject::connect(&decoder, &QAudioDecoder::finished, [&] { finished = true; });
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&] { failed = true; });
+    decoder.setSource(QUrl::fromLocalFile(ProgramPath("minutky.wav")));
+    decoder.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished || failed; }, 10000));
+    EXPECT_FALSE(failed) << decoder.errorString().toStdString();
+    EXPECT_GE(frames, seconds * rate);
+    EXPECT_LT(frames, (seconds + 1) * rate);
 }
 
 TEST_F(FShowReceptTest, ThroughTheMainWindow)

@@ -64,7 +64,7 @@ TEST_F(SettingsOnAFullDisk, OneMessageWithTheReasonAndNothingStored)
 {
     struct Case {
         const char* name;
-        bool roomComesBack; // freed after the first write failed, before the second
+        bool roomComesBack; // freed after the first write failed, before a later one
     };
     for (const Case c : {Case{"the disk stays full", false}, Case{"room comes back midway", true}}) {
         SCOPED_TRACE(c.name);
@@ -76,8 +76,10 @@ TEST_F(SettingsOnAFullDisk, OneMessageWithTheReasonAndNothingStored)
             ASSERT_EQ(sqlite3_create_function(Spojeni()->handle(), "uvolnit", 0, SQLITE_UTF8, disk.get(), freeUp, nullptr,
                                               nullptr),
                       SQLITE_OK);
+            // Before a setting written after the first changed one (the icon size): newer SQLite
+            // writes nothing for the unchanged ones before it.
             ASSERT_TRUE(Spojeni()->exec("CREATE TEMP TRIGGER uvolneni BEFORE UPDATE ON Nastaveni WHEN NEW.NameN = "
-                                        "'VelkeIkonky' BEGIN SELECT uvolnit(); END"));
+                                        "'ZakazaneSuroviny' BEGIN SELECT uvolnit(); END"));
         }
         ASSERT_TRUE(disk->fill());
         Dialogs::clear();

@@ -20,6 +20,21 @@ using namespace velbrin;
 
 namespace {
 
+// The mount table's FSTYPE of the file system holding "/"; empty where the table does not show
+// the root (a chroot sees only the mounts made inside it).
+QString RootFileSystem()
+{
+    return RunCommand(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
+                                                  QStringLiteral("--target"), QStringLiteral("/")})
+        .trimmed();
+}
+
+// A label where the root's mount shows, else nothing: the volume of a mount the table lacks is unknown.
+com::VarType RootVolumeNameType()
+{
+    return RootFileSystem().isEmpty() ? com::kVtEmpty : com::kVtBStr;
+}
+
 double Round2(double value)
 {
     return std::round(value * 100.0) / 100.0;
@@ -190,17 +205,16 @@ TEST_F(SystemInfoTest, DriveTypesFollowTheMountTable)
         EXPECT_EQ(type, row.expected) << path.toStdString();
         EXPECT_EQ(ErrorCode(), 0);
     }
-    // The root is a fixed disk unless it is a network or memory file system.
-    const QString rootType = RunCommand(QStringLiteral("findmnt"),
-                                        {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
-                                         QStringLiteral("--target"), QStringLiteral("/")})
-                                 .trimmed();
+    // The root is a fixed disk unless it is a network or memory file system (or its mount is not
+    // in the table this process sees).
+    const QString rootType = RootFileSystem();
     com::BString c(u"C");
     DRIVE_TYPE rootDrive{};
     ASSERT_EQ(m_info->DriveType(c.slot(), &rootDrive), com::kOk);
     EXPECT_EQ(c.view(), u"C:\\");
-    if (!QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}.contains(
-            rootType)) {
+    if (!rootType.isEmpty()
+        && !QStringList{QStringLiteral("tmpfs"), QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("9p")}
+                .contains(rootType)) {
         EXPECT_TRUE(rootDrive == DRIVE_FIXED || rootDrive == DRIVE_REMOVABLE) << rootType.toStdString();
     }
 
@@ -220,14 +234,16 @@ TEST_F(SystemInfoTest, VolumeNameIsTheLabelOrEmpty)
     com::BString c(u"C:");
     com::ScopedVariant label;
     ASSERT_EQ(m_info->VolumeName(c.slot(), label.put()), com::kOk);
-    ASSERT_EQ(label->vt, com::kVtBStr);
-    const QString expected = RunCommand(QStringLiteral("findmnt"),
-                                        {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("LABEL"),
-                                         QStringLiteral("--target"), QStringLiteral("/")})
-                                 .trimmed();
-    EXPECT_EQ(QString::fromStdU16String(std::u16string(com::StringView(label->bstrVal))), expected);
+    ASSERT_EQ(label->vt, RootVolumeNameType());
     EXPECT_EQ(c.view(), u"C:\\");
-    EXPECT_EQ(ErrorCode(), 0);
+    if (label->vt == com::kVtBStr) {
+        const QString expected = RunCommand(QStringLiteral("findmnt"),
+                                            {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("LABEL"),
+                                             QStringLiteral("--target"), QStringLiteral("/")})
+                                     .trimmed();
+        EXPECT_EQ(QString::fromStdU16String(std::u16string(com::StringView(label->bstrVal))), expected);
+        EXPECT_EQ(ErrorCode(), 0);
+    }
 
     com::BString missing(u"X");
     ASSERT_EQ(m_info->VolumeName(missing.slot(), label.put()), com::kOk);
@@ -458,7 +474,7 @@ TEST_F(SystemInfoTest, InvokeReachesEveryMemberByDispatchId)
 
     com::ScopedVariant volume;
     *volume.put() = Invoke(dispid::VolumeName, &ref);
-    EXPECT_EQ(volume->vt, com::kVtBStr);
+    EXPECT_EQ(volume->vt, RootVolumeNameType());
 
     com::Variant number;
     number.vt = com::kVtI4;

@@ -6,12 +6,15 @@
 #include "toolkit/QuorixButton.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -224,6 +227,42 @@ TEST(IconMap, EveryPictureKeyHasAThemeIcon)
         EXPECT_GT(drawn, 10) << "the icon has visible pixels";
     }
     EXPECT_TRUE(Ikona(QStringLiteral("NeznamyKlic")).isNull());
+}
+
+// A desktop theme that keeps only symbolic action icons, as Adwaita 48 does, still gives the
+// toolbar its pictures: a complete theme behind it fills in.
+TEST(IconMap, ADesktopThemeWithOnlySymbolicIconsIsFilledIn)
+{
+    QTemporaryDir dir;
+    const QString theme = dir.path() + QStringLiteral("/JenSymbolicke");
+    ASSERT_TRUE(QDir().mkpath(theme + QStringLiteral("/symbolic/actions")));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(theme + QStringLiteral("/index.theme"),
+                      "[Icon Theme]\nName=JenSymbolicke\nInherits=hicolor\nDirectories=symbolic/actions\n\n"
+                      "[symbolic/actions]\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n"));
+    ASSERT_TRUE(write(theme + QStringLiteral("/symbolic/actions/document-new-symbolic.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                      "<rect x='3' y='1' width='10' height='14' fill='#2e3436'/></svg>"));
+    Ikona(QStringLiteral("Novy"));
+    const QString desktopTheme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(paths + QStringList{dir.path()});
+    QIcon::setThemeName(QStringLiteral("JenSymbolicke"));
+    for (const char* key : {"Novy", "Tisk", "Hledat", "Zavrit", "Ulozit", "Zpet", "Nastaveni"}) {
+        SCOPED_TRACE(key);
+        const QImage image = Ikona(QString::fromLatin1(key)).pixmap(QSize(16, 16)).toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        }
+        EXPECT_GT(drawn, 10);
+    }
+    QIcon::setThemeName(desktopTheme);
+    QIcon::setThemeSearchPaths(paths);
 }
 
 TEST(QuorixGallery, EveryStateLooksDifferent)
