@@ -90,6 +90,13 @@ QString searchesDump()
 {
     QString why;
     EXPECT_TRUE(SearchIndex::Ensure(*Spojeni(), {}, &why)) << qPrintable(why);
+    // What a restore or an import left waiting, as the program fills it in between events (a
+    // newer SQLite's integrity check counts an index behind its table as malformed).
+    while (SearchIndex::Waiting(*Spojeni()) > 0)
+        if (SearchIndex::CatchUp(*Spojeni(), 10000, &why) < 0) {
+            ADD_FAILURE() << qPrintable(why);
+            break;
+        }
     EXPECT_TRUE(NameOrderIndex::Ensure(*Spojeni(), &why)) << qPrintable(why);
     const char* conditions[] = {
         "Nazev LIKE '%polévk%'",
