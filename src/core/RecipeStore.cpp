@@ -409,6 +409,14 @@ struct Writer::State {
     bool ok() const { return db && transaction.vPoradku() && !finished; }
 
     void fail(const SqlFailure& failure) { transaction.selhani(failure); }
+    // A statement that failed: a constraint refuses the one recipe, anything else ends the writer.
+    Result failed(const SqlFailure& failure)
+    {
+        if (failure.refused())
+            return Result::Refused;
+        fail(failure);
+        return Result::Failed;
+    }
 
     // The notes wait and go a few hundred to a statement: the change counter is read and written
     // once per statement, not once per recipe.
@@ -597,10 +605,7 @@ struct Writer::State {
         Statement& s = isNew ? insert : update;
         if (!s.prepare(db->handle(), isNew ? kInsertSql : kUpdateSql, &failure)) {
             undoFrom(from);
-            if (failure.refused())
-                return Result::Refused;
-            fail(failure);
-            return Result::Failed;
+            return failed(failure);
         }
         bindRecord(s, record);
         if (isNew) {
@@ -610,10 +615,7 @@ struct Writer::State {
         }
         if (!s.run(&failure)) {
             undoFrom(from);
-            if (failure.refused())
-                return Result::Refused;
-            fail(failure);
-            return Result::Failed;
+            return failed(failure);
         }
         if (!isNew && db->changes() == 0) {
             undoFrom(from);
@@ -671,12 +673,8 @@ Result Writer::remove(const QString& id)
         return Result::Failed;
     }
     s.text(1, id);
-    if (!s.run(&failure)) {
-        if (failure.refused())
-            return Result::Refused;
-        m->fail(failure);
-        return Result::Failed;
-    }
+    if (!s.run(&failure))
+        return m->failed(failure);
     if (m->db->changes() == 0)
         return Result::Refused;
     return m->noteChange(id, Change::Delete) ? Result::Stored : Result::Failed;
@@ -698,12 +696,8 @@ Result Writer::set(const QString& id, Flag flag, qint64 value)
     s.text(1, id);
     if (flag != Flag::Obrazek)
         s.number(2, value);
-    if (!s.run(&failure)) {
-        if (failure.refused())
-            return Result::Refused;
-        m->fail(failure);
-        return Result::Failed;
-    }
+    if (!s.run(&failure))
+        return m->failed(failure);
     if (m->db->changes() == 0)
         return Result::Refused;
     if (isLocalMark(flag))
