@@ -196,7 +196,12 @@ TEST_F(CaptureWindowFixture, APictureCopiedFromThePageIsShownFittedAndKeptInItsO
                 copy = a;
         }
         ASSERT_NE(copy, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copy).center());
+        // Chosen by keyboard: Qt 6.8's offscreen platform passes no test mouse event to a popup
+        // opened by a click in the page.
+        for (int i = 0; i < items.size() && menu->activeAction() != copy; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), copy);
+        QTest::keyClick(menu, Qt::Key_Return);
         ASSERT_TRUE(waitFor([] { return !QApplication::clipboard()->image().isNull(); }));
         EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(600, 300));
 
