@@ -125,11 +125,7 @@ QVector<WebLink> SeznamOdkazu()
 
 QString PosledniHledani()
 {
-    QString stored = VariantText(
-        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'")));
-    if (stored == QLatin1String("False") || stored == QString::number(kSqlRefused))
-        return QString();
-    return PodminkaZUlozenehoHledani(stored);
+    return NacteniPoslednihoHledani();
 }
 
 QString PodminkaNovych(const QString& newDays, int todayDayNumber)

@@ -187,8 +187,5 @@ void RozsahHlavicky(const QStringList& items, int index, int* first, int* last)
 
 QString NacteniZakazanychSurovin()
 {
-    const QVariant v = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'ZakazaneSuroviny'"));
-    if (JeSelhani(v) || JeOdmitnuto(v))
-        return QString();
-    return VariantText(v);
+    return UlozeneZakazaneSuroviny();
 }
