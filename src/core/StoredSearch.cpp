@@ -61,3 +61,20 @@ void UlozeniPoslednihoHledani(const QString& condition)
     ProvedeniSQL(QStringLiteral("UPDATE NastaveniRoz SET ValueN = ") + LiteralSQL(UlozenyTvarHledani(condition))
                  + QStringLiteral(" WHERE NameN = 'PosledniHledani'"));
 }
+
+QString NacteniPoslednihoHledani()
+{
+    const QString stored = VariantText(
+        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'")));
+    if (stored == QLatin1String("False") || stored == QString::number(kSqlRefused))
+        return QString();
+    return PodminkaZUlozenehoHledani(stored);
+}
+
+QString UlozeneZakazaneSuroviny()
+{
+    const QVariant v = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'ZakazaneSuroviny'"));
+    if (JeSelhani(v) || JeOdmitnuto(v))
+        return QString();
+    return VariantText(v);
+}

@@ -8,3 +8,8 @@ QString UlozenyTvarHledani(const QString& condition);
 QString PodminkaZUlozenehoHledani(const QString& stored);
 // Stores the condition as the last search (the row comes with the database).
 void UlozeniPoslednihoHledani(const QString& condition);
+// The last search's condition as stored; "" when none is stored or it cannot be read.
+QString NacteniPoslednihoHledani();
+// The forbidden ingredients the search forms offer (setting ZakazaneSuroviny); "" when the
+// setting cannot be read.
+QString UlozeneZakazaneSuroviny();

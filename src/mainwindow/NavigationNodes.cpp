@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/SearchNode.h"
 #include "core/StoredSearch.h"
 
 namespace {
@@ -25,7 +26,24 @@ void add(QVector<NavigationNode>& nodes, const QString& parent, const QString& k
 // that happens to bear the same name.
 QString categoryCondition(int number)
 {
-    return QStringLiteral("Kategorie=") + QString::number(number);
+    return SqlOf(SearchNode::inSet(QStringLiteral("Kategorie"), {number}));
+}
+
+// "column=n" for a Yes/No or number column.
+QString equals(const char* column, qint64 n)
+{
+    return SqlOf(SearchNode::compare(QString::fromLatin1(column), QStringLiteral("="), n));
+}
+
+// The time node's minutes: more than `above` (none when negative), at most `upTo` (none when negative).
+QString timeCondition(qint64 above, qint64 upTo)
+{
+    std::vector<SearchNode> bounds;
+    if (above >= 0)
+        bounds.push_back(SearchNode::compare(QStringLiteral("CasovaNarocnost"), QStringLiteral(">"), above));
+    if (upTo >= 0)
+        bounds.push_back(SearchNode::compare(QStringLiteral("CasovaNarocnost"), QStringLiteral("<="), upTo));
+    return SqlOf(SearchNode::all(std::move(bounds)));
 }
 }
 
@@ -43,7 +61,7 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
     add(nodes, {}, QStringLiteral("Nove"), TextLokalizace(QStringLiteral("01910")), QStringLiteral("NoveRecepty"),
         QStringLiteral("Nove"));
     add(nodes, {}, QStringLiteral("NaposledyImportovane"), TextLokalizace(QStringLiteral("01911")),
-        QStringLiteral("ReceptyNet"), QStringLiteral("AktualNet=1"));
+        QStringLiteral("ReceptyNet"), equals("AktualNet", 1));
     add(nodes, {}, QStringLiteral("Hledat"), TextLokalizace(QStringLiteral("01905")), QStringLiteral("Hledat"), {}, false);
     add(nodes, {}, QStringLiteral("Web"), TextLokalizace(QStringLiteral("01906")), QStringLiteral("Web"), {}, false);
 
@@ -55,10 +73,11 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
         if (JeSkupina(i)) {
             const int first = i == 3 ? 21 : i == 7 ? 51 : i == 8 ? 71 : 81;
             const int last = i == 3 ? 44 : i == 7 ? 61 : i == 8 ? 73 : 82;
-            QStringList parts;
+            QList<qint64> group;
             for (int k = first; k <= last; ++k)
-                parts << QStringLiteral("Kategorie=") + QString::number(k);
-            add(nodes, top, key, caption, QStringLiteral("Recepty"), parts.join(QStringLiteral(" OR ")));
+                group << k;
+            add(nodes, top, key, caption, QStringLiteral("Recepty"),
+                SqlOf(SearchNode::inSet(QStringLiteral("Kategorie"), group)));
         } else {
             add(nodes, top, key, caption, QStringLiteral("Pict") + QString::number(i), categoryCondition(i));
         }
@@ -82,26 +101,22 @@ QVector<NavigationNode> UzlyStromu(const QVector<WebLink>& links)
 
     for (int r = 1; r <= 3; ++r)
         add(nodes, QStringLiteral("Hodnoc"), QStringLiteral("Hodnoc") + QString::number(r), QString(r, QLatin1Char('*')),
-            QStringLiteral("Hodnoc") + QString::number(r), QStringLiteral("Hodnoceni=") + QString::number(r));
+            QStringLiteral("Hodnoc") + QString::number(r), SqlOf(SearchNode::inSet(QStringLiteral("Hodnoceni"), {r})));
     struct Time {
         const char* caption;
-        const char* condition;
+        qint64 above, upTo;
     };
-    const Time times[] = {{"do 10 min.", "CasovaNarocnost<=10"},
-                          {"do 30 min.", "CasovaNarocnost>10 AND CasovaNarocnost<=30"},
-                          {"do 1 hod.", "CasovaNarocnost>30 AND CasovaNarocnost<=60"},
-                          {"do 1,5 hod.", "CasovaNarocnost>60 AND CasovaNarocnost<=90"},
-                          {"do 2 hod.", "CasovaNarocnost>90 AND CasovaNarocnost<=120"},
-                          {"nad 2 hod.", "CasovaNarocnost>120"}};
+    const Time times[] = {{"do 10 min.", -1, 10},  {"do 30 min.", 10, 30}, {"do 1 hod.", 30, 60},
+                          {"do 1,5 hod.", 60, 90}, {"do 2 hod.", 90, 120}, {"nad 2 hod.", 120, -1}};
     for (int t = 0; t < 6; ++t)
         add(nodes, QStringLiteral("Cas"), QStringLiteral("CasovaNarocnost") + QString::number(t + 1),
             QString::fromUtf8(times[t].caption), QStringLiteral("Cas") + QString::number(t + 1),
-            QString::fromLatin1(times[t].condition));
+            timeCondition(times[t].above, times[t].upTo));
     const QString difficulties[3] = {TextLokalizace(QStringLiteral("L0001")), TextLokalizace(QStringLiteral("L0002")),
                                      TextLokalizace(QStringLiteral("L0003"))};
     for (int d = 1; d <= 3; ++d)
         add(nodes, QStringLiteral("Narocnost"), QStringLiteral("Narocnost") + QString::number(d), difficulties[d - 1],
-            QStringLiteral("Narocnost") + QString::number(d), QStringLiteral("Narocnost=") + QString::number(d));
+            QStringLiteral("Narocnost") + QString::number(d), SqlOf(SearchNode::inSet(QStringLiteral("Narocnost"), {d})));
     add(nodes, QStringLiteral("Hledat"), QStringLiteral("Hledat2"), TextLokalizace(QStringLiteral("01908")),
         QStringLiteral("HledatPosledni"), QStringLiteral("PosledniHledane"));
     add(nodes, QStringLiteral("Hledat"), QStringLiteral("Hledat0"), TextLokalizace(QStringLiteral("01907")),
@@ -125,11 +140,7 @@ QVector<WebLink> SeznamOdkazu()
 
 QString PosledniHledani()
 {
-    QString stored = VariantText(
-        ProvedeniSQL(QStringLiteral("SELECT ValueN FROM NastaveniRoz WHERE NameN = 'PosledniHledani'")));
-    if (stored == QLatin1String("False") || stored == QString::number(kSqlRefused))
-        return QString();
-    return PodminkaZUlozenehoHledani(stored);
+    return NacteniPoslednihoHledani();
 }
 
 QString PodminkaNovych(const QString& newDays, int todayDayNumber)
@@ -138,8 +149,7 @@ QString PodminkaNovych(const QString& newDays, int todayDayNumber)
     int days = newDays.trimmed().toInt(&ok);
     if (!ok || days < 0)
         days = 30;
-    return QStringLiteral("Datum BETWEEN ") + QString::number(todayDayNumber - days) + QStringLiteral(" AND ")
-           + QString::number(todayDayNumber);
+    return SqlOf(SearchNode::range(QStringLiteral("Datum"), todayDayNumber - days, todayDayNumber));
 }
 
 NodeCommand PrikazUzlu(const NavigationNode& node, const QString& newDays, int todayDayNumber)
@@ -159,7 +169,7 @@ NodeCommand PrikazUzlu(const NavigationNode& node, const QString& newDays, int t
         cmd.condition = PosledniHledani();
     } else if (key == QLatin1String("Oblibene")) {
         cmd.action = NodeAction::List;
-        cmd.condition = QStringLiteral("Oblibeny=1");
+        cmd.condition = equals("Oblibeny", 1);
     } else if (key == QLatin1String("NaposledyImportovane")) {
         cmd.action = NodeAction::List;
         cmd.condition = node.tag;
@@ -183,7 +193,7 @@ QString PodminkaRazeni(const NavigationNode* selected, const QString& newDays, i
     if (tag == QLatin1String("PosledniHledane") || tag == QLatin1String("Hledat"))
         return PosledniHledani();
     if (tag == QLatin1String("Oblibene"))
-        return QStringLiteral("Oblibeny=1");
+        return equals("Oblibeny", 1);
     if (tag == QLatin1String("Nove"))
         return PodminkaNovych(newDays, todayDayNumber);
     return tag;

@@ -1,7 +1,7 @@
 #include "menuplanner/MenuConditions.h"
 
 #include "core/Region.h"
-#include "core/SearchCondition.h"
+#include "core/CriteriaTree.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -25,13 +25,6 @@ SearchNode courseList(int chod)
     return SearchNode::inSet(QStringLiteral("Kategorie"), categories);
 }
 
-// A search box's words in parentheses; nothing when the box holds no word.
-SearchNode searchTerm(const QString& expression, const QString& column, bool negate)
-{
-    if (expression.trimmed().isEmpty())
-        return SearchNode();
-    return SearchWords(expression, column, negate).inParentheses();
-}
 }
 
 SearchNode CourseCategories(int chod)
@@ -49,13 +42,12 @@ QString PodminkaKategoriiChodu(int chod)
 PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
 {
     PodminkaChodu result;
-    std::vector<SearchNode> terms;
+    CriteriaValues v;
 
-    SearchNode categories = SearchNode::inSet(QStringLiteral("Kategorie"),
-                                              numbers(omezeni.seznam(chod, Omezeni::Kategorie), 0, 82));
-    if (categories.numbers.isEmpty())
-        categories = courseList(chod);
-    terms.push_back(std::move(categories).inParentheses());
+    QList<qint64> categories = numbers(omezeni.seznam(chod, Omezeni::Kategorie), 0, 82);
+    if (categories.isEmpty())
+        categories = courseList(chod).numbers;
+    v.kategorie = categories;
 
     const QString& timeFrom = omezeni.pole(chod, Omezeni::CasOd);
     if (!timeFrom.trimmed().isEmpty()) {
@@ -64,7 +56,7 @@ PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
             from = kCasOdMenu;
         if (!CteniCasuMenu(omezeni.pole(chod, Omezeni::CasDo), &to))
             to = kCasDoMenu;
-        terms.push_back(SearchNode::range(QStringLiteral("CasovaNarocnost"), from, to).inParentheses());
+        v.cas = std::pair{from, to};
     }
 
     const QString& dateFrom = omezeni.pole(chod, Omezeni::DatumOd);
@@ -76,29 +68,29 @@ PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
             result.chybnePole = CteniDataMenu(dateFrom, &from) ? Omezeni::DatumDo : Omezeni::DatumOd;
             return result;
         }
-        terms.push_back(SearchNode::range(QStringLiteral("Datum"), static_cast<qint64>(Region::dayNumber(from)),
-                                          static_cast<qint64>(Region::dayNumber(to)))
-                            .inParentheses());
+        v.datum = std::pair{static_cast<qint64>(Region::dayNumber(from)), static_cast<qint64>(Region::dayNumber(to))};
     }
 
-    for (const auto& [field, column] :
-         {std::pair{Omezeni::Narocnosti, "Narocnost"}, std::pair{Omezeni::Hodnoceni, "Hodnoceni"}}) {
-        const QList<qint64> ticked = numbers(omezeni.seznam(chod, field), 0, 3);
-        if (!ticked.isEmpty())
-            terms.push_back(SearchNode::inSet(QString::fromLatin1(column), ticked).inParentheses());
-    }
+    v.narocnost = numbers(omezeni.seznam(chod, Omezeni::Narocnosti), 0, 3);
+    v.hodnoceni = numbers(omezeni.seznam(chod, Omezeni::Hodnoceni), 0, 3);
 
     const QString& tried = omezeni.pole(chod, Omezeni::Vyzkouseno);
-    if (!tried.isEmpty()) {
-        const bool yes = tried == QLatin1String("1") || tried.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        terms.push_back(SearchNode::yesNo(QStringLiteral("Vyzkouseno"), yes).inParentheses());
-    }
+    if (!tried.isEmpty())
+        v.vyzkouseno = tried == QLatin1String("1") || tried.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 
-    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::ZakazaneSuroviny), QStringLiteral("Suroviny"), true));
-    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::Poznamka), QStringLiteral("Poznamka"), false));
-    terms.push_back(searchTerm(omezeni.pole(chod, Omezeni::Suroviny), QStringLiteral("Suroviny"), false));
+    v.zakazaneSuroviny = omezeni.pole(chod, Omezeni::ZakazaneSuroviny);
+    v.poznamka = omezeni.pole(chod, Omezeni::Poznamka);
+    v.suroviny = omezeni.pole(chod, Omezeni::Suroviny);
 
-    result.podminka = SearchNode::all(std::move(terms));
+    result.podminka = CriteriaTree(v, PoradiKriteriiMenu());
     result.sql = SqlOf(result.podminka);
     return result;
+}
+
+const std::vector<Criterion>& PoradiKriteriiMenu()
+{
+    static const std::vector<Criterion> order = {Criterion::Kategorie,        Criterion::Cas,       Criterion::Datum,
+                                                 Criterion::Narocnost,        Criterion::Hodnoceni, Criterion::Vyzkouseno,
+                                                 Criterion::ZakazaneSuroviny, Criterion::Poznamka,  Criterion::Suroviny};
+    return order;
 }

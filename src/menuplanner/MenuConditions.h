@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CriteriaTree.h"
 #include "core/SearchNode.h"
 #include "menuplanner/MenuRestrictions.h"
 
@@ -27,3 +28,6 @@ struct PodminkaChodu {
 // ingredients, note and ingredients, each in parentheses and present only when entered,
 // joined by " AND ". Times that are no whole numbers read as the bounds of an empty box.
 PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod);
+
+// The order in which the planner writes its terms.
+const std::vector<Criterion>& PoradiKriteriiMenu();

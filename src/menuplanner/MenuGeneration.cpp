@@ -1,6 +1,7 @@
 #include "menuplanner/MenuGeneration.h"
 
 #include "core/Database.h"
+#include "core/RecipeNameQuery.h"
 #include "core/Region.h"
 #include "menuplanner/MenuConditions.h"
 
@@ -82,17 +83,7 @@ int IndexNahodnehoReceptu(int n, double r)
 
 QString PrikazSeznamuMenu(const QString& filtr, const QString& poradi)
 {
-    QString sql = QStringLiteral("SELECT ID,Nazev FROM Recepty");
-    if (!filtr.isEmpty())
-        sql += QStringLiteral(" WHERE ") + filtr;
-    if (!poradi.isEmpty()) {
-        sql += QStringLiteral(" ORDER BY ") + poradi;
-        // Names sort the Czech way, letter case ignored.
-        if (poradi == QLatin1String("Nazev"))
-            sql += QStringLiteral(" COLLATE CZECH");
-        sql += QStringLiteral(" ASC");
-    }
-    return sql + QLatin1Char(';');
+    return RecipeNamesStatement(filtr, poradi);
 }
 
 bool SeznamReceptuMenu(const QString& filtr, const QString& poradi, SeznamKandidatu& seznam, const TikProgresu& tik)
@@ -112,10 +103,7 @@ bool SeznamReceptuMenu(const QString& filtr, const QString& poradi, SeznamKandid
 bool NahodneRecepty(const QString& filtr, const QString& poradi, SeznamKandidatu& seznam, const TikProgresu& tik,
                     const ZdrojNahody& nahoda)
 {
-    QString count = QStringLiteral("SELECT Count(*) AS Pocet FROM Recepty");
-    if (!filtr.isEmpty())
-        count += QStringLiteral(" WHERE ") + filtr;
-    const QVariant v = ProvedeniSQL(count + QLatin1Char(';'));
+    const QVariant v = ProvedeniSQL(RecipeCountStatement(filtr));
     if (JeSelhani(v))
         return false; // the common error box has been shown
     if (JeOdmitnuto(v)) {

@@ -40,7 +40,7 @@ NahodnaRadaMenu& NahodaProgramu();
 // and the last row have half the chance of each other row.
 int IndexNahodnehoReceptu(int n, double r);
 
-// "SELECT ID,Nazev FROM Recepty" with the filter and the order (names in Czech order).
+// The statement listing the IDs and names of the recipes of the filter in the order (names in Czech order).
 QString PrikazSeznamuMenu(const QString& filtr, const QString& poradi);
 
 // Appends to `seznam` every recipe that matches `filtr`, in `poradi` ("Nazev"); recipes with

@@ -1,22 +1,17 @@
 #include "menuplanner/MenuRestrictionPanel.h"
 
 #include "core/Dialogs.h"
-#include "toolkit/RangeRow.h"
+#include "toolkit/CriteriaForm.h"
 #include "toolkit/CheckList.h"
 #include "toolkit/Localisation.h"
 
 #include <QCheckBox>
 #include <QDate>
-#include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,38 +21,6 @@ const char* kDataMember = "DataMember";
 const QString kFop = QStringLiteral("FOP");
 // Rows a list shows when it opens.
 constexpr int kRadkuKategorii = 9;
-constexpr int kRadkuHodnot = 4;
-
-template <class W>
-W* oznacit(W* w)
-{
-    w->setProperty(kDataMember, kFop);
-    return w;
-}
-
-QLabel* popisek(const QString& design, const QString& tag, QWidget* parent)
-{
-    auto* l = oznacit(new QLabel(design, parent));
-    NastavTag(l, tag);
-    return l;
-}
-
-QLineEdit* pole(const QString& name, int maxLength, QWidget* parent)
-{
-    auto* t = oznacit(new QLineEdit(parent));
-    t->setObjectName(name);
-    if (maxLength > 0)
-        t->setMaxLength(maxLength);
-    return t;
-}
-
-QCheckBox* zaskrtavatko(const QString& name, QWidget* parent)
-{
-    auto* c = oznacit(new QCheckBox(parent));
-    c->setObjectName(name);
-    c->setAutoFillBackground(true);
-    return c;
-}
 
 bool zaskrtnuto(const QCheckBox* c)
 {
@@ -109,114 +72,56 @@ void PanelOmezeniMenu::build()
     m_omezeni = new QGroupBox(QStringLiteral("_Omezení"), this);
     m_omezeni->setObjectName(QStringLiteral("FOP"));
     NastavTag(m_omezeni, QStringLiteral("ME009"));
-    auto* grid = new QGridLayout(m_omezeni);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
-    grid->setColumnMinimumWidth(1, 18);
-    grid->setColumnMinimumWidth(2, 300);
-    grid->setColumnStretch(2, 1);
     outer->addWidget(m_omezeni, 1);
 
-    int row = 0;
-    auto addRow = [&](const QString& design, const QString& key, QWidget* check, QWidget* field) {
-        grid->addWidget(popisek(design, key, m_omezeni), row, 0);
-        if (check)
-            grid->addWidget(check, row, 1);
-        // A check box is only as wide as its box, so that a click beside it does nothing.
-        grid->addWidget(field, row, 2, qobject_cast<QCheckBox*>(field) ? Qt::AlignLeft : Qt::Alignment());
-        ++row;
+    CriteriaFormLook look;
+    look.rows = {Criterion::Kategorie,  Criterion::Suroviny,  Criterion::ZakazaneSuroviny,
+                 Criterion::Cas,        Criterion::Narocnost, Criterion::Hodnoceni,
+                 Criterion::Vyzkouseno, Criterion::Datum,     Criterion::Poznamka};
+    look.verticalSpacing = 6;
+    look.fieldMinimumWidth = 300;
+    look.narrowCheckBoxes = true;
+    look.noteLength = 100;
+    look.categoryRows = kRadkuKategorii;
+    look.mark = kFop;
+    look.timeWidth = [](const QLineEdit*) { return 64; };
+    look.dateWidth = [this](const QLineEdit*) {
+        return fontMetrics().horizontalAdvance(QStringLiteral("30.12.88888")) + 14;
     };
-    auto rangeRow = [&](QLineEdit* from, QLineEdit* to, int width, const QString& unitKey) {
-        return RadekOdDo(m_omezeni, from, to, width, unitKey,
-                         [](const QString& design, const QString& tag, QWidget* parent) {
-                             return popisek(design, tag, parent);
-                         });
+    look.headingRange = RozsahNadpisu;
+    look.switchingTicksCategories = true;
+    look.timeLeft = [this](QLineEdit* box) { opusteniCasu(box); };
+    look.dateLeft = [this](QLineEdit* box) {
+        if (isVisible() && window()->isVisible())
+            opusteniData(box);
     };
-
-    m_cKategorie = zaskrtavatko(QStringLiteral("FCKategorie"), m_omezeni);
-    auto* placeKategorie = new QWidget(m_omezeni);
-    addRow(QStringLiteral("_Kategorie"), QStringLiteral("91402"), m_cKategorie, placeKategorie);
-    m_suroviny = pole(QStringLiteral("FTSuroviny"), 100, m_omezeni);
-    addRow(QStringLiteral("_Suroviny"), QStringLiteral("91406"), nullptr, m_suroviny);
-    m_zSuroviny = pole(QStringLiteral("FTZSuroviny"), 100, m_omezeni);
-    addRow(QStringLiteral("_Vyloučené suroviny"), QStringLiteral("91436"), nullptr, m_zSuroviny);
-
-    m_casOd = pole(QStringLiteral("FTCasovaNarocnostOd"), 9, m_omezeni);
-    m_casDo = pole(QStringLiteral("FTCasovaNarocnostDo"), 9, m_omezeni);
-    for (QLineEdit* t : {m_casOd, m_casDo}) {
-        // Digits only, as the time boxes take whole minutes.
-        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
-        t->setAlignment(Qt::AlignRight);
-    }
+    look.today = [] { return TextDataMenu(QDate::currentDate()); };
+    m_form = new CriteriaForm(m_omezeni, look);
+    m_cKategorie = m_form->cKategorie;
+    m_kategorie = m_form->kategorie;
+    m_suroviny = m_form->suroviny;
+    m_zSuroviny = m_form->zakazaneSuroviny;
+    m_casOd = m_form->casOd;
+    m_casDo = m_form->casDo;
+    m_cNarocnost = m_form->cNarocnost;
+    m_narocnost = m_form->narocnost;
+    m_cHodnoceni = m_form->cHodnoceni;
+    m_hodnoceni = m_form->hodnoceni;
+    m_cVyzkouseno = m_form->cVyzkouseno;
+    m_cVyzkousenoHod = m_form->cVyzkousenoHod;
+    m_datumOd = m_form->datumOd;
+    m_datumDo = m_form->datumDo;
+    m_poznamka = m_form->poznamka;
     m_casOd->setText(QString::number(kCasOdMenu));
     m_casDo->setText(QString::number(kCasDoMenu));
-    addRow(QStringLiteral("_Doba přípravy"), QStringLiteral("91403"), nullptr,
-           rangeRow(m_casOd, m_casDo, 64, QStringLiteral("91404")));
 
-    m_cNarocnost = zaskrtavatko(QStringLiteral("FCNarocnost"), m_omezeni);
-    auto* placeNarocnost = new QWidget(m_omezeni);
-    addRow(QStringLiteral("_Náročnost"), QStringLiteral("91405"), m_cNarocnost, placeNarocnost);
-    m_cHodnoceni = zaskrtavatko(QStringLiteral("FCHodnoceni"), m_omezeni);
-    auto* placeHodnoceni = new QWidget(m_omezeni);
-    addRow(QStringLiteral("_Hodnocení"), QStringLiteral("91410"), m_cHodnoceni, placeHodnoceni);
-
-    m_cVyzkouseno = zaskrtavatko(QStringLiteral("FCVyzkouseno"), m_omezeni);
-    m_cVyzkousenoHod = zaskrtavatko(QStringLiteral("FCVyzkousenoHod"), m_omezeni);
-    addRow(QStringLiteral("_Vyzkoušeno"), QStringLiteral("91435"), m_cVyzkouseno, m_cVyzkousenoHod);
-
-    m_datumOd = pole(QStringLiteral("FTDatumOd"), 0, m_omezeni);
-    m_datumDo = pole(QStringLiteral("FTDatumDo"), 0, m_omezeni);
-    NastavTag(m_datumOd, QStringLiteral("91449"));
-    NastavTag(m_datumDo, QStringLiteral("91449"));
-    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("30.12.88888")) + 14;
-    addRow(QStringLiteral("_Přidáno"), QStringLiteral("91449"), nullptr,
-           rangeRow(m_datumOd, m_datumDo, dateWidth, QString()));
-
-    m_poznamka = pole(QStringLiteral("FTPoznamka"), 100, m_omezeni);
-    addRow(QStringLiteral("_Poznámka"), QStringLiteral("91445"), nullptr, m_poznamka);
-    grid->setRowStretch(row, 1);
-
-    // The lists float over the rows below their place when they open.
-    m_kategorie = oznacit(new CheckList(placeKategorie, kRadkuKategorii, m_omezeni));
-    m_kategorie->setObjectName(QStringLiteral("FTKategorie"));
-    m_narocnost = oznacit(new CheckList(placeNarocnost, kRadkuHodnot, m_omezeni));
-    m_narocnost->setObjectName(QStringLiteral("FTNarocnost"));
-    m_hodnoceni = oznacit(new CheckList(placeHodnoceni, kRadkuHodnot, m_omezeni));
-    m_hodnoceni->setObjectName(QStringLiteral("FTHodnoceni"));
-    m_cVyzkousenoHod->setTristate(true);
-    m_cVyzkousenoHod->setCheckState(Qt::PartiallyChecked);
-    m_cVyzkousenoHod->setEnabled(false);
-
-    for (QLineEdit* t : {m_suroviny, m_zSuroviny, m_casOd, m_casDo, m_datumOd, m_datumDo, m_poznamka})
-        t->installEventFilter(this);
-    for (QCheckBox* c : {m_cKategorie, m_cNarocnost, m_cHodnoceni, m_cVyzkouseno, m_cVyzkousenoHod})
-        c->installEventFilter(this);
     // A message already shown for a refused date is about the text it refused.
     for (QLineEdit* t : {m_datumOd, m_datumDo})
         connect(t, &QLineEdit::textChanged, this, [this, t] {
             if (m_odmitnuteDatum == t)
                 m_odmitnuteDatum = nullptr;
         });
-
-    connect(m_cKategorie, &QCheckBox::clicked, this, &PanelOmezeniMenu::prepnutiKategorii);
-    connect(m_cNarocnost, &QCheckBox::clicked, this, [this] { prepnutiSeznamu(m_cNarocnost, m_narocnost); });
-    connect(m_cHodnoceni, &QCheckBox::clicked, this, [this] { prepnutiSeznamu(m_cHodnoceni, m_hodnoceni); });
-    connect(m_cVyzkouseno, &QCheckBox::clicked, this, &PanelOmezeniMenu::prepnutiVyzkouseno);
-    connect(m_kategorie, &QListWidget::itemChanged, this, &PanelOmezeniMenu::zmenaKategorie);
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni}) {
-        connect(list, &CheckList::focusIn, this, [this, list] {
-            list->setOpen(true);
-            emit zmenaFokusu();
-        });
-        connect(list, &CheckList::focusOut, this, [this, list] {
-            // The category list closes alone; the others close every list.
-            if (list == m_kategorie)
-                list->setOpen(false);
-            else
-                SbaleniSeznamu();
-            emit zmenaFokusu();
-        });
-    }
+    connect(m_form, &CriteriaForm::focusChanged, this, &PanelOmezeniMenu::zmenaFokusu);
 }
 
 void PanelOmezeniMenu::inicializace()
@@ -293,7 +198,7 @@ void PanelOmezeniMenu::obnoveni(UlozisteOmezeni& omezeni, int chod)
 
     const QString& tried = omezeni.pole(chod, Omezeni::Vyzkouseno);
     nastavitBezSignalu(m_cVyzkouseno, tried.isEmpty() ? Qt::Unchecked : Qt::Checked);
-    prepnutiVyzkouseno();
+    m_form->followTried(m_cVyzkouseno->hasFocus());
     if (!tried.isEmpty())
         m_cVyzkousenoHod->setCheckState(tried == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
 
@@ -368,44 +273,7 @@ void PanelOmezeniMenu::PovoleniOmezeni()
 
 void PanelOmezeniMenu::SbaleniSeznamu()
 {
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni})
-        list->setOpen(false);
-}
-
-void PanelOmezeniMenu::prepnutiSeznamu(QCheckBox* box, CheckList* list)
-{
-    const bool on = zaskrtnuto(box);
-    list->setEnabled(on);
-    if (on)
-        list->setFocus(Qt::OtherFocusReason);
-    list->viewport()->update();
-}
-
-void PanelOmezeniMenu::prepnutiKategorii()
-{
-    if (zaskrtnuto(m_cKategorie)) {
-        // Ticking the box takes every category of the course.
-        const QSignalBlocker quiet(m_kategorie);
-        for (int i = 0; i < m_kategorie->count(); ++i)
-            m_kategorie->setChecked(i, true);
-    }
-    prepnutiSeznamu(m_cKategorie, m_kategorie);
-}
-
-void PanelOmezeniMenu::prepnutiVyzkouseno()
-{
-    const bool on = zaskrtnuto(m_cVyzkouseno);
-    m_cVyzkousenoHod->setEnabled(on && m_cVyzkouseno->isEnabled());
-    // While the restriction is on the value box is ticked or clear, never grey.
-    m_cVyzkousenoHod->setTristate(!on);
-    m_cVyzkousenoHod->setCheckState(on ? Qt::Checked : Qt::PartiallyChecked);
-    if (m_cVyzkousenoHod->isEnabled() && m_cVyzkouseno->hasFocus())
-        m_cVyzkousenoHod->setFocus(Qt::OtherFocusReason);
-}
-
-void PanelOmezeniMenu::zmenaKategorie(QListWidgetItem* item)
-{
-    m_kategorie->tickHeading(item, RozsahNadpisu);
+    m_form->closeLists();
 }
 
 void PanelOmezeniMenu::opusteniCasu(QLineEdit* box)
@@ -455,40 +323,4 @@ void PanelOmezeniMenu::odmitnutiData(QLineEdit* box)
         if (target && target->isVisible())
             target->setFocus(Qt::OtherFocusReason);
     });
-}
-
-bool PanelOmezeniMenu::eventFilter(QObject* watched, QEvent* e)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    switch (e->type()) {
-    case QEvent::FocusIn:
-        if (OpousteniPole(static_cast<QFocusEvent*>(e)))
-            QTimer::singleShot(0, this, [this] { emit zmenaFokusu(); });
-        break;
-    case QEvent::FocusOut:
-        if (!OpousteniPole(static_cast<QFocusEvent*>(e)))
-            break;
-        if (box == m_casOd || box == m_casDo)
-            opusteniCasu(box);
-        else if ((box == m_datumOd || box == m_datumDo) && isVisible() && window()->isVisible())
-            opusteniData(box);
-        QTimer::singleShot(0, this, [this] { emit zmenaFokusu(); });
-        break;
-    case QEvent::KeyPress:
-        // Alt with a letter is a button's access key (handled on release): it types nothing.
-        if (box && (static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier
-            && !static_cast<QKeyEvent*>(e)->text().isEmpty())
-            return true;
-        break;
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if ((box == m_datumOd || box == m_datumDo) && key->key() == Qt::Key_T
-            && (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier)
-            box->setText(TextDataMenu(QDate::currentDate()));
-        break;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, e);
 }

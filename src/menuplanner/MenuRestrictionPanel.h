@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CheckList;
+class CriteriaForm;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -46,21 +47,15 @@ signals:
     // A field took or gave up the focus: the window recolours its fields.
     void zmenaFokusu();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void build();
-    void prepnutiSeznamu(QCheckBox* box, CheckList* list);
-    void prepnutiKategorii();
-    void prepnutiVyzkouseno();
-    void zmenaKategorie(QListWidgetItem* item);
     void opusteniCasu(QLineEdit* box);
     bool opusteniData(QLineEdit* box);
     RezimChodu rezim() const;
 
     QGroupBox* m_rezimy = nullptr;  // FFGenerovani
     QGroupBox* m_omezeni = nullptr; // FOP
+    CriteriaForm* m_form = nullptr;
     QRadioButton* m_dleOmezeni = nullptr;
     QRadioButton* m_nahodne = nullptr;
     QRadioButton* m_zadne = nullptr;

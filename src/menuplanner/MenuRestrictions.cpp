@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/Region.h"
 #include "core/SqlConnection.h"
+#include "core/StoredSearch.h"
 
 #include <stdexcept>
 
@@ -262,8 +263,5 @@ QStringList PolozkyHodnoceniMenu()
 
 QString ZakazaneSurovinyNastaveni()
 {
-    const QVariant v = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'ZakazaneSuroviny'"));
-    if (JeSelhani(v) || JeOdmitnuto(v))
-        return QString();
-    return VariantText(v);
+    return UlozeneZakazaneSuroviny();
 }

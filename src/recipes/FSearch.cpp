@@ -2,6 +2,7 @@
 
 #include "core/Colours.h"
 #include "core/Dialogs.h"
+#include "toolkit/CriteriaForm.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/RangeRow.h"
 #include "core/Language.h"
@@ -17,16 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -48,32 +45,6 @@ QColor activeColour()
     if (MainWindowServices* main = HlavniOkno())
         return main->barvy().FCFToolTip;
     return QColor(0xFF, 0xFB, 0xDC);
-}
-
-QLabel* label(const QString& design, const QString& tag, QWidget* parent, const QString& name = QString())
-{
-    auto* l = new QLabel(design, parent);
-    NastavTag(l, tag);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent)
-{
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
-    if (maxLength > 0)
-        t->setMaxLength(maxLength);
-    return t;
-}
-
-QCheckBox* criterionBox(const QString& name, QWidget* parent)
-{
-    auto* c = new QCheckBox(parent);
-    c->setObjectName(name);
-    c->setAutoFillBackground(true);
-    return c;
 }
 
 // The left panel's picture: a recipe card under a magnifying glass.
@@ -186,97 +157,55 @@ void FSearch::build()
     m_fields = new QFrame(this);
     m_fields->setObjectName(QStringLiteral("Frame2"));
     m_fields->setFrameShape(QFrame::NoFrame);
-    auto* grid = new QGridLayout(m_fields);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(7);
-    grid->setColumnMinimumWidth(1, 18);
-    grid->setColumnMinimumWidth(2, 250);
-    grid->setColumnStretch(2, 1);
     right->addWidget(m_fields, 1);
 
-    int row = 0;
-    auto addRow = [&](const QString& design, const QString& key, QWidget* check, QWidget* field) {
-        grid->addWidget(label(design, key, m_fields), row, 0);
-        if (check)
-            grid->addWidget(check, row, 1);
-        grid->addWidget(field, row, 2);
-        ++row;
-    };
-    auto place = [&] {
-        auto* p = new QWidget(m_fields);
-        return p;
-    };
-    auto rangeRow = [&](QLineEdit* from, QLineEdit* to, int width, const QString& unitKey) {
-        return RadekOdDo(m_fields, from, to, width, unitKey, [](const QString& design, const QString& tag, QWidget* parent) {
-            return label(design, tag, parent);
-        });
-    };
-
-    m_nazev = textBox(QStringLiteral("FTNazev"), 0, m_fields);
-    addRow(QStringLiteral("_Název:"), QStringLiteral("91401"), nullptr, m_nazev);
-
-    m_cKategorie = criterionBox(QStringLiteral("FCKategorie"), m_fields);
-    QWidget* placeKategorie = place();
-    addRow(QStringLiteral("_Kategorie:"), QStringLiteral("91402"), m_cKategorie, placeKategorie);
-
-    m_suroviny = textBox(QStringLiteral("FTSuroviny"), 100, m_fields);
-    addRow(QStringLiteral("_Suroviny:"), QStringLiteral("91406"), nullptr, m_suroviny);
-    m_zSuroviny = textBox(QStringLiteral("FTZSuroviny"), 100, m_fields);
-    addRow(QStringLiteral("_Vyloučené suroviny:"), QStringLiteral("91436"), nullptr, m_zSuroviny);
-    m_postup = textBox(QStringLiteral("FTPostup"), 100, m_fields);
-    addRow(QStringLiteral("_Postup:"), QStringLiteral("91407"), nullptr, m_postup);
-
-    m_casOd = textBox(QStringLiteral("FTCasovaNarocnostOd"), 9, m_fields);
-    m_casDo = textBox(QStringLiteral("FTCasovaNarocnostDo"), 9, m_fields);
-    for (QLineEdit* t : {m_casOd, m_casDo}) {
-        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
-        t->setAlignment(Qt::AlignRight);
-    }
-    m_casOd->setText(QStringLiteral("0"));
-    m_casDo->setText(QStringLiteral("99999"));
+    CriteriaFormLook look;
+    look.rows = {Criterion::Nazev,     Criterion::Kategorie, Criterion::Suroviny,  Criterion::ZakazaneSuroviny,
+                 Criterion::Postup,    Criterion::Cas,       Criterion::Narocnost, Criterion::Hodnoceni,
+                 Criterion::Puvod,     Criterion::Datum,     Criterion::Autor,     Criterion::Poznamka,
+                 Criterion::Vyzkouseno};
+    look.colons = true;
+    look.noMargins = true;
+    look.verticalSpacing = 7;
+    look.fieldMinimumWidth = 250;
+    look.categoryRows = 12;
     // The design widths at least, wider where the font needs it for the longest text.
-    addRow(QStringLiteral("_Doba přípravy:"), QStringLiteral("91403"), nullptr,
-           rangeRow(m_casOd, m_casDo, qMax(64, SirkaPoleProText(m_casOd, QStringLiteral("99999"))),
-                    QStringLiteral("91404")));
-
-    m_cNarocnost = criterionBox(QStringLiteral("FCNarocnost"), m_fields);
-    QWidget* placeNarocnost = place();
-    addRow(QStringLiteral("_Náročnost:"), QStringLiteral("91405"), m_cNarocnost, placeNarocnost);
-    m_cHodnoceni = criterionBox(QStringLiteral("FCHodnoceni"), m_fields);
-    QWidget* placeHodnoceni = place();
-    addRow(QStringLiteral("_Hodnocení:"), QStringLiteral("91410"), m_cHodnoceni, placeHodnoceni);
-    m_cPuvod = criterionBox(QStringLiteral("FCPuvod"), m_fields);
-    QWidget* placePuvod = place();
-    addRow(QStringLiteral("_Původ:"), QStringLiteral("91409"), m_cPuvod, placePuvod);
-
-    m_datumOd = textBox(QStringLiteral("FTDatumOd"), 0, m_fields);
-    m_datumDo = textBox(QStringLiteral("FTDatumDo"), 0, m_fields);
-    NastavTag(m_datumOd, QStringLiteral("91449"));
-    NastavTag(m_datumDo, QStringLiteral("91449"));
-    addRow(QStringLiteral("_Přidáno:"), QStringLiteral("91449"), nullptr,
-           rangeRow(m_datumOd, m_datumDo, qMax(92, SirkaPoleProText(m_datumOd, Region::formatDate(QDate(2088, 12, 28)))),
-                    QString()));
-
-    m_autor = textBox(QStringLiteral("FTAutor"), 0, m_fields);
-    addRow(QStringLiteral("_Autor:"), QStringLiteral("91408"), nullptr, m_autor);
-    m_poznamka = textBox(QStringLiteral("FTPoznamka"), 0, m_fields);
-    addRow(QStringLiteral("_Poznámka:"), QStringLiteral("91445"), nullptr, m_poznamka);
-
-    m_cVyzkouseno = criterionBox(QStringLiteral("FCVyzkouseno"), m_fields);
-    m_cVyzkousenoHod = criterionBox(QStringLiteral("FCVyzkousenoHod"), m_fields);
-    addRow(QStringLiteral("_Vyzkoušeno:"), QStringLiteral("91435"), m_cVyzkouseno, m_cVyzkousenoHod);
-    grid->setRowStretch(row, 1);
-
-    // The lists float over the rows below their place when they open.
-    m_kategorie = new CheckList(placeKategorie, 12, m_fields);
-    m_kategorie->setObjectName(QStringLiteral("FTKategorie"));
-    m_narocnost = new CheckList(placeNarocnost, 4, m_fields);
-    m_narocnost->setObjectName(QStringLiteral("FTNarocnost"));
-    m_hodnoceni = new CheckList(placeHodnoceni, 4, m_fields);
-    m_hodnoceni->setObjectName(QStringLiteral("FTHodnoceni"));
-    m_puvod = new CheckList(placePuvod, 3, m_fields);
-    m_puvod->setObjectName(QStringLiteral("FTPuvod"));
+    look.timeWidth = [](const QLineEdit* from) { return qMax(64, SirkaPoleProText(from, QStringLiteral("99999"))); };
+    look.dateWidth = [](const QLineEdit* from) {
+        return qMax(92, SirkaPoleProText(from, Region::formatDate(QDate(2088, 12, 28))));
+    };
+    look.headingRange = RozsahHlavicky;
+    look.triedTakesFocus = true;
+    look.timeLeft = [this](QLineEdit* box) { opusteniCasu(box); };
+    look.dateLeft = [this](QLineEdit* box) {
+        if (isVisible())
+            opusteniData(box);
+    };
+    look.today = [] { return Region::formatDate(QDate::currentDate()); };
+    look.todayAnyModifier = true;
+    m_form = new CriteriaForm(m_fields, look);
+    m_nazev = m_form->nazev;
+    m_suroviny = m_form->suroviny;
+    m_zSuroviny = m_form->zakazaneSuroviny;
+    m_postup = m_form->postup;
+    m_casOd = m_form->casOd;
+    m_casDo = m_form->casDo;
+    m_datumOd = m_form->datumOd;
+    m_datumDo = m_form->datumDo;
+    m_autor = m_form->autor;
+    m_poznamka = m_form->poznamka;
+    m_cKategorie = m_form->cKategorie;
+    m_cNarocnost = m_form->cNarocnost;
+    m_cHodnoceni = m_form->cHodnoceni;
+    m_cPuvod = m_form->cPuvod;
+    m_cVyzkouseno = m_form->cVyzkouseno;
+    m_cVyzkousenoHod = m_form->cVyzkousenoHod;
+    m_kategorie = m_form->kategorie;
+    m_narocnost = m_form->narocnost;
+    m_hodnoceni = m_form->hodnoceni;
+    m_puvod = m_form->puvod;
+    m_casOd->setText(QString::number(kCasOdVychozi));
+    m_casDo->setText(QString::number(kCasDoVychozi));
 
     // The etched line and the buttons.
     auto* line = new QFrame(this);
@@ -308,43 +237,13 @@ void FSearch::build()
     m_ok->setDefault(true);
     right->addLayout(buttons);
 
-    // Focus handling of the fields.
-    for (QLineEdit* t :
-         {m_nazev, m_suroviny, m_zSuroviny, m_postup, m_casOd, m_casDo, m_datumOd, m_datumDo, m_autor, m_poznamka})
-        t->installEventFilter(this);
-    for (QCheckBox* c : {m_cKategorie, m_cNarocnost, m_cHodnoceni, m_cPuvod, m_cVyzkouseno, m_cVyzkousenoHod})
-        c->installEventFilter(this);
     // A message already shown for a refused date is about the text it refused.
     for (QLineEdit* t : {m_datumOd, m_datumDo})
         connect(t, &QLineEdit::textChanged, this, [this, t] {
             if (m_refusedDate == t)
                 m_refusedDate = nullptr;
         });
-
-    const struct {
-        QCheckBox* box;
-        CheckList* list;
-    } criteria[] = {{m_cKategorie, m_kategorie},
-                    {m_cNarocnost, m_narocnost},
-                    {m_cHodnoceni, m_hodnoceni},
-                    {m_cPuvod, m_puvod}};
-    for (const auto& c : criteria) {
-        connect(c.box, &QCheckBox::clicked, this, [this, box = c.box, list = c.list] { prepnutiKriteria(box, list); });
-        connect(c.list, &CheckList::focusIn, this, [this, list = c.list] {
-            list->setOpen(true);
-            ZmenaFokusu();
-        });
-        connect(c.list, &CheckList::focusOut, this, [this, list = c.list] {
-            // The category list closes alone; the others close every list.
-            if (list == m_kategorie)
-                list->setOpen(false);
-            else
-                VseMin();
-            ZmenaFokusu();
-        });
-    }
-    connect(m_kategorie, &QListWidget::itemChanged, this, &FSearch::zmenaKategorie);
-    connect(m_cVyzkouseno, &QCheckBox::clicked, this, &FSearch::prepnutiVyzkouseno);
+    connect(m_form, &CriteriaForm::focusChanged, this, &FSearch::ZmenaFokusu);
     connect(m_close, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_ok, &QAbstractButton::clicked, this, &FSearch::Hledat);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -430,33 +329,7 @@ void FSearch::ZmenaFokusu()
 
 void FSearch::VseMin()
 {
-    for (CheckList* l : findChildren<CheckList*>())
-        l->setOpen(false);
-}
-
-void FSearch::prepnutiKriteria(QCheckBox* box, CheckList* list)
-{
-    const bool on = box->checkState() != Qt::Unchecked;
-    list->setEnabled(on);
-    if (on)
-        list->setFocus(Qt::OtherFocusReason);
-    list->viewport()->update();
-}
-
-void FSearch::prepnutiVyzkouseno()
-{
-    const bool on = m_cVyzkouseno->checkState() != Qt::Unchecked;
-    m_cVyzkousenoHod->setEnabled(on);
-    // While the criterion is on the value box is ticked or clear, never grey.
-    m_cVyzkousenoHod->setTristate(!on);
-    m_cVyzkousenoHod->setCheckState(on ? Qt::Checked : Qt::PartiallyChecked);
-    if (on)
-        m_cVyzkousenoHod->setFocus(Qt::OtherFocusReason);
-}
-
-void FSearch::zmenaKategorie(QListWidgetItem* item)
-{
-    m_kategorie->tickHeading(item, RozsahHlavicky);
+    m_form->closeLists();
 }
 
 KriteriaHledani FSearch::kriteria() const
@@ -549,37 +422,4 @@ bool FSearch::opusteniData(QLineEdit* box)
             target->setFocus(Qt::OtherFocusReason);
     });
     return false;
-}
-
-bool FSearch::eventFilter(QObject* watched, QEvent* e)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    switch (e->type()) {
-    case QEvent::FocusIn:
-        if (OpousteniPole(static_cast<QFocusEvent*>(e)))
-            QTimer::singleShot(0, this, [this] { ZmenaFokusu(); });
-        break;
-    case QEvent::FocusOut:
-        if (!OpousteniPole(static_cast<QFocusEvent*>(e)))
-            break;
-        if (box == m_casOd || box == m_casDo)
-            opusteniCasu(box);
-        else if ((box == m_datumOd || box == m_datumDo) && isVisible())
-            opusteniData(box);
-        QTimer::singleShot(0, this, [this] { ZmenaFokusu(); });
-        break;
-    case QEvent::KeyPress:
-        // Alt with a letter is the buttons' access key (handled on release): it types nothing.
-        if (box && (static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier
-            && !static_cast<QKeyEvent*>(e)->text().isEmpty())
-            return true;
-        break;
-    case QEvent::KeyRelease:
-        if ((box == m_datumOd || box == m_datumDo) && static_cast<QKeyEvent*>(e)->key() == Qt::Key_T)
-            box->setText(Region::formatDate(QDate::currentDate()));
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, e);
 }

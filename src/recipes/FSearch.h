@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class CriteriaForm;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -36,22 +37,19 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     FSearch();
     void build();
     void nastaveni();
     void aktivace();
-    void prepnutiKriteria(QCheckBox* box, CheckList* list);
-    void prepnutiVyzkouseno();
-    void zmenaKategorie(QListWidgetItem* item);
     void opusteniCasu(QLineEdit* box);
     bool opusteniData(QLineEdit* box);
     bool platneDatum(const QLineEdit* box) const;
 
     QFrame* m_panel = nullptr;
     QFrame* m_fields = nullptr;
+    CriteriaForm* m_form = nullptr;
     QLabel* m_picture = nullptr;
     QLineEdit* m_nazev = nullptr;
     QLineEdit* m_suroviny = nullptr;

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/Language.h"
 #include "core/Region.h"
-#include "core/SearchCondition.h"
 #include "core/SqlConnection.h"
 #include "core/TextUtils.h"
 
@@ -52,38 +51,41 @@ QString VychoziDatumOd()
     return QStringLiteral("1.1.1900");
 }
 
-SearchNode SearchTreeOf(const KriteriaHledani& k)
+const std::vector<Criterion>& PoradiKriteriiHledani()
 {
-    std::vector<SearchNode> terms;
-    // A list switched on with nothing ticked restricts nothing.
-    auto add = [&](SearchNode term) {
-        if (term.kind != SearchNode::Kind::InSet || !term.numbers.isEmpty())
-            terms.push_back(std::move(term).inParentheses());
-    };
-    const struct {
-        const QString& text;
-        const char* column;
-    } texts[] = {
-        {k.nazev, "Nazev"}, {k.suroviny, "Suroviny"}, {k.postup, "Postup"}, {k.autor, "Autor"}, {k.poznamka, "Poznamka"}};
+    static const std::vector<Criterion> order = {Criterion::Nazev,     Criterion::Suroviny,   Criterion::Postup,
+                                                 Criterion::Autor,     Criterion::Poznamka,   Criterion::Cas,
+                                                 Criterion::Puvod,     Criterion::Hodnoceni,  Criterion::Narocnost,
+                                                 Criterion::Kategorie, Criterion::Vyzkouseno, Criterion::ZakazaneSuroviny,
+                                                 Criterion::Datum};
+    return order;
+}
+
+CriteriaValues HodnotyKriterii(const KriteriaHledani& k)
+{
+    CriteriaValues v;
     // A "|" typed is searched for as it is.
-    for (const auto& t : texts)
-        if (!t.text.isEmpty())
-            add(SearchWords(t.text, QString::fromLatin1(t.column), false, false));
+    v.pipeIsWildcard = false;
+    v.nazev = k.nazev;
+    v.suroviny = k.suroviny;
+    v.postup = k.postup;
+    v.autor = k.autor;
+    v.poznamka = k.poznamka;
+    v.zakazaneSuroviny = k.zakazaneSuroviny;
 
     if (!k.casOd.isEmpty() && !k.casDo.isEmpty())
-        add(SearchNode::range(QStringLiteral("CasovaNarocnost"), CasovaMez(k.casOd, kCasOdVychozi),
-                              CasovaMez(k.casDo, kCasDoVychozi)));
+        v.cas = std::pair{CasovaMez(k.casOd, kCasOdVychozi), CasovaMez(k.casDo, kCasDoVychozi)};
 
     if (k.puvodZapnuto)
-        add(SearchNode::inSet(QStringLiteral("Puvod"), listNumbers(k.puvod, PolozkyPuvodu())));
+        v.puvod = listNumbers(k.puvod, PolozkyPuvodu());
     if (k.hodnoceniZapnuto)
-        add(SearchNode::inSet(QStringLiteral("Hodnoceni"), listNumbers(k.hodnoceni, PolozkyHodnoceni())));
+        v.hodnoceni = listNumbers(k.hodnoceni, PolozkyHodnoceni());
     if (k.narocnostZapnuto) {
         QList<qint64> numbers;
         for (const QString& item : k.narocnost)
             if (!item.isEmpty() && item.at(0) >= QLatin1Char('0') && item.at(0) <= QLatin1Char('3'))
                 numbers << item.at(0).unicode() - u'0';
-        add(SearchNode::inSet(QStringLiteral("Narocnost"), numbers));
+        v.narocnost = numbers;
     }
     if (k.kategorieZapnuto) {
         QList<qint64> numbers;
@@ -97,20 +99,20 @@ SearchNode SearchTreeOf(const KriteriaHledani& k)
             if (number.isValid() && ok && n > 0)
                 numbers << n;
         }
-        add(SearchNode::inSet(QStringLiteral("Kategorie"), numbers));
+        v.kategorie = numbers;
     }
     if (k.vyzkousenoZapnuto)
-        add(SearchNode::yesNo(QStringLiteral("Vyzkouseno"), k.vyzkouseno));
-    if (!k.zakazaneSuroviny.isEmpty())
-        add(SearchWords(k.zakazaneSuroviny, QStringLiteral("Suroviny"), true, false));
+        v.vyzkouseno = k.vyzkouseno;
 
     qint64 from = 0, to = 0;
     if (!k.datumOd.isEmpty() && !k.datumDo.isEmpty() && dayOf(k.datumOd, &from) && dayOf(k.datumDo, &to))
-        add(SearchNode::range(QStringLiteral("Datum"), from, to));
+        v.datum = std::pair{from, to};
+    return v;
+}
 
-    if (terms.empty())
-        return SearchNode();
-    return terms.size() == 1 ? std::move(terms.front()) : SearchNode::all(std::move(terms));
+SearchNode SearchTreeOf(const KriteriaHledani& k)
+{
+    return CriteriaTree(HodnotyKriterii(k), PoradiKriteriiHledani());
 }
 
 QString SestaveniPodminky(const KriteriaHledani& k)
@@ -185,8 +187,5 @@ void RozsahHlavicky(const QStringList& items, int index, int* first, int* last)
 
 QString NacteniZakazanychSurovin()
 {
-    const QVariant v = ProvedeniSQL(QStringLiteral("SELECT ValueN FROM Nastaveni WHERE NameN = 'ZakazaneSuroviny'"));
-    if (JeSelhani(v) || JeOdmitnuto(v))
-        return QString();
-    return VariantText(v);
+    return UlozeneZakazaneSuroviny();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CriteriaTree.h"
 #include "core/SearchNode.h"
 #include "core/StoredSearch.h" // the search window stores its condition as the last search
 
@@ -30,6 +31,10 @@ struct KriteriaHledani {
     bool vyzkouseno = false;
 };
 
+// The criteria as values of the shared criteria form, and the order in which the search window
+// writes their terms.
+CriteriaValues HodnotyKriterii(const KriteriaHledani& kriteria);
+const std::vector<Criterion>& PoradiKriteriiHledani();
 // The search the criteria give: one term per criterion in parentheses, joined by AND; nothing
 // (Everything) when no criterion applies.
 SearchNode SearchTreeOf(const KriteriaHledani& kriteria);

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RecipeListQuery.h"
+#include "core/SearchNode.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 #include "core/Language.h"
@@ -63,6 +64,40 @@ TEST_F(MainWindowFixture, EachKindOfNodeListsItsRecipes)
         w->KlikUzlu(c.node);
         EXPECT_EQ(listedSet(), c.expected) << "node " << c.node;
         EXPECT_EQ(w->FNadpis()->text(), " " + w->node(c.node)->text(0)) << c.node;
+    }
+}
+
+// The nodes' conditions are the texts the list, the header click and the stored searches have
+// always had, and each reads back into a search tree that writes it again.
+TEST(NavigationConditions, TextsOfTheNodes)
+{
+    const QVector<NavigationNode> nodes = UzlyStromu({});
+    auto tagOf = [&](int index) { return nodes.at(index - 1).tag; };
+    QStringList group;
+    for (int k = 21; k <= 44; ++k)
+        group << "Kategorie=" + QString::number(k);
+    const struct {
+        QString condition;
+        QString expected;
+    } cases[] = {
+        {tagOf(11), "Kategorie=2"},
+        {tagOf(12), group.join(" OR ")},
+        {tagOf(28), "Kategorie=21"},
+        {tagOf(7), "AktualNet=1"},
+        {tagOf(70), "Hodnoceni=3"},
+        {tagOf(71), "CasovaNarocnost<=10"},
+        {tagOf(72), "CasovaNarocnost>10 AND CasovaNarocnost<=30"},
+        {tagOf(75), "CasovaNarocnost>90 AND CasovaNarocnost<=120"},
+        {tagOf(76), "CasovaNarocnost>120"},
+        {tagOf(78), "Narocnost=2"},
+        {PrikazUzlu(nodes.at(4), "30", 45000).condition, "Oblibeny=1"},
+        {PodminkaRazeni(&nodes.at(4), "30", 45000), "Oblibeny=1"},
+        {PrikazUzlu(nodes.at(5), "7", 45000).condition, "Datum BETWEEN 44993 AND 45000"},
+        {PodminkaNovych("x", 45000), "Datum BETWEEN 44970 AND 45000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.condition, c.expected);
+        EXPECT_EQ(SqlOf(ParseCondition(c.condition)), c.expected);
     }
 }
 

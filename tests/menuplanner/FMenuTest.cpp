@@ -342,6 +342,22 @@ TEST_F(FMenuTest, ModeSwitchEnablesExactlyTheTickedLists)
         EXPECT_TRUE(l->isEnabled()) << l->text().toStdString();
 }
 
+// In restrictions mode Tab walks the restrictions from the top row to the bottom one;
+// switched-off lists and the grey tried value box are passed over.
+TEST_F(FMenuTest, TabWalksTheRestrictionsFromTopToBottom)
+{
+    open();
+    click("FDleOmezeni");
+    focus(check("FCKategorie"));
+    QStringList walked;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"FTSuroviny", "FTZSuroviny", "FTCasovaNarocnostOd", "FTCasovaNarocnostDo", "FCNarocnost",
+                                   "FCHodnoceni", "FCVyzkouseno", "FTDatumOd", "FTDatumDo", "FTPoznamka"}));
+}
+
 TEST_F(FMenuTest, TimeBoxesKeepTheirRange)
 {
     open();

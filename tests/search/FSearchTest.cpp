@@ -114,6 +114,22 @@ TEST_F(FSearchTest, FirstShowing)
     EXPECT_EQ(listedSet(), Ids({"S04", "S06", "S10"}));
 }
 
+// Tab walks the criteria from the top row to the bottom one; switched-off lists and the grey
+// tried value box are passed over.
+TEST_F(FSearchTest, TabWalksTheCriteriaFromTopToBottom)
+{
+    open();
+    focus(box("FTNazev"));
+    QStringList walked;
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"FCKategorie", "FTSuroviny", "FTZSuroviny", "FTPostup", "FTCasovaNarocnostOd",
+                                   "FTCasovaNarocnostDo", "FCNarocnost", "FCHodnoceni", "FCPuvod", "FTDatumOd", "FTDatumDo",
+                                   "FTAutor", "FTPoznamka", "FCVyzkouseno"}));
+}
+
 TEST_F(FSearchTest, CategoryHeadersTickTheirItems)
 {
     open();

@@ -1,5 +1,6 @@
 // The word index against the plain search conditions over generated recipes in a real keyed
-// database: the same recipes found for random searches, with the diacritics folding on and off;
+// database: the same recipes found for random searches, with the diacritics folding on and off,
+// also for searches filled in on the criteria forms of the search window and the planner;
 // an older file gets its index; the index follows saves, edits, deletes and imports.
 #include "SearchFixture.h"
 #include "support/ProgramFolderFixture.h"
@@ -17,9 +18,17 @@
 #include "core/SqlFunctions.h"
 #include "core/TextUtils.h"
 #include "recipes/RecipeSave.h"
+#include "core/Region.h"
+#include "menuplanner/MenuConditions.h"
+#include "menuplanner/MenuRestrictionPanel.h"
+#include "recipes/FSearch.h"
 #include "recipes/SearchCriteria.h"
+#include "toolkit/CheckList.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -75,6 +84,25 @@ QStringList typedWords(std::mt19937& rng)
     }
     out << QStringLiteral("xyzzy") << QStringLiteral("guláš") << QStringLiteral("gulas") << QStringLiteral("hladké mouky");
     return out;
+}
+
+// A search box's text as typed: one to three words, some with the search signs.
+QString typedExpression(std::mt19937& rng, const QStringList& words)
+{
+    auto word = [&] { return words[static_cast<int>(rng() % words.size())]; };
+    QString e;
+    const int terms = 1 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < terms; ++i) {
+        static const char* const signs[] = {"", "", "", "?", "-", "*", "+", "\""};
+        const QString sign = QString::fromLatin1(signs[rng() % 8]);
+        QString w = word();
+        if (sign == QLatin1String("\""))
+            w = w + QLatin1Char(' ') + word() + QLatin1Char('"');
+        else if (rng() % 6 == 0)
+            w += QLatin1Char('*');
+        e += (i ? QStringLiteral(" ") : QString()) + sign + w;
+    }
+    return e;
 }
 
 // Recipes whose texts are empty or missing (NULL), which a forbidden word treats apart: NOT LIKE
@@ -146,21 +174,7 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
     std::mt19937 rng(20261217);
     const QStringList words = typedWords(rng);
     auto word = [&] { return words[static_cast<int>(rng() % words.size())]; };
-    auto expression = [&] {
-        QString e;
-        const int terms = 1 + static_cast<int>(rng() % 3);
-        for (int i = 0; i < terms; ++i) {
-            static const char* const signs[] = {"", "", "", "?", "-", "*", "+", "\""};
-            const QString sign = QString::fromLatin1(signs[rng() % 8]);
-            QString w = word();
-            if (sign == QLatin1String("\""))
-                w = w + QLatin1Char(' ') + word() + QLatin1Char('"');
-            else if (rng() % 6 == 0)
-                w += QLatin1Char('*');
-            e += (i ? QStringLiteral(" ") : QString()) + sign + w;
-        }
-        return e;
-    };
+    auto expression = [&] { return typedExpression(rng, words); };
     const QStringList categories = PolozkyKategorii();
     const QStringList ratings = PolozkyHodnoceni();
     int narrowed = 0;
@@ -220,6 +234,108 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
     // Most searches have a word the index answers; many it answers whole.
     EXPECT_GT(narrowed, 200);
     EXPECT_GT(m_answered, 50);
+}
+
+namespace {
+// The columns of the tree's tests ("NOT column" for a word that must be missing).
+void noteTerms(const SearchNode& n, QSet<QString>& terms)
+{
+    if (!n.column.isEmpty())
+        terms.insert((n.negated ? QStringLiteral("NOT ") : QString()) + n.column);
+    for (const SearchNode& c : n.children)
+        noteTerms(c, terms);
+}
+}
+
+// The criteria form as the search window and the planner show it, filled at random through its
+// controls: the tree each window makes of it finds the same recipes by the index as by its plain
+// condition, and its text reads back into a tree that writes the same text.
+TEST_F(SearchIndexTest, SearchesFilledInOnBothCriteriaFormsFindTheSameRecipes)
+{
+    insertEmptyTexts();
+    QString why;
+    while (SearchIndex::Waiting(*Spojeni()) > 0)
+        ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
+    std::mt19937 rng(20261218);
+    const QStringList words = typedWords(rng);
+    FSearch* search = FSearch::instance();
+    ASSERT_TRUE(search);
+    PanelOmezeniMenu planner(nullptr);
+    planner.inicializace();
+    UlozisteOmezeni store;
+    const QDate first(2000, 1, 1);
+    int plannerSearches = 0;
+    QSet<QString> searchTerms, plannerTerms;
+    for (int n = 0; n < 240; ++n) {
+        SetLikeIgnoresDiacritics(n % 3 != 0);
+        const bool onPlanner = n % 2 == 1;
+        QWidget* form = onPlanner ? static_cast<QWidget*>(&planner) : search;
+        const int chod = static_cast<int>(rng() % kPocetChodu);
+        if (onPlanner)
+            planner.NaplneniKategoriiMenu(chod);
+        auto box = [&](const char* name) { return form->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        for (const char* name : {"FTNazev", "FTSuroviny", "FTZSuroviny", "FTPostup", "FTAutor", "FTPoznamka"})
+            if (QLineEdit* b = box(name))
+                b->setText(rng() % 3 == 0 ? typedExpression(rng, words) : QString());
+        const qint64 from = static_cast<qint64>(rng() % 120);
+        const bool timed = rng() % 3 == 0;
+        box("FTCasovaNarocnostOd")->setText(QString::number(timed ? from : 0));
+        box("FTCasovaNarocnostDo")->setText(QString::number(timed ? from + static_cast<qint64>(rng() % 90) : 99999));
+        const QDate since = first.addDays(static_cast<qint64>(rng() % 9200));
+        const QDate until = since.addDays(static_cast<qint64>(rng() % 2000));
+        const bool dated = rng() % 3 == 0;
+        auto dateText = [&](const QDate& d) { return onPlanner ? TextDataMenu(d) : Region::formatDate(d); };
+        box("FTDatumOd")->setText(dated ? dateText(since) : onPlanner ? QString() : VychoziDatumOd());
+        box("FTDatumDo")->setText(dated ? dateText(until) : onPlanner ? QString() : dateText(QDate::currentDate()));
+        for (const char* name : {"Kategorie", "Narocnost", "Hodnoceni", "Puvod"}) {
+            auto* onOff = form->findChild<QCheckBox*>(QStringLiteral("FC") + QLatin1String(name));
+            auto* list = form->findChild<CheckList*>(QStringLiteral("FT") + QLatin1String(name));
+            if (!onOff)
+                continue;
+            ASSERT_TRUE(list) << name;
+            onOff->setCheckState(rng() % 3 == 0 ? Qt::Checked : Qt::Unchecked);
+            for (int i = 0; i < list->count(); ++i)
+                list->setChecked(i, rng() % 3 == 0);
+        }
+        const bool tried = rng() % 4 == 0;
+        form->findChild<QCheckBox*>(QStringLiteral("FCVyzkouseno"))->setCheckState(tried ? Qt::Checked : Qt::Unchecked);
+        form->findChild<QCheckBox*>(QStringLiteral("FCVyzkousenoHod"))
+            ->setCheckState(!tried           ? Qt::PartiallyChecked
+                            : rng() % 2 == 0 ? Qt::Checked
+                                             : Qt::Unchecked);
+
+        SearchNode tree;
+        if (onPlanner) {
+            planner.ulozeni(store, chod);
+            const PodminkaChodu course = PodminkaOmezeniChodu(store, chod);
+            ASSERT_TRUE(course.platna);
+            EXPECT_EQ(course.sql, SqlOf(course.podminka));
+            tree = course.podminka;
+            ++plannerSearches;
+        } else {
+            tree = SearchTreeOf(search->kriteria());
+        }
+        if (tree.isEverything())
+            continue;
+        const QString condition = SqlOf(tree);
+        EXPECT_EQ(SqlOf(ParseCondition(condition)), condition);
+        sameBothWays(tree);
+        noteTerms(tree, onPlanner ? plannerTerms : searchTerms);
+        if (HasFailure())
+            break;
+    }
+    FSearch::unload();
+    EXPECT_EQ(plannerSearches, 120);
+    EXPECT_GT(m_answered, 40);
+    // Every row of each form reached the searches.
+    const QStringList both = {"Kategorie", "Suroviny", "NOT Suroviny", "CasovaNarocnost", "Narocnost",
+                              "Hodnoceni", "Datum",    "Poznamka",     "Vyzkouseno"};
+    for (const QString& t : both) {
+        EXPECT_TRUE(searchTerms.contains(t)) << qPrintable(t);
+        EXPECT_TRUE(plannerTerms.contains(t)) << qPrintable(t);
+    }
+    for (const char* t : {"Nazev", "Postup", "Autor", "Puvod"})
+        EXPECT_TRUE(searchTerms.contains(QLatin1String(t))) << t;
 }
 
 namespace {
