@@ -5,6 +5,11 @@
 void NacteniLokalizace();
 // The text of `key`, with or without its brackets; "" when the key is not there.
 QString TextLokalizace(const QString& key);
+// Marks a text key kept in a table, so that the check of the language file finds it too.
+constexpr const char* TextKey(const char* key)
+{
+    return key;
+}
 // True once a language file is loaded.
 bool JazykNacten();
 // The display name on the first line of a language file, or "".

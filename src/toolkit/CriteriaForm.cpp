@@ -1,5 +1,6 @@
 #include "toolkit/CriteriaForm.h"
 
+#include "core/Language.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/RangeRow.h"
 
@@ -22,13 +23,19 @@ struct RowText {
 };
 
 const RowText kRowTexts[] = {
-    {Criterion::Nazev, "_Název", "91401"},           {Criterion::Kategorie, "_Kategorie", "91402"},
-    {Criterion::Suroviny, "_Suroviny", "91406"},     {Criterion::ZakazaneSuroviny, "_Vyloučené suroviny", "91436"},
-    {Criterion::Postup, "_Postup", "91407"},         {Criterion::Cas, "_Doba přípravy", "91403"},
-    {Criterion::Narocnost, "_Náročnost", "91405"},   {Criterion::Hodnoceni, "_Hodnocení", "91410"},
-    {Criterion::Puvod, "_Původ", "91409"},           {Criterion::Datum, "_Přidáno", "91449"},
-    {Criterion::Autor, "_Autor", "91408"},           {Criterion::Poznamka, "_Poznámka", "91445"},
-    {Criterion::Vyzkouseno, "_Vyzkoušeno", "91435"},
+    {Criterion::Nazev, "_Název", TextKey("91401")},
+    {Criterion::Kategorie, "_Kategorie", TextKey("91402")},
+    {Criterion::Suroviny, "_Suroviny", TextKey("91406")},
+    {Criterion::ZakazaneSuroviny, "_Vyloučené suroviny", TextKey("91436")},
+    {Criterion::Postup, "_Postup", TextKey("91407")},
+    {Criterion::Cas, "_Doba přípravy", TextKey("91403")},
+    {Criterion::Narocnost, "_Náročnost", TextKey("91405")},
+    {Criterion::Hodnoceni, "_Hodnocení", TextKey("91410")},
+    {Criterion::Puvod, "_Původ", TextKey("91409")},
+    {Criterion::Datum, "_Přidáno", TextKey("91449")},
+    {Criterion::Autor, "_Autor", TextKey("91408")},
+    {Criterion::Poznamka, "_Poznámka", TextKey("91445")},
+    {Criterion::Vyzkouseno, "_Vyzkoušeno", TextKey("91435")},
 };
 
 bool on(const QCheckBox* c)

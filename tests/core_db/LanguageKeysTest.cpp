@@ -11,11 +11,12 @@
 #include <QSet>
 
 namespace {
-// Keys written as literals in calls that look texts up or give controls their text keys.
+// Keys written as literals in calls that look texts up, give controls their text keys or mark
+// a key kept in a table.
 QSet<QString> keysInSources()
 {
     static const QRegularExpression lookups(
-        QStringLiteral(R"re((?:TextLokalizace|NastavTag|Tag)\s*\(\s*(?:[A-Za-z_>.\-]+\s*,\s*)?)re"
+        QStringLiteral(R"re((?:TextLokalizace|TextKey|NastavTag|Tag)\s*\(\s*(?:[A-Za-z_>.\-]+\s*,\s*)?)re"
                        R"re((?:QStringLiteral|QLatin1String|QString|u)?\(?\s*"([^"]+)")re"));
     QSet<QString> keys;
     QDirIterator it(QStringLiteral(MORVELINA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
