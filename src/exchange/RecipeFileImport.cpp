@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <condition_variable>
 #include <mutex>
@@ -110,18 +111,16 @@ struct PrectenyRecept {
 // while the one before them is stored, so no more than kCekajicich + 2 are held.
 class CteniVeVlakne {
 public:
-    CteniVeVlakne(const FormatReceptu& format, const QString& soubor, const QString& sada, int velikostDavky,
-                  const PravidlaTextu& pravidla)
+    CteniVeVlakne(const FormatReceptu& format, const QString& soubor, const QString& sada, int velikostDavky)
         : m_velikost(qMax(1, velikostDavky))
     {
-        m_vlakno = std::thread([this, &format, soubor, sada, &pravidla] {
+        m_vlakno = std::thread([this, &format, soubor, sada] {
             QVector<PrectenyRecept> davka;
             format.cti(
                 soubor, sada,
                 [&](ReceptZeSouboru&& r) {
                     zkraceniSlov(r.recept);
                     PrectenyRecept p;
-                    p.zaznam = MapovaniReceptu(r, pravidla);
                     p.recept = std::move(r);
                     davka.append(std::move(p));
                     if (davka.size() >= m_velikost && !predat(davka))
@@ -339,12 +338,16 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
     };
     if (data.format->vlastniVlakno) {
         // The next batch is read while this one is stored.
-        CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky, pravidlaTextu);
+        CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky);
         if (priprava)
             priprava();
-        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);)
+        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);) {
+            // A batch's records are mapped on the thread pool while the reader reads on.
+            QtConcurrent::blockingMap(prectene,
+                                      [&](PrectenyRecept& p) { p.zaznam = MapovaniReceptu(p.recept, pravidlaTextu); });
             for (const PrectenyRecept& p : std::as_const(prectene))
                 pridat(p.zaznam, p.recept);
+        }
     } else {
         if (priprava)
             priprava();
