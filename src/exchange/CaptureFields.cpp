@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
+#include "exchange/RecipeMapping.h"
 
 #include <algorithm>
 #include <QRegularExpression>
@@ -158,43 +159,6 @@ bool stejne(const QString& a, const QString& b)
     return a.toUpper() == b.toUpper();
 }
 
-// A selection's lines joined by CR LF, the stored texts' line end: views give LF or a paragraph
-// separator between lines.
-QString radkyCrLf(const QString& text)
-{
-    const auto zlom = [](QChar c) { return c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029); };
-    // One pass: CR followed by any line break counts once, as CR LF does.
-    QString t;
-    t.reserve(text.size() + text.size() / 16 + 8);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && zlom(text[i + 1]))
-                ++i;
-            t += QLatin1String("\r\n");
-        } else if (zlom(c)) {
-            t += QLatin1String("\r\n");
-        } else {
-            t += c;
-        }
-    }
-    return t;
-}
-
-// The values shown in a one-line box keep one line: a line break becomes a blank.
-QString jedenRadek(const QString& text)
-{
-    static const QRegularExpression zalomeni(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]+\\s*"));
-    QString t = text.trimmed();
-    // Most values hold no break: no need to run the expression.
-    if (std::any_of(t.cbegin(), t.cend(), [](QChar c) {
-            return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029);
-        }))
-        t.replace(zalomeni, QStringLiteral(" "));
-    return t;
-}
-
 // The first run of digits of the text ("4 porce" gives "4"), or "" when it has none.
 QString prvniCislo(const QString& text)
 {
@@ -237,7 +201,7 @@ bool PridaniTextuDoPole(PoleReceptu& pole, int index, const QString& vyber, bool
     if (index < 0 || index >= Zachyceni::kPocetHodnot || index == Zachyceni::Obrazek || index == Zachyceni::Prepocitavat)
         return false;
     const bool viceRadku = index == Zachyceni::Suroviny || index == Zachyceni::Postup;
-    const QString text = viceRadku ? radkyCrLf(vyber).trimmed() : jedenRadek(vyber);
+    const QString text = viceRadku ? RadkyCrLf(vyber).trimmed() : JedenRadek(vyber);
     if (text.isEmpty())
         return false;
     QString hodnota = text;
@@ -374,4 +338,65 @@ QUrl AdresaProhlizece(const QString& text)
         return QUrl();
     const QUrl url = t.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(t) : QUrl::fromUserInput(t);
     return JePovolenaAdresaProhlizece(url) ? url : QUrl();
+}
+
+void NaplneniZeZaznamu(PoleReceptu& pole, const RecipeRecord& z)
+{
+    using namespace Zachyceni;
+    const auto cislo = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
+    pole[Nazev] = z.nazev;
+    pole[Suroviny] = z.suroviny;
+    pole[Postup] = z.postup;
+    pole[Porce] = cislo(z.pocetOsob);
+    pole[DobaPripravy] = cislo(z.casovaNarocnost);
+    pole[Kategorie] = z.kategorie ? NazvyKategorii(int(qBound(qint64(-1), *z.kategorie, qint64(83)))) : QString();
+    pole[Autor] = z.autor;
+    pole[Hodnoceni] = QString::number(z.hodnoceni);
+    const QStringList narocnosti = PolozkyNarocnostiZachyceni();
+    pole[Narocnost] = narocnosti.value(z.narocnost ? int(*z.narocnost) : 0, narocnosti.first());
+    pole[Poznamka] = z.poznamka;
+    pole[Prepocitavat] = z.neprepocitavat ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+ZaznamZachyceni ZaznamZPoli(const PoleReceptu& pole)
+{
+    using namespace Zachyceni;
+    ZaznamZachyceni v;
+    RecipeRecord& r = v.zaznam;
+    qint64 porce = 0, cas = 0;
+    if (!JeCeleCislo(pole[Porce], &porce)) {
+        v.chybnaHodnota = Porce;
+        return v;
+    }
+    const bool maCas = !pole[DobaPripravy].trimmed().isEmpty();
+    if (maCas && !JeCeleCislo(pole[DobaPripravy], &cas)) {
+        v.chybnaHodnota = DobaPripravy;
+        return v;
+    }
+    const QVariant kategorie = NazevKategorie(QVariant(pole[Kategorie]));
+    const bool maKategorii = !pole[Kategorie].isEmpty() && kategorie.isValid() && !kategorie.toString().isEmpty()
+                             && JeKategorie(kategorie.toInt());
+    qint64 hodnoceni = -1;
+    if (!pole[Hodnoceni].isEmpty() && (!JeCeleCislo(pole[Hodnoceni], &hodnoceni) || hodnoceni > 3))
+        hodnoceni = -2;
+    const QChar cisloNarocnosti = pole[Narocnost].isEmpty() ? QChar() : pole[Narocnost].at(0);
+    const bool narocnostOk = pole[Narocnost].isEmpty()
+                             || (cisloNarocnosti >= QLatin1Char('0') && cisloNarocnosti <= QLatin1Char('3'));
+    v.platny = maKategorii && hodnoceni != -2 && narocnostOk;
+    r.nazev = pole[Nazev];
+    if (maKategorii)
+        r.kategorie = qint64(kategorie.toInt());
+    if (maCas)
+        r.casovaNarocnost = cas;
+    if (!pole[Narocnost].isEmpty() && narocnostOk)
+        r.narocnost = qint64(cisloNarocnosti.digitValue());
+    r.autor = pole[Autor];
+    if (hodnoceni >= 0)
+        r.hodnoceni = hodnoceni;
+    r.suroviny = pole[Suroviny];
+    r.postup = pole[Postup];
+    r.pocetOsob = porce;
+    r.poznamka = pole[Poznamka];
+    r.neprepocitavat = pole[Prepocitavat] != QLatin1String("1");
+    return v;
 }

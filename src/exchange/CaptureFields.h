@@ -1,4 +1,6 @@
 #pragma once
+#include "core/RecipeStore.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -76,6 +78,22 @@ public:
 private:
     std::array<QString, Zachyceni::kPocetHodnot> m_hodnoty;
 };
+
+// Shows a recipe record in the values: each text as it stands, servings and time as whole
+// numbers ("" when the record has none), the category by its name ("" for none), the rating,
+// the difficulty item (the first one when the record has none) and the recalculation flag. The
+// picture's mark stays as it is: a picture comes on its own.
+void NaplneniZeZaznamu(PoleReceptu& pole, const RecipeRecord& zaznam);
+
+// The record the values give back when the user imports them. `chybnaHodnota` is the first of
+// servings and time that is no whole number (-1 when both are); `platny` is false when the
+// category, the rating or the difficulty names none. ID, date and picture are the import's.
+struct ZaznamZachyceni {
+    RecipeRecord zaznam;
+    int chybnaHodnota = -1;
+    bool platny = false;
+};
+ZaznamZachyceni ZaznamZPoli(const PoleReceptu& pole);
 
 // The items of the category list: the main categories, then each group as a heading
 // "===NAME===" followed by its sub-categories. A heading is never a category.

@@ -64,42 +64,16 @@ VysledekZachyceni ImportZachycenehoReceptu(PoleReceptu& pole, const QImage& obra
         }
     }
 
-    qint64 porce = 0, cas = 0;
-    if (!JeCeleCislo(pole[Zachyceni::Porce], &porce))
-        return chybneCislo(Zachyceni::Porce);
-    const bool maCas = !pole[DobaPripravy].trimmed().isEmpty();
-    if (maCas && !JeCeleCislo(pole[DobaPripravy], &cas))
-        return chybneCislo(DobaPripravy);
-
-    const QVariant kategorie = NazevKategorie(QVariant(pole[Kategorie]));
-    const bool maKategorii = !pole[Kategorie].isEmpty() && kategorie.isValid() && !kategorie.toString().isEmpty()
-                             && JeKategorie(kategorie.toInt());
-    qint64 hodnoceni = -1;
-    if (!pole[Hodnoceni].isEmpty() && (!JeCeleCislo(pole[Hodnoceni], &hodnoceni) || hodnoceni > 3))
-        hodnoceni = -2;
-    const QChar cisloNarocnosti = pole[Narocnost].isEmpty() ? QChar() : pole[Narocnost].at(0);
-    const bool narocnostOk = pole[Narocnost].isEmpty()
-                             || (cisloNarocnosti >= QLatin1Char('0') && cisloNarocnosti <= QLatin1Char('3'));
-    if (!maKategorii || hodnoceni == -2 || !narocnostOk)
+    // The values give back the record the user sees.
+    const ZaznamZachyceni zachyceny = ZaznamZPoli(pole);
+    if (zachyceny.chybnaHodnota >= 0)
+        return chybneCislo(zachyceny.chybnaHodnota);
+    if (!zachyceny.platny)
         return neulozeno(TextLokalizace(QStringLiteral("11323")), titulekOkna);
 
-    RecipeRecord r;
+    RecipeRecord r = zachyceny.zaznam;
     r.id = NoveID();
     r.datum = qint64(Region::dayNumber(dnes));
-    r.nazev = pole[Nazev];
-    r.kategorie = qint64(kategorie.toInt());
-    if (maCas)
-        r.casovaNarocnost = cas;
-    if (!pole[Narocnost].isEmpty())
-        r.narocnost = qint64(cisloNarocnosti.digitValue());
-    r.autor = pole[Autor];
-    if (hodnoceni >= 0)
-        r.hodnoceni = hodnoceni;
-    r.suroviny = pole[Suroviny];
-    r.postup = pole[Postup];
-    r.pocetOsob = porce;
-    r.poznamka = pole[Poznamka];
-    r.neprepocitavat = pole[Prepocitavat] != QLatin1String("1");
     const bool sObrazkem = !obrazek.isNull();
     if (sObrazkem)
         r.obrazek = r.id + QStringLiteral(".jpg");

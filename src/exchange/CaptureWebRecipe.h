@@ -12,13 +12,12 @@
 // "" when none is known: the user chooses.
 QString KategorieZeSlov(const QStringList& slova);
 
-// Fills the values from `recept`: each text as a selection added with its key would be
-// (the import options' treatment of names, ingredients and fractions), the ingredients one per
-// line (a price beside one, "$6.99", kept as written), the steps one per paragraph (a section's name a line of its own) with
-// their numbers as written, servings and time as whole numbers, the category through KategorieZeSlov, the author (none when
-// the recipe names none) and the address as the note. Values the recipe lacks are cleared, so that nothing of an earlier
-// page stays. The picture is not touched (it is downloaded apart). The number of values set. Without `sKategorii` the
-// category is left empty (the import wizard finds it its own way).
+// Fills the values from the record `recept` maps onto (MapovaniReceptu of a page: the import's
+// text rules once, a price beside an ingredient kept as written, the steps with their numbers
+// as written), the category through KategorieZeSlov, the address as the note. Values the
+// recipe lacks are cleared, so that nothing of an earlier page stays. The picture is not
+// touched (it is downloaded apart). The number of values set. Without `sKategorii` the
+// category is left empty.
 int NaplneniZeStranky(PoleReceptu& pole, const ReceptZeSchematu& recept, const QString& adresa, bool sKategorii = true);
 
 // The picture a recipe names, downloaded through the program's downloader (https; http only

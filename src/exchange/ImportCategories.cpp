@@ -48,6 +48,39 @@ std::optional<int> KategorieHodnoty(const QString& hodnota)
     return std::nullopt;
 }
 
+HledaniKategorie::HledaniKategorie(SqlConnection* spojeni)
+{
+    if (spojeni)
+        m_dotaz = std::make_unique<PrikazSQL>(*spojeni, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
+}
+
+HledaniKategorie::~HledaniKategorie() = default;
+
+HledaniKategorie::Nalez HledaniKategorie::hledat(const QString& hodnota)
+{
+    const auto it = m_nalezy.constFind(hodnota);
+    if (it != m_nalezy.constEnd())
+        return it.value();
+    Nalez n;
+    n.kategorie = KategorieHodnoty(hodnota);
+    if (!n.kategorie && !hodnota.isEmpty() && m_dotaz) {
+        m_dotaz->navazat(1, hodnota.toLower());
+        if (!m_dotaz->provest()) {
+            n.selhalo = true;
+            return n; // asked again next time
+        }
+        if (m_dotaz->radek()) {
+            n.vKonverzi = true;
+            // Only a number that is a category: anything else would hide the recipe.
+            const QVariant v = m_dotaz->hodnota(0);
+            if (v.isValid() && !v.isNull() && !NazevCislaKategorie(v.toLongLong()).isEmpty())
+                n.kategorie = static_cast<int>(v.toLongLong());
+        }
+    }
+    m_nalezy.insert(hodnota, n);
+    return n;
+}
+
 QStringList KonverzeImportu::seznamKategorii()
 {
     QStringList list;
@@ -92,7 +125,7 @@ bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& za
     m_maPole = pole >= 0;
     SqlConnection* db = Spojeni();
     if (m_maPole && db && pole < zaznamy.pocetPoli()) {
-        PrikazSQL dotaz(*db, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
+        HledaniKategorie hledani(db);
         PrikazSQL vlozeni(*db, QStringLiteral("INSERT INTO Konverze (Nazev) VALUES (?)"));
         TransakceSQL transakce;
         QHash<QString, bool> videne;
@@ -104,16 +137,16 @@ bool KonverzeImportu::zobrazeni(const VolbyImportu& volby, const PoleImportu& za
             if (videne.contains(nazev))
                 continue;
             videne.insert(nazev, true);
-            std::optional<int> kategorie = KategorieHodnoty(hodnota);
-            if (!kategorie) {
-                dotaz.navazat(1, nazev);
-                if (!transakce.vPoradku()) {
-                    // The names are still listed; none of them is stored.
-                } else if (!dotaz.provest()) {
-                    selhalo(dotaz, transakce);
-                } else if (dotaz.radek()) {
-                    kategorie = static_cast<int>(qBound(qint64(-1), qint64(dotaz.hodnota(0).toLongLong()), qint64(83)));
-                } else {
+            std::optional<int> kategorie;
+            if (!transakce.vPoradku()) {
+                // The names are still listed; none of them is stored.
+                kategorie = KategorieHodnoty(hodnota);
+            } else {
+                const HledaniKategorie::Nalez nalez = hledani.hledat(hodnota);
+                kategorie = nalez.kategorie;
+                if (nalez.selhalo) {
+                    selhalo(*hledani.dotaz(), transakce);
+                } else if (!kategorie && !nalez.vKonverzi) {
                     vlozeni.navazat(1, nazev);
                     if (!vlozeni.provest())
                         selhalo(vlozeni, transakce);

@@ -2,9 +2,11 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportRecords.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 // The category number a value of an import file names: a whole number that is a category with
@@ -13,6 +15,36 @@
 std::optional<int> KategorieHodnoty(const QString& hodnota);
 // The name of category `cislo`, "" for a number without one (also outside 0-82).
 QString NazevCislaKategorie(qint64 cislo);
+
+class PrikazSQL;
+class SqlConnection;
+
+// The one look-up of the category an imported value stands for (a number, a name, a word of
+// another cookbook): the category the value names (KategorieHodnoty), else the one table
+// Konverze maps it to, as the user chose in an earlier import's category step. Each value is
+// looked up once for the look-up's life.
+class HledaniKategorie {
+public:
+    // Without a connection only the values that name a category are found.
+    explicit HledaniKategorie(SqlConnection* spojeni);
+    ~HledaniKategorie();
+    HledaniKategorie(const HledaniKategorie&) = delete;
+    HledaniKategorie& operator=(const HledaniKategorie&) = delete;
+
+    struct Nalez {
+        std::optional<int> kategorie; // none: the value names none and Konverze maps it to none
+        bool vKonverzi = false;       // Konverze holds the value (mapped or not yet)
+        bool selhalo = false;         // Konverze could not be read (why: dotaz().selhani())
+    };
+    Nalez hledat(const QString& hodnota);
+    std::optional<int> kategorie(const QString& hodnota) { return hledat(hodnota).kategorie; }
+    // The statement that reads Konverze (nullptr without a connection).
+    const PrikazSQL* dotaz() const { return m_dotaz.get(); }
+
+private:
+    std::unique_ptr<PrikazSQL> m_dotaz;
+    QHash<QString, Nalez> m_nalezy;
+};
 
 // The category step of the import wizard (step 5) without its widgets: one row per distinct
 // category value of the file, lower-cased, with the category it maps to; table Konverze keeps

@@ -17,6 +17,7 @@
 #include "exchange/ExchangeSql.h"
 #include "exchange/ImportCategories.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeMapping.h"
 #include "exchange/RecipeFileImport.h"
 #include "exchange/RecipeDuplicates.h"
 
@@ -102,33 +103,23 @@ bool textovePravidlo(const ImportovanePole& p)
                || p.pole->pravidlo == Pravidlo::Postup || p.pole->pravidlo == Pravidlo::Text);
 }
 
-// The value of a field of a text rule as it is stored. It depends on the value and the options
-// alone, so that many records' values are made at once on other threads.
-QString upravenyText(Pravidlo pravidlo, const QString& hodnota, const VolbyUlozeni& moznosti)
+// The value of a field of a text rule as it is stored. It depends on the value and the rules
+// alone, so that many records' values are made at once on other threads. The records of a web
+// page or of another cookbook's file hold their values as they are stored already: the rules ran
+// on them once when they were mapped.
+QString upravenyText(Pravidlo pravidlo, const QString& hodnota, const PravidlaTextu& pravidla, bool hotove)
 {
+    if (hotove)
+        return hodnota;
     switch (pravidlo) {
-    case Pravidlo::Suroviny: {
-        QString t = UpravaTextu(hodnota);
-        if (moznosti.upravaSurovin)
-            t = UpravaSurovin(UpravaSurovin(t));
-        if (moznosti.konverzeZlomku)
-            t = PrevodZlomku(t);
-        return t;
-    }
-    case Pravidlo::Nazev: {
-        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-        if (moznosti.prevodNaMale)
-            t = UpravaVelkychPismen(t);
-        return t;
-    }
-    case Pravidlo::Postup: {
-        QString t = UpravaKoncuRadku(UpravaTextu(hodnota));
-        if (moznosti.konverzeZlomku)
-            t = PrevodZlomku(t);
-        return t;
-    }
+    case Pravidlo::Suroviny:
+        return pravidla.suroviny(hodnota);
+    case Pravidlo::Nazev:
+        return pravidla.nazev(hodnota);
+    case Pravidlo::Postup:
+        return pravidla.postup(hodnota);
     default:
-        return UpravaKoncuRadku(UpravaTextu(hodnota));
+        return pravidla.text(hodnota);
     }
 }
 
@@ -147,20 +138,13 @@ struct Hodnoty {
     QString obrazek; // a package's or a web page's picture to copy
 };
 
-// A page's record comes from the web reader with its amounts already in the program's form; the
-// fraction rule once more would turn its prose and prices ("$6.99") into Czech numbers.
-VolbyUlozeni volbyTypu(VolbyUlozeni moznosti, const VolbyImportu& volby)
-{
-    if (volby.typ() == QLatin1String("WEB"))
-        moznosti.konverzeZlomku = false;
-    return moznosti;
-}
-
 class Ukladani {
 public:
     Ukladani(const VolbyImportu& volby, DataImportu& data, const VolbyUlozeni& moznosti)
-        : m_volby(volby), m_data(data), m_moznosti(volbyTypu(moznosti, volby)),
-          m_balicek(volby.typ() == QLatin1String("MVF")),
+        : m_volby(volby), m_data(data), m_moznosti(moznosti),
+          m_vlastniPravidla(moznosti.upravaSurovin, moznosti.konverzeZlomku, moznosti.prevodNaMale),
+          m_pravidla(moznosti.pravidla ? *moznosti.pravidla : m_vlastniPravidla),
+          m_hotoveTexty(volby.typ() == QLatin1String("WEB") || data.format), m_balicek(volby.typ() == QLatin1String("MVF")),
           m_obrazkyVeSlozce(m_balicek || volby.typ() == QLatin1String("WEB") || data.format),
           m_puvod(volby.typ() == QLatin1String("WEB") ? kPuvodInternet : kPuvodImport)
     {
@@ -173,7 +157,6 @@ private:
     bool prazdnyZaznam(int r) const;
     Hodnoty hodnoty(int r, const Predem* predem);
     int kategorie(const QString& hodnota);
-    int konverze(const QString& hodnota);
     bool ulozitDavku(int& r);
     // The record to store of a record's values; false when a value is none its column takes.
     bool zaznam(const Hodnoty& h, RecipeRecord& r);
@@ -193,6 +176,10 @@ private:
     const VolbyImportu& m_volby;
     DataImportu& m_data;
     const VolbyUlozeni m_moznosti;
+    const PravidlaTextu m_vlastniPravidla;
+    const PravidlaTextu& m_pravidla;
+    // The records come mapped onto their records already (a web page's, a recipe file's).
+    const bool m_hotoveTexty;
     const bool m_balicek;
     // The records' pictures wait in the work folder (a package's, the web pages' downloaded, a
     // recipe file's).
@@ -208,9 +195,7 @@ private:
     bool m_maPuvod = false;
     std::optional<int> m_kategorieVse;
     qint64 m_datum = 0;
-    std::unique_ptr<PrikazSQL> m_konverze;
-    QHash<QString, int> m_konverzeHodnot;
-    QHash<QString, int> m_kategorieHodnot;
+    std::unique_ptr<HledaniKategorie> m_hledani;
     std::optional<IndexDuplicit> m_duplicity;
     bool m_chybaOznamena = false;
     bool m_zastaveno = false;
@@ -239,7 +224,8 @@ const Predem* Ukladani::predem(int r)
     m_predemOd = r;
     m_predem.resize(pocet);
     const QVector<ImportovanePole>& pole = m_pole;
-    const VolbyUlozeni& moznosti = m_moznosti;
+    const PravidlaTextu& pravidla = m_pravidla;
+    const bool hotove = m_hotoveTexty;
     const bool klice = m_duplicity.has_value();
     Predem* vysledky = m_predem.data();
     struct Dil {
@@ -257,7 +243,7 @@ const Predem* Ukladani::predem(int r)
             for (qsizetype f = 0; f < pole.size(); ++f) {
                 if (!textovePravidlo(pole.at(f)))
                     continue;
-                p.texty[f] = upravenyText(pole.at(f).pole->pravidlo, zaznamy(pole.at(f).index, r + i), moznosti);
+                p.texty[f] = upravenyText(pole.at(f).pole->pravidlo, zaznamy(pole.at(f).index, r + i), pravidla, hotove);
                 if (pole.at(f).pole->pravidlo == Pravidlo::Nazev)
                     nazev = p.texty.at(f);
                 else if (pole.at(f).pole->pravidlo == Pravidlo::Postup)
@@ -304,7 +290,7 @@ bool Ukladani::pripravit(SqlConnection& db)
             m_kategorieVse = vse;
     }
     m_datum = static_cast<qint64>(Region::dayNumber(QDate::currentDate()));
-    m_konverze = std::make_unique<PrikazSQL>(db, QStringLiteral("SELECT Kategorie FROM Konverze WHERE Nazev=?"));
+    m_hledani = std::make_unique<HledaniKategorie>(&db);
     if (m_pole.isEmpty())
         return true;
     if (m_moznosti.bezDuplicit) {
@@ -325,24 +311,6 @@ bool Ukladani::prazdnyZaznam(int r) const
     return true;
 }
 
-int Ukladani::konverze(const QString& hodnota)
-{
-    const QString nazev = hodnota.toLower();
-    const auto it = m_konverzeHodnot.constFind(nazev);
-    if (it != m_konverzeHodnot.constEnd())
-        return it.value();
-    int kategorie = kKategorieBezNazvu;
-    m_konverze->navazat(1, nazev);
-    if (m_konverze->provest() && m_konverze->radek()) {
-        // Only a number that is a category: anything else would hide the recipe.
-        const QVariant v = m_konverze->hodnota(0);
-        if (v.isValid() && !v.isNull() && !NazevCislaKategorie(v.toLongLong()).isEmpty())
-            kategorie = static_cast<int>(v.toLongLong());
-    }
-    m_konverzeHodnot.insert(nazev, kategorie);
-    return kategorie;
-}
-
 int Ukladani::kategorie(const QString& hodnota)
 {
     if (m_kategorieVse)
@@ -352,17 +320,8 @@ int Ukladani::kategorie(const QString& hodnota)
         const std::optional<qint64> cislo = celeCislo(hodnota);
         return cislo && !NazevCislaKategorie(*cislo).isEmpty() ? static_cast<int>(*cislo) : kKategorieBezNazvu;
     }
-    // A file repeats a few values many times: each is looked up once.
-    const auto it = m_kategorieHodnot.constFind(hodnota);
-    if (it != m_kategorieHodnot.constEnd())
-        return it.value();
-    int k = kKategorieBezNazvu;
-    if (const std::optional<int> nazvana = KategorieHodnoty(hodnota))
-        k = *nazvana;
-    else if (!hodnota.isEmpty())
-        k = konverze(hodnota);
-    m_kategorieHodnot.insert(hodnota, k);
-    return k;
+    // A file repeats a few values many times: the look-up asks for each once.
+    return m_hledani->kategorie(hodnota).value_or(kKategorieBezNazvu);
 }
 
 Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
@@ -378,7 +337,8 @@ Hodnoty Ukladani::hodnoty(int r, const Predem* predem)
             continue;
         }
         if (textovePravidlo(p)) {
-            const QString t = predem ? predem->texty.at(f) : upravenyText(p.pole->pravidlo, hodnota, m_moznosti);
+            const QString t = predem ? predem->texty.at(f)
+                                     : upravenyText(p.pole->pravidlo, hodnota, m_pravidla, m_hotoveTexty);
             if (p.pole->pravidlo == Pravidlo::Nazev)
                 h.nazev = t;
             else if (p.pole->pravidlo == Pravidlo::Postup)
@@ -603,7 +563,7 @@ VysledekUlozeni Ukladani::spustit()
         if (m_data.format) {
             // The file's first batches are read meanwhile.
             CteniDavekSouboru(
-                m_data, kDavka, [this] { ulozitZaznamy(); }, [this, db] { m_zastaveno = !pripravit(*db); });
+                m_data, kDavka, [this] { ulozitZaznamy(); }, [this, db] { m_zastaveno = !pripravit(*db); }, &m_pravidla);
         } else {
             m_zastaveno = !pripravit(*db);
             ulozitZaznamy();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class PravidlaTextu;
+
 // The saving step of the import wizard (step 6): every loaded record becomes one new recipe,
 // its fields by the field order and the field rules, its category by the category rule,
 // recipes already stored skipped on request, a package's pictures copied into Pictures.
@@ -14,6 +16,8 @@ struct VolbyUlozeni {
     bool konverzeZlomku = false; // fractions to decimals
     bool prevodNaMale = false;   // names typed in capitals in sentence case
     bool bezDuplicit = false;    // recipes already stored skipped
+    // The text rules the records pass once; nullptr: the rules of the three options above.
+    const PravidlaTextu* pravidla = nullptr;
     // From the settings array.
     static VolbyUlozeni zKonfigurace();
 };

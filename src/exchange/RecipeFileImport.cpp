@@ -2,13 +2,12 @@
 
 #include "core/Language.h"
 #include "core/Pictures.h"
-#include "exchange/CaptureFields.h"
-#include "exchange/CaptureWebRecipe.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/MealMasterFile.h"
 #include "exchange/MealMasterReader.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeMapping.h"
 #include "exchange/WebImport.h"
 
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <condition_variable>
 #include <mutex>
@@ -23,7 +23,6 @@
 
 namespace {
 // The fields of PoradiPoliSouboru, which are PoradiPoliWebu's.
-constexpr int kPolePoznamka = 7;
 constexpr int kPoleKategorie = 1;
 constexpr int kPoleObrazek = 8;
 constexpr int kPocetPoli = 9;
@@ -52,17 +51,6 @@ VysledekNacteni chyba(const QString& zprava)
     v.zprava = zprava;
     v.titulek = TextLokalizace(QStringLiteral("IM000"));
     return v;
-}
-
-// The note of a record: the file's notes and a yield that is no number of servings.
-QString poznamka(const ReceptZeSouboru& r)
-{
-    QStringList casti;
-    if (!r.vytezek.trimmed().isEmpty())
-        casti << TextLokalizace(QStringLiteral("RF020")) + QStringLiteral(": ") + r.vytezek.trimmed();
-    if (!r.poznamka.trimmed().isEmpty())
-        casti << r.poznamka.trimmed();
-    return casti.join(QStringLiteral("\r\n"));
 }
 
 // Writes the pictures of one batch into the work folder under names free in Pictures and
@@ -112,10 +100,11 @@ private:
     QStringList m_davka;
 };
 
-// A record read, with the fields the capture rules give it (no category: that asks the database).
+// A record read (for its picture's bytes), with the record it maps onto (no category: that asks
+// the database).
 struct PrectenyRecept {
     ReceptZeSouboru recept;
-    PoleReceptu pole;
+    ReceptKUlozeni zaznam;
 };
 
 // A format's reader on a thread of its own, handing over batches of records: a few batches wait
@@ -132,7 +121,6 @@ public:
                 [&](ReceptZeSouboru&& r) {
                     zkraceniSlov(r.recept);
                     PrectenyRecept p;
-                    NaplneniZeStranky(p.pole, r.recept, QString(), false);
                     p.recept = std::move(r);
                     davka.append(std::move(p));
                     if (davka.size() >= m_velikost && !predat(davka))
@@ -325,8 +313,10 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, co
 }
 
 void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni,
-                       const std::function<void()>& priprava)
+                       const std::function<void()>& priprava, const PravidlaTextu* pravidla)
 {
+    const PravidlaTextu zNastaveni = PravidlaTextu::zNastaveni();
+    const PravidlaTextu& pravidlaTextu = pravidla ? *pravidla : zNastaveni;
     data.zaznamy = PoleImportu(kPocetPoli, 0);
     if (!data.format) {
         if (priprava)
@@ -340,9 +330,8 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
         obrazky.uklid();
         data.zaznamy.zmenitPocetZaznamu(0);
     };
-    const auto pridat = [&](const PoleReceptu& pole, const ReceptZeSouboru& r) {
-        const int z = prevod.pridat(pole, r.recept);
-        data.zaznamy(kPolePoznamka, z) = poznamka(r);
+    const auto pridat = [&](const ReceptKUlozeni& zaznam, const ReceptZeSouboru& r) {
+        const int z = prevod.pridat(zaznam);
         data.zaznamy(kPoleObrazek, z) = obrazky.ulozit(r);
         if (data.zaznamy.pocetZaznamu() >= velikostDavky)
             davka();
@@ -352,9 +341,13 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
         CteniVeVlakne cteni(*data.format, data.soubor, data.znakovaSada, velikostDavky);
         if (priprava)
             priprava();
-        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);)
+        for (QVector<PrectenyRecept> prectene; cteni.dalsi(prectene);) {
+            // A batch's records are mapped on the thread pool while the reader reads on.
+            QtConcurrent::blockingMap(prectene,
+                                      [&](PrectenyRecept& p) { p.zaznam = MapovaniReceptu(p.recept, pravidlaTextu); });
             for (const PrectenyRecept& p : std::as_const(prectene))
-                pridat(p.pole, p.recept);
+                pridat(p.zaznam, p.recept);
+        }
     } else {
         if (priprava)
             priprava();
@@ -362,9 +355,7 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
             data.soubor, data.znakovaSada,
             [&](ReceptZeSouboru&& r) {
                 zkraceniSlov(r.recept);
-                PoleReceptu pole;
-                NaplneniZeStranky(pole, r.recept, QString(), false);
-                pridat(pole, r);
+                pridat(MapovaniReceptu(r, pravidlaTextu), r);
             },
             [](OdmitnutyZaznam&&) {});
     }

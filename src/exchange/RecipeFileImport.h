@@ -3,6 +3,8 @@
 #include "exchange/ImportOptions.h"
 #include "exchange/RecipeFiles.h"
 
+class PravidlaTextu;
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -67,8 +69,9 @@ VysledekNacteni NacteniSouboruReceptu(VolbyImportu& volby, DataImportu& data, co
 // while their batch is stored; they are removed from the work folder afterwards.
 // `priprava` is called once before the first batch, while a format that reads on a thread of
 // its own already reads the first batches (and `data.zaznamy` holds none).
+// Each record's texts pass `pravidla` once (nullptr: the rules of the settings).
 void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function<void()>& ulozeni,
-                       const std::function<void()>& priprava = {});
+                       const std::function<void()>& priprava = {}, const PravidlaTextu* pravidla = nullptr);
 
 // The lines the result adds about records that were not read, each with its place and reason
 // ("" when every record was read).

@@ -3,7 +3,8 @@
 #include "core/Language.h"
 #include "core/Pictures.h"
 #include "core/RecipeRecords.h"
-#include "exchange/CaptureWebRecipe.h"
+#include "core/Database.h"
+#include "exchange/ImportCategories.h"
 #include "exchange/Packages.h"
 #include "exchange/WebRecipe.h"
 
@@ -63,40 +64,40 @@ QString obrazekZaznamu(const QString& adresa, const std::function<StazenaData(co
 }
 }
 
-QString PrevodReceptuNaZaznamy::kategorie(const ReceptZeSchematu& r)
+PrevodReceptuNaZaznamy::PrevodReceptuNaZaznamy(PoleImportu& zaznamy) : m_zaznamy(zaznamy) { }
+
+PrevodReceptuNaZaznamy::~PrevodReceptuNaZaznamy() = default;
+
+QString PrevodReceptuNaZaznamy::kategorie(const QStringList& slova)
 {
-    const QStringList slova = r.kategorie + r.klicovaSlova;
     const QString klic = slova.join(QChar(0x1F));
     const auto it = m_slova.constFind(klic);
     if (it != m_slova.constEnd())
         return it.value();
+    if (!m_hledani)
+        m_hledani = std::make_unique<HledaniKategorie>(Spojeni());
     // A word the program or the conversion knows, else the first word for the category step.
-    QString hodnota = KategorieZeSlov(slova);
+    const std::optional<int> k = KategorieSlov(slova, *m_hledani);
+    QString hodnota = k ? NazevCislaKategorie(*k) : QString();
     if (hodnota.isEmpty())
-        hodnota = r.kategorie.value(0);
+        hodnota = slova.value(0);
     m_slova.insert(klic, hodnota);
     return hodnota;
 }
 
-int PrevodReceptuNaZaznamy::pridat(const ReceptZeSchematu& r, const QString& adresa)
+int PrevodReceptuNaZaznamy::pridat(const ReceptKUlozeni& r)
 {
-    PoleReceptu pole;
-    NaplneniZeStranky(pole, r, adresa, false);
-    return pridat(pole, r);
-}
-
-int PrevodReceptuNaZaznamy::pridat(const PoleReceptu& pole, const ReceptZeSchematu& r)
-{
+    const auto cislo = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
     const int z = m_zaznamy.pocetZaznamu();
     m_zaznamy.pridatZaznam();
-    m_zaznamy(Nazev, z) = pole[Zachyceni::Nazev];
-    m_zaznamy(Kategorie, z) = kategorie(r);
-    m_zaznamy(Cas, z) = pole[Zachyceni::DobaPripravy];
-    m_zaznamy(Suroviny, z) = pole[Zachyceni::Suroviny];
-    m_zaznamy(Postup, z) = pole[Zachyceni::Postup];
-    m_zaznamy(Porce, z) = pole[Zachyceni::Porce];
-    m_zaznamy(Autor, z) = pole[Zachyceni::Autor];
-    m_zaznamy(Poznamka, z) = pole[Zachyceni::Poznamka];
+    m_zaznamy(Nazev, z) = r.zaznam.nazev;
+    m_zaznamy(Kategorie, z) = kategorie(r.slova);
+    m_zaznamy(Cas, z) = cislo(r.zaznam.casovaNarocnost);
+    m_zaznamy(Suroviny, z) = r.zaznam.suroviny;
+    m_zaznamy(Postup, z) = r.zaznam.postup;
+    m_zaznamy(Porce, z) = cislo(r.zaznam.pocetOsob);
+    m_zaznamy(Autor, z) = r.zaznam.autor;
+    m_zaznamy(Poznamka, z) = r.zaznam.poznamka;
     return z;
 }
 
@@ -124,8 +125,11 @@ QStringList AdresyZTextu(const QString& text)
 
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh,
-                         const std::function<StazenaData(const QString&, qint64)>& stahovani, long sekund)
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani, long sekund,
+                         const PravidlaTextu* pravidla)
 {
+    const PravidlaTextu zNastaveni = PravidlaTextu::zNastaveni();
+    const PravidlaTextu& pravidlaTextu = pravidla ? *pravidla : zNastaveni;
     const std::function<StazenaData(const QString&, qint64)> stazeni = stahovani ? stahovani
                                                                                  : [sekund](const QString& a, qint64 limit) {
                                                                                        return StazeniDat(a, sekund, limit);
@@ -154,7 +158,7 @@ VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImp
             vysledek.chyby << ChybaStranky{adresa, TextLokalizace(QStringLiteral("WB015")), true};
             continue;
         }
-        const int z = prevod.pridat(r, adresa);
+        const int z = prevod.pridat(MapovaniReceptu(r, adresa, pravidlaTextu, ZdrojReceptu::Stranka));
         if (!r.obrazek.isEmpty()) {
             data.zaznamy(Obrazek, z) = obrazekZaznamu(r.obrazek, stazeni);
             if (data.zaznamy(Obrazek, z).isEmpty())

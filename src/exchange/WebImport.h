@@ -2,6 +2,7 @@
 #include "core/Online.h"
 #include "exchange/ImportLoading.h"
 #include "exchange/ImportOptions.h"
+#include "exchange/RecipeMapping.h"
 #include "exchange/SchemaRecipe.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The import wizard's source "Webové stránky (adresy)": a list of page addresses, each page
 // fetched, its schema.org recipe read into one record of the wizard's records, which then go
@@ -17,28 +19,26 @@
 // The field order of the records a page gives.
 QString PoradiPoliWebu();
 
-// Turns schema.org recipes (of a page or of a file) into records of the wizard: name,
+// Turns recipes mapped onto their records (MapovaniReceptu) into records of the wizard: name,
 // category value, time, ingredients, procedure, servings, author and note in PoradiPoliWebu's
-// order, each treated as the capture window treats a selection. The category value is a
-// category the words name (recipeCategory, then keywords), else the first category word for
-// the category step; the words looked up are kept for the run.
-class PoleReceptu;
-
+// order, as they are stored: the saving step applies no text rule to them again. The category
+// value is a category the words name (recipeCategory, then keywords), else the first category
+// word for the category step; the words looked up are kept for the run.
 class PrevodReceptuNaZaznamy {
 public:
     // `zaznamy` has at least the fields of PoradiPoliWebu.
-    explicit PrevodReceptuNaZaznamy(PoleImportu& zaznamy) : m_zaznamy(zaznamy) { }
-    // Appends the record of `recept`; `adresa` is the page's address ("" for a file), which
-    // becomes the note. The record's index.
-    int pridat(const ReceptZeSchematu& recept, const QString& adresa);
-    // The same with the fields NaplneniZeStranky gave for `recept` (on a reading thread, say).
-    int pridat(const PoleReceptu& pole, const ReceptZeSchematu& recept);
+    explicit PrevodReceptuNaZaznamy(PoleImportu& zaznamy);
+    ~PrevodReceptuNaZaznamy();
+    // Appends the record of `recept`. The record's index.
+    int pridat(const ReceptKUlozeni& recept);
     // The category value alone.
-    QString kategorie(const ReceptZeSchematu& recept);
+    QString kategorie(const QStringList& slova);
+    QString kategorie(const ReceptZeSchematu& recept) { return kategorie(recept.kategorie + recept.klicovaSlova); }
 
 private:
     PoleImportu& m_zaznamy;
     QHash<QString, QString> m_slova;
+    std::unique_ptr<HledaniKategorie> m_hledani;
 };
 
 // The addresses of a pasted text or a text file: one per line (or separated by blanks), http
@@ -78,11 +78,11 @@ inline constexpr qint64 kNejvetsiObrazekStranky = 20LL * 1024 * 1024;
 // load stops there, keeping the records read so far. A failed download, a page without a
 // recipe and a page above the size limit are listed with their reason and the rest go on.
 // `sekund` is the time of one page (the default downloader's, and the one a late page's reason
-// names).
+// names). Each recipe's texts pass `pravidla` once (nullptr: the rules of the settings).
 VysledekWebu NacteniWebu(const QStringList& adresy, VolbyImportu& volby, DataImportu& data,
                          const std::function<bool(int, int, const QString&)>& prubeh = {},
-                         const std::function<StazenaData(const QString&, qint64)>& stahovani = {},
-                         long sekund = kCasStranky);
+                         const std::function<StazenaData(const QString&, qint64)>& stahovani = {}, long sekund = kCasStranky,
+                         const PravidlaTextu* pravidla = nullptr);
 
 // The lines the saving step's result adds: the pages that could not be downloaded, then those
 // without a recipe, each list under its own heading and each page with its address and reason, the pictures that could not

@@ -3,7 +3,6 @@
 #include "core/BoundSql.h"
 #include "core/Categories.h"
 #include "core/Database.h"
-#include "core/Ingredients.h"
 #include "core/Language.h"
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
@@ -12,10 +11,10 @@
 #include "core/Region.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
-#include "core/TextUtils.h"
 #include "exchange/ExchangeDataFile.h"
 #include "exchange/ExchangeFiles.h"
 #include "exchange/Packages.h"
+#include "exchange/RecipeMapping.h"
 #include "online/NetExchange.h"
 #include "online/NetProgress.h"
 
@@ -53,11 +52,6 @@ bool celeCislo(const QString& text, qint64* cislo)
 QVariant textNeboNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QString upravaVolnehoTextu(const QString& text)
-{
-    return UpravaKoncuRadku(UpravaTextu(UpravaKoncuRadku(UpravaTextu(text))));
 }
 
 QString dnesniDen(const QDate& dnes)
@@ -106,9 +100,8 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
     const PoleImportu& pole = soubor.zaznamy;
     const QStringList nazvy = NazvyPoliMVD(soubor.posledniPole == kPocetPoliMVDStarych - 1 ? kPocetPoliMVDStarych
                                                                                            : kPocetPoliMVD - 1);
-    const bool upravaSurovin = SettingOn(Setting::ImportUpravaFormatuSurovin);
-    const bool konverzeZlomku = SettingOn(Setting::ImportKonverzeZlomku);
-    const bool prevodNaMale = SettingOn(Setting::ImportPrevodNaMale);
+    // The import's text rules, once for each recipe.
+    const PravidlaTextu pravidla = PravidlaTextu::zNastaveni();
     const bool duplicitni = SettingOn(Setting::ImportDuplicitniRecepty);
     const QString den = dnesniDen(dnes);
     bool ulozeno = false;
@@ -135,25 +128,15 @@ bool UlozeniReceptuNet(const DatovySoubor& soubor, const QDate& dnes, ImportNet&
                     v = k.isValid() && !k.toString().isEmpty() ? QVariant(k.toLongLong()) : QVariant(qint64(17));
                 }
             } else if (klic == QLatin1String("suroviny")) {
-                QString t = UpravaTextu(hodnota);
-                if (upravaSurovin)
-                    t = UpravaSurovin(UpravaSurovin(UpravaTextu(t)));
-                if (konverzeZlomku)
-                    t = PrevodZlomku(t);
-                v = textNeboNull(t);
-            } else if (klic == QLatin1String("nazev") || klic == QLatin1String("postup") || klic == QLatin1String("autor")
-                       || klic == QLatin1String("poznamka")) {
-                QString t = upravaVolnehoTextu(hodnota);
-                if (klic == QLatin1String("postup")) {
-                    if (konverzeZlomku)
-                        t = PrevodZlomku(t);
-                    postup = t;
-                } else if (klic == QLatin1String("nazev")) {
-                    if (prevodNaMale)
-                        t = UpravaVelkychPismen(t);
-                    nazevReceptu = t;
-                }
-                v = textNeboNull(t);
+                v = textNeboNull(pravidla.suroviny(hodnota));
+            } else if (klic == QLatin1String("postup")) {
+                postup = pravidla.postup(hodnota);
+                v = textNeboNull(postup);
+            } else if (klic == QLatin1String("nazev")) {
+                nazevReceptu = pravidla.nazev(hodnota);
+                v = textNeboNull(nazevReceptu);
+            } else if (klic == QLatin1String("autor") || klic == QLatin1String("poznamka")) {
+                v = textNeboNull(pravidla.text(hodnota));
             } else if (klic == QLatin1String("id") || klic == QLatin1String("obrazek")) {
                 v = textNeboNull(hodnota);
                 if (klic == QLatin1String("id"))
