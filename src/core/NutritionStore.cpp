@@ -303,6 +303,11 @@ const Tabulka& TabulkaHlavnihoSpojeni()
     return *s.tabulka;
 }
 
+void ZapomenoutTabulku()
+{
+    mainState().tabulka.reset();
+}
+
 bool UlozitVolbuHlavnihoSpojeni(const QString& zneni, const Volba& volba)
 {
     SqlConnection* db = Spojeni();

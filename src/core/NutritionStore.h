@@ -35,6 +35,8 @@ bool NacistUlozene(SqlConnection& connection, const QString& id, Ulozene* ulozen
 void UdrzovatHlavniSpojeni();
 // The tables of the main connection's file, loaded once and reloaded after a choice changed.
 const Tabulka& TabulkaHlavnihoSpojeni();
+// Loads them again at the next use (their rows changed).
+void ZapomenoutTabulku();
 // Keeps a choice in the main connection's file, reloads its tables and schedules the catching up.
 bool UlozitVolbuHlavnihoSpojeni(const QString& zneni, const Volba& volba);
 

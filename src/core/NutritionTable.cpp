@@ -273,6 +273,7 @@ void Tabulka::pridatPotravinu(const Potravina& potravina)
     Potravina p = potravina;
     if (const auto it = m_potraviny.constFind(p.ndb); it != m_potraviny.constEnd() && p.cesky.isEmpty())
         p.cesky = it->cesky;
+    p.slozeny = Slozeni(p.cesky + QLatin1Char('\n') + p.nazev);
     m_potraviny.insert(p.ndb, p);
 }
 
@@ -294,10 +295,10 @@ void Tabulka::pridatCeskyNazev(const QString& nazev, const QString& tvary, int n
         m_nejdelsiTvar = std::max(m_nejdelsiTvar, static_cast<int>(words.size()));
     }
     auto it = m_potraviny.find(ndb);
-    if (it != m_potraviny.end() && it->cesky.isEmpty())
+    if (it != m_potraviny.end() && it->cesky.isEmpty()) {
         it->cesky = nazev.trimmed();
-    else if (it == m_potraviny.end())
-        m_potraviny.insert(ndb, Potravina{ndb, QString(), nazev.trimmed(), {}});
+        it->slozeny = Slozeni(it->cesky + QLatin1Char('\n') + it->nazev);
+    }
 }
 
 Tabulka::Tabulka()
@@ -367,18 +368,17 @@ QList<int> Tabulka::hledat(const QString& text, int nejvic) const
     QList<int> czech, english;
     if (words.isEmpty())
         return czech;
-    const auto holdsAll = [&](const QString& name) {
-        const QString f = Slozeni(name);
-        return std::all_of(words.cbegin(), words.cend(), [&](const QString& w) { return f.contains(w); });
+    const auto holdsAll = [&](const QString& folded) {
+        return std::all_of(words.cbegin(), words.cend(), [&](const QString& w) { return folded.contains(w); });
     };
     QSet<int> seen;
     for (const Cesky& c : m_cesky)
-        if (!seen.contains(c.ndb) && holdsAll(c.nazev)) {
+        if (!seen.contains(c.ndb) && potravina(c.ndb) && holdsAll(Slozeni(c.nazev))) {
             seen.insert(c.ndb);
             czech << c.ndb;
         }
     for (auto it = m_potraviny.cbegin(); it != m_potraviny.cend(); ++it)
-        if (!seen.contains(it.key()) && !it->nazev.isEmpty() && holdsAll(it->nazev))
+        if (!seen.contains(it.key()) && !it->nazev.isEmpty() && holdsAll(it->slozeny))
             english << it.key();
     std::sort(english.begin(), english.end(), [&](int a, int b) {
         const QString& na = m_potraviny[a].nazev;
@@ -616,9 +616,11 @@ Radek Tabulka::rozbor(const QString& line) const
     }
     // Herbs and spices without an amount, and light garnishes (chives, parsley leaves), are a
     // seasoning: they count as nothing.
-    if (grams < 0 && !r.maMnozstvi && chosenFood == 0) {
+    // So are spices counted without a unit ("2 bobkové listy", "3 kuličky nového koření").
+    if (grams < 0 && chosenFood == 0 && (!r.maMnozstvi || !unit)) {
         const Potravina* p = potravina(r.ndb);
-        if ((r.ndb >= kSpicesFirst && r.ndb <= kSpicesLast) || p->na100g[Energie] <= kGarnishKcal) {
+        const bool spice = r.ndb >= kSpicesFirst && r.ndb <= kSpicesLast;
+        if (spice || (!r.maMnozstvi && p->na100g[Energie] <= kGarnishKcal)) {
             r.stav = Stav::NicNepocita;
             return r;
         }

@@ -19,8 +19,9 @@ inline constexpr double kKjNaKcal = 4.184;
 
 struct Potravina {
     int ndb = 0;
-    QString nazev; // English name of the source
-    QString cesky; // the Czech base name when the Czech table names it
+    QString nazev;   // English name of the source
+    QString cesky;   // the Czech base name when the Czech table names it
+    QString slozeny; // both names folded, for the search (filled by the table)
     Hodnoty na100g{};
 };
 

@@ -1,16 +1,13 @@
 // Nutrition values worked out from ingredient lines against the shipped foods and units of a
 // real database, with a small Czech names table of the tests' own.
+#include "support/NutritionNames.h"
 #include "support/ProgramFolderFixture.h"
 
-#include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/Nutrition.h"
 #include "core/NutritionStore.h"
 #include "core/RecipeStore.h"
 #include "core/SqlConnection.h"
-#include "core/TextEncoding.h"
-
-#include <QFile>
 
 using namespace Vyziva;
 
@@ -20,32 +17,13 @@ std::string s(const QString& q)
     return q.toStdString();
 }
 
-// The tests' Czech names go into table PotravinyCesky of the copied database.
-void loadCzechNames()
-{
-    ExecOrFail(QStringLiteral("DELETE FROM PotravinyCesky"));
-    QFile f(QStringLiteral(MORVELINA_SOURCE_DIR "/tests/fixtures/nutrition/PotravinyCesky.tsv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = TextEncoding::splitLines(QString::fromUtf8(f.readAll()));
-    for (int i = 1; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const QStringList c = lines[i].split(QLatin1Char('\t'));
-        ASSERT_EQ(c.size(), 6) << s(lines[i]);
-        ASSERT_EQ(ProvedeniSQLHodnot(QStringLiteral("INSERT INTO PotravinyCesky (Nazev,Tvary,NDB,Kus,Miry,Poznamka) "
-                                                    "VALUES (?,?,?,?,?,?)"),
-                                     {c[0], c[1], c[2].toInt(), c[3], c[4], c[5]}),
-                  QVariant(true));
-    }
-}
-
 class NutritionTest : public ProgramFolderFixture {
 protected:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
         startCore();
-        loadCzechNames();
+        LoadTestFoodNames();
         m_table = Tabulka::nacist(*Spojeni());
     }
     double kcal(int ndb) const { return m_table.potravina(ndb)->na100g[Energie]; }
@@ -109,6 +87,7 @@ TEST_F(NutritionTest, LinesAreReadWithTheirFoodAndWeight)
         {"pažitka", Stav::NicNepocita, 0, 0},
         {"kmín", Stav::NicNepocita, 0, 0},
         {"1 lžička kmínu", Stav::Zapocten, 2014, 5},
+        {"2 kmínová semínka", Stav::NicNepocita, 0, 0},
         {"špetka muškátového oříšku", Stav::NicNepocita, 0, 0},
         {"olej na smažení", Stav::BezHmotnosti, 4582, 0},
         {"200 g čokolády", Stav::Nenalezen, 0, 0},
