@@ -136,7 +136,7 @@ CREATE TABLE VolbyPotravin (
 -- to date from ZmenyReceptu (the change counter reached is the row of NutricniStav).
 CREATE TABLE NutricniHodnoty (
   ID TEXT PRIMARY KEY,
-  Porce INTEGER,
+  Porce INTEGER CHECK(typeof(Porce) IN ('integer','null') OR typeof(Porce)='text' AND typeof(CAST(Porce AS NUMERIC))='integer' AND Porce=CAST(Porce AS NUMERIC)),
   Hmotnost REAL,
   Energie REAL,
   Bilkoviny REAL,
@@ -146,11 +146,11 @@ CREATE TABLE NutricniHodnoty (
   Cukry REAL,
   Vlaknina REAL,
   Sul REAL,
-  Nezapocteno INTEGER
+  Nezapocteno INTEGER CHECK(typeof(Nezapocteno) IN ('integer','null') OR typeof(Nezapocteno)='text' AND typeof(CAST(Nezapocteno AS NUMERIC))='integer' AND Nezapocteno=CAST(Nezapocteno AS NUMERIC))
 );
 CREATE INDEX NutricniHodnotyEnergie ON NutricniHodnoty(Energie);
 -- Kurzor: the last recipe (rowid) of a pass over all of them, NULL when none is running.
 CREATE TABLE NutricniStav (
-  Poradi INTEGER,
-  Kurzor INTEGER
+  Poradi INTEGER CHECK(typeof(Poradi) IN ('integer','null') OR typeof(Poradi)='text' AND typeof(CAST(Poradi AS NUMERIC))='integer' AND Poradi=CAST(Poradi AS NUMERIC)),
+  Kurzor INTEGER CHECK(typeof(Kurzor) IN ('integer','null') OR typeof(Kurzor)='text' AND typeof(CAST(Kurzor AS NUMERIC))='integer' AND Kurzor=CAST(Kurzor AS NUMERIC))
 );

@@ -1,10 +1,14 @@
 #include "core/NutritionStore.h"
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
+#include "core/DatabaseSchema.h"
 #include "core/RecipeStore.h"
+#include "core/ProgramFolder.h"
 #include "core/SqlConnection.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <optional>
 #include <sqlite3.h>
@@ -12,15 +16,23 @@
 namespace Vyziva {
 namespace {
 
-const char kTables[]
-    = "CREATE TABLE IF NOT EXISTS VolbyPotravin (Zneni TEXT PRIMARY KEY, NDB INTEGER CHECK(typeof(NDB) IN "
-      "('integer','null') OR typeof(NDB)='text' AND typeof(CAST(NDB AS NUMERIC))='integer' AND NDB=CAST(NDB AS NUMERIC)), "
-      "Gramy REAL);"
-      "CREATE TABLE IF NOT EXISTS NutricniHodnoty (ID TEXT PRIMARY KEY, Porce INTEGER, Hmotnost REAL, Energie REAL, "
-      "Bilkoviny REAL, Tuky REAL, NasyceneTuky REAL, Sacharidy REAL, Cukry REAL, Vlaknina REAL, Sul REAL, Nezapocteno "
-      "INTEGER);"
-      "CREATE INDEX IF NOT EXISTS NutricniHodnotyEnergie ON NutricniHodnoty(Energie);"
-      "CREATE TABLE IF NOT EXISTS NutricniStav (Poradi INTEGER, Kurzor INTEGER);";
+// The tables of the values and the choices, for a file of an earlier build (data/schema.sql
+// holds the same for new files).
+QString tablesSql()
+{
+    const auto whole = [](const char* column) {
+        return QString::fromLatin1(column) + QStringLiteral(" INTEGER ")
+               + DatabaseSchema::WholeNumberCheck(QString::fromLatin1(column));
+    };
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS VolbyPotravin (Zneni TEXT PRIMARY KEY, %1, Gramy REAL);"
+               "CREATE TABLE IF NOT EXISTS NutricniHodnoty (ID TEXT PRIMARY KEY, %2, Hmotnost REAL, Energie REAL, "
+               "Bilkoviny REAL, Tuky REAL, NasyceneTuky REAL, Sacharidy REAL, Cukry REAL, Vlaknina REAL, "
+               "Sul REAL, %3);"
+               "CREATE INDEX IF NOT EXISTS NutricniHodnotyEnergie ON NutricniHodnoty(Energie);"
+               "CREATE TABLE IF NOT EXISTS NutricniStav (%4, %5);")
+        .arg(whole("NDB"), whole("Porce"), whole("Nezapocteno"), whole("Poradi"), whole("Kurzor"));
+}
 
 // One prepared statement of ours with bound values.
 class Statement {
@@ -101,7 +113,7 @@ const char kInsert[] = "INSERT OR REPLACE INTO NutricniHodnoty (ID,Porce,Hmotnos
 bool ZajistitTabulky(SqlConnection& connection, QString* error)
 {
     SqlFailure failure;
-    if (connection.exec(QString::fromLatin1(kTables), &failure))
+    if (connection.exec(tablesSql(), &failure))
         return true;
     if (error)
         *error = failure.message;
@@ -202,6 +214,90 @@ qint64 Dohnat(SqlConnection& connection, const Tabulka& tabulka, qint64 nejvic, 
     if (!connection.exec(QStringLiteral("COMMIT;")))
         return fail(connection, error) ? 0 : -1;
     return done;
+}
+
+namespace {
+// What tells two copies of the food tables apart.
+QString foodStamp(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT (SELECT count(*) FROM Potraviny), (SELECT count(*) FROM PotravinyCesky), "
+                                          "(SELECT total(NDB)+total(length(ifnull(Nazev,'')||ifnull(Tvary,'')||"
+                                          "ifnull(Kus,'')||ifnull(Miry,''))) FROM PotravinyCesky)"));
+    return q.next() ? q.text(0) + QLatin1Char('/') + q.text(1) + QLatin1Char('/') + q.text(2) : QString();
+}
+
+bool copyRows(SqlConnection& from, SqlConnection& to, const char* select, const char* insert, int columns)
+{
+    Statement read(from, select);
+    Statement write(to, insert);
+    if (!read.ok() || !write.ok())
+        return false;
+    int rc;
+    while ((rc = read.step()) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            if (read.columnNull(i))
+                write.null(i + 1);
+            else
+                write.text(i + 1, read.columnText(i));
+        }
+        if (!write.run())
+            return false;
+    }
+    return rc == SQLITE_DONE;
+}
+}
+
+bool MaTabulkuVoleb(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='VolbyPotravin'"));
+    return q.next();
+}
+
+bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QString* error)
+{
+    if (!QFileInfo(templatePath).isFile())
+        return true;
+    QString why;
+    auto shipped = SqlConnection::open(templatePath, AppConfig::databasePassword(), &why);
+    if (!shipped) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const QString stamp = foodStamp(*shipped);
+    // A template of an earlier build has no foods: the file keeps its own.
+    if (stamp.isEmpty() || stamp.startsWith(QLatin1String("0/")) || stamp == foodStamp(connection))
+        return true;
+    SqlFailure failure;
+    if (connection.inTransaction()
+        || !connection.exec(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS Potraviny (NDB INTEGER PRIMARY KEY, "
+                                           "Nazev TEXT, Energie REAL, Bilkoviny REAL, Tuky REAL, NasyceneTuky REAL, "
+                                           "Sacharidy REAL, Cukry REAL, Vlaknina REAL, Sul REAL); CREATE TABLE IF NOT "
+                                           "EXISTS PotravinyCesky (Nazev TEXT, Tvary TEXT, NDB INTEGER CHECK(typeof(NDB) "
+                                           "IN ('integer','null') OR typeof(NDB)='text' AND typeof(CAST(NDB AS NUMERIC))="
+                                           "'integer' AND NDB=CAST(NDB AS NUMERIC)), Kus TEXT, Miry TEXT, Poznamka TEXT); "
+                                           "DELETE FROM Potraviny; DELETE FROM PotravinyCesky; DELETE FROM NutricniStav;"),
+                            &failure)) {
+        if (error)
+            *error = failure.message;
+        if (connection.inTransaction())
+            connection.exec(QStringLiteral("ROLLBACK;"));
+        return false;
+    }
+    // The values go over as the template stores them: REAL columns take their numbers back.
+    const bool ok = copyRows(
+                        *shipped, connection,
+                        "SELECT NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,Sul FROM Potraviny",
+                        "INSERT INTO Potraviny (NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,"
+                        "Sul) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                        10)
+                    && copyRows(*shipped, connection,
+                                "SELECT Nazev,Tvary,NDB,Kus,Miry,Poznamka FROM PotravinyCesky ORDER BY rowid",
+                                "INSERT INTO PotravinyCesky (Nazev,Tvary,NDB,Kus,Miry,Poznamka) VALUES (?,?,?,?,?,?)", 6)
+                    && connection.exec(QStringLiteral("COMMIT;"));
+    if (!ok)
+        return fail(connection, error);
+    return true;
 }
 
 bool UlozitVolbu(SqlConnection& connection, const QString& zneni, const Volba& volba, QString* error)
@@ -325,6 +421,11 @@ void UdrzovatHlavniSpojeni()
         SqlConnection* db = Spojeni();
         if (!db || !ZajistitTabulky(*db))
             return;
+        // An older file, or foods of an earlier build: the program's own come over.
+        QString why;
+        if (!ObnovitPotraviny(*db, ResourcePath(QStringLiteral("bdf.ctf")), &why))
+            qWarning("nutrition: the food tables could not be brought up to date: %s", qUtf8Printable(why));
+        ZapomenoutTabulku();
         MainState& s = mainState();
         // Recipes written meanwhile are worked out within a few seconds; a look at the change
         // counter costs one read of the table's last row.

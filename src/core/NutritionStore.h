@@ -12,6 +12,16 @@ namespace Vyziva {
 // Gives a file of an earlier build the tables of the values and the choices.
 bool ZajistitTabulky(SqlConnection& connection, QString* error = nullptr);
 
+// The table of the user's choices, which backups, restores and upgrades carry over.
+inline constexpr char kTabulkaVoleb[] = "VolbyPotravin";
+// Whether `connection`'s file has that table (files of earlier builds do not).
+bool MaTabulkuVoleb(SqlConnection& connection);
+
+// Brings the food tables (Potraviny, PotravinyCesky) of `connection`'s file to those of the
+// program's template `templatePath` when they differ (a file of an earlier build, a newer
+// program), and lets every recipe be worked out again then. False on failure.
+bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QString* error = nullptr);
+
 // Works out the recipes changed since the last call (all of them the first time, and after a
 // choice changed), at most `nejvic` in one transaction. The number worked out (0: all are up to
 // date), -1 on failure.

@@ -224,3 +224,24 @@ TEST_F(NutritionTest, KeptValuesFollowTheRecipeStoreAndTheChoices)
     ASSERT_TRUE(UlozitVolbu(db, wording, Volba{}));
     EXPECT_EQ(Tabulka::nacist(db).rozbor(QStringLiteral("200 g čokolády")).stav, Stav::Nenalezen);
 }
+
+TEST_F(NutritionTest, AFileOfAnEarlierBuildTakesTheFoodsFromTheTemplate)
+{
+    SqlConnection& db = *Spojeni();
+    for (const char* table : {"Potraviny", "PotravinyCesky", "VolbyPotravin", "NutricniHodnoty", "NutricniStav"})
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table))) << table;
+    ASSERT_TRUE(ZajistitTabulky(db));
+    EXPECT_EQ(Tabulka::nacist(db).pocetPotravin(), 0);
+    QString why;
+    ASSERT_TRUE(ObnovitPotraviny(db, path(QStringLiteral("bdf.ctf")), &why)) << s(why);
+    const Tabulka loaded = Tabulka::nacist(db);
+    EXPECT_EQ(loaded.pocetPotravin(), m_table.pocetPotravin());
+    ASSERT_NE(loaded.potravina(20081), nullptr);
+    EXPECT_EQ(loaded.potravina(20081)->na100g, m_table.potravina(20081)->na100g);
+    // The same foods again: nothing is written, and the values kept stay.
+    ExecOrFail(QStringLiteral("INSERT INTO NutricniStav (Poradi,Kurzor) VALUES (7,NULL)"));
+    ASSERT_TRUE(ObnovitPotraviny(db, path(QStringLiteral("bdf.ctf")), &why)) << s(why);
+    SqlQuery q(db, QStringLiteral("SELECT Poradi FROM NutricniStav"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), 7);
+}
