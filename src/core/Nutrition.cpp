@@ -22,6 +22,8 @@ Vysledek Spocitat(const Tabulka& tabulka, const QString& suroviny, int porce)
                     v.soucet[i] += p->na100g[i] * r.gramy / 100;
                 v.hmotnost += r.gramy;
             }
+        } else if (r.stav == Stav::NicNepocita) {
+            v.hmotnost += r.gramy;
         } else if (r.stav == Stav::BezHmotnosti || r.stav == Stav::Nenalezen) {
             ++v.nezapocteno;
         }

@@ -584,6 +584,9 @@ Radek Tabulka::rozbor(const QString& line) const
     if (chosenFood == 0) {
         if ((water && (!cesky || isWater(foodWords[found.zacatek]))) || (!r.maMnozstvi && seasoning)) {
             r.stav = Stav::NicNepocita;
+            // Water brings nothing but its weight, which counts for the values per 100 g.
+            if (water && unit && r.maMnozstvi)
+                r.gramy = std::max(0.0, gramyMiry(nullptr, *unit, r.jednotka)) * r.mnozstvi;
             return r;
         }
         if (!r.maMnozstvi) {

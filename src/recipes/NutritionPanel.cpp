@@ -229,7 +229,7 @@ void NutritionPanel::refresh()
         if (r.stav == Stav::Zadny)
             continue;
         auto* item = new QTreeWidgetItem(m_lines, {r.text.trimmed(), foodText(table, r),
-                                                   r.stav == Stav::Zapocten ? grams(r.gramy) : QString()});
+                                                   r.stav == Stav::Zapocten || r.gramy > 0 ? grams(r.gramy) : QString()});
         item->setData(0, Qt::UserRole, i);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         if (!r.zapocitano()) {

@@ -81,7 +81,8 @@ TEST_F(NutritionTest, LinesAreReadWithTheirFoodAndWeight)
         {"sůl", Stav::NicNepocita, 0, 0},
         {"mletý pepř", Stav::NicNepocita, 0, 0},
         {"voda", Stav::NicNepocita, 0, 0},
-        {"500 ml vody", Stav::NicNepocita, 0, 0},
+        {"500 ml vody", Stav::NicNepocita, 0, 500}, // its weight counts for the values per 100 g
+        {"1/2 l vody", Stav::NicNepocita, 0, 500},
         {"máslo na vymazání", Stav::NicNepocita, 0, 0},
         {"cukr na ozdobu", Stav::NicNepocita, 0, 0},
         {"pažitka", Stav::NicNepocita, 0, 0},
