@@ -133,10 +133,12 @@ CREATE TABLE VolbyPotravin (
 );
 
 -- The nutrition values of each recipe per serving, worked out from its ingredient lines; kept up
--- to date from ZmenyReceptu (the change counter reached is the row of NutricniStav).
+-- to date from ZmenyReceptu (the change counter reached is the row of NutricniStav). Only the
+-- program writes these two, with bound whole numbers: their columns go without the whole-number
+-- check, which made the pass over 100,000 recipes more than twice as slow.
 CREATE TABLE NutricniHodnoty (
   ID TEXT PRIMARY KEY,
-  Porce INTEGER CHECK(typeof(Porce) IN ('integer','null') OR typeof(Porce)='text' AND typeof(CAST(Porce AS NUMERIC))='integer' AND Porce=CAST(Porce AS NUMERIC)),
+  Porce INTEGER,
   Hmotnost REAL,
   Energie REAL,
   Bilkoviny REAL,
@@ -146,11 +148,11 @@ CREATE TABLE NutricniHodnoty (
   Cukry REAL,
   Vlaknina REAL,
   Sul REAL,
-  Nezapocteno INTEGER CHECK(typeof(Nezapocteno) IN ('integer','null') OR typeof(Nezapocteno)='text' AND typeof(CAST(Nezapocteno AS NUMERIC))='integer' AND Nezapocteno=CAST(Nezapocteno AS NUMERIC))
+  Nezapocteno INTEGER
 );
 CREATE INDEX NutricniHodnotyEnergie ON NutricniHodnoty(Energie);
 -- Kurzor: the last recipe (rowid) of a pass over all of them, NULL when none is running.
 CREATE TABLE NutricniStav (
-  Poradi INTEGER CHECK(typeof(Poradi) IN ('integer','null') OR typeof(Poradi)='text' AND typeof(CAST(Poradi AS NUMERIC))='integer' AND Poradi=CAST(Poradi AS NUMERIC)),
-  Kurzor INTEGER CHECK(typeof(Kurzor) IN ('integer','null') OR typeof(Kurzor)='text' AND typeof(CAST(Kurzor AS NUMERIC))='integer' AND Kurzor=CAST(Kurzor AS NUMERIC))
+  Poradi INTEGER,
+  Kurzor INTEGER
 );

@@ -31,7 +31,8 @@ QString tablesSql()
                "Sul REAL, %3);"
                "CREATE INDEX IF NOT EXISTS NutricniHodnotyEnergie ON NutricniHodnoty(Energie);"
                "CREATE TABLE IF NOT EXISTS NutricniStav (%4, %5);")
-        .arg(whole("NDB"), whole("Porce"), whole("Nezapocteno"), whole("Poradi"), whole("Kurzor"));
+        .arg(whole("NDB"), QStringLiteral("Porce INTEGER"), QStringLiteral("Nezapocteno INTEGER"),
+             QStringLiteral("Poradi INTEGER"), QStringLiteral("Kurzor INTEGER"));
 }
 
 // One prepared statement of ours with bound values.
