@@ -210,6 +210,18 @@ QHash<QString, double> parseMeasures(const QString& text)
     return out;
 }
 
+// Two forms of one measure word: "hlávky" and "hlávka", "kapek" and "kapka", "sklenic" and
+// "sklenice" share all but the last two letters of the base word.
+bool sameWordStem(const QString& word, const QString& base)
+{
+    if (word.size() < 3 || base.size() < 3)
+        return false;
+    qsizetype common = 0;
+    while (common < word.size() && common < base.size() && word[common] == base[common])
+        ++common;
+    return common >= std::max<qsizetype>(3, base.size() - 2) && word.size() - common <= 3;
+}
+
 double measureDefault(const QString& mira)
 {
     for (const Measure& m : kMeasures)
@@ -608,12 +620,30 @@ Radek Tabulka::rozbor(const QString& line) const
         return r;
     }
 
+    // A measure the food names that the unit tables do not know ("2 hlávky zelí", "3 listy
+    // zelí"): the word before the food's name, in any of its forms.
+    double ownMeasure = -1;
+    if (!unit && cesky && found.slov > 0 && found.zacatek > 0) {
+        const QString& word = foodWords[found.zacatek - 1];
+        for (auto it = cesky->miry.cbegin(); it != cesky->miry.cend() && ownMeasure < 0; ++it)
+            if (sameWordStem(word, it.key())) {
+                ownMeasure = it.value();
+                r.jednotka = word;
+                if (!r.maMnozstvi) {
+                    r.maMnozstvi = true;
+                    r.mnozstvi = 1;
+                }
+            }
+    }
+
     // The weight.
     double grams = -1;
     if (unit) {
         grams = gramyMiry(cesky, *unit, r.jednotka);
         if (grams >= 0)
             grams *= r.mnozstvi;
+    } else if (ownMeasure > 0) {
+        grams = r.mnozstvi * ownMeasure;
     } else if (cesky && cesky->kus > 0) {
         grams = r.mnozstvi * cesky->kus;
     }
