@@ -96,3 +96,63 @@ CREATE TABLE ZmenyReceptu (
   Druh INTEGER,
   Cas INTEGER
 );
+
+-- Foods the nutrition values are worked out from, per 100 g (USDA SR24, data/rows/Potraviny.tsv):
+-- energy in kcal; protein, fat, saturated fat, carbohydrates, sugars, fibre and salt in grams.
+-- NULL where the source gives no value.
+CREATE TABLE Potraviny (
+  NDB INTEGER PRIMARY KEY,
+  Nazev TEXT,
+  Energie REAL,
+  Bilkoviny REAL,
+  Tuky REAL,
+  NasyceneTuky REAL,
+  Sacharidy REAL,
+  Cukry REAL,
+  Vlaknina REAL,
+  Sul REAL
+);
+
+-- Czech names of the foods: the base name, its other written forms ("|" between them), the food,
+-- the grams of one piece and the grams of the kitchen measures ("lžíce=10;hrnek=130").
+CREATE TABLE PotravinyCesky (
+  Nazev TEXT,
+  Tvary TEXT,
+  NDB INTEGER CHECK(typeof(NDB) IN ('integer','null') OR typeof(NDB)='text' AND typeof(CAST(NDB AS NUMERIC))='integer' AND NDB=CAST(NDB AS NUMERIC)),
+  Kus TEXT,
+  Miry TEXT,
+  Poznamka TEXT
+);
+
+-- The user's choices, per wording (folded): for the food words of a line its food (NDB), for a
+-- line without its amount the grams of one of that amount (Gramy). NULL leaves it to the tables.
+CREATE TABLE VolbyPotravin (
+  Zneni TEXT PRIMARY KEY,
+  NDB INTEGER CHECK(typeof(NDB) IN ('integer','null') OR typeof(NDB)='text' AND typeof(CAST(NDB AS NUMERIC))='integer' AND NDB=CAST(NDB AS NUMERIC)),
+  Gramy REAL
+);
+
+-- The nutrition values of each recipe per serving, worked out from its ingredient lines; kept up
+-- to date from ZmenyReceptu (the change counter reached is the row of NutricniStav). Only the
+-- program writes these two, with bound whole numbers: their columns go without the whole-number
+-- check, which made the pass over 100,000 recipes more than twice as slow.
+CREATE TABLE NutricniHodnoty (
+  ID TEXT PRIMARY KEY,
+  Porce INTEGER,
+  Hmotnost REAL,
+  Energie REAL,
+  Bilkoviny REAL,
+  Tuky REAL,
+  NasyceneTuky REAL,
+  Sacharidy REAL,
+  Cukry REAL,
+  Vlaknina REAL,
+  Sul REAL,
+  Nezapocteno INTEGER
+);
+CREATE INDEX NutricniHodnotyEnergie ON NutricniHodnoty(Energie);
+-- Kurzor: the last recipe (rowid) of a pass over all of them, NULL when none is running.
+CREATE TABLE NutricniStav (
+  Poradi INTEGER,
+  Kurzor INTEGER
+);

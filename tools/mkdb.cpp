@@ -94,13 +94,13 @@ bool build(bool full, const QString& dataDir, const QString& output)
     SqlFailure failure;
     if (!db->exec(QStringLiteral("BEGIN;") + QString::fromUtf8(schema.readAll()), &failure))
         return fail(failure.message);
-    if (full) {
-        const auto files = QDir(dataDir + QStringLiteral("/rows"))
-                               .entryInfoList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
-        for (const QFileInfo& f : files)
-            if (!loadRows(*db, f.absoluteFilePath()))
-                return false;
-    }
+    // The template holds the food tables too: a restored file starts from it, and an older file
+    // takes its foods from it (core/NutritionStore).
+    const auto files = QDir(dataDir + QStringLiteral("/rows"))
+                           .entryInfoList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files)
+        if ((full || f.completeBaseName().startsWith(QLatin1String("Potraviny"))) && !loadRows(*db, f.absoluteFilePath()))
+            return false;
     if (!db->exec(QStringLiteral("COMMIT;"), &failure))
         return fail(failure.message);
     db.reset();

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgressWindows.h"
 #include "core/Language.h"
+#include "core/NutritionStore.h"
 #include "core/ProgramFolder.h"
 #include "core/SystemError.h"
 #include "core/TableCopy.h"
@@ -73,6 +74,10 @@ bool ZalohaDat(QString& folder, bool show)
         if (!KopieTabulky(*live, table, VolbyKopie{}, &why))
             return fail(why);
     }
+    // The user's food choices of the nutrition values go along.
+    if (Vyziva::MaTabulkuVoleb(*live)
+        && !KopieTabulky(*live, QString::fromLatin1(Vyziva::kTabulkaVoleb), VolbyKopie{}, &why))
+        return fail(why);
     if (!SpojeniZalohy()->exec(QStringLiteral("COMMIT"), &failure))
         return fail(DatabaseFiles::Describe(failure));
     UzavreniZalohyDatabaze();

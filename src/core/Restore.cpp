@@ -8,6 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgressWindows.h"
 #include "core/Language.h"
+#include "core/NutritionStore.h"
 #include "core/ProgramFolder.h"
 #include "core/SystemError.h"
 #include "core/DatabaseDamage.h"
@@ -203,6 +204,15 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
             if (!copyLiveRows(*current, table, &reason) || !KopieTabulky(*backup, table, merge, &reason))
                 return fail(reason);
         }
+    }
+    // The food choices as the other merged tables: the live ones, the backup's over them.
+    {
+        const QString choices = QString::fromLatin1(Vyziva::kTabulkaVoleb);
+        VolbyKopie merge;
+        merge.slucovat = true;
+        if ((Vyziva::MaTabulkuVoleb(*current) && !copyLiveRows(*current, choices, &reason))
+            || (Vyziva::MaTabulkuVoleb(*backup) && !KopieTabulky(*backup, choices, merge, &reason)))
+            return fail(reason);
     }
     if (JeSelhani(
             ProvedeniSQLZalohy(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'"), &failure))

@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "core/NutritionStore.h"
 #include "core/Upgrade.h"
 #include "core/SearchIndex.h"
 #include "core/Pictures.h"
@@ -192,6 +193,7 @@ StartResult Main(const QString& executablePath, const std::function<void()>& sho
         DatabaseCheck::Start();
         SearchIndex::EnsureForMainConnection();
         NameOrderIndex::EnsureForMainConnection();
+        Vyziva::UdrzovatHlavniSpojeni();
         OpravaPuvoduImportuPriStartu();
     }
     return StartResult::Started;

@@ -4,6 +4,7 @@
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
+#include "core/NutritionStore.h"
 #include "core/ProgressWindows.h"
 #include "core/Region.h"
 #include "core/Restore.h"
@@ -72,6 +73,13 @@ bool upgrade(QString* why)
         VolbyKopie volby;
         volby.slucovat = table != QLatin1String("NetRecept");
         if (!KopieTabulky(*source, table, volby, why))
+            return false;
+    }
+    // The user's food choices of the nutrition values; the delivered file brings its own foods.
+    if (Vyziva::MaTabulkuVoleb(*source) && Vyziva::MaTabulkuVoleb(*target)) {
+        VolbyKopie merge;
+        merge.slucovat = true;
+        if (!KopieTabulky(*source, QString::fromLatin1(Vyziva::kTabulkaVoleb), merge, why))
             return false;
     }
     if (!run(QStringLiteral("UPDATE Nastaveni SET ValueN = '1' WHERE NameN = 'DatoveCislo'")))

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
+#include "recipes/NutritionPanel.h"
 #include "recipes/RatingControl.h"
 #include "recipes/ReadWidgets.h"
 #include "recipes/RecipeForm.h"
@@ -243,6 +244,17 @@ void FRead::build()
     textsBox->addLayout(tabsRow);
     textsBox->addWidget(m_textArea, 1);
     main->addLayout(textsBox, 1);
+    // The nutrition values per serving follow the ingredients and the servings box.
+    m_nutrition = new NutritionPanel(this);
+    m_nutritionTimer = new QTimer(this);
+    m_nutritionTimer->setSingleShot(true);
+    m_nutritionTimer->setInterval(150);
+    connect(m_nutritionTimer, &QTimer::timeout, this, [this] {
+        m_nutrition->setRecipe(naUlozeni(m_suroviny->toPlainText()), m_form->pocetOsob->text().trimmed().toInt());
+    });
+    connect(m_suroviny, &QPlainTextEdit::textChanged, m_nutritionTimer, qOverload<>(&QTimer::start));
+    connect(m_form->pocetOsob, &QLineEdit::textChanged, m_nutritionTimer, qOverload<>(&QTimer::start));
+    main->addWidget(m_nutrition);
     main->addSpacing(4);
     main->addWidget(line);
     main->addLayout(buttons);

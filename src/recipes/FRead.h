@@ -4,7 +4,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+class NutritionPanel;
 class QTabBar;
+class QTimer;
 class QToolButton;
 class QuorixButton;
 class RecipeForm;
@@ -108,21 +110,23 @@ private:
     RecipeForm* m_form = nullptr;
     RecipePicturePanel* m_picture = nullptr; // FPicturePanel
     // Controls, named as the window's objects are.
-    QTabBar* m_zalozka = nullptr;         // FZalozka
-    QWidget* m_textArea = nullptr;        // FTextArea
-    QPlainTextEdit* m_suroviny = nullptr; // FTSuroviny
-    QPlainTextEdit* m_postup = nullptr;   // FTPostup
-    QuorixButton* m_jednotky = nullptr;   // FBJednotky
-    QuorixButton* m_help = nullptr;       // HelpImage
-    QuorixButton* m_del = nullptr;        // FBDel
-    QuorixButton* m_tisk = nullptr;       // FBTisk
-    QuorixButton* m_naMobil = nullptr;    // FBNaMobil
-    QuorixButton* m_kosik = nullptr;      // FBKosik
-    QToolButton* m_oblibeny = nullptr;    // FBOblibeny
-    QuorixButton* m_new = nullptr;        // FBNew
-    QuorixButton* m_close = nullptr;      // FBClose
-    QuorixButton* m_edit = nullptr;       // FBEdit
-    QuorixButton* m_save = nullptr;       // FBSave
+    QTabBar* m_zalozka = nullptr;          // FZalozka
+    QWidget* m_textArea = nullptr;         // FTextArea
+    QPlainTextEdit* m_suroviny = nullptr;  // FTSuroviny
+    QPlainTextEdit* m_postup = nullptr;    // FTPostup
+    QuorixButton* m_jednotky = nullptr;    // FBJednotky
+    QuorixButton* m_help = nullptr;        // HelpImage
+    QuorixButton* m_del = nullptr;         // FBDel
+    QuorixButton* m_tisk = nullptr;        // FBTisk
+    QuorixButton* m_naMobil = nullptr;     // FBNaMobil
+    QuorixButton* m_kosik = nullptr;       // FBKosik
+    QToolButton* m_oblibeny = nullptr;     // FBOblibeny
+    QuorixButton* m_new = nullptr;         // FBNew
+    QuorixButton* m_close = nullptr;       // FBClose
+    QuorixButton* m_edit = nullptr;        // FBEdit
+    QuorixButton* m_save = nullptr;        // FBSave
+    NutritionPanel* m_nutrition = nullptr; // FNutricniHodnoty
+    QTimer* m_nutritionTimer = nullptr;    // works the values out once typing pauses
 
     bool m_rezimEdit = false;
     bool m_rezimNew = false;

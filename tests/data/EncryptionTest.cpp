@@ -18,7 +18,10 @@ QString KeyStatement(const QString& password)
 
 const QStringList kTables = {QStringLiteral("Ecka"), QStringLiteral("Jednotky"), QStringLiteral("Konverze"),
                              QStringLiteral("Nastaveni"), QStringLiteral("NastaveniRoz"), QStringLiteral("NetRecept"),
-                             QStringLiteral("Recepty"), QStringLiteral("Sestava"), QStringLiteral("Web"),
+                             // the foods and the nutrition values worked out from them
+                             QStringLiteral("NutricniHodnoty"), QStringLiteral("NutricniStav"), QStringLiteral("Potraviny"),
+                             QStringLiteral("PotravinyCesky"), QStringLiteral("Recepty"), QStringLiteral("Sestava"),
+                             QStringLiteral("VolbyPotravin"), QStringLiteral("Web"),
                              // the change notes of the recipe store, with the engine's counter table
                              QStringLiteral("ZmenyReceptu"), QStringLiteral("sqlite_sequence")};
 }

@@ -381,3 +381,26 @@ TEST_F(BackupRestore, BackupWithEmptyRecipesLeavesNoRecipe)
     ASSERT_TRUE(ObnovaDat(folder, false));
     EXPECT_EQ(Value(live(), QStringLiteral("SELECT count(*) FROM Recepty")), QStringLiteral("0"));
 }
+
+TEST_F(BackupRestore, TheFoodChoicesGoIntoTheBackupAndTheFoodsStayAfterARestore)
+{
+    Exec(live(), QStringLiteral("INSERT INTO VolbyPotravin (Zneni,NDB,Gramy) VALUES ('cokolady',19080,NULL), "
+                                "('g orechu',NULL,1.5)"));
+    const Table choices = TakeTable(live(), QStringLiteral("VolbyPotravin"));
+    const QString foods = Value(live(), QStringLiteral("SELECT count(*) FROM Potraviny"));
+    ASSERT_NE(foods, QStringLiteral("0"));
+    QString folder = backupFolder;
+    ASSERT_TRUE(ZalohaDat(folder, false));
+    auto backup = Open(backupFile());
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(Difference(choices, TakeTable(*backup, QStringLiteral("VolbyPotravin"))), QString());
+    backup.reset();
+
+    Exec(live(), QStringLiteral("DELETE FROM VolbyPotravin"));
+    Dialogs::setNextFileName(backupFile());
+    Dialogs::setNextAnswer(Msg::Yes);
+    ASSERT_TRUE(ObnovaDat(folder, false));
+    EXPECT_EQ(Difference(choices, TakeTable(live(), QStringLiteral("VolbyPotravin"))), QString());
+    // The restored file grew from the template, which brings the program's foods.
+    EXPECT_EQ(Value(live(), QStringLiteral("SELECT count(*) FROM Potraviny")), foods);
+}

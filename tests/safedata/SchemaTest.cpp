@@ -68,7 +68,7 @@ TEST(WholeNumberCheck, TheShippedSchemaUsesIt)
         const QRegularExpressionMatch m = it.next();
         EXPECT_EQ(m.captured(2), DatabaseSchema::WholeNumberCheck(m.captured(1)));
     }
-    EXPECT_EQ(columns, 16);
+    EXPECT_EQ(columns, 18);
 }
 
 TEST_F(ProgramFolderFixture, EarlierFilesTakeWholeNumbersWrittenAsText)

@@ -1,0 +1,442 @@
+#include "core/NutritionStore.h"
+#include "core/AppConfig.h"
+#include "core/Database.h"
+#include "core/DatabaseCheck.h"
+#include "core/DatabaseSchema.h"
+#include "core/RecipeStore.h"
+#include "core/ProgramFolder.h"
+#include "core/SqlConnection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <optional>
+#include <sqlite3.h>
+
+namespace Vyziva {
+namespace {
+
+// The tables of the values and the choices, for a file of an earlier build (data/schema.sql
+// holds the same for new files).
+QString tablesSql()
+{
+    const auto whole = [](const char* column) {
+        return QString::fromLatin1(column) + QStringLiteral(" INTEGER ")
+               + DatabaseSchema::WholeNumberCheck(QString::fromLatin1(column));
+    };
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS VolbyPotravin (Zneni TEXT PRIMARY KEY, %1, Gramy REAL);"
+               "CREATE TABLE IF NOT EXISTS NutricniHodnoty (ID TEXT PRIMARY KEY, %2, Hmotnost REAL, Energie REAL, "
+               "Bilkoviny REAL, Tuky REAL, NasyceneTuky REAL, Sacharidy REAL, Cukry REAL, Vlaknina REAL, "
+               "Sul REAL, %3);"
+               "CREATE INDEX IF NOT EXISTS NutricniHodnotyEnergie ON NutricniHodnoty(Energie);"
+               "CREATE TABLE IF NOT EXISTS NutricniStav (%4, %5);")
+        .arg(whole("NDB"), QStringLiteral("Porce INTEGER"), QStringLiteral("Nezapocteno INTEGER"),
+             QStringLiteral("Poradi INTEGER"), QStringLiteral("Kurzor INTEGER"));
+}
+
+// One prepared statement of ours with bound values.
+class Statement {
+public:
+    Statement(SqlConnection& connection, const char* sql) : m_db(connection.handle())
+    {
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return m_stmt != nullptr; }
+    void text(int i, const QString& v)
+    {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    void integer(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void real(int i, double v) { sqlite3_bind_double(m_stmt, i, v); }
+    void null(int i) { sqlite3_bind_null(m_stmt, i); }
+    // Steps once: SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    bool run()
+    {
+        const int rc = step();
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    qint64 columnInteger(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    double columnReal(int i) const { return sqlite3_column_double(m_stmt, i); }
+    bool columnNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+    QString columnText(int i) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                 sqlite3_column_bytes(m_stmt, i));
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+bool fail(SqlConnection& connection, QString* error)
+{
+    if (error)
+        *error = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
+    if (connection.inTransaction())
+        connection.exec(QStringLiteral("ROLLBACK;"));
+    return false;
+}
+
+// Works out and keeps one recipe.
+bool keep(Statement& insert, const Tabulka& tabulka, const QString& id, const QString& suroviny, int porce)
+{
+    const Vysledek v = Spocitat(tabulka, suroviny, porce);
+    insert.text(1, id);
+    insert.integer(2, v.porce);
+    insert.real(3, v.hmotnostPorce());
+    for (int i = 0; i < PocetSlozek; ++i)
+        insert.real(4 + i, v.naPorci(static_cast<Slozka>(i)));
+    insert.integer(4 + PocetSlozek, v.nezapocteno);
+    return insert.run();
+}
+
+const char kInsert[] = "INSERT OR REPLACE INTO NutricniHodnoty (ID,Porce,Hmotnost,Energie,Bilkoviny,Tuky,NasyceneTuky,"
+                       "Sacharidy,Cukry,Vlaknina,Sul,Nezapocteno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
+}
+
+bool ZajistitTabulky(SqlConnection& connection, QString* error)
+{
+    SqlFailure failure;
+    if (connection.exec(tablesSql(), &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
+qint64 Dohnat(SqlConnection& connection, const Tabulka& tabulka, qint64 nejvic, QString* error)
+{
+    if (connection.inTransaction())
+        return 0;
+    std::optional<qint64> counter, cursor;
+    {
+        Statement state(connection, "SELECT Poradi,Kurzor FROM NutricniStav");
+        if (!state.ok())
+            return fail(connection, error) ? 0 : -1;
+        if (state.step() == SQLITE_ROW) {
+            counter = state.columnInteger(0);
+            if (!state.columnNull(1))
+                cursor = state.columnInteger(1);
+        }
+    }
+    if (counter && !cursor) {
+        Statement waiting(connection, "SELECT 1 FROM ZmenyReceptu WHERE Poradi>? LIMIT 1");
+        waiting.integer(1, *counter);
+        if (waiting.step() != SQLITE_ROW)
+            return 0;
+    }
+    if (!connection.exec(QStringLiteral("BEGIN IMMEDIATE;")))
+        return fail(connection, error) ? 0 : -1;
+    if (!counter) {
+        // Everything afresh: changes noted from now on follow after the whole pass.
+        const bool ok = connection.exec(QStringLiteral("DELETE FROM NutricniHodnoty; DELETE FROM NutricniStav; "
+                                                       "INSERT INTO NutricniStav (Poradi,Kurzor) SELECT "
+                                                       "ifnull(max(Poradi),0),0 FROM ZmenyReceptu;"));
+        if (!ok)
+            return fail(connection, error) ? 0 : -1;
+        Statement again(connection, "SELECT Poradi FROM NutricniStav");
+        again.step();
+        counter = again.columnInteger(0);
+        cursor = 0;
+    }
+    Statement insert(connection, kInsert);
+    if (!insert.ok())
+        return fail(connection, error) ? 0 : -1;
+    qint64 done = 0;
+    if (cursor) {
+        Statement recipes(connection,
+                          "SELECT rowid,ID,Suroviny,PocetOsob FROM Recepty WHERE rowid>? ORDER BY rowid LIMIT ?");
+        recipes.integer(1, *cursor);
+        recipes.integer(2, nejvic);
+        qint64 last = *cursor;
+        int rc;
+        while ((rc = recipes.step()) == SQLITE_ROW) {
+            last = recipes.columnInteger(0);
+            if (!keep(insert, tabulka, recipes.columnText(1), recipes.columnText(2),
+                      static_cast<int>(recipes.columnInteger(3))))
+                return fail(connection, error) ? 0 : -1;
+            ++done;
+        }
+        if (rc != SQLITE_DONE)
+            return fail(connection, error) ? 0 : -1;
+        Statement update(connection, "UPDATE NutricniStav SET Kurzor=?");
+        if (done < nejvic)
+            update.null(1);
+        else
+            update.integer(1, last);
+        if (!update.run())
+            return fail(connection, error) ? 0 : -1;
+    } else {
+        const QList<RecipeStore::ChangeNote> notes = RecipeStore::ChangesSince(connection, *counter);
+        Statement recipe(connection, "SELECT Suroviny,PocetOsob FROM Recepty WHERE ID=?");
+        Statement remove(connection, "DELETE FROM NutricniHodnoty WHERE ID=?");
+        qint64 reached = *counter;
+        for (const RecipeStore::ChangeNote& note : notes) {
+            if (done >= nejvic)
+                break;
+            reached = note.counter;
+            ++done;
+            recipe.text(1, note.id);
+            if (note.kind != RecipeStore::Change::Delete && recipe.step() == SQLITE_ROW) {
+                const QString suroviny = recipe.columnText(0);
+                const int porce = static_cast<int>(recipe.columnInteger(1));
+                recipe.reset();
+                if (!keep(insert, tabulka, note.id, suroviny, porce))
+                    return fail(connection, error) ? 0 : -1;
+            } else {
+                recipe.reset();
+                remove.text(1, note.id);
+                if (!remove.run())
+                    return fail(connection, error) ? 0 : -1;
+            }
+        }
+        Statement update(connection, "UPDATE NutricniStav SET Poradi=?");
+        update.integer(1, reached);
+        if (done > 0 && !update.run())
+            return fail(connection, error) ? 0 : -1;
+    }
+    if (!connection.exec(QStringLiteral("COMMIT;")))
+        return fail(connection, error) ? 0 : -1;
+    return done;
+}
+
+namespace {
+// What tells two copies of the food tables apart.
+QString foodStamp(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT (SELECT count(*) FROM Potraviny), (SELECT count(*) FROM PotravinyCesky), "
+                                          "(SELECT total(NDB)+total(length(ifnull(Nazev,'')||ifnull(Tvary,'')||"
+                                          "ifnull(Kus,'')||ifnull(Miry,''))) FROM PotravinyCesky)"));
+    return q.next() ? q.text(0) + QLatin1Char('/') + q.text(1) + QLatin1Char('/') + q.text(2) : QString();
+}
+
+bool copyRows(SqlConnection& from, SqlConnection& to, const char* select, const char* insert, int columns)
+{
+    Statement read(from, select);
+    Statement write(to, insert);
+    if (!read.ok() || !write.ok())
+        return false;
+    int rc;
+    while ((rc = read.step()) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            if (read.columnNull(i))
+                write.null(i + 1);
+            else
+                write.text(i + 1, read.columnText(i));
+        }
+        if (!write.run())
+            return false;
+    }
+    return rc == SQLITE_DONE;
+}
+}
+
+bool MaTabulkuVoleb(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='VolbyPotravin'"));
+    return q.next();
+}
+
+bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QString* error)
+{
+    if (!QFileInfo(templatePath).isFile())
+        return true;
+    QString why;
+    auto shipped = SqlConnection::open(templatePath, AppConfig::databasePassword(), &why);
+    if (!shipped) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const QString stamp = foodStamp(*shipped);
+    // A template of an earlier build has no foods: the file keeps its own.
+    if (stamp.isEmpty() || stamp.startsWith(QLatin1String("0/")) || stamp == foodStamp(connection))
+        return true;
+    SqlFailure failure;
+    if (connection.inTransaction()
+        || !connection.exec(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS Potraviny (NDB INTEGER PRIMARY KEY, "
+                                           "Nazev TEXT, Energie REAL, Bilkoviny REAL, Tuky REAL, NasyceneTuky REAL, "
+                                           "Sacharidy REAL, Cukry REAL, Vlaknina REAL, Sul REAL); CREATE TABLE IF NOT "
+                                           "EXISTS PotravinyCesky (Nazev TEXT, Tvary TEXT, NDB INTEGER CHECK(typeof(NDB) "
+                                           "IN ('integer','null') OR typeof(NDB)='text' AND typeof(CAST(NDB AS NUMERIC))="
+                                           "'integer' AND NDB=CAST(NDB AS NUMERIC)), Kus TEXT, Miry TEXT, Poznamka TEXT); "
+                                           "DELETE FROM Potraviny; DELETE FROM PotravinyCesky; DELETE FROM NutricniStav;"),
+                            &failure)) {
+        if (error)
+            *error = failure.message;
+        if (connection.inTransaction())
+            connection.exec(QStringLiteral("ROLLBACK;"));
+        return false;
+    }
+    // The values go over as the template stores them: REAL columns take their numbers back.
+    const bool ok = copyRows(
+                        *shipped, connection,
+                        "SELECT NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,Sul FROM Potraviny",
+                        "INSERT INTO Potraviny (NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,"
+                        "Sul) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                        10)
+                    && copyRows(*shipped, connection,
+                                "SELECT Nazev,Tvary,NDB,Kus,Miry,Poznamka FROM PotravinyCesky ORDER BY rowid",
+                                "INSERT INTO PotravinyCesky (Nazev,Tvary,NDB,Kus,Miry,Poznamka) VALUES (?,?,?,?,?,?)", 6)
+                    && connection.exec(QStringLiteral("COMMIT;"));
+    if (!ok)
+        return fail(connection, error);
+    return true;
+}
+
+bool UlozitVolbu(SqlConnection& connection, const QString& zneni, const Volba& volba, QString* error)
+{
+    const bool remove = volba.ndb <= 0 && volba.gramy < 0;
+    Statement write(connection, remove ? "DELETE FROM VolbyPotravin WHERE Zneni=?"
+                                       : "INSERT OR REPLACE INTO VolbyPotravin (Zneni,NDB,Gramy) VALUES (?,?,?)");
+    if (!write.ok())
+        return fail(connection, error);
+    write.text(1, zneni);
+    if (!remove) {
+        if (volba.ndb > 0)
+            write.integer(2, volba.ndb);
+        else
+            write.null(2);
+        if (volba.gramy >= 0)
+            write.real(3, volba.gramy);
+        else
+            write.null(3);
+    }
+    // The wording may stand in any recipe: all of them are worked out again.
+    if (!write.run() || !connection.exec(QStringLiteral("DELETE FROM NutricniStav;")))
+        return fail(connection, error);
+    return true;
+}
+
+bool NacistUlozene(SqlConnection& connection, const QString& id, Ulozene* ulozene)
+{
+    Statement q(connection, "SELECT Porce,Hmotnost,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,Sul,"
+                            "Nezapocteno FROM NutricniHodnoty WHERE ID=?");
+    if (!q.ok())
+        return false;
+    q.text(1, id);
+    if (q.step() != SQLITE_ROW)
+        return false;
+    ulozene->porce = static_cast<int>(q.columnInteger(0));
+    ulozene->hmotnost = q.columnReal(1);
+    for (int i = 0; i < PocetSlozek; ++i)
+        ulozene->naPorci[static_cast<size_t>(i)] = q.columnReal(2 + i);
+    ulozene->nezapocteno = static_cast<int>(q.columnInteger(2 + PocetSlozek));
+    return true;
+}
+
+namespace {
+struct MainState {
+    quint64 serial = 0;
+    std::optional<Tabulka> tabulka;
+    bool running = false;
+    QTimer* poll = nullptr;
+};
+MainState& mainState()
+{
+    static MainState s;
+    return s;
+}
+
+constexpr qint64 kSlice = 2000;
+
+void slice()
+{
+    MainState& s = mainState();
+    bool later = false;
+    SqlConnection* db = Spojeni();
+    if (!db || !DatabaseCheck::MayKeepUp(&later)) {
+        s.running = later && db;
+        if (s.running)
+            QTimer::singleShot(500, slice);
+        return;
+    }
+    if (s.serial != db->serial() && !ZajistitTabulky(*db)) {
+        s.running = false;
+        return;
+    }
+    const qint64 n = Dohnat(*db, TabulkaHlavnihoSpojeni(), kSlice);
+    s.running = n > 0;
+    if (s.running)
+        QTimer::singleShot(0, slice);
+}
+
+void schedule()
+{
+    MainState& s = mainState();
+    if (s.running)
+        return;
+    s.running = true;
+    QTimer::singleShot(0, slice);
+}
+}
+
+const Tabulka& TabulkaHlavnihoSpojeni()
+{
+    MainState& s = mainState();
+    SqlConnection* db = Spojeni();
+    const quint64 serial = db ? db->serial() : 0;
+    if (!s.tabulka || s.serial != serial) {
+        s.tabulka = db ? Tabulka::nacist(*db) : Tabulka();
+        s.serial = serial;
+    }
+    return *s.tabulka;
+}
+
+void ZapomenoutTabulku()
+{
+    mainState().tabulka.reset();
+}
+
+bool UlozitVolbuHlavnihoSpojeni(const QString& zneni, const Volba& volba)
+{
+    SqlConnection* db = Spojeni();
+    if (!db || !ZajistitTabulky(*db) || !UlozitVolbu(*db, zneni, volba))
+        return false;
+    MainState& s = mainState();
+    s.tabulka.reset();
+    schedule();
+    return true;
+}
+
+void UdrzovatHlavniSpojeni()
+{
+    DatabaseCheck::WhenSound([] {
+        SqlConnection* db = Spojeni();
+        if (!db || !ZajistitTabulky(*db))
+            return;
+        // An older file, or foods of an earlier build: the program's own come over.
+        QString why;
+        if (!ObnovitPotraviny(*db, ResourcePath(QStringLiteral("bdf.ctf")), &why))
+            qWarning("nutrition: the food tables could not be brought up to date: %s", qUtf8Printable(why));
+        ZapomenoutTabulku();
+        MainState& s = mainState();
+        // Recipes written meanwhile are worked out within a few seconds; a look at the change
+        // counter costs one read of the table's last row.
+        if (!s.poll) {
+            s.poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(s.poll, &QTimer::timeout, [] { schedule(); });
+            s.poll->start(3000);
+        }
+        schedule();
+    });
+}
+
+}
