@@ -20,7 +20,7 @@ MEASURES = {
     "kelímek", "plechovka", "konzerva", "tableta", "kulička", "lusk",
     "palice", "hlávka", "trs", "tabulka", "kousek", "láhev", "vanička",
     "kapka", "kostička", "lahvička", "tuba", "hlavička", "palička",
-    "stonek", "balení", "sklenice", "krabice", "krajíc", "role",
+    "stonek", "balení", "sklenice", "krabice", "krajíc", "role", "kopeček",
 }
 NUMBER = re.compile(r"^[0-9]+(\.[0-9]+)?$")
 
