@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Checks data/rows/PotravinyCesky.tsv, the Czech names of foods.
 
-usage: check_potraviny.py TABLE [SR24_FOLDER]
+usage: check_potraviny.py [--list] TABLE [SR24_FOLDER]
 
 SR24_FOLDER is the extracted usda_sr24 folder of Debian's cronometer package
 (one XML file per food, named by its NDB number); without it the NDB numbers
-are only checked for their form.
+are only checked for their form. --list prints every row beside the English
+name and energy of its food, for reviewing the table line by line.
 """
 import os
 import re
@@ -32,19 +33,26 @@ def fold(text):
     return "".join(c for c in nfd if not unicodedata.combining(c))
 
 
-def food_name(folder, ndb):
+def food(folder, ndb):
     path = os.path.join(folder, ndb + ".xml")
     if not os.path.isfile(path):
         return None
-    return ET.parse(path).getroot().get("name")
+    root = ET.parse(path).getroot()
+    kcal = next((n.get("amount") for n in root.findall("nutrient")
+                 if n.get("name") == "Energy"), "?")
+    return root.get("name"), kcal
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    listing = bool(args) and args[0] == "--list"
+    if listing:
+        args = args[1:]
+    if len(args) not in (1, 2):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    table = sys.argv[1]
-    folder = sys.argv[2] if len(sys.argv) == 3 else None
+    table = args[0]
+    folder = args[1] if len(args) == 2 else None
     errors = []
     owner = {}
     rows = 0
@@ -82,8 +90,13 @@ def main():
             owner[key] = number
         if not re.fullmatch(r"[0-9]{5}", ndb):
             errors.append(where + f"NDB '{ndb}' is not 5 digits")
-        elif folder and food_name(folder, ndb) is None:
-            errors.append(where + f"NDB {ndb} not in SR24")
+        elif folder:
+            found = food(folder, ndb)
+            if found is None:
+                errors.append(where + f"NDB {ndb} not in SR24")
+            elif listing:
+                print(f"{name}\t{ndb}\t{found[0]}\t{found[1]} kcal\t"
+                      f"kus={piece}\t{measures}\t{_note}")
         if piece and (not NUMBER.match(piece) or float(piece) <= 0):
             errors.append(where + f"piece weight '{piece}' is not a positive number")
         if measures:
