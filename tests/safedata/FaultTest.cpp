@@ -316,8 +316,8 @@ TEST_P(FullDisk, RestoreTellsTheErrorOfTheWriteThatFailed)
     EXPECT_TRUE(HiddenFiles(m_mount).isEmpty()) << HiddenFiles(m_mount).join(QLatin1Char(' ')).toStdString();
 }
 
-// The program's files take about 2.7 MB (both databases hold the foods of the nutrition values).
-// 3 MB: the copy of the chosen backup runs out of room; 7 MB: the database engine, writing the
+// The program's files take about 3.1 MB (both databases hold the foods of the nutrition values).
+// 4 MB: the copy of the chosen backup runs out of room; 8 MB: the database engine, writing the
 // new live file.
-INSTANTIATE_TEST_SUITE_P(Sizes, FullDisk, ::testing::Values("3m", "7m"),
+INSTANTIATE_TEST_SUITE_P(Sizes, FullDisk, ::testing::Values("4m", "8m"),
                          [](const auto& info) { return std::string("Size") + info.param; });

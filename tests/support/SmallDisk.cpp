@@ -78,7 +78,7 @@ void SmallDiskFixture::SetUp()
 {
     ProgramFolderFixture::SetUp();
     program = path(QStringLiteral("maly-disk"));
-    disk = std::make_unique<SmallDisk>(program, QByteArrayLiteral("8m"));
+    disk = std::make_unique<SmallDisk>(program, QByteArrayLiteral("12m"));
     if (!disk->mounted())
         GTEST_SKIP() << disk->why().toStdString();
     CopyStagedProgram(program);
