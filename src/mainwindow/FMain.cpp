@@ -24,6 +24,7 @@
 #include "mainwindow/SlidingPanels.h"
 #include "mainwindow/UpdateCheck.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/TableView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +143,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_model = new RecipeGridModel(this);
     m_model->setIconProvider([](const QString& key) { return Ikona(key); });
-    m_gridView = new QTableView;
+    m_gridView = new TableView;
     m_gridView->setObjectName(QStringLiteral("FGrid"));
     m_gridView->setAccessibleName(TextLokalizace(QStringLiteral("AN001")));
     m_gridView->setModel(m_model);

@@ -17,6 +17,7 @@
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "settings/SettingsWindowSetup.h"
+#include "toolkit/TableView.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -273,7 +274,7 @@ TEST_F(AccessibleNames, GridCellsSayWhatTheyShow)
             ASSERT_TRUE(cell);
             const QString name = cell->text(QAccessible::Name);
             names << name;
-            const int column = view->horizontalHeader()->logicalIndex(c); // the model's column
+            const int column = static_cast<TableView*>(view)->shownColumns().at(c); // the model's column
             const QModelIndex index = view->model()->index(r, column);
             if (RecipeGridModel::isIconColumn(column + 1)) {
                 if (!view->model()->data(index, Qt::DecorationRole).isNull()) {
@@ -288,4 +289,76 @@ TEST_F(AccessibleNames, GridCellsSayWhatTheyShow)
     EXPECT_TRUE(names.contains(QStringLiteral("Hodnocení: 3 z 3"))) << all;
     EXPECT_TRUE(names.contains(QStringLiteral("Původ: Vlastní recept"))) << all;
     EXPECT_TRUE(names.contains(QStringLiteral("Vyzkoušeno"))) << all;
+}
+
+// The grid's hidden columns (internal IDs, the marks) are not in the tree: the table has the
+// shown columns only, every child is found again by its number and by its place, and the cell
+// that has the focus is the one its number names.
+TEST_F(AccessibleNames, GridHidesItsHiddenColumns)
+{
+    auto* view = w->findChild<QTableView*>(QStringLiteral("FGrid"));
+    ASSERT_TRUE(view);
+    const QAbstractItemModel* model = view->model();
+    ASSERT_GE(model->rowCount(), 5);
+    QStringList ids; // what the hidden columns hold: the recipes' IDs
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const QString text = model->data(model->index(r, c)).toString(); view->isColumnHidden(c) && text.size() > 1)
+                ids << text;
+    ASSERT_TRUE(ids.contains(QStringLiteral("R01"))) << ids.join(QLatin1Char(',')).toStdString();
+    int shown = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        shown += view->isColumnHidden(c) ? 0 : 1;
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(grid && grid->tableInterface());
+    QAccessibleTableInterface* table = grid->tableInterface();
+    EXPECT_EQ(table->columnCount(), shown);
+    EXPECT_EQ(table->rowCount(), model->rowCount());
+    EXPECT_EQ(grid->childCount(), (model->rowCount() + 1) * shown); // a row of column headers first
+
+    QStringList headers;
+    QStringList heardIds;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* child = grid->child(i);
+        ASSERT_TRUE(child) << "child " << i;
+        ASSERT_EQ(grid->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), grid);
+        const QString name = child->text(QAccessible::Name);
+        if (child->role() == QAccessible::ColumnHeader) {
+            headers << name;
+            continue;
+        }
+        ASSERT_EQ(child->role(), QAccessible::Cell) << "child " << i;
+        QAccessibleTableCellInterface* cell = child->tableCellInterface();
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(table->cellAt(cell->rowIndex(), cell->columnIndex()), child) << "child " << i;
+        EXPECT_EQ(cell->table(), grid);
+        const QList<QAccessibleInterface*> header = cell->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(grid->indexOfChild(header.first()), cell->columnIndex());
+        if (ids.contains(name))
+            heardIds << name;
+    }
+    EXPECT_EQ(headers.size(), shown);
+    EXPECT_FALSE(headers.contains(QStringLiteral("ID"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(headers.contains(QStringLiteral("Vyber"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(headers.contains(QStringLiteral("Hodnocení"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(heardIds.isEmpty()) << heardIds.join(QLatin1Char(',')).toStdString();
+    for (int c = 0; c < table->columnCount(); ++c)
+        EXPECT_NE(table->columnDescription(c), QStringLiteral("ID"));
+
+    // Moving to a row tells the screen reader the cell it reads next, numbered as the tree is
+    // (the number the view's focus event carries).
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    const QModelIndex current = view->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    QAccessibleInterface* focused = grid->child(static_cast<TableView*>(view)->accessibleChild(current));
+    ASSERT_TRUE(focused && focused->tableCellInterface());
+    EXPECT_EQ(focused->tableCellInterface()->rowIndex(), current.row());
+    EXPECT_EQ(focused->text(QAccessible::Name), model->data(current).toString());
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(grid->focusChild(), focused);
 }
