@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "phone/PhonePages.h"
 #include "phone/PhoneQr.h"
+#include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ToolWindow.h"
 
@@ -122,6 +123,7 @@ FNaMobil::FNaMobil()
     m_qr = new QLabel(this);
     m_qr->setObjectName(QStringLiteral("FQR"));
     m_qr->setAlignment(Qt::AlignCenter);
+    m_qr->setAccessibleName(TextLokalizace(QStringLiteral("NM035")));
     m_adresa = new QLabel(this);
     m_adresa->setObjectName(QStringLiteral("FAdresa"));
     m_adresa->setAlignment(Qt::AlignCenter);
@@ -153,6 +155,7 @@ FNaMobil::FNaMobil()
     bottom->addWidget(buttons, 1);
     layout->addLayout(bottom);
     setMinimumWidth(460);
+    LokalizaceFormulare(this); // the help button's tooltip, which is its name
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);

@@ -357,6 +357,7 @@ void FShowRecept::build()
     m_jednotky->setFocusPolicy(Qt::NoFocus);
     m_jednotky->setFixedSize(24, 24);
     m_jednotky->setCursor(Qt::PointingHandCursor);
+    NastavTag(m_jednotky, QStringLiteral(";RW012"));
 
     m_zvuk = new QSoundEffect(this);
     m_zvuk->setObjectName(QStringLiteral("MMControl1"));

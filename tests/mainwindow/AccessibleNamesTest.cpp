@@ -1,8 +1,9 @@
-// What a screen reader hears: every focusable control of every window and dialog has a name of
-// its own in Qt's accessibility tree (the tree the desktop's screen reader reads), not an empty
+// What a screen reader hears: every focusable control and every button of every window and
+// dialog has a name of its own in Qt's accessibility tree (the tree the desktop's screen reader reads), not an empty
 // one, one or two characters, or its own value. The counts per window are printed.
 #include "MainWindowFixture.h"
 
+#include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
 #include "exchange/CaptureWindowSetup.h"
@@ -12,11 +13,14 @@
 #include "mainwindow/RecipeGridModel.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "online/OnlineWindowSetup.h"
+#include "phone/FNaMobil.h"
+#include "phone/PhoneWindowSetup.h"
 #include "printing/FPreview.h"
 #include "printing/PrintingWindowSetup.h"
 #include "recipes/RecipeWindowSetup.h"
 #include "recipes/SearchWindowSetup.h"
 #include "settings/SettingsWindowSetup.h"
+#include "support/LocalPort.h"
 #include "toolkit/TableView.h"
 
 #include <QAccessible>
@@ -78,7 +82,9 @@ void listen(QAccessibleInterface* a, Heard& heard, int depth = 0)
     if (widget && widget->isHidden() && !widget->isWindow() && !qobject_cast<QStackedWidget*>(widget->parentWidget()))
         return;
     // A control reached by Tab; text that only the mouse selects is read as text.
-    if (widget && state.focusable && (widget->focusPolicy() & Qt::TabFocus) && !heard.seen.contains(widget)) {
+    // A button counts even when Tab passes it by: the mouse and the screen reader's review reach it.
+    const bool button = widget && qobject_cast<const QAbstractButton*>(widget) && widget->isVisible();
+    if (widget && ((state.focusable && (widget->focusPolicy() & Qt::TabFocus)) || button) && !heard.seen.contains(widget)) {
         heard.seen.insert(widget);
         ++heard.controls;
         const QString name = a->text(QAccessible::Name);
@@ -175,6 +181,11 @@ protected:
         RegistraceOkenOnline();
         RegistraceOknaZachyceni();
         RegistraceOkenTisku();
+        RegistraceOknaNaMobil();
+        // "Na mobil" serves on 127.0.0.1 only.
+        FNaMobil::setZdrojAdres([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+        const auto from = static_cast<quint16>(std::max(1024, FreeLocalPort()));
+        FNaMobil::setServerParametry({}, {}, from, static_cast<quint16>(std::min(65535, from + 30)));
         Okna::registrovat(QStringLiteral("FSplash.about"), [this](const QString&) { FSplash::showAbout(w); });
     }
     void TearDown() override
@@ -182,7 +193,9 @@ protected:
         Okna::zavritVse({"FRead",        "FSearch",      "FShowRecept", "FJednotky",   "FMenu",           "FShopping",
                          "FSetings",     "FImport",      "FWeb",        "FPrint",      "FEditorSestav",   "FPreview",
                          "FChybyNamety", "FAktualizace", "FExportMail", "FSendRecept", "FImportInternet", "FBMI",
-                         "FAlkoholTest", "FEcka",        "FProgress"});
+                         "FAlkoholTest", "FEcka",        "FProgress",   "FNaMobil"});
+        FNaMobil::setZdrojAdres({});
+        FNaMobil::setServerParametry({}, {});
         MainWindowFixture::TearDown();
     }
 };
@@ -226,6 +239,8 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"body mass", opens("FBMI"), "FBMI"},
         {"alcohol", opens("FAlkoholTest"), "FAlkoholTest"},
         {"additives", opens("FEcka"), "FEcka"},
+        {"on the phone", [] { Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniReceptu(QStringLiteral("R01"))); },
+         "FNaMobil"},
     };
     int nameless = 0;
     for (const Case& c : cases) {
