@@ -1,3 +1,4 @@
+#include "app/AllWindows.h"
 #include "app/BenchDriver.h"
 #include "core/InstanceHandoff.h"
 #include "core/MainWindowServices.h"
@@ -5,17 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
-#include "exchange/CaptureWindowSetup.h"
-#include "exchange/ExchangeWindowSetup.h"
-#include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/SecondStart.h"
-#include "menuplanner/MenuWindowSetup.h"
-#include "printing/PrintingWindowSetup.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
-#include "online/OnlineWindowSetup.h"
-#include "phone/PhoneWindowSetup.h"
-#include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,16 +46,7 @@ int main(int argc, char** argv)
     InstallToolkit();
     InstallBenchDriver();
 
-    RegistraceHlavnihoOknaProgramu();
-    RegistraceOknaReceptu();
-    RegistraceOkenHledani();
-    RegistraceOkenNastaveni();
-    RegistraceOkenVymeny();
-    RegistraceOknaMenu();
-    RegistraceOkenOnline();
-    RegistraceOknaZachyceni();
-    RegistraceOkenTisku();
-    RegistraceOknaNaMobil();
+    RegisterAllWindows();
 
     const QStringList files = SouboryZPrikazoveRadky();
     const QString socket = PredaniSouboru::CestaSoketu(QApplication::applicationFilePath());

@@ -3,23 +3,14 @@
 // one, one or two characters, or its own value. The counts per window are printed.
 #include "MainWindowFixture.h"
 
+#include "app/AllWindows.h"
 #include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
-#include "exchange/CaptureWindowSetup.h"
-#include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/FSplash.h"
-#include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/RecipeGridModel.h"
-#include "menuplanner/MenuWindowSetup.h"
-#include "online/OnlineWindowSetup.h"
 #include "phone/FNaMobil.h"
-#include "phone/PhoneWindowSetup.h"
 #include "printing/FPreview.h"
-#include "printing/PrintingWindowSetup.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
-#include "settings/SettingsWindowSetup.h"
 #include "support/LocalPort.h"
 #include "toolkit/TableView.h"
 
@@ -172,16 +163,7 @@ protected:
         // The mail windows open only with a mail address and server set.
         Konfigurace(16) = QStringLiteral("127.0.0.1");
         Konfigurace(17) = QStringLiteral("jana@kucharka.example");
-        RegistraceHlavnihoOknaProgramu();
-        RegistraceOknaReceptu();
-        RegistraceOkenHledani();
-        RegistraceOkenNastaveni();
-        RegistraceOkenVymeny();
-        RegistraceOknaMenu();
-        RegistraceOkenOnline();
-        RegistraceOknaZachyceni();
-        RegistraceOkenTisku();
-        RegistraceOknaNaMobil();
+        RegisterAllWindows();
         // "Na mobil" serves on 127.0.0.1 only.
         FNaMobil::setZdrojAdres([] { return QStringList{QStringLiteral("127.0.0.1")}; });
         const auto from = static_cast<quint16>(std::max(1024, FreeLocalPort()));
@@ -205,8 +187,12 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
 {
     w->resize(1200, 760);
     VybraneID() = QStringLiteral("R01");
-    auto opens = [](const char* entry, const char* argument = "") {
-        return [entry, argument] { Okna::otevrit(QString::fromLatin1(entry), QString::fromUtf8(argument)); };
+    QSet<QString> reached; // the registry's names the cases open
+    auto opens = [&reached](const char* entry, const QString& argument = QString()) {
+        return [entry, argument, &reached] {
+            reached.insert(QString::fromLatin1(entry));
+            Okna::otevrit(QString::fromLatin1(entry), argument);
+        };
     };
     struct Case {
         const char* window;
@@ -221,7 +207,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"new recipe", opens("FRead.new"), "FRead"},
         {"search window", opens("FSearch"), "FSearch"},
         {"full-screen view and timer", opens("FShowRecept"), "FShowRecept"},
-        {"unit converter", opens("FJednotky", "250 g"), "FJednotky"},
+        {"unit converter", opens("FJednotky", QStringLiteral("250 g")), "FJednotky"},
         {"menu planner, every step", opens("FMenu"), "FMenu", "FBDalsi"},
         {"shopping list", opens("FShopping"), "FShopping"},
         {"settings", opens("FSetings"), "FSetings"},
@@ -230,7 +216,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"print queue", opens("FPrint"), "FPrint"},
         {"layout editor", opens("FEditorSestav"), "FEditorSestav"},
         {"print preview", [] { FPreview::zobrazit(); }, "FPreview"},
-        {"help", opens("Napoveda", "uvod.htm#"), "FNapoveda"},
+        {"help", opens("Napoveda", QStringLiteral("uvod.htm#")), "FNapoveda"},
         {"about", opens("FSplash.about"), ""},
         {"faults and ideas", opens("FChybyNamety"), "FChybyNamety"},
         {"update", opens("FAktualizace"), "FAktualizace"},
@@ -239,8 +225,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"body mass", opens("FBMI"), "FBMI"},
         {"alcohol", opens("FAlkoholTest"), "FAlkoholTest"},
         {"additives", opens("FEcka"), "FEcka"},
-        {"on the phone", [] { Okna::otevrit(QStringLiteral("FNaMobil"), ZadaniReceptu(QStringLiteral("R01"))); },
-         "FNaMobil"},
+        {"on the phone", opens("FNaMobil", ZadaniReceptu(QStringLiteral("R01"))), "FNaMobil"},
     };
     int nameless = 0;
     for (const Case& c : cases) {
@@ -260,6 +245,17 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         EXPECT_EQ(heard.nameless.join(QLatin1Char('\n')).toStdString(), "");
     }
     std::cout << "[ accessible ] all windows: " << nameless << " without a name" << std::endl;
+
+    // Every window the program registers is heard above; these open a window heard there.
+    const QStringList elsewhere = {
+        QStringLiteral("FImportSouboru"), // the import wizard, started on a file
+        QStringLiteral("FExportMail"),    // no controls: a progress window that mails a package
+    };
+    for (const QString& name : Okna::registeredNames()) {
+        if (name.size() > 1 && name.at(0) == QLatin1Char('F') && name.at(1).isUpper()) {
+            EXPECT_TRUE(reached.contains(name) || elsewhere.contains(name)) << name.toStdString() << " is not heard";
+        }
+    }
 }
 
 // The grid reads as the user sees it: the columns shown, each cell's text, and an icon's meaning.
