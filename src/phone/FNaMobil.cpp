@@ -39,31 +39,12 @@ Sdileni& sdileni()
     return s;
 }
 
-QPointer<FNaMobil>& holder()
-{
-    static QPointer<FNaMobil> w;
-    return w;
-}
-
 void zastavitServer()
 {
     Sdileni& s = sdileni();
     s.necinnost.reset();
     s.server.reset();
 }
-}
-
-FNaMobil* FNaMobil::instance()
-{
-    QPointer<FNaMobil>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FNaMobil;
-    return w;
-}
-
-bool FNaMobil::exists()
-{
-    return !holder().isNull();
 }
 
 void FNaMobil::setZdrojAdres(std::function<QStringList()> zdroj)
@@ -102,14 +83,14 @@ void FNaMobil::otevrit(const QString& zadani)
 
 void FNaMobil::unload()
 {
-    delete holder().data();
+    delete ukazatel().data();
     zastavitServer();
 }
 
 FNaMobil::FNaMobil()
-    : QDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-              : HlavniOkno()                    ? HlavniOkno()->ownerWidget()
-                                                : nullptr)
+    : JedinyDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                   : HlavniOkno()                    ? HlavniOkno()->ownerWidget()
+                                                     : nullptr)
 {
     setObjectName(QStringLiteral("FNaMobil"));
     setWindowTitle(TextLokalizace(QStringLiteral("NM000")));

@@ -49,41 +49,13 @@ namespace {
 // The close button's caption before localisation: while it still reads so, the window has not
 // been localised yet (it was created while the program was closing).
 const QString kDesignClose = QStringLiteral("_Zavřít");
-
-QPointer<FRead>& theWindow()
-{
-    static QPointer<FRead> w;
-    return w;
-}
 }
 
 // ---- the one instance ----
 
-FRead* FRead::instance()
-{
-    if (!theWindow())
-        theWindow() = new FRead;
-    return theWindow();
-}
-
-bool FRead::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FRead::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
 void FRead::otevrit()
 {
-    FRead* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
+    spustit(instance());
 }
 
 void FRead::otevritProhlizeni()
@@ -108,7 +80,7 @@ void FRead::otevritNovy()
     otevrit();
 }
 
-FRead::FRead(QWidget* parent) : QDialog(parent)
+FRead::FRead(QWidget* parent) : JedinyDialog(parent)
 {
     build();
     initialise();
@@ -763,7 +735,7 @@ void FRead::klikVymazat()
 void FRead::closeEvent(QCloseEvent* event)
 {
     // The close box unloads the window without asking; its own buttons only hide it.
-    m_unload = true;
+    m_uvolnit = true;
     QDialog::closeEvent(event);
 }
 
