@@ -28,11 +28,11 @@ QStringList SouboryZPrikazoveRadky()
 // Starts the import wizard on a file once no other dialog is open (the wizard is modal).
 void OtevreniSouboru(const QString& file)
 {
-    if (QApplication::activeModalWidget() || !HlavniOkno()) {
+    if (QApplication::activeModalWidget() || !MainWindow()) {
         QTimer::singleShot(500, qApp, [file] { OtevreniSouboru(file); });
         return;
     }
-    DopreduOkno(HlavniOkno()->ownerWidget());
+    DopreduOkno(MainWindow()->ownerWidget());
     Okna::otevrit(QStringLiteral("FImportSouboru"), file);
 }
 }

@@ -230,13 +230,13 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     resize(1100, 720);
     setMinimumSize(twipsToPixels(9800) * 2 / 3, twipsToPixels(5000) * 2 / 3);
-    RegistraceSluzebHlavnihoOkna(this);
+    RegisterMainWindow(this);
 }
 
 FMain::~FMain()
 {
-    if (HlavniOkno() == this)
-        RegistraceSluzebHlavnihoOkna(nullptr);
+    if (MainWindow() == this)
+        RegisterMainWindow(nullptr);
     Okna::odregistrovat(QStringLiteral("Pomocnik"));
     if (theWindow() == this)
         theWindow() = nullptr;
@@ -587,7 +587,7 @@ void FMain::NovyRecept()
     Okna::otevrit(QStringLiteral("FRead.new"));
 }
 
-QStringList FMain::adresyOdkazu()
+QStringList FMain::linkAddresses()
 {
     QStringList adresy;
     for (const WebLink& link : SeznamOdkazu())

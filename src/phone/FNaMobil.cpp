@@ -89,7 +89,7 @@ void FNaMobil::unload()
 
 FNaMobil::FNaMobil()
     : JedinyDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                   : HlavniOkno()                    ? HlavniOkno()->ownerWidget()
+                   : MainWindow()                    ? MainWindow()->ownerWidget()
                                                      : nullptr)
 {
     setObjectName(QStringLiteral("FNaMobil"));

@@ -64,7 +64,7 @@ int FPreview::DocPrintProc(const QString& pdf)
 
 FPreview::FPreview()
     : JedinyDialog(FPrint::exists() ? static_cast<QWidget*>(FPrint::instance())
-                                    : (HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr))
+                                    : (MainWindow() ? MainWindow()->ownerWidget() : nullptr))
 {
     setObjectName(QStringLiteral("FPreview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint

@@ -470,8 +470,8 @@ void FRead::ZobrazeniZalozky(int tab)
 
 QColor FRead::barvaFokusu() const
 {
-    if (MainWindowServices* main = HlavniOkno()) {
-        const QColor c = main->barvy().FCFToolTip;
+    if (MainWindowServices* main = MainWindow()) {
+        const QColor c = main->colours().FCFToolTip;
         if (c.isValid())
             return c;
     }
@@ -599,7 +599,7 @@ void FRead::klikDel()
     if (m_form->id->text().isEmpty())
         return;
     VybraneID() = m_form->id->text();
-    const bool deleted = HlavniOkno() ? HlavniOkno()->VymazatRecept() : VymazaniReceptu(VybraneID());
+    const bool deleted = MainWindow() ? MainWindow()->VymazatRecept() : VymazaniReceptu(VybraneID());
     if (deleted)
         hide();
 }
@@ -687,8 +687,8 @@ void FRead::klikSave()
 
     ZmenaReceptu() = true;
     // The new recipe stands first in the grid, whatever the grid's filter and order.
-    if (m_form->id->text().isEmpty() && HlavniOkno())
-        HlavniOkno()->insertRecipeFirst(r.id);
+    if (m_form->id->text().isEmpty() && MainWindow())
+        MainWindow()->insertRecipeFirst(r.id);
     hide();
 }
 

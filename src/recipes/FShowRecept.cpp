@@ -152,7 +152,7 @@ void FShowRecept::setTickSourceFactory(std::function<std::unique_ptr<TickSource>
     tickFactory() = std::move(factory);
 }
 
-FShowRecept::FShowRecept() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FShowRecept::FShowRecept() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FShowRecept"));
     // A window of its own rather than a dialog, so that every desktop lets it fill the screen.
