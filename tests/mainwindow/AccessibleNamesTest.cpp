@@ -359,6 +359,16 @@ TEST_F(AccessibleNames, GridHidesItsHiddenColumns)
     for (int c = 0; c < table->columnCount(); ++c)
         EXPECT_NE(table->columnDescription(c), QStringLiteral("ID"));
 
+    // A column hidden later leaves the tree too; the cells after it move up a place.
+    const QString second = table->cellAt(0, 1)->text(QAccessible::Name);
+    const int first = static_cast<TableView*>(view)->shownColumns().first();
+    view->setColumnHidden(first, true);
+    EXPECT_EQ(table->columnCount(), shown - 1);
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), second);
+    EXPECT_EQ(grid->indexOfChild(table->cellAt(0, 0)), shown - 1); // right after the headers
+    view->setColumnHidden(first, false);
+    EXPECT_EQ(table->columnCount(), shown);
+
     // Moving to a row tells the screen reader the cell it reads next, numbered as the tree is
     // (the number the view's focus event carries).
     view->setFocus();
