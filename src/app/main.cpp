@@ -1,3 +1,4 @@
+#include "app/AllWindows.h"
 #include "app/BenchDriver.h"
 #include "core/InstanceHandoff.h"
 #include "core/MainWindowServices.h"
@@ -5,17 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
-#include "exchange/CaptureWindowSetup.h"
-#include "exchange/ExchangeWindowSetup.h"
-#include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/SecondStart.h"
-#include "menuplanner/MenuWindowSetup.h"
-#include "printing/PrintingWindowSetup.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
-#include "online/OnlineWindowSetup.h"
-#include "phone/PhoneWindowSetup.h"
-#include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -37,11 +28,11 @@ QStringList SouboryZPrikazoveRadky()
 // Starts the import wizard on a file once no other dialog is open (the wizard is modal).
 void OtevreniSouboru(const QString& file)
 {
-    if (QApplication::activeModalWidget() || !HlavniOkno()) {
+    if (QApplication::activeModalWidget() || !MainWindow()) {
         QTimer::singleShot(500, qApp, [file] { OtevreniSouboru(file); });
         return;
     }
-    DopreduOkno(HlavniOkno()->ownerWidget());
+    DopreduOkno(MainWindow()->ownerWidget());
     Okna::otevrit(QStringLiteral("FImportSouboru"), file);
 }
 }
@@ -55,16 +46,7 @@ int main(int argc, char** argv)
     InstallToolkit();
     InstallBenchDriver();
 
-    RegistraceHlavnihoOknaProgramu();
-    RegistraceOknaReceptu();
-    RegistraceOkenHledani();
-    RegistraceOkenNastaveni();
-    RegistraceOkenVymeny();
-    RegistraceOknaMenu();
-    RegistraceOkenOnline();
-    RegistraceOknaZachyceni();
-    RegistraceOkenTisku();
-    RegistraceOknaNaMobil();
+    RegisterAllWindows();
 
     const QStringList files = SouboryZPrikazoveRadky();
     const QString socket = PredaniSouboru::CestaSoketu(QApplication::applicationFilePath());

@@ -13,19 +13,19 @@ MainWindowServices*& registered()
 }
 }
 
-MainWindowServices* HlavniOkno()
+MainWindowServices* MainWindow()
 {
     return registered();
 }
 
-void RegistraceSluzebHlavnihoOkna(MainWindowServices* main)
+void RegisterMainWindow(MainWindowServices* main)
 {
     registered() = main;
 }
 
-void PraceSeZpravou(const QString& text, const std::function<void()>& work)
+void RunWithStatusText(const QString& text, const std::function<void()>& work)
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     if (!main) {
         work();
         return;

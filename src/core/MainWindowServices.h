@@ -13,10 +13,10 @@ class QWidget;
 // it and registers itself while it exists, so that a window reaches it without including it
 // (windows are opened through the window registry, core/WindowRegistry.h):
 //
-//   if (MainWindowServices* main = HlavniOkno())
+//   if (MainWindowServices* main = MainWindow())
 //       main->RefresRadku(main->selectedRow());
 //
-// HlavniOkno() is nullptr when there is no main window (start-up, tests of a single window).
+// MainWindow() is nullptr when there is no main window (start-up, tests of a single window).
 class MainWindowServices {
 public:
     // The three hidden documents the main window owns for the others.
@@ -30,7 +30,7 @@ public:
 
     // The main window as the owner of other windows and dialogs.
     virtual QWidget* ownerWidget() = 0;
-    virtual ColourHolders& barvy() = 0;
+    virtual ColourHolders& colours() = 0;
     // Takes the colours of the settings loaded last (own or the system's) into the colour
     // holders, the heading and the grid at once. The other windows read the holders when
     // they are shown or a field takes the focus.
@@ -67,13 +67,13 @@ public:
     virtual QTextDocument* sharedDocument(SharedDocument which) = 0;
 
     // The addresses of the web links of table Web (those with a name and an address), in ID order.
-    virtual QStringList adresyOdkazu() = 0;
+    virtual QStringList linkAddresses() = 0;
 };
 
 // The registered main window, or nullptr.
-MainWindowServices* HlavniOkno();
-void RegistraceSluzebHlavnihoOkna(MainWindowServices* main);
+MainWindowServices* MainWindow();
+void RegisterMainWindow(MainWindowServices* main);
 
 // Runs `work` that holds the window for a while (a long statement on the window's thread) with
 // `text` in the status line and a wait cursor; the line's earlier text comes back after.
-void PraceSeZpravou(const QString& text, const std::function<void()>& work);
+void RunWithStatusText(const QString& text, const std::function<void()>& work);

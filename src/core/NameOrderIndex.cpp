@@ -73,7 +73,7 @@ void EnsureForMainConnection()
         QString why;
         bool made = false;
         // One statement that holds the window for some seconds in a large collection.
-        PraceSeZpravou(TextLokalizace(QStringLiteral("HI003")), [&] { made = Ensure(*db, &why); });
+        RunWithStatusText(TextLokalizace(QStringLiteral("HI003")), [&] { made = Ensure(*db, &why); });
         if (made)
             qInfo("name order index made in %lld ms", static_cast<long long>(clock.elapsed()));
         else

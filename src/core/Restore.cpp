@@ -234,7 +234,7 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why)
         FProgress::instance().hideProgress();
     SearchIndex::EnsureForMainConnection();
     // The list shows the restored collection before the user hears how large it is.
-    if (MainWindowServices* main = HlavniOkno())
+    if (MainWindowServices* main = MainWindow())
         main->RefresGridu();
     if (show && Spojeni())
         Dialogs::message(TextLokalizace(QStringLiteral("OB003")).arg(PocetReceptuText(recipeCount(*Spojeni()))),

@@ -64,7 +64,7 @@ void tellNotReady(const QString& why)
 void showProgress()
 {
     CatchUpState& s = state();
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     if (!main || s.total < 5 * kSlice)
         return; // a few recipes are indexed before anyone could read it
     const QString text = TextLokalizace(QStringLiteral("HI001")) + QLatin1Char(' ')
@@ -78,7 +78,7 @@ void showProgress()
 void finish()
 {
     CatchUpState& s = state();
-    if (MainWindowServices* main = HlavniOkno(); main && !s.shown.isEmpty() && main->statusText(4) == s.shown)
+    if (MainWindowServices* main = MainWindow(); main && !s.shown.isEmpty() && main->statusText(4) == s.shown)
         main->setStatusText(4, s.underneath);
     s = CatchUpState();
 }
@@ -154,7 +154,7 @@ void ensureTestIndexesLater()
             bool done = false;
             bool made = false;
             // Each index reads the whole table: some seconds in a large collection.
-            PraceSeZpravou(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
+            RunWithStatusText(TextLokalizace(QStringLiteral("HI001")), [&] { made = EnsureTestIndexes(*db, &why, &done); });
             if (!made)
                 tellNotReady(why);
             else if (!done)

@@ -25,6 +25,12 @@ bool existuje(const QString& name)
 {
     return reg().openers.contains(name);
 }
+QStringList registeredNames()
+{
+    QStringList names = reg().openers.keys();
+    names.sort();
+    return names;
+}
 void odregistrovat(const QString& name)
 {
     reg().openers.remove(name);

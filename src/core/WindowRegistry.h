@@ -20,6 +20,8 @@ namespace Okna {
 using Opener = std::function<void(const QString& argument)>;
 void registrovat(const QString& name, Opener open);
 bool existuje(const QString& name);
+// Every name registered, sorted (tests check that each window is reached).
+QStringList registeredNames();
 void odregistrovat(const QString& name);
 // Runs the window or command; false when nothing is registered under that name.
 bool otevrit(const QString& name, const QString& argument = QString());

@@ -16,7 +16,7 @@ constexpr int kPanelStavu = 4;
 
 QWidget* vlastnik()
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     return main ? main->ownerWidget() : nullptr;
 }
 
@@ -54,7 +54,7 @@ private:
 // Puts the status bar's text back however the export ends.
 class TextStavu {
 public:
-    explicit TextStavu(const QString& titulek) : m_main(HlavniOkno())
+    explicit TextStavu(const QString& titulek) : m_main(MainWindow())
     {
         if (!m_main)
             return;
@@ -63,7 +63,7 @@ public:
     }
     ~TextStavu()
     {
-        if (m_main && HlavniOkno() == m_main)
+        if (m_main && MainWindow() == m_main)
             m_main->setStatusText(kPanelStavu, m_puvodni);
     }
     TextStavu(const TextStavu&) = delete;

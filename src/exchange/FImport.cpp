@@ -106,7 +106,7 @@ void FImport::zobrazitSoubor(const QString& cesta)
     zobrazit(typ);
 }
 
-FImport::FImport() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FImport::FImport() : JedenPruvodce(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FImport"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -597,7 +597,7 @@ void FImport::ulozeni()
         ZobrazeniFajfek(kKrokUlozeni);
         m_znacky[kKrokUlozeni]->hide();
         // The new recipes show in the main window's list.
-        if (MainWindowServices* main = HlavniOkno())
+        if (MainWindowServices* main = MainWindow())
             main->RefresGridu();
     }
     m_close->setFocus(Qt::OtherFocusReason);

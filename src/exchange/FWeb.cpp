@@ -182,7 +182,7 @@ void FWeb::otevrit(const QString& argument)
         unload();
 }
 
-FWeb::FWeb() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FWeb::FWeb() : QDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FWeb"));
     setWindowTitle(QStringLiteral("_Načtení receptu z HTML"));
@@ -555,8 +555,8 @@ void FWeb::initialise()
 void FWeb::obarveniPanelu()
 {
     QColor panel(0x46, 0x6E, 0x96);
-    if (MainWindowServices* main = HlavniOkno())
-        panel = main->barvy().FCAplicationWorkspace;
+    if (MainWindowServices* main = MainWindow())
+        panel = main->colours().FCAplicationWorkspace;
     QPalette p = m_panel->palette();
     p.setColor(QPalette::Window, panel);
     p.setColor(QPalette::WindowText, KontrastniText(panel));
@@ -572,8 +572,8 @@ void FWeb::NacteniOdkazu()
     const QString text = m_adresa->currentText();
     m_adresa->clear();
     const QIcon zemekoule = Ikona(QStringLiteral("Zemekoule"));
-    if (MainWindowServices* main = HlavniOkno())
-        for (const QString& adresa : main->adresyOdkazu())
+    if (MainWindowServices* main = MainWindow())
+        for (const QString& adresa : main->linkAddresses())
             m_adresa->addItem(zemekoule, adresa);
     m_adresa->setCurrentIndex(-1);
     m_adresa->setEditText(text);

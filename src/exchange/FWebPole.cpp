@@ -571,7 +571,7 @@ void FWeb::Import()
     if (!v.zprava.text.isEmpty())
         Dialogs::message(v.zprava.text, v.zprava.styl, v.zprava.titulek);
     if (v.stav == VysledekZachyceni::Ulozeno) {
-        if (MainWindowServices* main = HlavniOkno())
+        if (MainWindowServices* main = MainWindow())
             main->insertRecipeFirst(v.id);
         VymazaniPoli();
         return;

@@ -24,6 +24,7 @@
 #include "mainwindow/SlidingPanels.h"
 #include "mainwindow/UpdateCheck.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/TableView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +143,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     m_model = new RecipeGridModel(this);
     m_model->setIconProvider([](const QString& key) { return Ikona(key); });
-    m_gridView = new QTableView;
+    m_gridView = new TableView;
     m_gridView->setObjectName(QStringLiteral("FGrid"));
     m_gridView->setAccessibleName(TextLokalizace(QStringLiteral("AN001")));
     m_gridView->setModel(m_model);
@@ -229,13 +230,13 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
 
     resize(1100, 720);
     setMinimumSize(twipsToPixels(9800) * 2 / 3, twipsToPixels(5000) * 2 / 3);
-    RegistraceSluzebHlavnihoOkna(this);
+    RegisterMainWindow(this);
 }
 
 FMain::~FMain()
 {
-    if (HlavniOkno() == this)
-        RegistraceSluzebHlavnihoOkna(nullptr);
+    if (MainWindow() == this)
+        RegisterMainWindow(nullptr);
     Okna::odregistrovat(QStringLiteral("Pomocnik"));
     if (theWindow() == this)
         theWindow() = nullptr;
@@ -586,7 +587,7 @@ void FMain::NovyRecept()
     Okna::otevrit(QStringLiteral("FRead.new"));
 }
 
-QStringList FMain::adresyOdkazu()
+QStringList FMain::linkAddresses()
 {
     QStringList adresy;
     for (const WebLink& link : SeznamOdkazu())

@@ -70,7 +70,7 @@ public:
     void insertRecipeFirst(const QString& id) override;
     int pocetOznacenych() const { return m_grid->pocetOznacenych(); }
     void OznaceneRecepty() override { m_grid->OznaceneRecepty(); }
-    QStringList adresyOdkazu() override;
+    QStringList linkAddresses() override;
 
     // Recipe operations.
     void OtevreniReceptu();
@@ -117,7 +117,7 @@ public:
     GridColumns* gridColumns() const { return m_columns; }
     QLabel* FNadpis() const { return m_heading; }
     void setHeading(const QString& text) override;
-    ColourHolders& barvy() override { return m_colours; }
+    ColourHolders& colours() override { return m_colours; }
     void applyColours() override;
     void applySettings() override;
     QWidget* ownerWidget() override { return this; }

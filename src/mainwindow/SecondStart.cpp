@@ -19,7 +19,7 @@ void DopreduOkno(QWidget* window)
 void DopreduPriPredani(PredaniSouboru::Prijemce& receiver)
 {
     receiver.priKazdemPredani([] {
-        if (MainWindowServices* main = HlavniOkno())
+        if (MainWindowServices* main = MainWindow())
             DopreduOkno(main->ownerWidget());
     });
 }

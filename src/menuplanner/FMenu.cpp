@@ -36,7 +36,7 @@ void FMenu::zobrazit()
         spustit(w, false);
 }
 
-FMenu::FMenu() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FMenu::FMenu() : JedenPruvodce(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FMenu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -46,7 +46,7 @@ const char* const kPrikazy[2][2] = {{"TiskReceptu", "FPrint"}, {"NakupniKosik", 
 
 QTextDocument* sdilenyDokument(MainWindowServices::SharedDocument which)
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     return main ? main->sharedDocument(which) : nullptr;
 }
 

@@ -124,7 +124,7 @@ void FImportInternet::setOnlineTest(std::function<bool()> online)
     onlineTest() = online ? std::move(online) : std::function<bool()>(JePripojeno);
 }
 
-FImportInternet::FImportInternet() : JedenPruvodce(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FImportInternet::FImportInternet() : JedenPruvodce(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FImportInternet"));
     NastavTag(this, QStringLiteral("II000"));

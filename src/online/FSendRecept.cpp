@@ -62,7 +62,7 @@ QLineEdit* policko(const QString& name, QWidget* parent)
 FSendRecept* FSendRecept::instance()
 {
     if (!theWindow()) {
-        QWidget* owner = HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr;
+        QWidget* owner = MainWindow() ? MainWindow()->ownerWidget() : nullptr;
         theWindow() = new FSendRecept(owner);
     }
     return theWindow();

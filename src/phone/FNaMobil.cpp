@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "phone/PhonePages.h"
 #include "phone/PhoneQr.h"
+#include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ToolWindow.h"
 
@@ -38,31 +39,12 @@ Sdileni& sdileni()
     return s;
 }
 
-QPointer<FNaMobil>& holder()
-{
-    static QPointer<FNaMobil> w;
-    return w;
-}
-
 void zastavitServer()
 {
     Sdileni& s = sdileni();
     s.necinnost.reset();
     s.server.reset();
 }
-}
-
-FNaMobil* FNaMobil::instance()
-{
-    QPointer<FNaMobil>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FNaMobil;
-    return w;
-}
-
-bool FNaMobil::exists()
-{
-    return !holder().isNull();
 }
 
 void FNaMobil::setZdrojAdres(std::function<QStringList()> zdroj)
@@ -101,14 +83,14 @@ void FNaMobil::otevrit(const QString& zadani)
 
 void FNaMobil::unload()
 {
-    delete holder().data();
+    delete ukazatel().data();
     zastavitServer();
 }
 
 FNaMobil::FNaMobil()
-    : QDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-              : HlavniOkno()                    ? HlavniOkno()->ownerWidget()
-                                                : nullptr)
+    : JedinyDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                   : MainWindow()                    ? MainWindow()->ownerWidget()
+                                                     : nullptr)
 {
     setObjectName(QStringLiteral("FNaMobil"));
     setWindowTitle(TextLokalizace(QStringLiteral("NM000")));
@@ -122,6 +104,7 @@ FNaMobil::FNaMobil()
     m_qr = new QLabel(this);
     m_qr->setObjectName(QStringLiteral("FQR"));
     m_qr->setAlignment(Qt::AlignCenter);
+    m_qr->setAccessibleName(TextLokalizace(QStringLiteral("NM035")));
     m_adresa = new QLabel(this);
     m_adresa->setObjectName(QStringLiteral("FAdresa"));
     m_adresa->setAlignment(Qt::AlignCenter);
@@ -153,6 +136,7 @@ FNaMobil::FNaMobil()
     bottom->addWidget(buttons, 1);
     layout->addLayout(bottom);
     setMinimumWidth(460);
+    LokalizaceFormulare(this); // the help button's tooltip, which is its name
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);

@@ -1,5 +1,6 @@
 #pragma once
 #include "phone/PhoneServer.h"
+#include "toolkit/SingleDialog.h"
 
 #include <QDialog>
 #include <QHash>
@@ -13,14 +14,11 @@ class QTimer;
 // "Na mobil": a QR code and the address of a page on the home network that shows what the
 // user chose (a recipe, the shopping list, the meal menu). The page is served while the window is
 // open, or with the tick until the program ends; an hour without a visit stops it.
-class FNaMobil : public QDialog {
+class FNaMobil : public JedinyDialog<FNaMobil> {
     Q_OBJECT
 public:
-    // The one window, created on first use (nullptr while the program closes).
-    static FNaMobil* instance();
     // Deleted with the window that opened it, it ends as when closed.
     ~FNaMobil() override;
-    static bool exists();
     // Shows the window for `zadani` (see ObsahZadani); a new showing starts a new server with a
     // new token.
     static void otevrit(const QString& zadani);
@@ -49,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class JedinyDialog<FNaMobil>;
     FNaMobil();
     void spusteni(const QString& zadani);
     void zavreni();

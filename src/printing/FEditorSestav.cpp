@@ -90,7 +90,7 @@ void FEditorSestav::unload()
 
 FEditorSestav::FEditorSestav()
     : JedinyDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                     : (HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr))
+                                                     : (MainWindow() ? MainWindow()->ownerWidget() : nullptr))
 {
     setObjectName(QStringLiteral("FEditorSestav"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

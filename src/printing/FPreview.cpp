@@ -32,12 +32,6 @@
 namespace {
 const char* kDesignCaption = "_Náhled";
 
-QPointer<FPreview>& holder()
-{
-    static QPointer<FPreview> window;
-    return window;
-}
-
 // The hourglass while pages are laid out or drawn.
 class BusyPointer {
 public:
@@ -48,24 +42,6 @@ public:
 };
 
 constexpr int kPageGap = 16; // dark border around a page smaller than the viewport
-}
-
-FPreview* FPreview::instance()
-{
-    QPointer<FPreview>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FPreview;
-    return w;
-}
-
-bool FPreview::exists()
-{
-    return !holder().isNull();
-}
-
-void FPreview::unload()
-{
-    delete holder().data();
 }
 
 void FPreview::zobrazit()
@@ -87,8 +63,8 @@ int FPreview::DocPrintProc(const QString& pdf)
 }
 
 FPreview::FPreview()
-    : QDialog(FPrint::exists() ? static_cast<QWidget*>(FPrint::instance())
-                               : (HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr))
+    : JedinyDialog(FPrint::exists() ? static_cast<QWidget*>(FPrint::instance())
+                                    : (MainWindow() ? MainWindow()->ownerWidget() : nullptr))
 {
     setObjectName(QStringLiteral("FPreview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint

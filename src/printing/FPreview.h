@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/PreviewScale.h"
+#include "toolkit/SingleDialog.h"
 
 #include <QDialog>
 #include <QHash>
@@ -19,12 +20,9 @@ class StrankovaniDokumentu;
 // The print preview: the print queue window's document cut into the printer's pages, one page
 // at a time at five scales, with a page list, scroll bars and Alt keys. It also holds the
 // print command (DocPrintProc), which lays the document out anew for the printer.
-class FPreview : public QDialog {
+class FPreview : public JedinyDialog<FPreview> {
     Q_OBJECT
 public:
-    static FPreview* instance();
-    static bool exists();
-    static void unload();
     // Lays the current document out afresh (a loaded preview is unloaded first) and shows it
     // modally. TiskPoNahledu tells afterwards whether the user asked to print.
     static void zobrazit();
@@ -60,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    friend class JedinyDialog<FPreview>;
     FPreview();
     ~FPreview() override;
     void build();

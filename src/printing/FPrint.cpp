@@ -48,7 +48,7 @@ QString forClipboard(const QString& text)
 
 QTextDocument* DokumentTisku()
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     return main ? main->sharedDocument(MainWindowServices::SharedDocument::ReceptPrint) : nullptr;
 }
 
@@ -70,7 +70,7 @@ void FPrint::unload()
     delete w;
 }
 
-FPrint::FPrint() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FPrint::FPrint() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FPrint"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
@@ -216,7 +216,7 @@ void FPrint::Aktivace()
         DocasnyTisk() = false;
         DocasnyDokument = true;
     }
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     if (m_text->isEmpty() && main && main->selectedRow() > 0 && !main->selectedId().isEmpty()) {
         Okna::otevrit(QStringLiteral("TiskReceptu"));
         doEditoru();

@@ -36,7 +36,7 @@ const char* kDesignClose = "_Zavřít";
 
 QTextDocument* kosik()
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     return main ? main->sharedDocument(MainWindowServices::SharedDocument::NakupniListekPrint) : nullptr;
 }
 
@@ -76,7 +76,7 @@ void FShopping::unload()
     delete w;
 }
 
-FShopping::FShopping() : JedinyDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FShopping::FShopping() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FShopping"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -237,15 +237,15 @@ void FShopping::showEvent(QShowEvent* e)
 
 void FShopping::sestaveni()
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     m_stav = main ? main->statusText(4) : QString();
     if (m_close->Caption() == QString::fromUtf8(kDesignClose))
         inicializace();
     // Every showing: the workspace colour may have changed in the settings since.
     QPalette p = m_panel->palette();
     if (main) {
-        p.setColor(QPalette::Window, main->barvy().FCAplicationWorkspace);
-        p.setColor(QPalette::WindowText, KontrastniText(main->barvy().FCAplicationWorkspace));
+        p.setColor(QPalette::Window, main->colours().FCAplicationWorkspace);
+        p.setColor(QPalette::WindowText, KontrastniText(main->colours().FCAplicationWorkspace));
     }
     m_panel->setPalette(p);
     if (ZadanoPocetPorci)

@@ -50,41 +50,13 @@ namespace {
 // The close button's caption before localisation: while it still reads so, the window has not
 // been localised yet (it was created while the program was closing).
 const QString kDesignClose = QStringLiteral("_Zavřít");
-
-QPointer<FRead>& theWindow()
-{
-    static QPointer<FRead> w;
-    return w;
-}
 }
 
 // ---- the one instance ----
 
-FRead* FRead::instance()
-{
-    if (!theWindow())
-        theWindow() = new FRead;
-    return theWindow();
-}
-
-bool FRead::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FRead::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
-}
-
 void FRead::otevrit()
 {
-    FRead* w = instance();
-    w->m_unload = false;
-    w->exec();
-    if (exists() && theWindow()->m_unload)
-        destroy();
+    spustit(instance());
 }
 
 void FRead::otevritProhlizeni()
@@ -109,7 +81,7 @@ void FRead::otevritNovy()
     otevrit();
 }
 
-FRead::FRead(QWidget* parent) : QDialog(parent)
+FRead::FRead(QWidget* parent) : JedinyDialog(parent)
 {
     build();
     initialise();
@@ -510,8 +482,8 @@ void FRead::ZobrazeniZalozky(int tab)
 
 QColor FRead::barvaFokusu() const
 {
-    if (MainWindowServices* main = HlavniOkno()) {
-        const QColor c = main->barvy().FCFToolTip;
+    if (MainWindowServices* main = MainWindow()) {
+        const QColor c = main->colours().FCFToolTip;
         if (c.isValid())
             return c;
     }
@@ -639,7 +611,7 @@ void FRead::klikDel()
     if (m_form->id->text().isEmpty())
         return;
     VybraneID() = m_form->id->text();
-    const bool deleted = HlavniOkno() ? HlavniOkno()->VymazatRecept() : VymazaniReceptu(VybraneID());
+    const bool deleted = MainWindow() ? MainWindow()->VymazatRecept() : VymazaniReceptu(VybraneID());
     if (deleted)
         hide();
 }
@@ -727,8 +699,8 @@ void FRead::klikSave()
 
     ZmenaReceptu() = true;
     // The new recipe stands first in the grid, whatever the grid's filter and order.
-    if (m_form->id->text().isEmpty() && HlavniOkno())
-        HlavniOkno()->insertRecipeFirst(r.id);
+    if (m_form->id->text().isEmpty() && MainWindow())
+        MainWindow()->insertRecipeFirst(r.id);
     hide();
 }
 
@@ -775,7 +747,7 @@ void FRead::klikVymazat()
 void FRead::closeEvent(QCloseEvent* event)
 {
     // The close box unloads the window without asking; its own buttons only hide it.
-    m_unload = true;
+    m_uvolnit = true;
     QDialog::closeEvent(event);
 }
 

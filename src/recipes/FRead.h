@@ -1,4 +1,6 @@
 #pragma once
+#include "toolkit/SingleDialog.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -17,12 +19,12 @@ class RecipePicturePanel;
 // of fields (RecipeForm, with the rating RatingControl), the picture (RecipePicturePanel), and
 // here the two recipe texts under their tabs, the buttons and the behaviour; saving is
 // RecipeSave's logic.
-class FRead : public QDialog {
+class FRead : public JedinyDialog<FRead> {
     Q_OBJECT
 public:
-    static FRead* instance();
-    static bool exists();
-    static void destroy();
+    static void destroy() { unload(); }
+    // Built even while the program closes: its callers use it unchecked.
+    static constexpr bool kBuiltWhileClosing = true;
 
     // Entry points of the window registry: view or edit the recipe in VybraneID, or a new one.
     static void otevritProhlizeni();
@@ -58,7 +60,7 @@ public:
     // Puts a picture from the clipboard into the window (edit mode). False when there is none.
     bool vlozitObrazekZeSchranky();
     // The title-bar close box was used: the caller unloads the window after it returns.
-    bool unloadRequested() const { return m_unload; }
+    bool unloadRequested() const { return m_uvolnit; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class JedinyDialog<FRead>;
     explicit FRead(QWidget* parent = nullptr);
     ~FRead() override;
     static void otevrit();
@@ -136,7 +139,6 @@ private:
     // What the fields held when editing began: closing asks only when they changed since.
     QString stavFormulare() const;
     QString m_puvodniStav;
-    bool m_unload = false;
     bool m_barveni = false;
     bool m_datumOdmitnuto = false;
     QPointer<QPlainTextEdit> m_textObjekt;

@@ -42,8 +42,8 @@ QPointer<FSearch>& holder()
 
 QColor activeColour()
 {
-    if (MainWindowServices* main = HlavniOkno())
-        return main->barvy().FCFToolTip;
+    if (MainWindowServices* main = MainWindow())
+        return main->colours().FCFToolTip;
     return QColor(0xFF, 0xFB, 0xDC);
 }
 
@@ -115,7 +115,7 @@ void FSearch::zobrazit()
         unload();
 }
 
-FSearch::FSearch() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FSearch::FSearch() : QDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FSearch"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -276,8 +276,8 @@ void FSearch::nastaveni()
     m_cVyzkousenoHod->setEnabled(false);
 
     QColor panel = kFieldColour.darker(150);
-    if (MainWindowServices* main = HlavniOkno())
-        panel = main->barvy().FCAplicationWorkspace;
+    if (MainWindowServices* main = MainWindow())
+        panel = main->colours().FCAplicationWorkspace;
     setBack(m_panel, panel, QPalette::Window);
     m_datumOd->setText(VychoziDatumOd());
     m_datumDo->setText(Region::formatDate(QDate::currentDate()));
@@ -298,7 +298,7 @@ void FSearch::aktivace()
         nastaveni();
     if (m_zSuroviny->text().isEmpty())
         m_zSuroviny->setText(NacteniZakazanychSurovin());
-    if (MainWindowServices* main = HlavniOkno())
+    if (MainWindowServices* main = MainWindow())
         main->setStatusText(4, QString());
     m_nazev->setFocus(Qt::OtherFocusReason);
     ZmenaFokusu();
@@ -371,7 +371,7 @@ void FSearch::Hledat()
         return;
     }
     const SearchNode search = SearchTreeOf(kriteria());
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     if (main)
         main->NacteniReceptuDoGridu(search, RazeniSloupec());
     // The last search is stored as its condition's text.

@@ -49,12 +49,6 @@ constexpr double kZoomStep = 2.0;
 constexpr double kZoomMin = 8.0;
 constexpr double kZoomMax = 40.0;
 
-QPointer<FShowRecept>& holder()
-{
-    static QPointer<FShowRecept> window;
-    return window;
-}
-
 std::function<std::unique_ptr<TickSource>()>& tickFactory()
 {
     static std::function<std::unique_ptr<TickSource>()> f;
@@ -134,22 +128,9 @@ void ZobrazeniReceptuFull(const QString& ID)
 
 // ---- the window ----
 
-FShowRecept* FShowRecept::instance()
-{
-    QPointer<FShowRecept>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FShowRecept;
-    return w;
-}
-
-bool FShowRecept::exists()
-{
-    return !holder().isNull();
-}
-
 void FShowRecept::unload()
 {
-    FShowRecept* w = holder().data();
+    FShowRecept* w = ukazatel().data();
     if (!w)
         return;
     ProvedeniSQL(QStringLiteral("UPDATE Nastaveni SET ValueN = ") + HodnotaSQL(Region::formatNumber(w->velikostPisma()))
@@ -163,9 +144,7 @@ void FShowRecept::zobrazit()
     if (!w)
         return;
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
-    w->exec();
-    if (holder() && w->property("_unload").toBool())
-        unload();
+    spustit(w);
 }
 
 void FShowRecept::setTickSourceFactory(std::function<std::unique_ptr<TickSource>()> factory)
@@ -173,7 +152,7 @@ void FShowRecept::setTickSourceFactory(std::function<std::unique_ptr<TickSource>
     tickFactory() = std::move(factory);
 }
 
-FShowRecept::FShowRecept() : QDialog(HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr)
+FShowRecept::FShowRecept() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FShowRecept"));
     // A window of its own rather than a dialog, so that every desktop lets it fill the screen.
@@ -357,6 +336,7 @@ void FShowRecept::build()
     m_jednotky->setFocusPolicy(Qt::NoFocus);
     m_jednotky->setFixedSize(24, 24);
     m_jednotky->setCursor(Qt::PointingHandCursor);
+    NastavTag(m_jednotky, QStringLiteral(";RW012"));
 
     m_zvuk = new QSoundEffect(this);
     m_zvuk->setObjectName(QStringLiteral("MMControl1"));
@@ -435,7 +415,7 @@ void FShowRecept::closeEvent(QCloseEvent* e)
 {
     // Only the title bar's close box (or close()) gets here: Find, Close and Esc end the
     // showing through done(), which hides. The window unloads once its modal showing ends.
-    setProperty("_unload", true);
+    m_uvolnit = true;
     QDialog::closeEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Servings.h"
 #include "recipes/KitchenTimer.h"
+#include "toolkit/SingleDialog.h"
 
 #include <QDialog>
 #include <array>
@@ -26,7 +27,7 @@ void ZobrazeniReceptuFull(const QString& ID);
 
 // The full-screen recipe view with its font zoom, its hand-off to the unit converter and the
 // kitchen timer.
-class FShowRecept : public QDialog, public ServingsTextTarget, public KitchenTimerBoxes {
+class FShowRecept : public JedinyDialog<FShowRecept>, public ServingsTextTarget, public KitchenTimerBoxes {
     Q_OBJECT
 public:
     // The design size of the text, in points.
@@ -35,9 +36,6 @@ public:
     // view reads larger than the recipe window, and the design size at least.
     static double vychoziVelikost();
 
-    // The one window, created on first use (nullptr while the program closes).
-    static FShowRecept* instance();
-    static bool exists();
     // Unloads the window: the font size is stored, the countdown ends.
     static void unload();
     // Shows the window maximised and modal for the recipe in VybraneID().
@@ -81,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class JedinyDialog<FShowRecept>;
     FShowRecept();
     ~FShowRecept() override;
     void build();

@@ -401,7 +401,7 @@ bool FSetings::ulozit()
     RefresParametru();
     // Icons, the assistant and the servings box follow at once; what waits for the next start
     // is said.
-    if (MainWindowServices* main = HlavniOkno())
+    if (MainWindowServices* main = MainWindow())
         main->applySettings();
     const QString restart = TextPoRestartu(m_nactene, m_hodnoty);
     m_nactene = m_hodnoty;
@@ -413,7 +413,7 @@ bool FSetings::ulozit()
 
 void FSetings::RefresParametru()
 {
-    if (MainWindowServices* main = HlavniOkno())
+    if (MainWindowServices* main = MainWindow())
         main->applyColours();
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/Accessibility.h"
 #include "toolkit/CheckList.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/TableView.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -203,7 +204,7 @@ QAccessibleInterface* factory(const QString&, QObject* object)
         return new AccessibleQuorixButton(b);
     if (auto* c = qobject_cast<QComboBox*>(object))
         return new AccessibleComboBox(c);
-    return nullptr;
+    return AccessibleTableView(object);
 }
 
 // A control a label names: one that takes the focus and shows no text of its own (a check box

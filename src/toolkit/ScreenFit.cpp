@@ -171,7 +171,7 @@ QWidget* VlastnikOkna(const QWidget* window)
             owner = nullptr;
     }
     if (!owner)
-        if (MainWindowServices* main = HlavniOkno())
+        if (MainWindowServices* main = MainWindow())
             owner = main->ownerWidget();
     if (owner == window || !owner || !owner->isVisible() || owner->isMinimized())
         return nullptr;

@@ -1,8 +1,10 @@
 #pragma once
-// The one instance of a modal window T: built on first use (never while the program closes),
-// shown modally, and unloaded after a showing that its title bar's close box ended (its
-// closeEvent sets m_uvolnit). T befriends JedinyDialog<T, Base> for its constructor, and
-// defines its own static unload() when unloading needs more than deleting the window.
+// The one instance of a window T: built on first use (never while the program closes, unless T
+// declares `static constexpr bool kBuiltWhileClosing = true;` because its callers use it
+// unchecked), and for a modal window shown modally and unloaded after a showing that its title
+// bar's close box ended (its closeEvent sets m_uvolnit). T befriends JedinyDialog<T, Base> for
+// its constructor, and defines its own static unload() when unloading needs more than deleting
+// the window.
 #include "core/Startup.h"
 
 #include <QDialog>
@@ -14,7 +16,7 @@ public:
     // The window, created on first use (nullptr while the program closes).
     static T* instance()
     {
-        if (!ukazatel() && !UkonceniProgramu())
+        if (!ukazatel() && (builtWhileClosing() || !UkonceniProgramu()))
             ukazatel() = new T;
         return ukazatel();
     }
@@ -40,4 +42,13 @@ protected:
 
     // The title bar's close box was used: the window unloads once its showing ends.
     bool m_uvolnit = false;
+
+private:
+    static constexpr bool builtWhileClosing()
+    {
+        if constexpr (requires { T::kBuiltWhileClosing; })
+            return T::kBuiltWhileClosing;
+        else
+            return false;
+    }
 };

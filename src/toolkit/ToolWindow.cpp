@@ -64,7 +64,7 @@ void OknoNastroje::pozadatOUvolneni()
 
 QWidget* OknoNastroje::vlastnikHlavnihoOkna()
 {
-    return HlavniOkno() ? HlavniOkno()->ownerWidget() : nullptr;
+    return MainWindow() ? MainWindow()->ownerWidget() : nullptr;
 }
 
 void OknoNastroje::showEvent(QShowEvent* event)

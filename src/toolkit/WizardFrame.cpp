@@ -154,8 +154,8 @@ void RamPruvodce::postavitTlacitka(QVBoxLayout* sloupec, const QString& help, co
 QColor RamPruvodce::obarvitPanel(const QColor& vychozi)
 {
     QColor panel = vychozi;
-    if (MainWindowServices* main = HlavniOkno())
-        panel = main->barvy().FCAplicationWorkspace;
+    if (MainWindowServices* main = MainWindow())
+        panel = main->colours().FCAplicationWorkspace;
     m_vychoziPanel = vychozi;
     m_barvaPanelu = panel;
     nastavitBarvu(m_panel, panel, QPalette::Window);
@@ -176,8 +176,8 @@ void RamPruvodce::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous() || !m_vychoziPanel.isValid())
         return;
-    MainWindowServices* main = HlavniOkno();
-    if (main && main->barvy().FCAplicationWorkspace != m_barvaPanelu)
+    MainWindowServices* main = MainWindow();
+    if (main && main->colours().FCAplicationWorkspace != m_barvaPanelu)
         panelPrebarven(obarvitPanel(m_vychoziPanel));
 }
 
@@ -224,8 +224,8 @@ void RamPruvodce::obarvitPoleSFokusem()
 
 QColor RamPruvodce::barvaAktivnihoPole()
 {
-    if (MainWindowServices* main = HlavniOkno())
-        return main->barvy().FCFToolTip;
+    if (MainWindowServices* main = MainWindow())
+        return main->colours().FCFToolTip;
     return QColor(0xFF, 0xFB, 0xDC);
 }
 

@@ -1,22 +1,18 @@
-// What a screen reader hears: every focusable control of every window and dialog has a name of
-// its own in Qt's accessibility tree (the tree the desktop's screen reader reads), not an empty
+// What a screen reader hears: every focusable control and every button of every window and
+// dialog has a name of its own in Qt's accessibility tree (the tree the desktop's screen reader reads), not an empty
 // one, one or two characters, or its own value. The counts per window are printed.
 #include "MainWindowFixture.h"
 
+#include "app/AllWindows.h"
+#include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
-#include "exchange/CaptureWindowSetup.h"
-#include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/FSplash.h"
-#include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/RecipeGridModel.h"
-#include "menuplanner/MenuWindowSetup.h"
-#include "online/OnlineWindowSetup.h"
+#include "phone/FNaMobil.h"
 #include "printing/FPreview.h"
-#include "printing/PrintingWindowSetup.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
-#include "settings/SettingsWindowSetup.h"
+#include "support/LocalPort.h"
+#include "toolkit/TableView.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -77,7 +73,9 @@ void listen(QAccessibleInterface* a, Heard& heard, int depth = 0)
     if (widget && widget->isHidden() && !widget->isWindow() && !qobject_cast<QStackedWidget*>(widget->parentWidget()))
         return;
     // A control reached by Tab; text that only the mouse selects is read as text.
-    if (widget && state.focusable && (widget->focusPolicy() & Qt::TabFocus) && !heard.seen.contains(widget)) {
+    // A button counts even when Tab passes it by: the mouse and the screen reader's review reach it.
+    const bool button = widget && qobject_cast<const QAbstractButton*>(widget) && widget->isVisible();
+    if (widget && ((state.focusable && (widget->focusPolicy() & Qt::TabFocus)) || button) && !heard.seen.contains(widget)) {
         heard.seen.insert(widget);
         ++heard.controls;
         const QString name = a->text(QAccessible::Name);
@@ -165,15 +163,11 @@ protected:
         // The mail windows open only with a mail address and server set.
         Konfigurace(16) = QStringLiteral("127.0.0.1");
         Konfigurace(17) = QStringLiteral("jana@kucharka.example");
-        RegistraceHlavnihoOknaProgramu();
-        RegistraceOknaReceptu();
-        RegistraceOkenHledani();
-        RegistraceOkenNastaveni();
-        RegistraceOkenVymeny();
-        RegistraceOknaMenu();
-        RegistraceOkenOnline();
-        RegistraceOknaZachyceni();
-        RegistraceOkenTisku();
+        RegisterAllWindows();
+        // "Na mobil" serves on 127.0.0.1 only.
+        FNaMobil::setZdrojAdres([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+        const auto from = static_cast<quint16>(std::max(1024, FreeLocalPort()));
+        FNaMobil::setServerParametry({}, {}, from, static_cast<quint16>(std::min(65535, from + 30)));
         Okna::registrovat(QStringLiteral("FSplash.about"), [this](const QString&) { FSplash::showAbout(w); });
     }
     void TearDown() override
@@ -181,7 +175,9 @@ protected:
         Okna::zavritVse({"FRead",        "FSearch",      "FShowRecept", "FJednotky",   "FMenu",           "FShopping",
                          "FSetings",     "FImport",      "FWeb",        "FPrint",      "FEditorSestav",   "FPreview",
                          "FChybyNamety", "FAktualizace", "FExportMail", "FSendRecept", "FImportInternet", "FBMI",
-                         "FAlkoholTest", "FEcka",        "FProgress"});
+                         "FAlkoholTest", "FEcka",        "FProgress",   "FNaMobil"});
+        FNaMobil::setZdrojAdres({});
+        FNaMobil::setServerParametry({}, {});
         MainWindowFixture::TearDown();
     }
 };
@@ -191,8 +187,12 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
 {
     w->resize(1200, 760);
     VybraneID() = QStringLiteral("R01");
-    auto opens = [](const char* entry, const char* argument = "") {
-        return [entry, argument] { Okna::otevrit(QString::fromLatin1(entry), QString::fromUtf8(argument)); };
+    QSet<QString> reached; // the registry's names the cases open
+    auto opens = [&reached](const char* entry, const QString& argument = QString()) {
+        return [entry, argument, &reached] {
+            reached.insert(QString::fromLatin1(entry));
+            Okna::otevrit(QString::fromLatin1(entry), argument);
+        };
     };
     struct Case {
         const char* window;
@@ -207,7 +207,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"new recipe", opens("FRead.new"), "FRead"},
         {"search window", opens("FSearch"), "FSearch"},
         {"full-screen view and timer", opens("FShowRecept"), "FShowRecept"},
-        {"unit converter", opens("FJednotky", "250 g"), "FJednotky"},
+        {"unit converter", opens("FJednotky", QStringLiteral("250 g")), "FJednotky"},
         {"menu planner, every step", opens("FMenu"), "FMenu", "FBDalsi"},
         {"shopping list", opens("FShopping"), "FShopping"},
         {"settings", opens("FSetings"), "FSetings"},
@@ -216,7 +216,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"print queue", opens("FPrint"), "FPrint"},
         {"layout editor", opens("FEditorSestav"), "FEditorSestav"},
         {"print preview", [] { FPreview::zobrazit(); }, "FPreview"},
-        {"help", opens("Napoveda", "uvod.htm#"), "FNapoveda"},
+        {"help", opens("Napoveda", QStringLiteral("uvod.htm#")), "FNapoveda"},
         {"about", opens("FSplash.about"), ""},
         {"faults and ideas", opens("FChybyNamety"), "FChybyNamety"},
         {"update", opens("FAktualizace"), "FAktualizace"},
@@ -225,6 +225,7 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         {"body mass", opens("FBMI"), "FBMI"},
         {"alcohol", opens("FAlkoholTest"), "FAlkoholTest"},
         {"additives", opens("FEcka"), "FEcka"},
+        {"on the phone", opens("FNaMobil", ZadaniReceptu(QStringLiteral("R01"))), "FNaMobil"},
     };
     int nameless = 0;
     for (const Case& c : cases) {
@@ -244,6 +245,17 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasAName)
         EXPECT_EQ(heard.nameless.join(QLatin1Char('\n')).toStdString(), "");
     }
     std::cout << "[ accessible ] all windows: " << nameless << " without a name" << std::endl;
+
+    // Every window the program registers is heard above; these open a window heard there.
+    const QStringList elsewhere = {
+        QStringLiteral("FImportSouboru"), // the import wizard, started on a file
+        QStringLiteral("FExportMail"),    // no controls: a progress window that mails a package
+    };
+    for (const QString& name : Okna::registeredNames()) {
+        if (name.size() > 1 && name.at(0) == QLatin1Char('F') && name.at(1).isUpper()) {
+            EXPECT_TRUE(reached.contains(name) || elsewhere.contains(name)) << name.toStdString() << " is not heard";
+        }
+    }
 }
 
 // The grid reads as the user sees it: the columns shown, each cell's text, and an icon's meaning.
@@ -273,7 +285,7 @@ TEST_F(AccessibleNames, GridCellsSayWhatTheyShow)
             ASSERT_TRUE(cell);
             const QString name = cell->text(QAccessible::Name);
             names << name;
-            const int column = view->horizontalHeader()->logicalIndex(c); // the model's column
+            const int column = static_cast<TableView*>(view)->shownColumns().at(c); // the model's column
             const QModelIndex index = view->model()->index(r, column);
             if (RecipeGridModel::isIconColumn(column + 1)) {
                 if (!view->model()->data(index, Qt::DecorationRole).isNull()) {
@@ -288,4 +300,86 @@ TEST_F(AccessibleNames, GridCellsSayWhatTheyShow)
     EXPECT_TRUE(names.contains(QStringLiteral("Hodnocení: 3 z 3"))) << all;
     EXPECT_TRUE(names.contains(QStringLiteral("Původ: Vlastní recept"))) << all;
     EXPECT_TRUE(names.contains(QStringLiteral("Vyzkoušeno"))) << all;
+}
+
+// The grid's hidden columns (internal IDs, the marks) are not in the tree: the table has the
+// shown columns only, every child is found again by its number and by its place, and the cell
+// that has the focus is the one its number names.
+TEST_F(AccessibleNames, GridHidesItsHiddenColumns)
+{
+    auto* view = w->findChild<QTableView*>(QStringLiteral("FGrid"));
+    ASSERT_TRUE(view);
+    const QAbstractItemModel* model = view->model();
+    ASSERT_GE(model->rowCount(), 5);
+    QStringList ids; // what the hidden columns hold: the recipes' IDs
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const QString text = model->data(model->index(r, c)).toString(); view->isColumnHidden(c) && text.size() > 1)
+                ids << text;
+    ASSERT_TRUE(ids.contains(QStringLiteral("R01"))) << ids.join(QLatin1Char(',')).toStdString();
+    int shown = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        shown += view->isColumnHidden(c) ? 0 : 1;
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(grid && grid->tableInterface());
+    QAccessibleTableInterface* table = grid->tableInterface();
+    EXPECT_EQ(table->columnCount(), shown);
+    EXPECT_EQ(table->rowCount(), model->rowCount());
+    EXPECT_EQ(grid->childCount(), (model->rowCount() + 1) * shown); // a row of column headers first
+
+    QStringList headers;
+    QStringList heardIds;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* child = grid->child(i);
+        ASSERT_TRUE(child) << "child " << i;
+        ASSERT_EQ(grid->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), grid);
+        const QString name = child->text(QAccessible::Name);
+        if (child->role() == QAccessible::ColumnHeader) {
+            headers << name;
+            continue;
+        }
+        ASSERT_EQ(child->role(), QAccessible::Cell) << "child " << i;
+        QAccessibleTableCellInterface* cell = child->tableCellInterface();
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(table->cellAt(cell->rowIndex(), cell->columnIndex()), child) << "child " << i;
+        EXPECT_EQ(cell->table(), grid);
+        const QList<QAccessibleInterface*> header = cell->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(grid->indexOfChild(header.first()), cell->columnIndex());
+        if (ids.contains(name))
+            heardIds << name;
+    }
+    EXPECT_EQ(headers.size(), shown);
+    EXPECT_FALSE(headers.contains(QStringLiteral("ID"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(headers.contains(QStringLiteral("Vyber"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(headers.contains(QStringLiteral("Hodnocení"))) << headers.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(heardIds.isEmpty()) << heardIds.join(QLatin1Char(',')).toStdString();
+    for (int c = 0; c < table->columnCount(); ++c)
+        EXPECT_NE(table->columnDescription(c), QStringLiteral("ID"));
+
+    // A column hidden later leaves the tree too; the cells after it move up a place.
+    const QString second = table->cellAt(0, 1)->text(QAccessible::Name);
+    const int first = static_cast<TableView*>(view)->shownColumns().first();
+    view->setColumnHidden(first, true);
+    EXPECT_EQ(table->columnCount(), shown - 1);
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), second);
+    EXPECT_EQ(grid->indexOfChild(table->cellAt(0, 0)), shown - 1); // right after the headers
+    view->setColumnHidden(first, false);
+    EXPECT_EQ(table->columnCount(), shown);
+
+    // Moving to a row tells the screen reader the cell it reads next, numbered as the tree is
+    // (the number the view's focus event carries).
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    const QModelIndex current = view->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    QAccessibleInterface* focused = grid->child(static_cast<TableView*>(view)->accessibleChild(current));
+    ASSERT_TRUE(focused && focused->tableCellInterface());
+    EXPECT_EQ(focused->tableCellInterface()->rowIndex(), current.row());
+    EXPECT_EQ(focused->text(QAccessible::Name), model->data(current).toString());
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(grid->focusChild(), focused);
 }

@@ -386,9 +386,9 @@ TEST_F(CommandsTest, MarkedRowsTakeTheMarkedColours)
 {
     w->OznacitRadek(2);
     RecipeGridModel* g = w->grid();
-    EXPECT_EQ(g->data(g->index(1, 3), Qt::BackgroundRole).value<QColor>(), w->barvy().FCButtonShadow);
-    EXPECT_EQ(g->data(g->index(1, 3), Qt::ForegroundRole).value<QColor>(), w->barvy().FCOznacText);
-    EXPECT_EQ(w->barvy().FCButtonShadow, QColor(255, 236, 179)); // BarvaOznacenyRadek of the shipped settings
+    EXPECT_EQ(g->data(g->index(1, 3), Qt::BackgroundRole).value<QColor>(), w->colours().FCButtonShadow);
+    EXPECT_EQ(g->data(g->index(1, 3), Qt::ForegroundRole).value<QColor>(), w->colours().FCOznacText);
+    EXPECT_EQ(w->colours().FCButtonShadow, QColor(255, 236, 179)); // BarvaOznacenyRadek of the shipped settings
     EXPECT_FALSE(g->data(g->index(0, 3), Qt::BackgroundRole).isValid());
     w->OdznacitRadek(2);
     EXPECT_FALSE(g->data(g->index(1, 3), Qt::BackgroundRole).isValid());

@@ -7,16 +7,13 @@
 #include "support/ModalSteps.h"
 #include "support/Screenshots.h"
 
+#include "app/AllWindows.h"
 #include "core/FileUtils.h"
 #include "core/PickedRecipes.h"
 #include "printing/FPreview.h"
-#include "printing/PrintingWindowSetup.h"
 #include "recipes/FRead.h"
 #include "recipes/FSearch.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
 #include "settings/FSetings.h"
-#include "settings/SettingsWindowSetup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,10 +64,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        RegistraceOknaReceptu();
-        RegistraceOkenHledani();
-        RegistraceOkenTisku();
-        RegistraceOkenNastaveni();
+        RegisterAllWindows();
         NastaveniTestuTiskarny([] { return false; });
     }
     void TearDown() override

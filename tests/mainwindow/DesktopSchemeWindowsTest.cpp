@@ -7,21 +7,15 @@
 #include "support/ModalSteps.h"
 #include "support/Screenshots.h"
 
+#include "app/AllWindows.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
-#include "exchange/ExchangeWindowSetup.h"
 #include "exchange/ImportCategoryPanel.h"
-#include "exchange/CaptureWindowSetup.h"
 #include "menuplanner/MenuOutputPanels.h"
-#include "menuplanner/MenuWindowSetup.h"
-#include "printing/PrintingWindowSetup.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
 #include "settings/FSetings.h"
-#include "settings/SettingsWindowSetup.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/QuorixButton.h"
 
@@ -86,13 +80,7 @@ protected:
         lowest().clear();
         UseDesktopSetup(setup());
         MainWindowFixture::SetUp();
-        RegistraceOknaReceptu();
-        RegistraceOkenHledani();
-        RegistraceOkenTisku();
-        RegistraceOkenNastaveni();
-        RegistraceOkenVymeny();
-        RegistraceOknaZachyceni();
-        RegistraceOknaMenu();
+        RegisterAllWindows();
         NastaveniTestuTiskarny([] { return false; });
     }
     void TearDown() override

@@ -13,18 +13,18 @@
 
 TEST_F(MainWindowFixture, RegistersItsServicesWhileItExists)
 {
-    ASSERT_EQ(HlavniOkno(), static_cast<MainWindowServices*>(w));
-    EXPECT_EQ(HlavniOkno()->ownerWidget(), w);
+    ASSERT_EQ(MainWindow(), static_cast<MainWindowServices*>(w));
+    EXPECT_EQ(MainWindow()->ownerWidget(), w);
     FMain::destroy();
     w = nullptr;
-    EXPECT_EQ(HlavniOkno(), nullptr);
+    EXPECT_EQ(MainWindow(), nullptr);
     openWindow();
-    EXPECT_EQ(HlavniOkno(), static_cast<MainWindowServices*>(w));
+    EXPECT_EQ(MainWindow(), static_cast<MainWindowServices*>(w));
 }
 
 TEST_F(MainWindowFixture, ServicesActOnTheGridAndTheSharedDocuments)
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     ASSERT_TRUE(main);
 
     // A recipe saved as new stands in row 1 above the list, whatever its order, and is selected.
@@ -51,20 +51,20 @@ TEST_F(MainWindowFixture, ServicesActOnTheGridAndTheSharedDocuments)
     EXPECT_EQ(main->sharedDocument(Doc::ReceptPrint), w->FReceptPrint()->document());
     EXPECT_EQ(main->sharedDocument(Doc::NakupniListekPrint), w->FNakupniListekPrint()->document());
     EXPECT_EQ(main->sharedDocument(Doc::ReceptExport), w->FReceptExport()->document());
-    EXPECT_EQ(&main->barvy(), &w->barvy());
+    EXPECT_EQ(&main->colours(), &w->colours());
 }
 
 // Long work on the window's thread: its text in the status line and a wait cursor while it runs,
 // no timer of the window in between, and the line as it was afterwards.
 TEST_F(MainWindowFixture, LongWorkIsToldInTheStatusLineAndTheLineComesBack)
 {
-    MainWindowServices* main = HlavniOkno();
+    MainWindowServices* main = MainWindow();
     ASSERT_TRUE(main);
     main->setStatusText(4, QStringLiteral("Nalezeno 4 recepty"));
     bool timerRan = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
     bool ran = false;
-    PraceSeZpravou(QStringLiteral("Připravuji..."), [&] {
+    RunWithStatusText(QStringLiteral("Připravuji..."), [&] {
         ran = true;
         EXPECT_EQ(main->statusText(4), QStringLiteral("Připravuji..."));
         ASSERT_TRUE(QGuiApplication::overrideCursor());

@@ -182,7 +182,7 @@ TEST_F(FMenuTest, FirstShowing)
     EXPECT_FALSE(c<QFrame>("Shape1")->autoFillBackground());
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(c<QLabel>(QStringLiteral("Fajfka%1").arg(i).toLatin1().constData())->isVisible()) << i;
-    EXPECT_EQ(c<QWidget>("FFFG")->palette().color(QPalette::Window), w->barvy().FCAplicationWorkspace);
+    EXPECT_EQ(c<QWidget>("FFFG")->palette().color(QPalette::Window), w->colours().FCAplicationWorkspace);
     EXPECT_TRUE(c<QGroupBox>("FFGenerovani")->isVisible());
     EXPECT_FALSE(c<QGroupBox>("FFPredkrm")->isVisible());
     EXPECT_FALSE(c<QFrame>("FFVystup")->isVisible());
@@ -436,7 +436,7 @@ TEST_F(FMenuTest, TheFocusedFieldTakesTheActiveColour)
     click("FDleOmezeni");
     click("FCNarocnost");
     QTest::qWait(10);
-    const QColor active = w->barvy().FCFToolTip;
+    const QColor active = w->colours().FCFToolTip;
     EXPECT_EQ(list("FTNarocnost")->palette().color(QPalette::Base), active);
     EXPECT_TRUE(list("FTNarocnost")->isOpen());
     focus(box("FTSuroviny"));

@@ -241,7 +241,7 @@ TEST_F(FReadTest, EditSaveAndReadBack)
         EXPECT_FALSE(line(f, "FTPuvod")->isEnabled());
         EXPECT_FALSE(box(f, "FTSuroviny")->isReadOnly());
         // The focused field takes the main window's colour for it.
-        EXPECT_EQ(line(f, "FTNazev")->palette().color(QPalette::Base), w->barvy().FCFToolTip);
+        EXPECT_EQ(line(f, "FTNazev")->palette().color(QPalette::Base), w->colours().FCFToolTip);
         EXPECT_EQ(line(f, "FTAutor")->palette().color(QPalette::Base), QColor(0xF3, 0xF3, 0xF3));
         shoot(f, "fread-edit");
 

@@ -6,22 +6,17 @@
 #include "support/Screenshots.h"
 #include "support/TextFit.h"
 
+#include "app/AllWindows.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "exchange/ExchangeWindowSetup.h"
 #include "exchange/FImport.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FSplash.h"
-#include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/SlidingPanels.h"
 #include "printing/FEditorSestav.h"
-#include "printing/PrintingWindowSetup.h"
 #include "recipes/FShowRecept.h"
-#include "recipes/RecipeWindowSetup.h"
-#include "recipes/SearchWindowSetup.h"
 #include "settings/FSetings.h"
-#include "settings/SettingsWindowSetup.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -50,12 +45,7 @@ protected:
         ExecOrFail("INSERT INTO Recepty (ID, Nazev, Kategorie, CasovaNarocnost, Suroviny, Postup, PocetOsob, Datum, Autor) "
                    "VALUES ('R01', 'Bramborová polévka', 2, 40, '500 g brambor', 'Uvařte.', 4, 46000, 'Babička')");
         Okna::zapomenout();
-        RegistraceHlavnihoOknaProgramu();
-        RegistraceOknaReceptu();
-        RegistraceOkenHledani();
-        RegistraceOkenVymeny();
-        RegistraceOkenNastaveni();
-        RegistraceOkenTisku();
+        RegisterAllWindows();
         Konfigurace(4) = QStringLiteral("True"); // the assistant shows
         m_main = FMain::instance();
         m_main->showMaximized();

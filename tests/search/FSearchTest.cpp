@@ -105,10 +105,10 @@ TEST_F(FSearchTest, FirstShowing)
     EXPECT_EQ(button("FBOK")->Caption(), TextLokalizace("91421"));
     EXPECT_EQ(button("FBClose")->Caption(), TextLokalizace("91412"));
     // The focused field wears the active colour, the others the field colour.
-    EXPECT_EQ(box("FTNazev")->palette().color(QPalette::Base), w->barvy().FCFToolTip);
+    EXPECT_EQ(box("FTNazev")->palette().color(QPalette::Base), w->colours().FCFToolTip);
     EXPECT_EQ(box("FTAutor")->palette().color(QPalette::Base), QColor(0xF3, 0xF3, 0xF3));
     // The left panel takes the window-graphics colour.
-    EXPECT_EQ(c<QWidget>("FFFG")->palette().color(QPalette::Window), w->barvy().FCAplicationWorkspace);
+    EXPECT_EQ(c<QWidget>("FFFG")->palette().color(QPalette::Window), w->colours().FCAplicationWorkspace);
     // A window left as it is searches by time, date and the forbidden ingredients.
     s->Hledat();
     EXPECT_EQ(listedSet(), Ids({"S04", "S06", "S10"}));
@@ -180,7 +180,7 @@ TEST_F(FSearchTest, ListsOpenWithTheFocusAndCloseAfter)
     EXPECT_LE(kat->height(), closed + 4);
     focus(nar);
     EXPECT_TRUE(nar->isOpen());
-    EXPECT_EQ(nar->palette().color(QPalette::Base), w->barvy().FCFToolTip);
+    EXPECT_EQ(nar->palette().color(QPalette::Base), w->colours().FCFToolTip);
     focus(hod);
     EXPECT_TRUE(hod->isOpen());
     EXPECT_FALSE(nar->isOpen());

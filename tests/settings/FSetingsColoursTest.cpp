@@ -150,7 +150,7 @@ TEST_F(FSetingsColoursTest, SavedOwnColoursShowInTheMainWindowAtOnce)
     EXPECT_EQ(grid.color(QPalette::Highlight), current);
     EXPECT_EQ(grid.color(QPalette::HighlightedText), currentText);
     EXPECT_EQ(grid.color(QPalette::AlternateBase), separator);
-    const ColourHolders& holders = main->barvy();
+    const ColourHolders& holders = main->colours();
     EXPECT_EQ(holders.FCButtonShadow, marked);
     EXPECT_EQ(holders.FCAplicationWorkspace, strips);
     EXPECT_EQ(holders.FCFToolTip, active);

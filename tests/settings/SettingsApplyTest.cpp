@@ -130,18 +130,18 @@ TEST_F(SettingsApplyTest, WizardStripsTakeTheSavedWorkspaceColourAtTheirNextShow
         QWidget* w = window();
         w->show();
         QApplication::processEvents();
-        EXPECT_EQ(panelOf(w), main->barvy().FCAplicationWorkspace) << name;
+        EXPECT_EQ(panelOf(w), main->colours().FCAplicationWorkspace) << name;
         w->hide();
     }
     const QColor strips(0x80, 0x40, 0x90);
-    ASSERT_NE(main->barvy().FCAplicationWorkspace, strips);
+    ASSERT_NE(main->colours().FCAplicationWorkspace, strips);
     inSettings(main, [&](FSetings* s) {
         s->zobrazitStranku(1);
         Dialogs::setNextColour(strips);
         child<QuorixButton>(s, "QuorixButton5")->click(); // the strips' swatch
         child<QuorixButton>(s, "FBUlozit")->click();
     });
-    ASSERT_EQ(main->barvy().FCAplicationWorkspace, strips);
+    ASSERT_EQ(main->colours().FCAplicationWorkspace, strips);
     for (const auto& [name, window] : wizards) {
         QWidget* w = window();
         w->show();
