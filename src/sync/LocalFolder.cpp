@@ -150,6 +150,7 @@ public:
     }
 
     QString where() const override { return m_root; }
+    std::unique_ptr<Target> clone() const override { return std::make_unique<Folder>(m_root); }
 
 private:
     // Only the names' own segments: nothing leads out of the folder.

@@ -10,6 +10,7 @@
 #include "exchange/SchemaWriter.h"
 #include "sync/SyncRecipeJson.h"
 #include "sync/SyncState.h"
+#include "sync/SyncTransfer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -25,9 +26,11 @@
 namespace Sync {
 namespace {
 
-constexpr char kPicture[] = "full.jpg";
+constexpr const char* kPicture = kPictureFile;
 // Recipes written here in one transaction.
 constexpr int kBatch = 500;
+// Recipes prepared and sent at once.
+constexpr int kSendChunk = 120;
 
 // What was read of a folder there that changed or is new.
 struct Remote {
@@ -36,6 +39,16 @@ struct Remote {
     QJsonObject json;
     QString jsonTag;
     QString pictureTag;
+};
+
+// A folder there that changed or is new, as read (in a worker thread).
+struct Look {
+    enum State { Skip, TagsOnly, Read };
+    Remote r;
+    QString knownId;
+    State state = Skip;
+    Outcome failure;
+    QString picture; // full.jpg fetched into the work folder
 };
 
 // A recipe to write there.
@@ -88,13 +101,6 @@ QByteArray pictureBytes(const QString& name)
     buffer.open(QIODevice::WriteOnly);
     image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 90);
     return jpg;
-}
-
-// What stands for a file's tag when the server gave none for what we wrote: its content's sum.
-constexpr char kSum[] = "md5:";
-QString sum(const QByteArray& data)
-{
-    return QLatin1String(kSum) + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }
 
 QString randomPart()
@@ -165,65 +171,38 @@ public:
         for (auto it = there.cbegin(); it != there.cend(); ++it)
             if (!m_byFolder.contains(it.key()))
                 toRead << it->name;
+        // Read on several connections at once; decided here after.
+        QList<Look> looks(toRead.size());
+        for (qsizetype i = 0; i < toRead.size(); ++i) {
+            looks[i].r.folder = toRead.at(i);
+            looks[i].r.tag = there.value(toRead.at(i).toLower()).tag;
+            looks[i].knownId = m_byFolder.value(toRead.at(i).toLower());
+        }
+        const QString work = DataPath(QStringLiteral("TmpSync"));
+        QDir(work).removeRecursively(); // what a killed run left
+        QDir().mkpath(work);
+        Spread(m_t, static_cast<int>(looks.size()), [&](Target& t, int i) { look(t, looks[i], work); });
         QHash<QString, Remote> changedThere; // by recipe ID; new recipes of others by "/" + folder
-        for (const QString& folder : std::as_const(toRead)) {
-            Remote r;
-            r.folder = folder;
-            r.tag = there.value(folder.toLower()).tag;
-            QList<Entry> files;
-            if (Outcome o = m_t.list(folder, files); !o.ok()) {
-                if (o.fault == Fault::NotFound)
-                    continue;
-                return fail(o);
+        for (const Look& l : std::as_const(looks)) {
+            if (!l.picture.isEmpty())
+                m_fetchedPictures.insert(l.r.folder, l.picture);
+            if (!l.failure.ok())
+                return fail(l.failure);
+            if (l.state == Look::Skip)
+                continue;
+            if (l.state == Look::TagsOnly) {
+                Known& k = m_known[l.knownId];
+                k.tag = l.r.tag;
+                k.jsonTag = l.r.jsonTag;
+                k.pictureTag = l.r.pictureTag;
+                m_tagsOnly.insert(l.knownId);
+                continue;
             }
-            for (const Entry& f : std::as_const(files)) {
-                if (f.name == QLatin1String(kRecipeFile))
-                    r.jsonTag = f.tag;
-                else if (f.name == QLatin1String(kPicture))
-                    r.pictureTag = f.tag;
-            }
-            if (r.jsonTag.isEmpty())
-                continue; // no recipe (yet)
-            const QString knownId = m_byFolder.value(folder.toLower());
-            QByteArray data;
-            bool read = false;
-            if (!knownId.isEmpty()) {
-                Known& k = m_known[knownId];
-                bool same = PlainTag(r.jsonTag) == PlainTag(k.jsonTag);
-                if (!same && k.jsonTag.startsWith(QLatin1String(kSum))) {
-                    if (Outcome o = m_t.get(folder + QLatin1Char('/') + QLatin1String(kRecipeFile), data); !o.ok())
-                        return fail(o);
-                    read = true;
-                    same = sum(data) == k.jsonTag;
-                }
-                bool samePicture = PlainTag(r.pictureTag) == PlainTag(k.pictureTag);
-                if (!samePicture && !r.pictureTag.isEmpty() && k.pictureTag.startsWith(QLatin1String(kSum))) {
-                    QByteArray picture;
-                    if (Outcome o = m_t.get(folder + QLatin1Char('/') + QLatin1String(kPicture), picture); !o.ok())
-                        return fail(o);
-                    samePicture = sum(picture) == k.pictureTag;
-                }
-                if (same && samePicture) {
-                    // Only the tags moved (a server that gave none for what we wrote).
-                    k.tag = r.tag;
-                    k.jsonTag = r.jsonTag;
-                    k.pictureTag = r.pictureTag;
-                    m_tagsOnly.insert(knownId);
-                    continue;
-                }
-            }
-            if (!read) {
-                if (Outcome o = m_t.get(folder + QLatin1Char('/') + QLatin1String(kRecipeFile), data, nullptr); !o.ok()) {
-                    if (o.fault == Fault::NotFound)
-                        continue;
-                    return fail(o);
-                }
-            }
-            r.json = QJsonDocument::fromJson(data).object();
+            const Remote& r = l.r;
             if (r.json.value(QStringLiteral("name")).toString().trimmed().isEmpty())
                 continue; // no recipe we can read: left alone
-            if (!knownId.isEmpty()) {
-                changedThere.insert(knownId, r);
+            if (!l.knownId.isEmpty()) {
+                changedThere.insert(l.knownId, r);
                 continue;
             }
             const QString id = JsonId(r.json);
@@ -233,7 +212,7 @@ public:
             } else if (validId(id) && !m_known.contains(id) && !changedThere.contains(id))
                 changedThere.insert(id, r);
             else
-                changedThere.insert(QLatin1Char('/') + folder, r);
+                changedThere.insert(QLatin1Char('/') + r.folder, r);
         }
 
         // Deletions beyond a fifth of either side are asked first.
@@ -334,19 +313,27 @@ public:
 
         // Writes there.
         m_total += static_cast<int>(uploads.size() + deletesThere.size());
-        for (const Upload& u : std::as_const(uploads)) {
-            // The sent recipes are remembered in batches: a run killed before a batch is
-            // committed finds those recipes there the next time, the same as here.
-            if (!m_stateBatch)
-                m_stateBatch = std::make_unique<TransakceSQL>();
-            if (!send(u))
-                return fail(m_failure);
-            if (++m_pending >= kBatch && !commitState())
-                return fail(m_failure);
-            step();
+        for (qsizetype from = 0; from < uploads.size(); from += kSendChunk) {
+            QList<Outgoing> chunk;
+            for (qsizetype i = from; i < qMin(uploads.size(), from + kSendChunk); ++i) {
+                Outgoing out;
+                if (prepare(uploads.at(i), out))
+                    chunk.append(out);
+                else
+                    step();
+            }
+            Spread(m_t, static_cast<int>(chunk.size()), [&](Target& t, int i) { Transmit(t, chunk[i]); });
+            // The sent recipes are remembered a chunk at a time: a run killed before that finds
+            // them there the next time, the same as here.
+            TransakceSQL batch;
+            for (const Outgoing& out : std::as_const(chunk)) {
+                if (!finish(out))
+                    return fail(m_failure);
+                step();
+            }
+            if (!batch.potvrdit())
+                return fail({Fault::NoSpace, 0, QStringLiteral("database")});
         }
-        if (!commitState())
-            return fail(m_failure);
         for (const QString& id : std::as_const(deletesThere)) {
             if (Outcome o = m_t.remove(m_known.value(id).folder); !o.ok())
                 return fail(o);
@@ -380,6 +367,7 @@ public:
                 return fail({Fault::Other, 0, QStringLiteral("database")});
         }
         SetStateValue(QStringLiteral("Poradi"), QString::number(start));
+        QDir(DataPath(QStringLiteral("TmpSync"))).removeRecursively();
         return m_report;
     }
 
@@ -387,7 +375,7 @@ private:
     Report fail(const Outcome& o)
     {
         flush();
-        commitState();
+        QDir(DataPath(QStringLiteral("TmpSync"))).removeRecursively();
         m_report.outcome = o.ok() ? Outcome{Fault::Other, 0, QString()} : o;
         return m_report;
     }
@@ -444,18 +432,6 @@ private:
         return ok;
     }
 
-    bool commitState()
-    {
-        m_pending = 0;
-        if (!m_stateBatch)
-            return true;
-        const bool ok = m_stateBatch->potvrdit();
-        m_stateBatch.reset();
-        if (!ok)
-            m_failure = {Fault::NoSpace, 0, QStringLiteral("database")};
-        return ok;
-    }
-
     bool batched()
     {
         if (++m_pending >= kBatch)
@@ -502,7 +478,10 @@ private:
         ApplyJson(r.json, record);
         RecipePicture picture;
         const bool newPicture = !r.pictureTag.isEmpty() && (PlainTag(r.pictureTag) != PlainTag(k.pictureTag) || !update);
-        if (newPicture) {
+        if (newPicture && m_fetchedPictures.contains(r.folder)) {
+            record.obrazek = freePictureName();
+            picture = RecipePicture::copied(m_fetchedPictures.value(r.folder));
+        } else if (newPicture) {
             QByteArray data;
             if (Outcome o = m_t.get(r.folder + QLatin1Char('/') + QLatin1String(kPicture), data); !o.ok()) {
                 if (o.fault != Fault::NotFound) {
@@ -517,11 +496,7 @@ private:
                 if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size()) {
                     f.close();
                     m_workFiles << file;
-                    record.obrazek = UnikatniNazevObrazku(QStringLiteral("sync.jpg"), true);
-                    // Names drawn in this batch are not in Pictures yet.
-                    while (m_batchPictures.contains(record.obrazek.toLower()))
-                        record.obrazek = UnikatniNazevObrazku(QStringLiteral("sync%1.jpg").arg(randomPart()), true);
-                    m_batchPictures.insert(record.obrazek.toLower());
+                    record.obrazek = freePictureName();
                     picture = RecipePicture::copied(file);
                 }
             }
@@ -557,6 +532,16 @@ private:
         if (!batched())
             return QString();
         return record.id;
+    }
+
+    // A name free in Pictures and among the names this run gave.
+    QString freePictureName()
+    {
+        QString name = UnikatniNazevObrazku(QStringLiteral("sync.jpg"), true);
+        while (m_batchPictures.contains(name.toLower()))
+            name = UnikatniNazevObrazku(QStringLiteral("sync%1.jpg").arg(randomPart()), true);
+        m_batchPictures.insert(name.toLower());
+        return name;
     }
 
     // The same recipe on both sides: only remembered.
@@ -615,102 +600,155 @@ private:
         return false;
     }
 
-    // Writes one recipe there: a new folder is filled under a temporary name and then renamed,
-    // so that others never see half a recipe; an existing one gets its picture the same way and
-    // its recipe.json over the version read.
-    bool send(const Upload& u)
+    // Reads what changed in one folder there: a known folder's listing first, so that a picture
+    // whose tag stayed is not fetched again; a new folder's files at once. Touches nothing of
+    // the run but `l`.
+    void look(Target& t, Look& l, const QString& work) const
+    {
+        Remote& r = l.r;
+        const QString json = r.folder + QLatin1Char('/') + QLatin1String(kRecipeFile);
+        const QString picture = r.folder + QLatin1Char('/') + QLatin1String(kPicture);
+        auto keep = [&](const QByteArray& data) {
+            l.picture = WorkName(work + QStringLiteral("/p-"));
+            QFile f(l.picture);
+            if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+                l.failure = {Fault::NoSpace, 0, l.picture};
+        };
+        QByteArray data, pictureData;
+        bool read = false, pictureRead = false;
+        if (l.knownId.isEmpty()) {
+            if (Outcome o = t.get(json, data, &r.jsonTag); !o.ok()) {
+                if (o.fault != Fault::NotFound)
+                    l.failure = o;
+                return;
+            }
+            if (r.jsonTag.isEmpty())
+                r.jsonTag = Sum(data);
+            read = true;
+            if (Outcome o = t.get(picture, pictureData, &r.pictureTag); o.ok()) {
+                if (r.pictureTag.isEmpty())
+                    r.pictureTag = Sum(pictureData);
+                pictureRead = true;
+            } else if (o.fault != Fault::NotFound) {
+                l.failure = o;
+                return;
+            }
+        } else {
+            QList<Entry> files;
+            if (Outcome o = t.list(r.folder, files); !o.ok()) {
+                if (o.fault != Fault::NotFound)
+                    l.failure = o;
+                return;
+            }
+            for (const Entry& f : std::as_const(files)) {
+                if (f.name == QLatin1String(kRecipeFile))
+                    r.jsonTag = f.tag;
+                else if (f.name == QLatin1String(kPicture))
+                    r.pictureTag = f.tag;
+            }
+            if (r.jsonTag.isEmpty())
+                return; // no recipe (yet)
+            const Known k = m_known.value(l.knownId);
+            bool same = PlainTag(r.jsonTag) == PlainTag(k.jsonTag);
+            if (!same && k.jsonTag.startsWith(QLatin1String(kSum))) {
+                if (Outcome o = t.get(json, data); !o.ok()) {
+                    l.failure = o;
+                    return;
+                }
+                read = true;
+                same = Sum(data) == k.jsonTag;
+            }
+            bool samePicture = PlainTag(r.pictureTag) == PlainTag(k.pictureTag);
+            if (!samePicture && !r.pictureTag.isEmpty()) {
+                if (Outcome o = t.get(picture, pictureData); !o.ok()) {
+                    l.failure = o;
+                    return;
+                }
+                pictureRead = true;
+                samePicture = Sum(pictureData) == k.pictureTag;
+            }
+            if (same && samePicture) {
+                // Only the tags moved (a server that gave none for what we wrote).
+                l.state = Look::TagsOnly;
+                return;
+            }
+            if (!read) {
+                if (Outcome o = t.get(json, data); !o.ok()) {
+                    if (o.fault != Fault::NotFound)
+                        l.failure = o;
+                    return;
+                }
+            }
+        }
+        if (pictureRead)
+            keep(pictureData);
+        r.json = QJsonDocument::fromJson(data).object();
+        l.state = Look::Read;
+    }
+
+    // What goes there for an upload, decided here: the folder (a free name for a new one, a new
+    // name for a renamed recipe), the files and whether the picture changed. False when the
+    // recipe is gone meanwhile (the next run sees that).
+    bool prepare(const Upload& u, Outgoing& out)
     {
         RecipeRecord record;
         if (!loadRecord(u.id, record))
-            return true; // deleted meanwhile: the next run sees it
-        Known k = m_known.value(u.id);
-        k.id = u.id;
-        const QByteArray picture = pictureBytes(record.obrazek);
-        const QByteArray json = QJsonDocument(RecipeJson(record, !picture.isEmpty(), m_device, lastCounter(), k.kept))
-                                    .toJson(QJsonDocument::Indented);
-        QString jsonTag, pictureTag;
+            return false;
+        const Known k = m_known.value(u.id);
+        out.id = u.id;
+        out.tempPrefix = m_tempPrefix;
+        out.picture = pictureBytes(record.obrazek);
+        out.json = QJsonDocument(RecipeJson(record, !out.picture.isEmpty(), m_device, lastCounter(), k.kept))
+                       .toJson(QJsonDocument::Indented);
+        out.ifMatch = u.ifMatch;
+        m_sentPicture.insert(u.id, record.obrazek);
         if (u.folder.isEmpty()) {
-            const QString folder = freeName(record.nazev);
-            const QString temp = m_tempPrefix + randomPart();
-            if (!sent(m_t.makeFolder(temp)))
-                return false;
-            if (!picture.isEmpty()
-                && !sent(m_t.put(temp + QLatin1Char('/') + QLatin1String(kPicture), picture, QString(), true, &pictureTag)))
-                return false;
-            if (!sent(m_t.put(temp + QLatin1Char('/') + QLatin1String(kRecipeFile), json, QString(), true, &jsonTag)))
-                return false;
-            if (!sent(m_t.move(temp, folder, false)))
-                return false;
-            k.folder = folder;
-        } else {
-            QString folder = u.folder;
-            // A renamed recipe takes its folder along.
-            QSet<QString> none;
-            const QString wanted = NazevSlozkyReceptu(record.nazev, none);
-            const QRegularExpression numbered(QRegularExpression::anchoredPattern(QRegularExpression::escape(wanted)
-                                                                                  + QStringLiteral("( \\(\\d+\\))?")),
-                                              QRegularExpression::CaseInsensitiveOption);
-            if (!numbered.match(folder).hasMatch()) {
-                m_usedNames.remove(folder.toLower());
-                const QString renamed = freeName(record.nazev);
-                if (!sent(m_t.move(folder, renamed, false)))
-                    return false;
-                m_byFolder.remove(folder.toLower());
-                folder = renamed;
-            }
-            if (record.obrazek != k.picture || k.pictureTag.isEmpty() != picture.isEmpty()) {
-                if (picture.isEmpty()) {
-                    if (!sent(m_t.remove(folder + QLatin1Char('/') + QLatin1String(kPicture))))
-                        return false;
-                } else {
-                    const QString temp = folder + QLatin1Char('/') + m_tempPrefix + randomPart();
-                    if (!sent(m_t.put(temp, picture, QString(), true, &pictureTag))
-                        || !sent(m_t.move(temp, folder + QLatin1Char('/') + QLatin1String(kPicture), true)))
-                        return false;
-                }
-            } else
-                pictureTag = k.pictureTag;
-            const QString file = folder + QLatin1Char('/') + QLatin1String(kRecipeFile);
-            QString ifMatch = u.ifMatch;
-            if (ifMatch.startsWith(QLatin1String(kSum))) {
-                // No tag to match: the content read now must be what was last written.
-                QByteArray now;
-                QString tag;
-                if (!sent(m_t.get(file, now, &tag)))
-                    return false;
-                if (sum(now) != ifMatch)
-                    return true; // changed there meanwhile: the next run takes it as changed on both sides
-                ifMatch = tag;
-            }
-            Outcome o = m_t.put(file, json, ifMatch, false, &jsonTag);
-            if (o.fault == Fault::Changed) {
-                // A server marks a file written within the last second weak and then refuses
-                // it as a strong match: what counts is whether the content's tag moved.
-                QList<Entry> files;
-                if (!sent(m_t.list(folder, files)))
-                    return false;
-                for (const Entry& f : std::as_const(files))
-                    if (f.name == QLatin1String(kRecipeFile) && PlainTag(f.tag) == PlainTag(ifMatch))
-                        o = m_t.put(file, json, QString(), false, &jsonTag);
-                if (o.fault == Fault::Changed)
-                    return true; // changed there meanwhile: the next run takes it as changed on both sides
-            }
-            if (!sent(o))
-                return false;
-            k.folder = folder;
+            out.newFolder = true;
+            out.folder = freeName(record.nazev);
+            return true;
         }
-        if (pictureTag.isEmpty() && !picture.isEmpty())
-            pictureTag = sum(picture);
-        if (jsonTag.isEmpty())
-            jsonTag = sum(json);
-        k.jsonTag = jsonTag;
-        k.pictureTag = picture.isEmpty() ? QString() : pictureTag;
-        k.picture = record.obrazek;
+        out.folder = u.folder;
+        // A renamed recipe takes its folder along.
+        QSet<QString> none;
+        const QString wanted = NazevSlozkyReceptu(record.nazev, none);
+        const QRegularExpression numbered(QRegularExpression::anchoredPattern(QRegularExpression::escape(wanted)
+                                                                              + QStringLiteral("( \\(\\d+\\))?")),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (!numbered.match(out.folder).hasMatch()) {
+            m_usedNames.remove(out.folder.toLower());
+            out.renameFrom = out.folder;
+            out.folder = freeName(record.nazev);
+        }
+        if (record.obrazek != k.picture || k.pictureTag.isEmpty() != out.picture.isEmpty()) {
+            out.sendPicture = !out.picture.isEmpty();
+            out.dropPicture = out.picture.isEmpty();
+        } else
+            out.pictureTag = k.pictureTag;
+        return true;
+    }
+
+    // Remembers what was written there.
+    bool finish(const Outgoing& out)
+    {
+        if (!out.outcome.ok()) {
+            m_failure = out.outcome;
+            return false;
+        }
+        if (out.skipped)
+            return true;
+        Known k = m_known.value(out.id);
+        k.id = out.id;
+        if (!out.renameFrom.isEmpty())
+            m_byFolder.remove(out.renameFrom.toLower());
+        k.folder = out.folder;
+        k.jsonTag = out.jsonTag;
+        k.pictureTag = out.picture.isEmpty() ? QString() : out.pictureTag;
+        k.picture = m_sentPicture.value(out.id);
         k.counter = lastCounter();
         k.tag.clear();
-        m_known.insert(u.id, k);
-        m_sent.insert(u.id);
-        m_byFolder.insert(k.folder.toLower(), u.id);
+        m_known.insert(out.id, k);
+        m_sent.insert(out.id);
+        m_byFolder.insert(k.folder.toLower(), out.id);
         ++m_report.sent;
         if (!SaveKnown(k)) {
             m_failure = {Fault::Other, 0, QStringLiteral("database")};
@@ -730,11 +768,12 @@ private:
     QSet<QString> m_changedHere;
     QSet<QString> m_tagsOnly;
     QSet<QString> m_sent;
+    QHash<QString, QString> m_sentPicture;
+    QHash<QString, QString> m_fetchedPictures; // folder there → the picture fetched into the work folder
     QSet<QString> m_usedNames;
     QSet<QString> m_batchPictures;
     QStringList m_workFiles;
     std::unique_ptr<RecipeStore::Writer> m_writer;
-    std::unique_ptr<TransakceSQL> m_stateBatch;
     int m_pending = 0;
     qint64 m_batchStart = 0;
     int m_remoteCount = 0;

@@ -61,6 +61,8 @@ public:
     virtual Outcome makeFolder(const QString& path) = 0;
     // The address or folder, for messages.
     virtual QString where() const = 0;
+    // Another connection to the same place, for work in another thread.
+    virtual std::unique_ptr<Target> clone() const = 0;
 };
 
 // A WebDAV collection at `address`: https with the certificate checked, plain http only to this

@@ -177,6 +177,10 @@ public:
     }
 
     QString where() const override { return m_base.toDisplayString(QUrl::RemoveUserInfo); }
+    std::unique_ptr<Target> clone() const override
+    {
+        return std::make_unique<WebDav>(m_base, QString::fromUtf8(m_user), QString::fromUtf8(m_password), m_timeout);
+    }
 
 private:
     static QString encoded(const QString& path, bool folder)
@@ -318,6 +322,9 @@ std::unique_ptr<Target> OpenWebDav(const QString& address, const QString& user, 
             *refused = {Fault::Address, 0, address};
         return nullptr;
     }
+    // Before any thread makes a handle of its own.
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(ready);
     QUrl base = url;
     base.setUserInfo(QString());
     base.setQuery(QString());
