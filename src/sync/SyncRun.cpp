@@ -537,9 +537,11 @@ private:
     // A name free in Pictures and among the names this run gave.
     QString freePictureName()
     {
-        QString name = UnikatniNazevObrazku(QStringLiteral("sync.jpg"), true);
-        while (m_batchPictures.contains(name.toLower()))
-            name = UnikatniNazevObrazku(QStringLiteral("sync%1.jpg").arg(randomPart()), true);
+        // A drawn name: counting up from one name would look at every name taken before it.
+        QString name;
+        do
+            name = UnikatniNazevObrazku(QStringLiteral("sync-%1.jpg").arg(randomPart()), true);
+        while (m_batchPictures.contains(name.toLower()));
         m_batchPictures.insert(name.toLower());
         return name;
     }

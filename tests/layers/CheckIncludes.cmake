@@ -21,12 +21,12 @@ foreach(_s ${_subsystems})
 endforeach()
 
 # Whose logic a subsystem may use.
-set(_logic_mainwindow "online|printing")
+set(_logic_mainwindow "online|printing|sync")
 set(_logic_exchange "printing")
 set(_logic_sync "exchange")
 set(_logic_online "exchange|printing")
 set(_logic_menuplanner "printing|exchange")
-set(_logic_settings "online|exchange|printing")
+set(_logic_settings "online|exchange|printing|sync")
 
 # True in `out` when `header` (relative to src/) is logic: not a window, not a setup, no widgets.
 function(_is_logic header out)
