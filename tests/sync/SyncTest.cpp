@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,32 +256,46 @@ TEST_F(TwoMachines, ServerFaultsAreToldInCzechAndTheNextRunGoesOn)
         EXPECT_EQ(sync(m).sent + sync(m).received, 0);
 }
 
-// A run killed (kill -9) in the middle, on the sending side and on the receiving side: the
-// server holds whole recipes only, and the next run goes on.
+// A run killed (kill -9) in the middle, on the sending side while it writes there and on the
+// receiving side while it stores: the server holds whole recipes only, and the next run goes on.
 TEST_F(TwoMachines, AKilledRunLeavesWholeRecipesAndTheNextRunGoesOn)
 {
-    for (int i = 1; i <= 24; ++i)
+    constexpr int kCount = 60;
+    for (int i = 1; i <= kCount; ++i)
         add(A, QStringLiteral("Recept %1").arg(i), QStringLiteral("mouka %1 g").arg(i * 10),
-            i % 3 ? 0 : qRgb(i * 10, 100, 200 - i * 5));
+            i % 3 ? 0 : qRgb(i * 4, 100, 250 - i * 4));
+    auto folders = [&] {
+        QList<Sync::Entry> root;
+        EXPECT_TRUE(target()->list(QString(), root).ok());
+        return root;
+    };
     for (int m : {A, B}) {
         SCOPED_TRACE(m == A ? "sending" : "receiving");
         closeMachine();
         const pid_t child = fork();
         if (child == 0) {
-            sync(m, {}, [](int done, int) {
-                if (done == 12)
+            sync(m, {}, [m](int done, int) {
+                if (m == B && done == 20)
                     raise(SIGKILL);
             });
             _exit(3); // the kill did not come
+        }
+        if (m == A) {
+            // Killed from outside once a few recipes are there.
+            for (int tries = 0; tries < 2000 && folders().size() < 8; ++tries)
+                QThread::msleep(2);
+            ::kill(child, SIGKILL);
         }
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         // Whatever is under a recipe's own name there is whole.
         auto dav = target();
-        QList<Sync::Entry> root;
-        ASSERT_TRUE(dav->list(QString(), root).ok());
-        for (const Sync::Entry& e : std::as_const(root)) {
+        const QList<Sync::Entry> root = folders();
+        if (m == A) {
+            EXPECT_LT(root.size(), kCount);
+        }
+        for (const Sync::Entry& e : root) {
             if (e.name.startsWith(QLatin1Char('.')))
                 continue;
             QByteArray json;
@@ -291,10 +306,8 @@ TEST_F(TwoMachines, AKilledRunLeavesWholeRecipesAndTheNextRunGoesOn)
     }
     Exchange(this, [&](int m) { return sync(m); });
     EXPECT_EQ(Dump(collection(A)), Dump(collection(B)));
-    EXPECT_EQ(collection(B).size(), 24);
-    QList<Sync::Entry> root;
-    ASSERT_TRUE(target()->list(QString(), root).ok());
-    EXPECT_EQ(root.size(), 24); // no work folder left
+    EXPECT_EQ(collection(B).size(), kCount);
+    EXPECT_EQ(folders().size(), kCount); // no work folder left
     for (int m : {B, A})
         EXPECT_EQ(sync(m).sent + sync(m).received, 0);
 }
