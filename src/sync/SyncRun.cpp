@@ -796,9 +796,4 @@ QString DefaultDevice()
     return host.isEmpty() ? QStringLiteral("Morvelina") : host;
 }
 
-void ForgetState()
-{
-    ClearState();
-}
-
 }

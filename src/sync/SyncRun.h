@@ -38,7 +38,4 @@ Report Synchronize(Target& target, const Options& options);
 // The device name to use when the setting is empty: the host name.
 QString DefaultDevice();
 
-// Forgets everything the sync knows (another folder is chosen): the next run is a first one.
-void ForgetState();
-
 }

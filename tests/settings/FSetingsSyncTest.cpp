@@ -49,7 +49,7 @@ TEST_F(FSetingsSyncTest, TheConnectionIsTriedAndWhatIsWrongIsSaidInCzech)
     };
     const Case cases[] = {
         {dav.url(), QString::fromLatin1(DavServer::kPassword), "Spojení funguje."},
-        {dav.url(), "spatne", "nepřijal uživatelské jméno nebo heslo"},
+        {dav.url(), "spatne", "nepřijal přihlašovací jméno nebo heslo"},
         {dav.baseUrl() + "/Jinde/", QString::fromLatin1(DavServer::kPassword), "neexistuje"},
         {"http://example.org/Recipes/", QString::fromLatin1(DavServer::kPassword), "musí začínat https://"},
     };
