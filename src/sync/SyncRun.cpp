@@ -273,6 +273,7 @@ public:
             uploads.append({id, r.folder, r.jsonTag});
             m_known[id].pictureTag = r.pictureTag;
             m_known[id].kept = KeptKeys(r.json);
+            m_known[id].picture.clear(); // ours goes over theirs too
         }
         for (const QString& id : std::as_const(gone)) {
             const bool here = exists(id);

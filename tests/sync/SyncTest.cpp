@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Language.h"
+#include "core/Pictures.h"
 #include "sync/SyncRecipeJson.h"
 
 #include <QJsonArray>
@@ -86,9 +87,16 @@ INSTANTIATE_TEST_SUITE_P(WebDavAndFolder, SyncBothWays, ::testing::Values(true, 
 // and that is told once.
 TEST_F(TwoMachines, BothChangedKeepsBothAndTellsOnce)
 {
-    add(A, QStringLiteral("Řízek"), QStringLiteral("maso"));
+    add(A, QStringLiteral("Řízek"), QStringLiteral("maso"), qRgb(250, 0, 0));
     Exchange(this, [&](int m) { return sync(m); });
-    edit(A, QStringLiteral("Řízek"), [](RecipeRecord& r) { r.suroviny = QStringLiteral("vepřové"); });
+    // Both change the text; one also puts another picture.
+    use(A);
+    const QString picture = UnikatniNazevObrazku(QStringLiteral("rizek.jpg"), true);
+    ASSERT_TRUE(ZapisJPG(ColourPicture(qRgb(0, 0, 250)), CestaObrazku(picture)));
+    edit(A, QStringLiteral("Řízek"), [&](RecipeRecord& r) {
+        r.suroviny = QStringLiteral("vepřové");
+        r.obrazek = picture;
+    });
     edit(B, QStringLiteral("Řízek"), [](RecipeRecord& r) { r.suroviny = QStringLiteral("kuřecí"); });
     ASSERT_TRUE(sync(A).ok());
     const Sync::Report b = sync(B);
