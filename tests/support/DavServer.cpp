@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <csignal>
 #include <unistd.h>
@@ -26,11 +27,22 @@ int pidIn(const QString& file)
 }
 }
 
-bool DavServer::start()
+bool DavServer::start(bool tls)
 {
     if (!m_root.isValid() || !QFile::exists(QString::fromLatin1(kApache)))
         return false;
     const QString root = m_root.path();
+    m_tls = tls;
+    if (tls) {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), root + QStringLiteral("/key.pem"),
+                       QStringLiteral("-out"), root + QStringLiteral("/cert.pem")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return false;
+    }
     QDir().mkpath(root + QStringLiteral("/data/Recipes"));
     QDir().mkpath(root + QStringLiteral("/logs"));
     // The password file as htpasswd writes it.
@@ -58,6 +70,9 @@ bool DavServer::start()
              {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav", "dav_fs"})
             conf += "LoadModule " + QByteArray(m) + "_module " + kModules + "mod_" + m + ".so\n";
         conf += user;
+        if (tls)
+            conf += "LoadModule ssl_module " + QByteArray(kModules) + "mod_ssl.so\nSSLEngine on\nSSLCertificateFile \""
+                    + root.toUtf8() + "/cert.pem\"\nSSLCertificateKeyFile \"" + root.toUtf8() + "/key.pem\"\n";
         conf += "ErrorLog \"" + root.toUtf8() + "/logs/error.log\"\n";
         conf += "DocumentRoot \"" + root.toUtf8() + "/data\"\n";
         conf += "DavLockDB \"" + root.toUtf8() + "/logs/davlock\"\n";
@@ -103,7 +118,7 @@ void DavServer::stop()
 
 QString DavServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
 }
 
 QString DavServer::url() const

@@ -11,7 +11,8 @@ public:
     static constexpr const char* kUser = "anna";
     static constexpr const char* kPassword = "heslo-aplikace";
 
-    bool start();
+    // With `tls`, https with a certificate of its own that no one vouches for.
+    bool start(bool tls = false);
     void stop();
     ~DavServer() { stop(); }
     // The collection's address (folder "Recipes" under the server's root).
@@ -24,6 +25,7 @@ private:
     QTemporaryDir m_root;
     int m_port = 0;
     bool m_running = false;
+    bool m_tls = false;
 };
 
 // Answers as a WebDAV server that fails: every request with `status`, or (`onlyWrites`) the

@@ -257,6 +257,20 @@ TEST_F(TwoMachines, ServerFaultsAreToldInCzechAndTheNextRunGoesOn)
         const QString message = Sync::FaultMessage(r.outcome, address);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.words))) << S(message);
     }
+    {
+        // https with a certificate no one vouches for: refused before any password is sent.
+        DavServer tls;
+        ASSERT_TRUE(tls.start(true)) << S(tls.log());
+        Sync::Outcome refused;
+        auto t = Sync::OpenWebDav(tls.url(), QString::fromLatin1(DavServer::kUser),
+                                  QString::fromLatin1(DavServer::kPassword), &refused, 5);
+        ASSERT_TRUE(t);
+        Sync::Options o;
+        o.device = device(A);
+        const Sync::Report r = Sync::Synchronize(*t, o);
+        EXPECT_EQ(r.outcome.fault, Sync::Fault::Certificate) << S(r.outcome.detail);
+        EXPECT_TRUE(Sync::FaultMessage(r.outcome, tls.url()).contains(QStringLiteral("Certifikát")));
+    }
     Exchange(this, [&](int m) { return sync(m); });
     EXPECT_EQ(Dump(collection(A)), Dump(collection(B)));
     EXPECT_EQ(collection(A).size(), 2);
