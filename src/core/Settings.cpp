@@ -81,6 +81,13 @@ constexpr Entry kTable[] = {
     {Setting::ZakazaneSuroviny, "ZakazaneSuroviny", Kind::Text, "", false},
     {Setting::ZobrazovatPomocnika, "ZobrazovatPomocnika", Kind::Flag, "0", false},
     {Setting::PouzivatPrepocitaniReceptuPostup, "PouzivatPrepocitaniReceptuPostup", Kind::Flag, "0", false},
+    {Setting::SyncZapnuto, "SyncZapnuto", Kind::Flag, "0", false},
+    {Setting::SyncAdresa, "SyncAdresa", Kind::Text, "", false},
+    {Setting::SyncUzivatel, "SyncUzivatel", Kind::Text, "", false},
+    {Setting::SyncHeslo, "SyncHeslo", Kind::Text, "", false},
+    {Setting::SyncSlozka, "SyncSlozka", Kind::Text, "", false},
+    {Setting::SyncZarizeni, "SyncZarizeni", Kind::Text, "", false},
+    {Setting::SyncInterval, "SyncInterval", Kind::Number, "0", false},
 };
 
 const Entry& entry(Setting key)

@@ -53,6 +53,14 @@ enum class Setting : int {
     ZakazaneSuroviny,
     ZobrazovatPomocnika,
     PouzivatPrepocitaniReceptuPostup,
+    // Keeping the collection in step with the household's WebDAV folder or a synced folder.
+    SyncZapnuto,
+    SyncAdresa, // the WebDAV collection's address; "" for a local folder
+    SyncUzivatel,
+    SyncHeslo,    // the app password, only in the secret store's protected form
+    SyncSlozka,   // the local folder a sync client keeps
+    SyncZarizeni, // this machine's name in the synced files; "" for the host name
+    SyncInterval, // minutes between runs while the program runs; 0 for start-up and by hand only
 };
 
 // The key of a setting in table Nastaveni ("" for one that is not stored).

@@ -1,4 +1,6 @@
 #include "mainwindow/FMain.h"
+#include "mainwindow/SyncCommand.h"
+#include "sync/SyncSettings.h"
 
 #include "core/AppConfig.h"
 #include "core/Colours.h"
@@ -196,6 +198,7 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     setupGrid();
     m_commands = new MainCommands(this, m_tree->nodes());
     m_commands->fillMenuBar(menuBar());
+    m_sync = new SyncSchedule(this);
     m_popMenu = m_commands->makePopMenu(this);
     buildToolbar();
 
@@ -708,6 +711,10 @@ void FMain::applySettings()
         m_pocetPorci->setText(QString::number(PocetPorci()));
     if (m_assistant && m_shownOnce)
         m_assistant->followSetting();
+    // The sync's button shows only while the sync is on.
+    m_commands->action(QStringLiteral("SmartButSynchronizovat"))->setVisible(Sync::LoadSettings().on);
+    if (m_sync)
+        m_sync->restart();
 }
 
 void FMain::setupServingsBox()

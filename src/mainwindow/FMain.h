@@ -163,6 +163,7 @@ private:
     GridController* m_grid = nullptr;
     StatusPanels* m_status = nullptr;
     MainCommands* m_commands = nullptr;
+    class SyncSchedule* m_sync = nullptr;
     QSplitter* m_splitter = nullptr;
     QLabel* m_heading = nullptr;
     SharedDocuments* m_documents = nullptr;

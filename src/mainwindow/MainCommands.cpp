@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/RecipeFlags.h"
+#include "mainwindow/SyncCommand.h"
 #include "printing/PrintRun.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/MenuAccelerators.h"
@@ -227,6 +228,12 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
          [] { return SearchIndex::RebuildForMainConnection(); }});
     add({"MNastaveni", TextLokalizace(QStringLiteral("M4400")) + kOpens, "Nastaveni", none, "FSetings", false, false,
          open(QStringLiteral("FSetings"))});
+    // Says what came of it, a sync that is off included.
+    const auto synchronise = [&w] {
+        SynchronizaceReceptu(&w, false);
+        return true;
+    };
+    add({"MSynchronizovat", TextLokalizace(QStringLiteral("SY015")), "Obnovit", none, "", false, false, synchronise});
 
     add({"MObsah", TextLokalizace(QStringLiteral("M5100")), "Help", Qt::Key_F1, "Napoveda", false, false,
          open(QStringLiteral("Napoveda"), QStringLiteral("uvod.htm#"))});
@@ -295,6 +302,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     add({"SmartButNajit", TextLokalizace(QStringLiteral("T0005")), "Najit", none, "FSearch", false, false, find});
     add({"SmartButMenu", TextLokalizace(QStringLiteral("T0006")), "Menu", none, "FMenu", false, false,
          open(QStringLiteral("FMenu"))});
+    add({"SmartButSynchronizovat", TextLokalizace(QStringLiteral("SY016")), "Obnovit", none, "", false, false, synchronise});
 }
 
 void MainCommands::add(Command command)
@@ -408,7 +416,7 @@ void MainCommands::fillMenuBar(QMenuBar* bar)
 
     place(top("MNastroje", TextLokalizace(QStringLiteral("M4000"))),
           {"MMenu", "MNakListek", "MEcka", "MBMI", "MAlkohol", "-", "MZalohovani", "MObnova", "MRejstrik", "-",
-           "MNastaveni"});
+           "MSynchronizovat", "MNastaveni"});
     place(top("MNapoveda", TextLokalizace(QStringLiteral("M5000"))),
           {"MObsah", "MPomocnik", "-", "MChybyNamety", "MAktualizace", "MWebMorvelina", "-", "MOAplikaci"});
     DoplneniAkceleratoru(bar);
@@ -431,9 +439,9 @@ QMenu* MainCommands::makePopMenu(QWidget* parent)
 
 void MainCommands::fillToolbar(QToolBar* toolbar)
 {
-    for (const char* key :
-         {"SmartButNovy", "SmartButZobrazit", "SmartButZobrazitFull", "SmartButOpravit", "SmartButVymazat", "-",
-          "SmartButTisk", "SmartButTiskFronta", "SmartButKosikFronta", "-", "SmartButNajit", "SmartButMenu"}) {
+    for (const char* key : {"SmartButNovy", "SmartButZobrazit", "SmartButZobrazitFull", "SmartButOpravit", "SmartButVymazat",
+                            "-", "SmartButTisk", "SmartButTiskFronta", "SmartButKosikFronta", "-", "SmartButNajit",
+                            "SmartButMenu", "SmartButSynchronizovat"}) {
         if (qstrcmp(key, "-") == 0)
             toolbar->addSeparator();
         else

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include "settings/SyncSettingsPage.h"
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -34,8 +35,9 @@
 using namespace nastaveni_okno;
 
 namespace {
-const char* const kPageIcons[10] = {"StrankaJazyk",  "StrankaVzhled",   "StrankaWeb", "StrankaObecne", "StrankaUpravy",
-                                    "StrankaImport", "StrankaKonverze", "StrankaTGX", "StrankaPosta",  "StrankaTisk"};
+const char* const kPageIcons[kPocetStranek] = {"StrankaJazyk",  "StrankaVzhled", "StrankaWeb",      "StrankaObecne",
+                                               "StrankaUpravy", "StrankaImport", "StrankaKonverze", "StrankaTGX",
+                                               "StrankaPosta",  "StrankaTisk",   "StrankaWeb"};
 }
 
 FSetings::FSetings(QWidget* parent) : JednoOkno(parent)
@@ -71,10 +73,19 @@ void FSetings::build()
 
     m_stranky = new QStackedWidget(this);
     m_stranky->setObjectName(QStringLiteral("Stranky"));
-    QWidget* const pages[10] = {buildLanguagePage(), buildColourPage(),  buildWebPage(),        buildGeneralPage(),
-                                buildEditingPage(),  buildImportPage(),  buildConversionPage(), buildTaggedTextPage(),
-                                buildMailPage(),     buildPrintingPage()};
-    for (int n = 0; n < 10; ++n) {
+    m_sync = new SyncSettingsPage(this);
+    QWidget* const pages[kPocetStranek] = {buildLanguagePage(),
+                                           buildColourPage(),
+                                           buildWebPage(),
+                                           buildGeneralPage(),
+                                           buildEditingPage(),
+                                           buildImportPage(),
+                                           buildConversionPage(),
+                                           buildTaggedTextPage(),
+                                           buildMailPage(),
+                                           buildPrintingPage(),
+                                           m_sync};
+    for (int n = 0; n < kPocetStranek; ++n) {
         pages[n]->setObjectName(QStringLiteral("FF%1").arg(n));
         m_stranky->addWidget(pages[n]);
     }
@@ -118,7 +129,7 @@ void FSetings::initialise()
         return;
     LokalizaceFormulare(this);
     m_seznam->clear();
-    for (int n = 0; n < 10; ++n)
+    for (int n = 0; n < kPocetStranek; ++n)
         new QListWidgetItem(Ikona(QLatin1String(kPageIcons[n])), NazevStranky(n), m_seznam);
     // The design width, or the longest page name in the font the list has.
     int nejsirsi = 0;
@@ -139,6 +150,7 @@ void FSetings::activate()
     m_hodnoty = NacteniHodnotNastaveni();
     m_nactene = m_hodnoty;
     naplneniOvladacu();
+    m_sync->load();
     NacteniKonverze();
     // The layout editor belongs to the printing windows; without it the button has nothing to open.
     m_sestava->setEnabled(Okna::existuje(QStringLiteral("FEditorSestav")));
@@ -395,6 +407,10 @@ bool FSetings::ulozit()
     });
     if (!saved)
         return false;
+    if (!m_sync->save()) {
+        zobrazitStranku(kStrankaSynchronizace);
+        return false;
+    }
     // The login rule may have switched the login off.
     m_prihlaseni->setChecked(m_hodnoty.smtpPrihlaseni);
     m_port->setText(m_hodnoty.smtpPort);

@@ -23,6 +23,12 @@ class QuorixButton;
 // core reload the settings and pushes the colours into the main window; Close writes nothing.
 // The values and the checks live in SettingsValues; this window only moves them between the
 // controls and HodnotyNastaveni.
+class SyncSettingsPage;
+
+// The pages: the ten of the settings and the sync's.
+inline constexpr int kPocetStranek = 11;
+inline constexpr int kStrankaSynchronizace = 10;
+
 class FSetings : public JednoOkno<FSetings> {
     Q_OBJECT
 public:
@@ -101,6 +107,7 @@ private:
     KonverzeKategorii m_konverze;
 
     QListWidget* m_seznam = nullptr;
+    SyncSettingsPage* m_sync = nullptr;
     QLabel* m_nadpis = nullptr;
     QStackedWidget* m_stranky = nullptr;
     QuorixButton* m_ulozit = nullptr;

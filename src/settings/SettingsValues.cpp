@@ -225,9 +225,9 @@ QString TextPoRestartu(const HodnotyNastaveni& pred, const HodnotyNastaveni& po)
 
 QString NazevStranky(int n)
 {
-    static const char* const kKeys[10] = {"SE100", "SE101", "SE102", "SE103", "SE104",
-                                          "SE105", "SE106", "SE107", "SE108", "SE109"};
-    return n >= 0 && n < 10 ? TextLokalizace(QLatin1String(kKeys[n])) : QString();
+    static const char* const kKeys[11] = {"SE100", "SE101", "SE102", "SE103", "SE104", "SE105",
+                                          "SE106", "SE107", "SE108", "SE109", "SY001"};
+    return n >= 0 && n < 11 ? TextLokalizace(QLatin1String(kKeys[n])) : QString();
 }
 
 QString VolbaCestyTGX()

@@ -13,6 +13,7 @@ set(_allowed_rtf "rtf|core|component")
 set(_allowed_toolkit "toolkit|core|rtf|component")
 set(_allowed_sysinfo "sysinfo|component")
 set(_allowed_browser "browser")
+set(_allowed_sync "sync|core|rtf|component")
 set(_browser "browser/BrowserInterface.h")
 set(_subsystems mainwindow recipes exchange printing menuplanner settings online phone)
 foreach(_s ${_subsystems})
@@ -20,11 +21,12 @@ foreach(_s ${_subsystems})
 endforeach()
 
 # Whose logic a subsystem may use.
-set(_logic_mainwindow "online|printing")
+set(_logic_mainwindow "online|printing|sync")
 set(_logic_exchange "printing")
+set(_logic_sync "exchange")
 set(_logic_online "exchange|printing")
 set(_logic_menuplanner "printing|exchange")
-set(_logic_settings "online|exchange|printing")
+set(_logic_settings "online|exchange|printing|sync")
 
 # True in `out` when `header` (relative to src/) is logic: not a window, not a setup, no widgets.
 function(_is_logic header out)

@@ -68,8 +68,9 @@ TEST_F(FSetingsTest, ActivationReadsTheStoredValuesAndStartsOnThePageOfLanguages
     EXPECT_EQ(s->windowTitle(), "Nastavení");
     EXPECT_EQ(button("FBUlozit")->Caption(), TextLokalizace("91414"));
     auto* list = child<QListWidget>(s, "FSeznam");
-    ASSERT_EQ(list->count(), 10);
+    ASSERT_EQ(list->count(), 11);
     EXPECT_EQ(list->item(0)->text(), "Jazyk");
+    EXPECT_EQ(list->item(10)->text(), "Synchronizace");
     EXPECT_EQ(list->item(6)->text(), "Převod kategorií");
     EXPECT_EQ(s->stranka(), 0);
     EXPECT_TRUE(child<QWidget>(s, "FF0")->isVisible());

@@ -471,7 +471,7 @@ TEST_F(SettingsSaveTest, PageTitlesAndTheTaggedTextDialog)
 {
     EXPECT_EQ(NazevStranky(0), "Jazyk");
     EXPECT_EQ(NazevStranky(6), "Převod kategorií");
-    for (int n = 0; n < 10; ++n)
+    for (int n = 0; n < 11; ++n)
         EXPECT_FALSE(NazevStranky(n).isEmpty()) << n;
     Dialogs::setNextFileName(path("export.tgx"));
     EXPECT_EQ(VolbaCestyTGX(), path("export.tgx"));

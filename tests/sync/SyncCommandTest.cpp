@@ -1,0 +1,103 @@
+// "Synchronizovat" with the settings of each machine: a conflict is told once, a failure in
+// Czech, and a sync that is off says so.
+#include "SyncFixture.h"
+#include "support/Screenshots.h"
+
+#include "core/Dialogs.h"
+#include "mainwindow/SyncCommand.h"
+#include "sync/SyncSettings.h"
+#include "toolkit/QtDialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+void configure(const QString& address, const QString& password, const QString& device)
+{
+    Sync::Settings s;
+    s.on = true;
+    s.address = address;
+    s.user = QString::fromLatin1(DavServer::kUser);
+    s.password = password;
+    s.device = device;
+    ASSERT_TRUE(Sync::SaveSettings(s));
+}
+}
+
+TEST_F(TwoMachines, TheCommandTellsAConflictOnceAndAFailureInCzech)
+{
+    use(A);
+    Dialogs::clear();
+    EXPECT_FALSE(SynchronizaceReceptu(nullptr, false));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_TRUE(Dialogs::messages().first().text.contains("vypnutá"));
+
+    for (int m : {A, B}) {
+        use(m);
+        configure(m_dav.url(), QString::fromLatin1(DavServer::kPassword), device(m));
+    }
+    add(A, "Řízek", "maso");
+    for (int m : {A, B, A}) {
+        use(m);
+        ASSERT_TRUE(SynchronizaceReceptu(nullptr, false));
+    }
+    edit(A, "Řízek", [](RecipeRecord& r) { r.suroviny = "vepřové"; });
+    edit(B, "Řízek", [](RecipeRecord& r) { r.suroviny = "kuřecí"; });
+    use(A);
+    ASSERT_TRUE(SynchronizaceReceptu(nullptr, true));
+    use(B);
+    Dialogs::clear();
+    ASSERT_TRUE(SynchronizaceReceptu(nullptr, true));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_TRUE(Dialogs::messages().first().text.contains("Řízek (z pracovna)")) << S(Dialogs::messages().first().text);
+    Dialogs::clear();
+    for (int m : {A, B}) {
+        use(m);
+        ASSERT_TRUE(SynchronizaceReceptu(nullptr, true));
+    }
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+    EXPECT_EQ(Dump(collection(A)), Dump(collection(B)));
+
+    configure(m_dav.url(), "spatne", device(B));
+    Dialogs::clear();
+    EXPECT_FALSE(SynchronizaceReceptu(nullptr, false));
+    ASSERT_EQ(Dialogs::messages().size(), 1);
+    EXPECT_TRUE(Dialogs::messages().first().text.contains("heslo")) << S(Dialogs::messages().first().text);
+    // At start-up and on the timer it only goes to the status line.
+    Dialogs::clear();
+    EXPECT_FALSE(SynchronizaceReceptu(nullptr, true));
+    EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+// A picture of the conflict as the user is told it (see support/Screenshots.h).
+TEST_F(TwoMachines, DISABLED_ConflictScreenshot)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    for (int m : {A, B}) {
+        use(m);
+        configure(m_dav.url(), QString::fromLatin1(DavServer::kPassword), device(m));
+    }
+    add(A, "Svíčková na smetaně", "hovězí");
+    for (int m : {A, B, A}) {
+        use(m);
+        ASSERT_TRUE(SynchronizaceReceptu(nullptr, true));
+    }
+    edit(A, "Svíčková na smetaně", [](RecipeRecord& r) { r.suroviny = "hovězí zadní"; });
+    edit(B, "Svíčková na smetaně", [](RecipeRecord& r) { r.suroviny = "hovězí svíčková"; });
+    use(A);
+    ASSERT_TRUE(SynchronizaceReceptu(nullptr, true));
+    use(B);
+    QtDialogs screen;
+    Dialogs::setWindows(&screen);
+    Dialogs::setTestMode(false);
+    QTimer::singleShot(500, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        SaveScreenshot(box, "synchronizace-konflikt.png");
+        box->close();
+    });
+    SynchronizaceReceptu(nullptr, true);
+    Dialogs::setTestMode(true);
+    Dialogs::setWindows(nullptr);
+}
