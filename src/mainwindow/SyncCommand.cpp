@@ -17,7 +17,7 @@ constexpr int kStatusPanel = 4;
 
 void status(const QString& text)
 {
-    if (MainWindowServices* main = HlavniOkno())
+    if (MainWindowServices* main = MainWindow())
         main->setStatusText(kStatusPanel, text);
 }
 }
@@ -51,7 +51,7 @@ bool SynchronizaceReceptu(QWidget* parent, bool quiet)
         };
         report = Sync::Synchronize(*target, options);
     }
-    if (MainWindowServices* main = HlavniOkno(); main && (report.received || report.deletedHere))
+    if (MainWindowServices* main = MainWindow(); main && (report.received || report.deletedHere))
         main->RefresGridu();
     if (!report.conflicts.isEmpty())
         Dialogs::message(TextLokalizace(QStringLiteral("SY018")) + QStringLiteral("\n\n")
