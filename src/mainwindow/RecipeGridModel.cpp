@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
 #include "core/Categories.h"
 #include "core/Database.h"
@@ -205,7 +206,27 @@ std::vector<quint32> czechOrder(const Texts& texts, bool descending)
             return descending;
         return a.index < b.index;
     };
-    std::sort(items.begin(), items.end(), less);
+    // Pieces sorted on the threads, then merged pairwise: ties are told by the index, so the
+    // order is the one a single sort gives.
+    std::vector<size_t> bounds(threads + 1);
+    for (size_t t = 0; t <= threads; ++t)
+        bounds[t] = n * t / threads;
+    auto at = [&](size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<std::thread> sorters;
+    for (size_t t = 1; t < threads; ++t)
+        sorters.emplace_back([&, t] { std::sort(at(bounds[t]), at(bounds[t + 1]), less); });
+    std::sort(at(bounds[0]), at(bounds[1]), less);
+    for (std::thread& w : sorters)
+        w.join();
+    for (size_t width = 1; width < threads; width *= 2) {
+        std::vector<std::thread> mergers;
+        for (size_t t = 0; t + width < threads; t += 2 * width) {
+            const size_t lo = bounds[t], mid = bounds[t + width], hi = bounds[std::min(t + 2 * width, threads)];
+            mergers.emplace_back([&, lo, mid, hi] { std::inplace_merge(at(lo), at(mid), at(hi), less); });
+        }
+        for (std::thread& w : mergers)
+            w.join();
+    }
     for (size_t i = 0; i < n; ++i)
         order[i] = items[i].index;
     return order;
@@ -219,6 +240,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
 
 bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, const QString& direction)
 {
+    const DatabaseCheck::UserWaits userFirst; // the check of the whole file waits meanwhile
     PosledniSQL() = RecipeListQuery::Statement(SqlOf(search), sortColumn, direction);
     VysledekDotazu().close(); // every list replaces the shared result set
     SqlConnection* db = Spojeni();
@@ -226,8 +248,55 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    // A search that keeps much of the collection is picked out of the full list's order, made
+    // first when it is not at hand (this sort, data changed since): it serves the next searches too.
     const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction,
-                                                                [&] { return m_order.holds(*db, sortColumn, direction); });
+                                                                [&](const SearchIndex::RowSet& hits) {
+                                                                    return m_order.holds(*db, sortColumn, direction)
+                                                                           || (hits.count() * kOrderShare > hits.size()
+                                                                               && makeOrder(*db, sortColumn, direction));
+                                                                });
+    ListRows list;
+    if (!readList(*db, plan, sortColumn, direction, &list))
+        return false;
+    const bool large = m_rows.size() >= 10000 || list.rowIds.size() >= 10000;
+    beginResetModel();
+    m_rows = std::move(list.rowIds);
+    m_ids = std::move(list.ids);
+    m_idBytes = std::move(list.idBytes);
+    m_edited.clear();
+    m_markTexts.clear();
+    m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
+    m_search = search;
+    m_sortColumn = sortColumn;
+    m_direction = direction;
+    m_connection = db;
+    m_connectionSerial = db->serial();
+    m_placeholders = 0;
+    endResetModel();
+#ifdef __GLIBC__
+    // A long list leaves the blocks of its sort free inside the heap: hand them back.
+    if (large)
+        QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
+    return true;
+}
+
+bool RecipeGridModel::makeOrder(SqlConnection& db, const QString& sortColumn, const QString& direction)
+{
+    const RecipeListQuery::Plan full = RecipeListQuery::Planned(db, SearchNode(), sortColumn, direction, {});
+    ListRows list;
+    return readList(db, full, sortColumn, direction, &list) && m_order.holds(db, sortColumn, direction);
+}
+
+bool RecipeGridModel::readList(SqlConnection& db, const RecipeListQuery::Plan& plan, const QString& sortColumn,
+                               const QString& direction, ListRows* list)
+{
+    std::vector<quint32>& rowIds = list->rowIds;
+    std::vector<IdRef>& ids = list->ids;
+    std::vector<char>& idBytes = list->idBytes;
     const int sortIndex = plan.sortIndex;
     const bool descending = plan.descending;
     const bool textSort = plan.textSort;
@@ -238,16 +307,13 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     const bool picked = plan.picked;
     const SearchIndex::RowSet& hits = plan.hits;
 
-    std::vector<quint32> rowIds;
-    std::vector<IdRef> ids;
-    std::vector<char> idBytes;
     Texts texts;
     std::vector<double> numbers;
     // A list is mostly as long as the table (at start: the whole collection); the room reserved
     // and never used costs no memory.
     qint64 estimate = 64;
     {
-        SqlQuery last(*db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
+        SqlQuery last(db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
         if (last.next())
             estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
     }
@@ -310,7 +376,7 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     std::string previous;
     size_t runStart = 0;
     bool runMissesName = false, leading = true;
-    SqlQuery q(*db, plan.keys);
+    SqlQuery q(db, plan.keys);
     while (q.next()) {
         if (keepOrder)
             rowids.push_back(q.integer(rowidColumn));
@@ -372,32 +438,10 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         rowIds = std::move(order); // IDs were numbered in the order read
     }
     if (keepOrder) {
-        m_order.start(*db, sortColumn, direction, rowIds.size());
+        m_order.start(db, sortColumn, direction, rowIds.size());
         for (const quint32 k : rowIds)
             m_order.add(rowids[k], QByteArrayView(idBytes.data() + ids[k].offset, static_cast<qsizetype>(ids[k].size)));
     }
-    const bool large = m_rows.size() >= 10000 || rowIds.size() >= 10000;
-    beginResetModel();
-    m_rows = std::move(rowIds);
-    m_ids = std::move(ids);
-    m_idBytes = std::move(idBytes);
-    m_edited.clear();
-    m_markTexts.clear();
-    m_cache.clear();
-    m_names.clear();
-    m_rowsAdded = false;
-    m_search = search;
-    m_sortColumn = sortColumn;
-    m_direction = direction;
-    m_connection = db;
-    m_connectionSerial = db->serial();
-    m_placeholders = 0;
-    endResetModel();
-#ifdef __GLIBC__
-    // A long list leaves the blocks of its sort free inside the heap: hand them back.
-    if (large)
-        QTimer::singleShot(0, this, [] { malloc_trim(0); });
-#endif
     return true;
 }
 
