@@ -120,7 +120,8 @@ private:
             onOff->click();
         if (ok) {
             auto* list = s->findChild<CheckList*>(QStringLiteral("FTKategorie"));
-            list->setChecked(0, false); // clears every category
+            list->setChecked(0, true); // the heading ticks every category, and clears them
+            list->setChecked(0, false);
             list->setChecked(static_cast<int>(list->texts().indexOf(NazvyKategorii(category))), true);
         }
         s->findChild<QAbstractButton*>(QStringLiteral("FBOK"))->click();

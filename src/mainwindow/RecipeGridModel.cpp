@@ -248,14 +248,13 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
-    // A search that keeps much of the collection is picked out of the full list's order, made
-    // first when it is not at hand (this sort, data changed since): it serves the next searches too.
-    const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction,
-                                                                [&](const SearchIndex::RowSet& hits) {
-                                                                    return m_order.holds(*db, sortColumn, direction)
-                                                                           || (hits.count() * kOrderShare > hits.size()
-                                                                               && makeOrder(*db, sortColumn, direction));
-                                                                });
+    // A search that finds many recipes is picked out of the full list's order, made first when it
+    // is not at hand (another sort, data changed since): it serves the next searches too.
+    auto orderHeld = [&](const SearchIndex::RowSet& hits) {
+        return m_order.holds(*db, sortColumn, direction)
+               || (hits.count() > RecipeListQuery::kListedRows && makeOrder(*db, sortColumn, direction));
+    };
+    const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction, orderHeld);
     ListRows list;
     if (!readList(*db, plan, sortColumn, direction, &list))
         return false;

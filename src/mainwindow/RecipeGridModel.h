@@ -104,8 +104,6 @@ private:
         std::vector<IdRef> ids;
         std::vector<char> idBytes;
     };
-    // A search keeping more than one recipe in kOrderShare has the full list's order made for it.
-    static constexpr qint64 kOrderShare = 8;
     // Reads the rows `plan` gives, in list order (the full list's order kept on the way).
     bool readList(SqlConnection& db, const RecipeListQuery::Plan& plan, const QString& sortColumn, const QString& direction,
                   ListRows* list);
