@@ -201,13 +201,23 @@ void SqlConnection::noteWrite(void* self, int, const char*, const char* table, q
         ++static_cast<SqlConnection*>(self)->m_dataChanges;
 }
 
-int SqlConnection::authorize(void*, int action, const char* table, const char*, const char*, const char*)
+int SqlConnection::authorize(void* self, int action, const char* table, const char*, const char*, const char*)
 {
     // A DELETE without WHERE empties a table at once, telling the update hook nothing: on the
-    // data's tables it deletes row by row, so that dataChanges sees it.
-    if (action == SQLITE_DELETE && table && sqlite3_strnicmp(table, "sqlite_", 7) != 0 && IsDataTable(table))
-        return SQLITE_IGNORE;
-    return SQLITE_OK;
+    // data's tables it deletes row by row, so that dataChanges sees it. A DROP TABLE asks for
+    // the same right on its table, and would not drop it: that one is granted.
+    QByteArray& dropping = static_cast<SqlConnection*>(self)->m_dropping;
+    if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE) {
+        dropping = table ? QByteArray(table) : QByteArray();
+        return SQLITE_OK;
+    }
+    if (action != SQLITE_DELETE || !table || sqlite3_strnicmp(table, "sqlite_", 7) == 0 || !IsDataTable(table))
+        return SQLITE_OK;
+    if (!dropping.isEmpty() && sqlite3_stricmp(table, dropping.constData()) == 0) {
+        dropping.clear();
+        return SQLITE_OK;
+    }
+    return SQLITE_IGNORE;
 }
 
 SqlConnection::~SqlConnection()

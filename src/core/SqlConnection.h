@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -64,6 +65,7 @@ private:
     int m_pageSize;
     quint64 m_serial;
     quint64 m_dataChanges = 0;
+    QByteArray m_dropping; // the table a DROP TABLE being prepared drops
 };
 
 // One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.

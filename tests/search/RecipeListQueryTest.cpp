@@ -154,6 +154,10 @@ TEST_F(RecipeListQueryTest, KeptOrderOutlivesSettingsWritesButNotDataWrites)
         EXPECT_EQ(SearchIndex::StampOf(*Spojeni()) == before, !c.stale);
         EXPECT_EQ(order.holds(*Spojeni(), QStringLiteral("Nazev"), QStringLiteral("ASC")), !c.stale);
     }
+    // Emptying a table row by row leaves DROP TABLE as it is.
+    ASSERT_TRUE(
+        Spojeni()->exec(QStringLiteral("CREATE TABLE Pokus (A TEXT); INSERT INTO Pokus VALUES ('a'); DROP TABLE Pokus")));
+    EXPECT_EQ(ProvedeniSQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Pokus'")).toInt(), 0);
 }
 
 // A range, list or comparison that takes in every value its column holds is left out of the
