@@ -189,6 +189,44 @@ void BM_SearchWindow(benchmark::State& state, size_t kind)
     state.counters["load1"] = times.empty() ? 0 : load / static_cast<double>(times.size());
     state.counters["recipes"] = static_cast<double>(collection().all());
 }
+
+// The full list sorted by Autor in a fresh program (the header clicked, then again for the other
+// direction), then by name again as the collection was. Goal: 300 ms at 1,000,000 recipes.
+void BM_SortFullListByAutor(benchmark::State& state)
+{
+    if (!collection().ok()) {
+        state.SkipWithError("the collection could not be made");
+        return;
+    }
+    run().program.stop(); // one program at a time in the folder
+    run().ok = false;
+    std::vector<double> times;
+    for (auto _ : state) {
+        bench::Program p;
+        if (p.start(collection().folder, collection().all()) < 0) {
+            state.SkipWithError("the program did not list every recipe");
+            return;
+        }
+        double total = 0;
+        for (const char* column : {"Autor", "Autor", "Nazev"}) {
+            long rows = -1;
+            const double ms = p.send(std::string("sort\t") + column + "\n", &rows);
+            if (ms < 0 || rows != collection().all()) {
+                state.SkipWithError("the sorted list lacks recipes");
+                return;
+            }
+            if (column[0] == 'A') {
+                times.push_back(ms);
+                total += ms;
+            }
+        }
+        state.SetIterationTime(total / 2000.0);
+    }
+    state.counters["median_ms"] = median(times);
+    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    state.counters["load1"] = bench::LoadAverage();
+    state.counters["recipes"] = static_cast<double>(collection().all());
+}
 }
 
 int main(int argc, char** argv)
@@ -201,6 +239,10 @@ int main(int argc, char** argv)
             ->Iterations(24)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SortFullListByAutor", BM_SortFullListByAutor)
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
