@@ -4,11 +4,16 @@
 #include "core/Settings.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/RecipeGridModel.h"
+#include "recipes/FSearch.h"
 #include "recipes/SearchCriteria.h"
+#include "toolkit/CheckList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTableView>
 #include <QTimer>
@@ -89,12 +94,37 @@ private:
                 k.kategorie << NazvyKategorii(category);
             }
             main->NacteniReceptuDoGridu(SearchTreeOf(k), RazeniSloupec());
+        } else if (command == QLatin1String("find")) {
+            find(fields);
         } else if (command == QLatin1String("sort")) {
             const int column = main->grid()->columnOfKey(fields.value(1));
             if (column > 0)
                 emit main->gridView()->horizontalHeader()->sectionClicked(column - 1);
         }
         main->gridView()->viewport()->update();
+    }
+
+    // The search window as the user fills it: name, ingredients, forbidden ingredients and one
+    // category, the rest (time and date ranges) as the window holds them; then its Find button,
+    // which lists the recipes and stores the last search.
+    void find(const QStringList& fields)
+    {
+        FSearch* s = FSearch::instance();
+        s->findChild<QLineEdit*>(QStringLiteral("FTNazev"))->setText(fields.value(1));
+        s->findChild<QLineEdit*>(QStringLiteral("FTSuroviny"))->setText(fields.value(2));
+        s->findChild<QLineEdit*>(QStringLiteral("FTZSuroviny"))->setText(fields.value(3));
+        bool ok = false;
+        const int category = fields.value(4).toInt(&ok);
+        auto* onOff = s->findChild<QCheckBox*>(QStringLiteral("FCKategorie"));
+        if (onOff->isChecked() != ok)
+            onOff->click();
+        if (ok) {
+            auto* list = s->findChild<CheckList*>(QStringLiteral("FTKategorie"));
+            list->setChecked(0, true); // the heading ticks every category, and clears them
+            list->setChecked(0, false);
+            list->setChecked(static_cast<int>(list->texts().indexOf(NazvyKategorii(category))), true);
+        }
+        s->findChild<QAbstractButton*>(QStringLiteral("FBOK"))->click();
     }
 
     int m_expected;

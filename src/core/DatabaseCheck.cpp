@@ -22,6 +22,7 @@
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
+#include <chrono>
 #include <thread>
 
 namespace DatabaseCheck {
@@ -37,6 +38,8 @@ struct Shared {
     std::atomic<bool> inSlice{false};
     std::atomic<int> gaveWay{0};
     std::atomic<bool> hold{false};
+    std::atomic<int> userWaits{0};
+    std::atomic<qint64> quietUntil{0}; // steady clock, ns: the check waits until then
 };
 Shared& shared()
 {
@@ -81,6 +84,21 @@ bool givesWay(int rc)
 }
 
 constexpr qint64 kSliceNs = 8'000'000;
+// How long the check still waits after the user's search: the list is painted meanwhile.
+constexpr qint64 kQuietNs = 300'000'000;
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Before each slice: the user's search goes first.
+void waitForTheUser()
+{
+    Shared& s = shared();
+    while (!s.stop && (s.userWaits.load() > 0 || steadyNs() < s.quietUntil.load()))
+        sqlite3_sleep(5);
+}
 
 // One b-tree of the file: a table read by rowid, or an index read by its first column. A table
 // without rowid is its primary key's index, and read as one.
@@ -335,6 +353,7 @@ int runCheck(const QString& path, const QString& password, QStringList* indexTab
         for (;;) {
             if (shared().stop)
                 return finish(Failed);
+            waitForTheUser();
             const Key sliceStart = from;
             rc = readSlice(db->handle(), tree, started, from);
             if (rc == SQLITE_ROW) {
@@ -554,6 +573,17 @@ void WhenSound(std::function<void()> work)
         work();
     else if (later)
         QTimer::singleShot(500, [work = std::move(work)]() mutable { WhenSound(std::move(work)); });
+}
+
+UserWaits::UserWaits()
+{
+    ++shared().userWaits;
+}
+
+UserWaits::~UserWaits()
+{
+    shared().quietUntil = steadyNs() + kQuietNs;
+    --shared().userWaits;
 }
 
 int Restarts()

@@ -35,6 +35,16 @@ void WhenSound(std::function<void()> work);
 // Times a slice of the check gave way to a write and was read again (for the benchmark and tests).
 int Restarts();
 
+// While one lives, and for a moment after it (until the list it fills is painted), the check
+// reads no further slice: a search the user started has the disk and the processor to itself.
+class UserWaits {
+public:
+    UserWaits();
+    ~UserWaits();
+    UserWaits(const UserWaits&) = delete;
+    UserWaits& operator=(const UserWaits&) = delete;
+};
+
 // Tests and the benchmark: `report` replaces telling the user (nullptr: the normal message).
 void SetReport(std::function<void()> report);
 // Tests: true while a slice of the check runs (and holds its read lock).

@@ -74,12 +74,14 @@ QString WithoutDateIndex(const QString& sql)
     return out;
 }
 
-Plan Planned(SqlConnection& connection, const SearchNode& search, const QString& sortColumn, const QString& direction,
-             const std::function<bool()>& orderHeld)
+Plan Planned(SqlConnection& connection, const SearchNode& whole, const QString& sortColumn, const QString& direction,
+             const std::function<bool(const SearchIndex::RowSet& hits)>& orderHeld)
 {
     Plan p;
+    p.statement = Statement(SqlOf(whole), sortColumn, direction);
+    // Tests every recipe passes are left out: a search of nothing else is the full list.
+    const SearchNode search = SearchIndex::WithoutIdleTests(connection, whole);
     const QString condition = SqlOf(search);
-    p.statement = Statement(condition, sortColumn, direction);
     // Only the IDs are read, with the sort column when the rows are sorted by the caller: the
     // sort keys of the Czech order are made once per row instead of once per comparison.
     p.sortIndex = sortColumn.isEmpty() ? -1 : ColumnOfKey(sortColumn);
@@ -102,10 +104,25 @@ Plan Planned(SqlConnection& connection, const SearchNode& search, const QString&
                 + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(p.descending ? "DESC" : "ASC");
     // A search the word index answers whole is picked out of the full list's order; otherwise the
     // index narrows the rows the condition is tested on. The rows found stay the same.
-    p.picked = !p.keepOrder && orderHeld() && SearchIndex::Hits(connection, search, &p.hits);
-    if (p.picked) {
-        p.keys = QStringLiteral("SELECT 1 WHERE 0");
-        return p;
+    if (!p.keepOrder && SearchIndex::Hits(connection, search, &p.hits)) {
+        p.picked = orderHeld && orderHeld(p.hits);
+        if (p.picked) {
+            p.keys = QStringLiteral("SELECT 1 WHERE 0");
+            return p;
+        }
+        if (p.hits.count() <= kListedRows) {
+            // The few recipes found, read by their row numbers: no text is tested again.
+            QString rows;
+            rows.reserve(static_cast<qsizetype>(p.hits.count()) * 8);
+            for (qint64 r = 0; r < p.hits.size(); ++r)
+                if (p.hits.has(r))
+                    rows += (rows.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(r);
+            keys += QStringLiteral(" WHERE rowid IN (") + rows + QLatin1Char(')');
+            if (!p.sortHere && !p.fromIndex && !sortColumn.isEmpty())
+                keys += orderBy(sortColumn, direction);
+            p.keys = keys;
+            return p;
+        }
     }
     if (!condition.isEmpty())
         keys += QStringLiteral(" WHERE ") + SearchIndex::Narrowed(connection, search);

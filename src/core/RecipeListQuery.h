@@ -46,9 +46,14 @@ struct Plan {
     SearchIndex::RowSet hits;
 };
 
+// A search the word index answers with no more recipes than this, when the full list's order is
+// not at hand, reads its recipes by their row numbers.
+inline constexpr qint64 kListedRows = 30000;
+
 // The plan of the list of `search` sorted by `sortColumn` `direction`. `orderHeld` tells whether
-// the caller holds the full list's order for this sort and file; it is asked only for a search.
+// the caller holds (or has now made) the full list's order for this sort and file, given the
+// recipes the word index found; it is asked only for a search the index answers.
 Plan Planned(SqlConnection& connection, const SearchNode& search, const QString& sortColumn, const QString& direction,
-             const std::function<bool()>& orderHeld);
+             const std::function<bool(const SearchIndex::RowSet& hits)>& orderHeld);
 
 }

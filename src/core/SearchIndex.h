@@ -91,12 +91,20 @@ QString Narrowed(SqlConnection& connection, const SearchNode& search);
 // The same for a condition in its text form (read into a tree first).
 QString Narrowed(SqlConnection& connection, const QString& condition);
 
-// What tells whether a file changed since: the rows its connection wrote, and the commits of
-// other connections.
+// The search without the tests that every recipe of the file passes: a range, a list or a
+// comparison on the time, the date or the category that takes in every value the column holds
+// (the search window's untouched time and date ranges, every category ticked). Told through the
+// columns' indexes (without them the test stays), and kept while the file's data is unchanged.
+// The recipes found stay the same.
+SearchNode WithoutIdleTests(SqlConnection& connection, const SearchNode& search);
+
+// What tells whether a file's data changed since: the rows its connection wrote to the data's
+// tables (not the settings the program writes as it goes, nor the index's own tables), and the
+// commits of other connections.
 struct FileStamp {
     const void* connection = nullptr;
     quint64 serial = 0;
-    qint64 changes = -1;
+    quint64 dataChanges = 0;
     qint64 dataVersion = -1;
     bool operator==(const FileStamp&) const = default;
 };

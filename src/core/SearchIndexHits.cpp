@@ -49,7 +49,7 @@ FileStamp StampOf(SqlConnection& connection)
     FileStamp s;
     s.connection = &connection;
     s.serial = connection.serial();
-    s.changes = sqlite3_total_changes(connection.handle());
+    s.dataChanges = connection.dataChanges();
     SqlQuery q(connection, QStringLiteral("PRAGMA data_version"));
     s.dataVersion = q.next() ? q.integer(0) : -2;
     return s;
@@ -282,10 +282,13 @@ bool Hits(SqlConnection& connection, const QString& condition, RowSet* rows)
     return Hits(connection, ParseCondition(condition), rows);
 }
 
-bool Hits(SqlConnection& connection, const SearchNode& search, RowSet* rows)
+bool Hits(SqlConnection& connection, const SearchNode& whole, RowSet* rows)
 {
-    if (search.isEverything() || !Ready(connection) || !Sound(connection))
+    if (whole.isEverything() || !Ready(connection) || !Sound(connection))
         return false;
+    const SearchNode search = WithoutIdleTests(connection, whole);
+    if (search.isEverything())
+        return false; // every recipe: the full list
     qint64 size = 0;
     bool waiting = false;
     {

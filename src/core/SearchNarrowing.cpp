@@ -259,8 +259,9 @@ QString Narrowed(SqlConnection& connection, const QString& condition)
     return Narrowed(connection, ParseCondition(condition));
 }
 
-QString Narrowed(SqlConnection& connection, const SearchNode& search)
+QString Narrowed(SqlConnection& connection, const SearchNode& whole)
 {
+    const SearchNode search = WithoutIdleTests(connection, whole);
     const QString condition = SqlOf(search);
     if (condition.trimmed().isEmpty() || !condition.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
         return condition;

@@ -183,6 +183,41 @@ SqlConnection::SqlConnection(sqlite3* db, const QString& path, int pageSize) : m
 {
     static std::atomic<quint64> opened{0};
     m_serial = ++opened;
+    sqlite3_update_hook(m_db, &SqlConnection::noteWrite, this);
+    sqlite3_set_authorizer(m_db, &SqlConnection::authorize, this);
+}
+
+bool SqlConnection::IsDataTable(const char* table)
+{
+    if (!table)
+        return true;
+    return sqlite3_stricmp(table, "Nastaveni") != 0 && sqlite3_stricmp(table, "NastaveniRoz") != 0
+           && sqlite3_strnicmp(table, "Hledani", 7) != 0;
+}
+
+void SqlConnection::noteWrite(void* self, int, const char*, const char* table, qint64)
+{
+    if (IsDataTable(table))
+        ++static_cast<SqlConnection*>(self)->m_dataChanges;
+}
+
+int SqlConnection::authorize(void* self, int action, const char* table, const char*, const char*, const char*)
+{
+    // A DELETE without WHERE empties a table at once, telling the update hook nothing: on the
+    // data's tables it deletes row by row, so that dataChanges sees it. A DROP TABLE asks for
+    // the same right on its table, and would not drop it: that one is granted.
+    QByteArray& dropping = static_cast<SqlConnection*>(self)->m_dropping;
+    if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE) {
+        dropping = table ? QByteArray(table) : QByteArray();
+        return SQLITE_OK;
+    }
+    if (action != SQLITE_DELETE || !table || sqlite3_strnicmp(table, "sqlite_", 7) == 0 || !IsDataTable(table))
+        return SQLITE_OK;
+    if (!dropping.isEmpty() && sqlite3_stricmp(table, dropping.constData()) == 0) {
+        dropping.clear();
+        return SQLITE_OK;
+    }
+    return SQLITE_IGNORE;
 }
 
 SqlConnection::~SqlConnection()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -47,13 +48,24 @@ public:
     // Tells this connection from any other the process opened, one closed before included (a
     // new connection may take a closed one's address).
     quint64 serial() const { return m_serial; }
+    // Rows this connection has written to the file's data: every table but the settings
+    // (Nastaveni, NastaveniRoz) and the word index's own tables (Hledani...), which the program
+    // writes as it goes and which no list is made of. What is kept about the recipes holds while
+    // this stays (and no other connection commits).
+    quint64 dataChanges() const { return m_dataChanges; }
+    // Whether a write to `table` counts in dataChanges.
+    static bool IsDataTable(const char* table);
 
 private:
     SqlConnection(sqlite3* db, const QString& path, int pageSize);
+    static void noteWrite(void* self, int operation, const char* database, const char* table, qint64 rowid);
+    static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
     sqlite3* m_db;
     QString m_path;
     int m_pageSize;
     quint64 m_serial;
+    quint64 m_dataChanges = 0;
+    QByteArray m_dropping; // the table a DROP TABLE being prepared drops
 };
 
 // One prepared statement; rows are read with next(). Yes/No columns (declared BIT) read back as bool.

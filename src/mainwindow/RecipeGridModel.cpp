@@ -1,7 +1,9 @@
 #include "mainwindow/RecipeGridModel.h"
+#include "mainwindow/CzechSort.h"
 
 #include <QHash>
 
+#include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
 #include "core/Categories.h"
 #include "core/Database.h"
@@ -103,113 +105,6 @@ double numberKey(const SqlQuery& q, int c, bool yesNo)
     }
 }
 
-// A sort key: bytes in one of the key buffers.
-struct Key {
-    const char* data;
-    size_t size;
-};
-
-bool lessKey(const Key& a, const Key& b)
-{
-    const int c = std::memcmp(a.data, b.data, std::min(a.size, b.size));
-    return c != 0 ? c < 0 : a.size < b.size;
-}
-
-// The order of texts the Czech way (letter case ignored); ties keep the order read. The keys are
-// most of the work: made on several threads, each into its own buffer.
-// Texts one after the other: text i is chars[ends[i - 1], ends[i]).
-struct Texts {
-    std::vector<char16_t> chars;
-    std::vector<quint32> ends;
-    size_t size() const { return ends.size(); }
-    QStringView operator[](size_t i) const
-    {
-        const quint32 start = i == 0 ? 0 : ends[i - 1];
-        return QStringView(chars.data() + start, static_cast<qsizetype>(ends[i] - start));
-    }
-    void add(QStringView text)
-    {
-        // Offsets are 32 bits: beyond four billion characters a further text sorts as empty.
-        if (chars.size() + static_cast<size_t>(text.size()) < 0xFFFFFFFFu)
-            chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
-        ends.push_back(static_cast<quint32>(chars.size()));
-    }
-    void addUtf8(QByteArrayView bytes)
-    {
-        // Names are mostly plain letters: widened in place, the rest decoded.
-        const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-        const auto n = static_cast<size_t>(bytes.size());
-        size_t i = 0;
-        while (i < n && p[i] < 0x80)
-            ++i;
-        if (i < n || chars.size() + n >= 0xFFFFFFFFu) {
-            add(QString::fromUtf8(bytes));
-            return;
-        }
-        chars.insert(chars.end(), p, p + n);
-        ends.push_back(static_cast<quint32>(chars.size()));
-    }
-};
-
-std::vector<quint32> czechOrder(const Texts& texts, bool descending)
-{
-    const size_t n = texts.size();
-    std::vector<quint32> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    const size_t threads = n < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::string> buffers(threads);
-    std::vector<size_t> ends(n);
-    auto makeKeys = [&](size_t t) {
-        std::string& buffer = buffers[t];
-        const size_t from = n * t / threads, to = n * (t + 1) / threads;
-        buffer.reserve((to - from) * 48);
-        for (size_t i = from; i < to; ++i) {
-            AppendCzechSortKey(texts[i], buffer);
-            ends[i] = buffer.size();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(makeKeys, t);
-    makeKeys(0);
-    for (std::thread& w : workers)
-        w.join();
-    std::vector<Key> keys(n);
-    // The first eight bytes of each key as one number: most comparisons end there, without a look
-    // into the key buffers. Ties keep the order read, either way.
-    struct Item {
-        quint64 prefix;
-        quint32 index;
-    };
-    std::vector<Item> items(n);
-    for (size_t t = 0; t < threads; ++t) {
-        const size_t from = n * t / threads, to = n * (t + 1) / threads;
-        size_t start = 0;
-        for (size_t i = from; i < to; ++i) {
-            keys[i] = Key{buffers[t].data() + start, ends[i] - start};
-            quint64 prefix = 0;
-            for (size_t b = 0; b < 8; ++b)
-                prefix = (prefix << 8) | (b < keys[i].size ? static_cast<uchar>(keys[i].data[b]) : 0u);
-            items[i] = Item{prefix, static_cast<quint32>(i)};
-            start = ends[i];
-        }
-    }
-    auto less = [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix)
-            return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
-        const Key& ka = keys[a.index];
-        const Key& kb = keys[b.index];
-        if (lessKey(ka, kb))
-            return !descending;
-        if (lessKey(kb, ka))
-            return descending;
-        return a.index < b.index;
-    };
-    std::sort(items.begin(), items.end(), less);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = items[i].index;
-    return order;
-}
 }
 
 bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, const QString& direction)
@@ -219,6 +114,7 @@ bool RecipeGridModel::fill(const QString& condition, const QString& sortColumn, 
 
 bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, const QString& direction)
 {
+    const DatabaseCheck::UserWaits userFirst; // the check of the whole file waits meanwhile
     PosledniSQL() = RecipeListQuery::Statement(SqlOf(search), sortColumn, direction);
     VysledekDotazu().close(); // every list replaces the shared result set
     SqlConnection* db = Spojeni();
@@ -226,8 +122,54 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
-    const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction,
-                                                                [&] { return m_order.holds(*db, sortColumn, direction); });
+    // A search that finds many recipes is picked out of the full list's order, made first when it
+    // is not at hand (another sort, data changed since): it serves the next searches too.
+    auto orderHeld = [&](const SearchIndex::RowSet& hits) {
+        return m_order.holds(*db, sortColumn, direction)
+               || (hits.count() > RecipeListQuery::kListedRows && makeOrder(*db, sortColumn, direction));
+    };
+    const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*db, search, sortColumn, direction, orderHeld);
+    ListRows list;
+    if (!readList(*db, plan, sortColumn, direction, &list))
+        return false;
+    const bool large = m_rows.size() >= 10000 || list.rowIds.size() >= 10000;
+    beginResetModel();
+    m_rows = std::move(list.rowIds);
+    m_ids = std::move(list.ids);
+    m_idBytes = std::move(list.idBytes);
+    m_edited.clear();
+    m_markTexts.clear();
+    m_cache.clear();
+    m_names.clear();
+    m_rowsAdded = false;
+    m_search = search;
+    m_sortColumn = sortColumn;
+    m_direction = direction;
+    m_connection = db;
+    m_connectionSerial = db->serial();
+    m_placeholders = 0;
+    endResetModel();
+#ifdef __GLIBC__
+    // A long list leaves the blocks of its sort free inside the heap: hand them back.
+    if (large)
+        QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
+    return true;
+}
+
+bool RecipeGridModel::makeOrder(SqlConnection& db, const QString& sortColumn, const QString& direction)
+{
+    const RecipeListQuery::Plan full = RecipeListQuery::Planned(db, SearchNode(), sortColumn, direction, {});
+    ListRows list;
+    return readList(db, full, sortColumn, direction, &list) && m_order.holds(db, sortColumn, direction);
+}
+
+bool RecipeGridModel::readList(SqlConnection& db, const RecipeListQuery::Plan& plan, const QString& sortColumn,
+                               const QString& direction, ListRows* list)
+{
+    std::vector<quint32>& rowIds = list->rowIds;
+    std::vector<IdRef>& ids = list->ids;
+    std::vector<char>& idBytes = list->idBytes;
     const int sortIndex = plan.sortIndex;
     const bool descending = plan.descending;
     const bool textSort = plan.textSort;
@@ -238,16 +180,13 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     const bool picked = plan.picked;
     const SearchIndex::RowSet& hits = plan.hits;
 
-    std::vector<quint32> rowIds;
-    std::vector<IdRef> ids;
-    std::vector<char> idBytes;
-    Texts texts;
+    CzechSort::Texts texts;
     std::vector<double> numbers;
     // A list is mostly as long as the table (at start: the whole collection); the room reserved
     // and never used costs no memory.
     qint64 estimate = 64;
     {
-        SqlQuery last(*db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
+        SqlQuery last(db, QStringLiteral("SELECT max(rowid) FROM Recepty;"));
         if (last.next())
             estimate = std::clamp<qint64>(last.integer(0) + 1, 64, 1 << 24);
     }
@@ -310,7 +249,7 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     std::string previous;
     size_t runStart = 0;
     bool runMissesName = false, leading = true;
-    SqlQuery q(*db, plan.keys);
+    SqlQuery q(db, plan.keys);
     while (q.next()) {
         if (keepOrder)
             rowids.push_back(q.integer(rowidColumn));
@@ -361,7 +300,7 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     if (sortHere && !picked) {
         std::vector<quint32> order;
         if (textSort) {
-            order = czechOrder(texts, descending);
+            order = CzechSort::Order(texts, descending);
         } else {
             order.resize(numbers.size());
             std::iota(order.begin(), order.end(), 0u);
@@ -372,32 +311,10 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         rowIds = std::move(order); // IDs were numbered in the order read
     }
     if (keepOrder) {
-        m_order.start(*db, sortColumn, direction, rowIds.size());
+        m_order.start(db, sortColumn, direction, rowIds.size());
         for (const quint32 k : rowIds)
             m_order.add(rowids[k], QByteArrayView(idBytes.data() + ids[k].offset, static_cast<qsizetype>(ids[k].size)));
     }
-    const bool large = m_rows.size() >= 10000 || rowIds.size() >= 10000;
-    beginResetModel();
-    m_rows = std::move(rowIds);
-    m_ids = std::move(ids);
-    m_idBytes = std::move(idBytes);
-    m_edited.clear();
-    m_markTexts.clear();
-    m_cache.clear();
-    m_names.clear();
-    m_rowsAdded = false;
-    m_search = search;
-    m_sortColumn = sortColumn;
-    m_direction = direction;
-    m_connection = db;
-    m_connectionSerial = db->serial();
-    m_placeholders = 0;
-    endResetModel();
-#ifdef __GLIBC__
-    // A long list leaves the blocks of its sort free inside the heap: hand them back.
-    if (large)
-        QTimer::singleShot(0, this, [] { malloc_trim(0); });
-#endif
     return true;
 }
 

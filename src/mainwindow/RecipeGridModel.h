@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include "core/RecipeListQuery.h"
 #include "core/SearchNode.h"
 #include "mainwindow/RecipeListOrder.h"
 #include <QColor>
@@ -96,6 +97,18 @@ private:
     static constexpr quint32 kMarked = 0x80000000u; // in m_rows, beside the ID's number
     static constexpr int kPageRows = 128;           // rows read from the database at once
     static constexpr size_t kCachedRows = 4096;     // rows whose cells are kept
+
+    // A list read: its rows' ID numbers in list order, and the IDs.
+    struct ListRows {
+        std::vector<quint32> rowIds;
+        std::vector<IdRef> ids;
+        std::vector<char> idBytes;
+    };
+    // Reads the rows `plan` gives, in list order (the full list's order kept on the way).
+    bool readList(SqlConnection& db, const RecipeListQuery::Plan& plan, const QString& sortColumn, const QString& direction,
+                  ListRows* list);
+    // Reads the full list sorted so, for its order alone; whether the order is then at hand.
+    bool makeOrder(SqlConnection& db, const QString& sortColumn, const QString& direction);
 
     quint32 addId(QByteArrayView utf8);
     QString idText(quint32 id) const;

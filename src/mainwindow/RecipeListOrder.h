@@ -11,8 +11,8 @@ class SqlConnection;
 // The whole collection in the order of the last full list (every recipe, sorted by one column):
 // each recipe's row number and ID. A search whose recipes the word index gives (SearchIndex::Hits)
 // is listed in that order by picking its recipes out, without reading their rows or sorting
-// them. The order holds as long as nothing was written to the file since it was kept, by this
-// connection or another.
+// them. The order holds as long as the file's data is unchanged since it was kept, by this
+// connection or another (SearchIndex::FileStamp: the settings the program writes do not count).
 class RecipeListOrder {
 public:
     // Starts a new order for `connection` sorted by `sortColumn` `direction`; add() then gives
@@ -21,7 +21,7 @@ public:
     void add(qint64 rowid, QByteArrayView id);
     void clear();
 
-    // Whether the order kept is the full list of `connection` sorted so, with the file unchanged.
+    // Whether the order kept is the full list of `connection` sorted so, with the data unchanged.
     bool holds(SqlConnection& connection, const QString& sortColumn, const QString& direction) const;
     size_t size() const { return m_rowids.size(); }
     // The IDs of the recipes one after the other, in list order.

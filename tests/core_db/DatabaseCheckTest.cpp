@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -157,4 +158,27 @@ TEST_F(DatabaseCheckTest, AWriteDuringTheCheckGoesThroughAndTheSliceIsReadAgain)
     EXPECT_EQ(DatabaseCheck::Result(), 1);
     EXPECT_EQ(value("SELECT Nazev FROM Recepty WHERE ID = 'R7'"), "Změněno za kontroly");
     EXPECT_TRUE(Dialogs::messages().isEmpty());
+}
+
+// A search the user started goes first: the check reads nothing while the list is made, and
+// goes on by itself afterwards.
+TEST_F(DatabaseCheckTest, TheCheckWaitsWhileTheUserSearches)
+{
+    prepare(false);
+    {
+        const DatabaseCheck::UserWaits search;
+        ASSERT_EQ(start(), StartResult::Started);
+        bool read = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            read = read || DatabaseCheck::Checking();
+            QTest::qWait(1);
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(DatabaseCheck::IsRunning());
+        EXPECT_EQ(DatabaseCheck::Result(), 0);
+    }
+    waitForTheCheck();
+    EXPECT_EQ(DatabaseCheck::Result(), 1);
 }

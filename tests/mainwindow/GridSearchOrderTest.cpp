@@ -3,6 +3,7 @@
 // sorted on its own, in either direction; and a recipe renamed, added or deleted since the full
 // list, by this connection or another, is listed as it now stands.
 #include "core/Database.h"
+#include "core/RecipeListQuery.h"
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "mainwindow/RecipeGridModel.h"
@@ -15,7 +16,8 @@ constexpr int kRecipes = 3000;
 
 class GridSearchOrderTest : public ProgramFolderFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { fillCollection(kRecipes); }
+    void fillCollection(int recipes)
     {
         ProgramFolderFixture::SetUp();
         startCore();
@@ -30,7 +32,7 @@ protected:
                            "i % 4, CASE i % 11 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE printf('%s, %s', CASE i % 3 WHEN 0 "
                            "THEN 'mák' WHEN 1 THEN 'hladká mouka' ELSE 'Máslo' END, CASE i % 5 WHEN 0 THEN 'vejce' "
                            "ELSE 'cukr' END) END FROM n")
-                .arg(kRecipes));
+                .arg(recipes));
         QString why;
         ASSERT_TRUE(SearchIndex::Build(*Spojeni(), nullptr, &why)) << qPrintable(why);
         ASSERT_TRUE(SearchIndex::EnsureTestIndexes(*Spojeni(), &why)) << qPrintable(why);
@@ -112,4 +114,42 @@ TEST_F(GridSearchOrderTest, RecipesChangedSinceTheFullListAreListedAsTheyNowStan
     ids = listed(model);
     EXPECT_EQ(ids, alone(mak, QStringLiteral("ASC")));
     EXPECT_EQ(ids.value(ids.size() - 1), QStringLiteral("S00003"));
+}
+
+namespace {
+// More recipes than a search reads by their row numbers.
+class GridManyHitsTest : public GridSearchOrderTest {
+protected:
+    void SetUp() override { fillCollection(static_cast<int>(RecipeListQuery::kListedRows) * 2); }
+    static QStringList bySql(const QString& condition, const char* direction)
+    {
+        QStringList ids;
+        SqlQuery q(*Spojeni(), QStringLiteral("SELECT ID FROM Recepty WHERE ") + condition
+                                   + QStringLiteral(" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(direction));
+        while (q.next())
+            ids << q.text(0);
+        return ids;
+    }
+};
+}
+
+// A search that finds many recipes, with no full list at hand (none listed yet, or the data changed
+// since), has the full list's order made and picked from: the names are unique, so the order is
+// the statement's own.
+TEST_F(GridManyHitsTest, ManyHitsWithoutTheFullListComeInTheListOrder)
+{
+    const QString condition = QStringLiteral("(Suroviny NOT LIKE '%vejce%')");
+    SearchIndex::RowSet hits;
+    ASSERT_TRUE(SearchIndex::Hits(*Spojeni(), condition, &hits));
+    ASSERT_GT(hits.count(), RecipeListQuery::kListedRows);
+    for (const char* direction : {"DESC", "ASC"}) {
+        RecipeGridModel model;
+        ASSERT_TRUE(model.fill(condition, QStringLiteral("Nazev"), QString::fromLatin1(direction)));
+        EXPECT_EQ(listed(model), bySql(condition, direction)) << direction;
+        ExecOrFail(QStringLiteral("UPDATE Recepty SET Nazev = 'Ábel' WHERE ID = 'S00002'"));
+        ASSERT_TRUE(model.fill(condition, QStringLiteral("Nazev"), QString::fromLatin1(direction)));
+        const QStringList after = listed(model);
+        EXPECT_EQ(after, bySql(condition, direction)) << direction;
+        EXPECT_EQ(after.value(direction[0] == 'A' ? 0 : after.size() - 1), QStringLiteral("S00002"));
+    }
 }

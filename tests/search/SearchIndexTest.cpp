@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/RecipeListQuery.h"
 #include "core/RecipeRecords.h"
 #include "core/SearchCondition.h"
 #include "core/SearchIndex.h"
@@ -159,6 +160,16 @@ protected:
             EXPECT_EQ(plain, picked) << qPrintable(condition) << "\n  by the index's sets";
             EXPECT_EQ(hits.count(), plain.size()) << qPrintable(condition);
         }
+        // The list's own reading, without the full list's order at hand.
+        const RecipeListQuery::Plan plan = RecipeListQuery::Planned(*Spojeni(), search, QStringLiteral("Nazev"),
+                                                                    QStringLiteral("ASC"),
+                                                                    [](const SearchIndex::RowSet&) { return false; });
+        Ids listed;
+        SqlQuery q(*Spojeni(), plan.keys);
+        while (q.next())
+            listed.insert(q.text(0));
+        EXPECT_FALSE(q.failed()) << qPrintable(plan.keys);
+        EXPECT_EQ(plain, listed) << qPrintable(condition) << "\n  list: " << qPrintable(plan.keys);
         return narrowed != condition;
     }
     int m_answered = 0; // conditions the index's sets answered
@@ -207,6 +218,17 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
         if (rng() % 5 == 0) { // the window's defaults: every category, the whole time and date range
             k.casOd = QStringLiteral("0");
             k.casDo = QStringLiteral("99999");
+            k.datumOd = VychoziDatumOd();
+            k.datumDo = QDate::currentDate().toString(QStringLiteral("d.M.yyyy"));
+            if (rng() % 2 == 0) {
+                k.kategorieZapnuto = true;
+                k.kategorie = categories;
+            }
+        } else if (rng() % 6 == 0) { // a part of them
+            k.casOd = QString::number(rng() % 60);
+            k.casDo = QString::number(60 + rng() % 120);
+            k.datumOd = QStringLiteral("1.1.2005");
+            k.datumDo = QStringLiteral("31.12.2015");
         }
         const SearchNode search = SearchTreeOf(k);
         if (search.isEverything())
