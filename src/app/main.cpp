@@ -5,7 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "toolkit/AppWindows.h"
 #include "toolkit/Toolkit.h"
-#include "exchange/CaptureWindowSetup.h"
+#include "capture/CaptureWindowSetup.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "mainwindow/SecondStart.h"

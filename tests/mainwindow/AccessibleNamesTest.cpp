@@ -5,7 +5,7 @@
 
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"
-#include "exchange/CaptureWindowSetup.h"
+#include "capture/CaptureWindowSetup.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/FSplash.h"
 #include "mainwindow/MainWindowSetup.h"

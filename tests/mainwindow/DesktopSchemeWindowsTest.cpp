@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "exchange/ImportCategoryPanel.h"
-#include "exchange/CaptureWindowSetup.h"
+#include "capture/CaptureWindowSetup.h"
 #include "menuplanner/MenuOutputPanels.h"
 #include "menuplanner/MenuWindowSetup.h"
 #include "printing/PrintingWindowSetup.h"
