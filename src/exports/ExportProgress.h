@@ -1,5 +1,5 @@
 #pragma once
-#include "exports/RecipeExports.h"
+#include "exports/ExportTypes.h"
 
 #include "core/ProgressSink.h"
 #include "core/RecipeRecords.h"

@@ -5,7 +5,7 @@
 #include "imports/ImportCategories.h"
 #include "formats/MealMasterReader.h"
 #include "formats/MealMasterWriter.h"
-#include "exports/RecipeExports.h"
+#include "exports/MealMasterExport.h"
 
 #include <QHash>
 #include <QThread>

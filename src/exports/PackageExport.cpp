@@ -1,6 +1,6 @@
 // The exchange package export: the data file and the pictures are gathered in the work folder,
 // packed, marked and copied to the target.
-#include "exports/RecipeExports.h"
+#include "exports/PackageExport.h"
 
 #include "core/ProgressSink.h"
 #include "core/SafeFile.h"

@@ -82,13 +82,6 @@ VysledekExportu ZapisExportu(VysledekExportu vysledek, const QString& cesta, con
 }
 }
 
-QString TitulekExportu(FormatExportu format)
-{
-    // The schema.org export writes a ZIP archive: named as the file the user gets.
-    static const char* const pripony[] = {" CSV", " MVF", " TGX", " RTF", " TXT", " ZIP", " MMF"};
-    return TextLokalizace(QStringLiteral("11202")) + QLatin1String(pripony[static_cast<int>(format)]);
-}
-
 QString VzorExportu(FormatExportu format)
 {
     static const char* const vzory[] = {"*.csv", "*.mvf", "*.tgx", "*.rtf", "*.txt", "*.zip", "*.mmf"};
@@ -157,11 +150,6 @@ ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysle
     if (!hotovo)
         return {};
     return {ZpravaOPoctuExportovanych(vysledek.zapsano), Msg::Information};
-}
-
-QStringList SeznamID(const QString& vybraneID)
-{
-    return vybraneID.isEmpty() ? QStringList() : vybraneID.split(QLatin1Char(','));
 }
 
 VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh)

@@ -1,4 +1,9 @@
 #pragma once
+#include "exports/ExportTypes.h"
+#include "exports/MealMasterExport.h"
+#include "exports/PackageExport.h"
+#include "exports/RtfExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,22 +17,7 @@ class ProgressSink;
 // message) asks TitulekExportu, VzorExportu and ZpravaPoExportu what to show.
 
 // JSON: schema.org recipes in the zip layout of the Nextcloud Cookbook (SchemaExport.h); MMF:
-// the DOS recipe program's text (MealMasterExport.cpp).
-enum class FormatExportu { CSV, MVF, TGX, RTF, TXT, JSON, MMF };
-
-struct VysledekExportu {
-    enum Stav {
-        Zapsano,     // the target was written (for RTF also an empty document)
-        NicKZapisu,  // no recipe to write: no file was written
-        ChybaZapisu, // the target could not be written; `chyba` says why
-        ChybaBaleni, // the package could not be packed
-    };
-    Stav stav = NicKZapisu;
-    int zapsano = 0;   // recipes written
-    int vynechano = 0; // IDs of no stored recipe
-    QString cesta;     // the file written (a package: its base name and ".mvf")
-    QString chyba;
-};
+// the DOS recipe program's text (MealMasterExport.h).
 
 // What the window shows when an export ends: nothing when `text` is empty, else a message box
 // with `styl` (Msg::Style) and the export's title.
@@ -36,14 +26,10 @@ struct ZpravaExportu {
     int styl = 0;
 };
 
-// "Export CSV" and so on: the caption of the file dialog, the progress window and every message.
-QString TitulekExportu(FormatExportu format);
 // The file dialog's pattern ("*.csv").
 QString VzorExportu(FormatExportu format);
 // The file name the dialog offers: for TGX the remembered target (settings slot 19), else "".
 QString VychoziNazevExportu(FormatExportu format);
-// The picture of the progress window (a key of the main window's menu icons).
-inline constexpr const char* kObrazekExportu = "Export";
 
 // The done message: how many recipes were exported, the verb agreeing with the number.
 QString ZpravaOPoctuExportovanych(int pocet);
@@ -51,26 +37,12 @@ QString ZpravaOPoctuExportovanych(int pocet);
 // window), which never shows the done message; failures are always told.
 ZpravaExportu ZpravaPoExportu(FormatExportu format, const VysledekExportu& vysledek, bool cilZadan);
 
-// The IDs of a queue in order; "" gives none.
-QStringList SeznamID(const QString& vybraneID);
-
 // The exports. `cesta` is the target chosen in the file dialog or given by the caller;
 // `prubeh` shows the progress (nullptr: none). A package goes to `cesta`, with ".mvf" added
 // when its name does not end so; its data file bears the same name with ".mvd".
 VysledekExportu ExportCSV(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
-VysledekExportu ExportMVF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportTGX(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
-VysledekExportu ExportRTF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
 VysledekExportu ExportTXT(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
-// The DOS recipe program's text (MealMasterExport.cpp): every line within 80 columns, in the
-// character set ZnakovaSadaExportuMM names.
-VysledekExportu ExportMMF(const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);
-// The character set of the next MealMaster export (a name ZnakovaSadaMM accepts), kept while
-// the program runs; "UTF-8" at start.
-QString& ZnakovaSadaExportuMM();
-// How many of the recipes of `vybraneID` would lose characters written in `sada` (each would
-// stand as "?").
-int ReceptySeZtratouMM(const QString& vybraneID, const QString& sada);
 // The export of `format`. Work files that a killed export left beside the target (the pattern
 // of SafeFile::WorkFile) are removed first.
 VysledekExportu Export(FormatExportu format, const QString& vybraneID, const QString& cesta, ProgressSink* prubeh);

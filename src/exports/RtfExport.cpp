@@ -1,6 +1,6 @@
 // The RTF export: the recipes laid out by the print layout in a rich-text document of their own,
 // saved as RTF.
-#include "exports/RecipeExports.h"
+#include "exports/RtfExport.h"
 #include "exports/ExportProgress.h"
 
 #include "core/PickedRecipes.h"

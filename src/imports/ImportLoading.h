@@ -1,7 +1,7 @@
 #pragma once
+#include "imports/ImportData.h"
 #include "imports/ImportOptions.h"
 #include "formats/ImportRecords.h"
-#include "formats/RecipeFiles.h"
 
 #include <QString>
 
@@ -38,38 +38,9 @@ struct NahledImportu {
 // gives no preview (`zaznamy` empty, no error).
 NahledImportu NahledDat(const QString& cesta, const QString& oddelovac, const QString& prvniZaznam);
 
-// The records of the last load, and what the load found out about a package.
-struct DataImportu {
-    PoleImportu zaznamy;
-    // The data version of a package (categories of version 0 already renumbered); -1 when it
-    // could not be read.
-    int verzeBalicku = 0;
-    // The package was written by a newer version: the saving refuses it as a whole.
-    bool balicekNovejsi = false;
-    // The package's data file in the work folder ("" when none).
-    QString datovySoubor;
-    // A recipe file of another cookbook (RecipeFileImport.h), read again when it is stored.
-    const FormatReceptu* format = nullptr;
-    QString soubor;
-    QString znakovaSada;
-    int pocetReceptu = 0;
-    QVector<OdmitnutyZaznam> odmitnute; // at most kNejviceOdmitnutych
-    int pocetOdmitnutych = 0;
-};
 // The program's records of the current import, kept until the next load.
 DataImportu& ZaznamyImportu();
 
-struct VysledekNacteni {
-    enum Stav {
-        Nacteno,        // go on to the category step (a package: to the saving)
-        SouborNenacten, // the file was too large or no text: `zprava` says so, the step stays
-        ChybaBalicku,   // the package could not be unpacked: `zprava` ("IM031!"), then the window hides
-    };
-    Stav stav = Nacteno;
-    QString zprava;
-    QString titulek;
-    int sloupcuNavic = 0;
-};
 // The load of step 4 by the type in slot 0: slot 5 takes the field order (`poradiPoli`, the
 // field assignment, for the delimited types; the fixed order of a package or a tagged text),
 // `data` the records. A type without reader loads no record.

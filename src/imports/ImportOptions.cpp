@@ -2,7 +2,7 @@
 
 #include "core/Language.h"
 #include "formats/ExchangeDataFile.h"
-#include "imports/RecipeFileImport.h"
+#include "formats/RecipeFiles.h"
 #include "formats/TaggedText.h"
 
 #include <QStringList>
@@ -48,6 +48,14 @@ const TypImportu* NajitTypImportu(const QString& kod)
     for (const TypImportu& t : TypyImportu())
         if (kod == QLatin1String(t.kod))
             return &t;
+    return nullptr;
+}
+
+const FormatReceptu* FormatTypu(const QString& kod)
+{
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (kod == QLatin1String(f.kod))
+            return &f;
     return nullptr;
 }
 

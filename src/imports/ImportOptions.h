@@ -3,6 +3,8 @@
 #include <QVector>
 #include <array>
 
+struct FormatReceptu;
+
 // The choices one run of the import wizard carries from step to step, and what the wizard's
 // steps decide from them: the file types, the separators, the fixed field orders, the steps
 // Back leads to.
@@ -49,6 +51,10 @@ struct TypImportu {
 const QVector<TypImportu>& TypyImportu();
 // The type of a code, or nullptr.
 const TypImportu* NajitTypImportu(const QString& kod);
+// The type whose format is recognised from the file.
+inline constexpr char kTypLibovolnySoubor[] = "ANY";
+// The format of a type ("MMF" ...); nullptr for "ANY" and every other type.
+const FormatReceptu* FormatTypu(const QString& kod);
 // The code of a type option's name ("FOT_CSV" gives "CSV"); "" for another name.
 QString KodVolbyImportu(const QString& nazevVolby);
 // The types read as delimited text, which have steps 2 (separator) and 3 (field assignment).

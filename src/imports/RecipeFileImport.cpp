@@ -196,14 +196,6 @@ QString PoradiPoliSouboru()
     return PoradiPoliWebu();
 }
 
-const FormatReceptu* FormatTypu(const QString& kod)
-{
-    for (const FormatReceptu& f : FormatyReceptu())
-        if (kod == QLatin1String(f.kod))
-            return &f;
-    return nullptr;
-}
-
 bool JeTypSouboruReceptu(const QString& kod)
 {
     return FormatTypu(kod) || (kod == QLatin1String(kTypLibovolnySoubor) && !FormatyReceptu().isEmpty());

@@ -1,5 +1,5 @@
 #pragma once
-#include "imports/ImportLoading.h"
+#include "imports/ImportData.h"
 #include "imports/ImportOptions.h"
 #include "formats/RecipeFiles.h"
 
@@ -18,13 +18,8 @@ class PravidlaTextu;
 // the saving reads it again and stores it batch by batch, so that no more than one batch of
 // records is held however large the file is.
 
-// The type whose format is recognised from the file.
-inline constexpr char kTypLibovolnySoubor[] = "ANY";
-
 // The field order of a recipe file's records: PoradiPoliWebu's (the picture last).
 QString PoradiPoliSouboru();
-// The format of a type ("MMF" ...); nullptr for "ANY" and every other type.
-const FormatReceptu* FormatTypu(const QString& kod);
 // A type of a recipe file format or "ANY".
 bool JeTypSouboruReceptu(const QString& kod);
 // The types whose files declare no character set, so that the wizard asks for it.

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Online.h"
-#include "imports/ImportLoading.h"
+#include "imports/ImportData.h"
 #include "imports/ImportOptions.h"
 #include "imports/RecipeMapping.h"
 #include "formats/SchemaRecipe.h"

@@ -8,6 +8,7 @@
 #include "formats/RecipeArchives.h"
 #include "formats/RecipeFiles.h"
 #include "exports/SchemaExport.h"
+#include "exports/RecipeExports.h"
 #include "formats/SchemaFileReader.h"
 #include "printing/PrintDocument.h"
 
