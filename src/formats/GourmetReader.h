@@ -1,5 +1,5 @@
 #pragma once
-#include "formats/RecipeFiles.h"
+#include "formats/RecipeFileTypes.h"
 
 #include <QByteArray>
 #include <QIODevice>

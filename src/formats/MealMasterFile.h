@@ -1,5 +1,5 @@
 #pragma once
-#include "formats/RecipeFiles.h"
+#include "formats/RecipeFileTypes.h"
 
 // The DOS recipe program's text files as one of the recipe file formats: recognised by a
 // header line among the first bytes (or by the name's ending and a header further on), read

@@ -1,6 +1,6 @@
 // What every reader of recipe files shares to keep its limits, apart from the list of formats
 // so that a reader links without the others.
-#include "formats/RecipeFiles.h"
+#include "formats/RecipeFileTypes.h"
 
 const QVector<const char*>& KodyOdmitnuti()
 {
