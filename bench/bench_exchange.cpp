@@ -2,8 +2,8 @@
 // the tagged-text reader, and the Windows-1250 encoder that writes them.
 #include "core/RecipeRecords.h"
 #include "core/TextEncoding.h"
-#include "exchange/DelimitedText.h"
-#include "exchange/TaggedText.h"
+#include "formats/DelimitedText.h"
+#include "formats/TaggedText.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // Target: each under 10 s and 300 MiB, the hostile records refused.
 #include "HostileFiles.h"
 
-#include "exchange/RecipeFileImport.h"
+#include "imports/RecipeFileImport.h"
 
 #include <QCoreApplication>
 #include <QDir>

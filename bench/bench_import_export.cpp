@@ -7,11 +7,11 @@
 
 #include "mainwindow/RecipeGridModel.h"
 
-#include "exchange/ExchangeDataFile.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportSaving.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeExports.h"
+#include "formats/ExchangeDataFile.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportSaving.h"
+#include "archives/Packages.h"
+#include "exports/RecipeExports.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The DOS recipe program's text files of a large collection: reading 100,000 generated recipes
 // through the reader (decoding included), and writing and encoding 100,000.
 #include "core/RecipeRecords.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/MealMasterWriter.h"
+#include "formats/MealMasterReader.h"
+#include "formats/MealMasterWriter.h"
 
 #include <benchmark/benchmark.h>
 

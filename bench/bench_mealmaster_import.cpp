@@ -9,11 +9,11 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/RecipeRecords.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportSaving.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/MealMasterWriter.h"
-#include "exchange/RecipeExports.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportSaving.h"
+#include "formats/MealMasterReader.h"
+#include "formats/MealMasterWriter.h"
+#include "exports/RecipeExports.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Reading the recipe of a saved web page: the pages of the folder MORVELINA_WEB_CORPUS (its
 // *.testhtml or *.html files, in sub-folders too), one per iteration. Without the folder the
 // benchmark is skipped.
-#include "exchange/WebRecipe.h"
+#include "formats/WebRecipe.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -3,8 +3,8 @@
 // with title, ingredients, instructions_list, yields, total_time, author, image, category and
 // errors (line or archive member, and reason; empty for a recipe read). Exit status 0, 1 when the file cannot be
 // read, 2 for a file of another format or a wrong command line.
-#include "exchange/MealMasterReader.h"
-#include "exchange/RecipeFiles.h"
+#include "formats/MealMasterReader.h"
+#include "formats/RecipeFiles.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

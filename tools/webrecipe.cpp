@@ -1,6 +1,6 @@
 // Prints the schema.org recipe of a saved web page as JSON (the keys the corpus files use), or
 // {} when the page carries none: build/tools/webrecipe PAGE.html [--url ADDRESS].
-#include "exchange/WebRecipe.h"
+#include "formats/WebRecipe.h"
 
 #include <QCoreApplication>
 #include <QFile>

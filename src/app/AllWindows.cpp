@@ -1,6 +1,6 @@
 #include "app/AllWindows.h"
 
-#include "exchange/CaptureWindowSetup.h"
+#include "capture/CaptureWindowSetup.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "mainwindow/MainWindowSetup.h"
 #include "menuplanner/MenuWindowSetup.h"

@@ -4,7 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "exchange/ExportFrame.h"
 #include "exchange/FImport.h"
-#include "exchange/Packages.h"
+#include "archives/Packages.h"
 
 void RegistraceOkenVymeny()
 {

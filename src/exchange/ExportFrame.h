@@ -1,5 +1,5 @@
 #pragma once
-#include "exchange/RecipeExports.h"
+#include "exports/RecipeExports.h"
 
 #include <QString>
 

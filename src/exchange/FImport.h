@@ -1,5 +1,5 @@
 #pragma once
-#include "exchange/WebImport.h"
+#include "imports/WebImport.h"
 #include "toolkit/WizardFrame.h"
 
 #include <array>

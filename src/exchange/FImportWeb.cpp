@@ -3,9 +3,9 @@
 #include "exchange/FImport.h"
 
 #include "core/Language.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
-#include "exchange/WebImport.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
+#include "imports/WebImport.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 

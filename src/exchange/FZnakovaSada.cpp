@@ -3,9 +3,9 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/RecipeExports.h"
-#include "exchange/RecipeFileImport.h"
+#include "formats/MealMasterReader.h"
+#include "exports/RecipeExports.h"
+#include "imports/RecipeFileImport.h"
 
 #include <QApplication>
 #include <QComboBox>

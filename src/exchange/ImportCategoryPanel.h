@@ -1,5 +1,5 @@
 #pragma once
-#include "exchange/ImportCategories.h"
+#include "imports/ImportCategories.h"
 
 #include <QFrame>
 #include <QStyledItemDelegate>

@@ -1,7 +1,7 @@
 #pragma once
-#include "exchange/FieldAssignment.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
+#include "imports/FieldAssignment.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
 
 #include <QFrame>
 #include <QMap>

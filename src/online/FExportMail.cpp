@@ -3,7 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Startup.h"
-#include "exchange/Packages.h"
+#include "archives/Packages.h"
 #include "online/MailSending.h"
 #include "online/OwnRecipesMail.h"
 #include "toolkit/IconMap.h"

@@ -2,7 +2,7 @@
 
 #include "core/Language.h"
 #include "core/WindowRegistry.h"
-#include "exchange/RecipeExports.h"
+#include "exports/RecipeExports.h"
 #include "online/FAktualizace.h"
 #include "online/FChybyNamety.h"
 #include "online/FExportMail.h"

@@ -9,8 +9,8 @@
 #include "core/Region.h"
 #include "core/TextUtils.h"
 #include "core/ResultSet.h"
-#include "exchange/ExchangeDataFile.h"
-#include "exchange/Packages.h"
+#include "formats/ExchangeDataFile.h"
+#include "archives/Packages.h"
 #include "online/SmtpMail.h"
 
 #include <QDir>

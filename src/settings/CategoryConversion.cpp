@@ -2,7 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
-#include "exchange/ImportCategories.h"
+#include "imports/ImportCategories.h"
 
 // The list, the headings and the headings' test are the import wizard's category step's own.
 QStringList KonverzeKategorii::seznamKategorii()

@@ -2,8 +2,8 @@
 
 #include "core/Categories.h"
 #include "core/RecipeRecords.h"
-#include "exchange/SchemaFileReader.h"
-#include "exchange/SchemaWriter.h"
+#include "formats/SchemaFileReader.h"
+#include "formats/SchemaWriter.h"
 
 #include <QJsonArray>
 

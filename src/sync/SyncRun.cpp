@@ -7,7 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/RecipeRecords.h"
 #include "core/RecipeStore.h"
-#include "exchange/SchemaWriter.h"
+#include "formats/SchemaWriter.h"
 #include "sync/SyncRecipeJson.h"
 #include "sync/SyncState.h"
 #include "sync/SyncTransfer.h"

@@ -9,9 +9,9 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/WindowRegistry.h"
-#include "exchange/CaptureWindowSetup.h"
-#include "exchange/FWeb.h"
-#include "exchange/FWebProhlizec.h"
+#include "capture/CaptureWindowSetup.h"
+#include "capture/FWeb.h"
+#include "capture/FWebProhlizec.h"
 #include "mainwindow/FMain.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/Categories.h"
 #include "core/Language.h"
 #include "core/Settings.h"
-#include "exchange/CaptureFields.h"
+#include "capture/CaptureFields.h"
 
 #include <gtest/gtest.h>
 

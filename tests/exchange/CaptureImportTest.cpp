@@ -11,7 +11,7 @@
 #include "core/TextEncoding.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeStore.h"
-#include "exchange/CaptureImport.h"
+#include "capture/CaptureImport.h"
 #include "support/SmallDisk.h"
 #include "support/Seed.h"
 

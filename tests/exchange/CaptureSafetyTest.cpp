@@ -6,8 +6,8 @@
 
 #include "browser/BrowserInterface.h"
 #include "core/Language.h"
-#include "exchange/FWeb.h"
-#include "exchange/FWebProhlizec.h"
+#include "capture/FWeb.h"
+#include "capture/FWebProhlizec.h"
 
 #include <QBuffer>
 #include <QCheckBox>

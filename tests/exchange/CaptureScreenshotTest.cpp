@@ -5,8 +5,8 @@
 #include "CaptureWindowFixture.h"
 
 #include "core/Dialogs.h"
-#include "exchange/FWeb.h"
-#include "exchange/FWebProhlizec.h"
+#include "capture/FWeb.h"
+#include "capture/FWebProhlizec.h"
 
 #include <QApplication>
 #include <QClipboard>

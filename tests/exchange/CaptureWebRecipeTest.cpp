@@ -8,12 +8,12 @@
 #include "core/Categories.h"
 #include "core/Language.h"
 #include "core/Settings.h"
-#include "exchange/CaptureWebRecipe.h"
-#include "exchange/FWeb.h"
-#include "exchange/FWebProhlizec.h"
-#include "exchange/ImportCategories.h"
-#include "exchange/WebImport.h"
-#include "exchange/WebRecipe.h"
+#include "capture/CaptureWebRecipe.h"
+#include "capture/FWeb.h"
+#include "capture/FWebProhlizec.h"
+#include "imports/ImportCategories.h"
+#include "imports/WebImport.h"
+#include "formats/WebRecipe.h"
 #include "toolkit/QuorixButton.h"
 
 #include <QLabel>

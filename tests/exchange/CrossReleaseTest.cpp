@@ -18,7 +18,7 @@
 #include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "core/TableCopy.h"
-#include "exchange/RecipeExports.h"
+#include "exports/RecipeExports.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/TextEncoding.h"
-#include "exchange/DelimitedText.h"
-#include "exchange/ExchangeDataFile.h"
-#include "exchange/Packages.h"
-#include "exchange/TaggedText.h"
+#include "formats/DelimitedText.h"
+#include "formats/ExchangeDataFile.h"
+#include "archives/Packages.h"
+#include "formats/TaggedText.h"
 #include "support/Seed.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The delimited-text reader on the cases its callers rely on.
-#include "exchange/DelimitedText.h"
+#include "formats/DelimitedText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

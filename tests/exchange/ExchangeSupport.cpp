@@ -1,7 +1,7 @@
 #include "ExchangeSupport.h"
 
 #include "core/Dialogs.h"
-#include "exchange/Packages.h"
+#include "archives/Packages.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -9,8 +9,8 @@
 #include "core/WindowRegistry.h"
 #include "exchange/ExchangeWindowSetup.h"
 #include "exchange/ImportCategoryPanel.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
 
 #include <QApplication>
 #include <QComboBox>

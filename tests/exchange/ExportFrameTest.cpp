@@ -7,8 +7,8 @@
 #include "core/PickedRecipes.h"
 #include "core/ProgressWindows.h"
 #include "core/WindowRegistry.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/RecipeExports.h"
+#include "formats/MealMasterReader.h"
+#include "exports/RecipeExports.h"
 #include "support/ModalSteps.h"
 #include "support/Screenshots.h"
 

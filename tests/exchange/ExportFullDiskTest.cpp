@@ -6,8 +6,8 @@
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeExports.h"
+#include "archives/Packages.h"
+#include "exports/RecipeExports.h"
 
 #include <QDir>
 #include <QFileInfo>

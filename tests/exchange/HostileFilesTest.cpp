@@ -7,16 +7,16 @@
 #include "ExchangeWindowFixture.h"
 
 #include "core/Dialogs.h"
-#include "exchange/GourmetReader.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
-#include "exchange/MasterCookReader.h"
-#include "exchange/PaprikaReader.h"
-#include "exchange/RecipeArchives.h"
-#include "exchange/RecipeFiles.h"
-#include "exchange/RecipeMlReader.h"
-#include "exchange/RecipeXml.h"
-#include "exchange/SchemaFileReader.h"
+#include "formats/GourmetReader.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
+#include "formats/MasterCookReader.h"
+#include "formats/PaprikaReader.h"
+#include "formats/RecipeArchives.h"
+#include "formats/RecipeFiles.h"
+#include "formats/RecipeMlReader.h"
+#include "formats/RecipeXml.h"
+#include "formats/SchemaFileReader.h"
 
 #include <QBuffer>
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
-#include "exchange/ImportCategories.h"
+#include "imports/ImportCategories.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Settings.h"
-#include "exchange/ImportCategories.h"
-#include "exchange/ImportSaving.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeExports.h"
+#include "imports/ImportCategories.h"
+#include "imports/ImportSaving.h"
+#include "archives/Packages.h"
+#include "exports/RecipeExports.h"
 
 #include <QDir>
 #include <QFile>

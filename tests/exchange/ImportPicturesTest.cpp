@@ -9,9 +9,9 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
-#include "exchange/ImportOptions.h"
-#include "exchange/ImportSaving.h"
-#include "exchange/Packages.h"
+#include "imports/ImportOptions.h"
+#include "imports/ImportSaving.h"
+#include "archives/Packages.h"
 
 #include <QDir>
 #include <QFile>

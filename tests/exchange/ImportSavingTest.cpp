@@ -8,9 +8,9 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/RecipeRecords.h"
-#include "exchange/ImportSaving.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeDuplicates.h"
+#include "imports/ImportSaving.h"
+#include "archives/Packages.h"
+#include "imports/RecipeDuplicates.h"
 #include "support/Seed.h"
 
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/TextEncoding.h"
-#include "exchange/FieldAssignment.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
-#include "exchange/RecipeFiles.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeExports.h"
+#include "imports/FieldAssignment.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
+#include "formats/RecipeFiles.h"
+#include "archives/Packages.h"
+#include "exports/RecipeExports.h"
 
 #include <QDir>
 #include <QFile>

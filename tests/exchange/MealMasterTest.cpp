@@ -2,8 +2,8 @@
 // headings, ranges, fractions, CP850 bytes, CR LF and Ctrl-Z; damaged records refused while the
 // rest are read; the writer's records read back; the command-line tool on the fixture.
 #include "core/RecipeRecords.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/MealMasterWriter.h"
+#include "formats/MealMasterReader.h"
+#include "formats/MealMasterWriter.h"
 
 #include <QFile>
 #include <QJsonArray>

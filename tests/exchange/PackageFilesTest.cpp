@@ -6,9 +6,9 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/SafeFile.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/Packages.h"
-#include "exchange/RecipeExports.h"
+#include "imports/ImportLoading.h"
+#include "archives/Packages.h"
+#include "exports/RecipeExports.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 #include "ExchangeSupport.h"
 
 #include "core/Dialogs.h"
-#include "exchange/Packages.h"
-#include "exchange/ZipReader.h"
+#include "archives/Packages.h"
+#include "archives/ZipReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The recently-used list and the registry file it can be saved to.
-#include "exchange/RecentList.h"
-#include "exchange/RegistryAccess.h"
+#include "archives/RecentList.h"
+#include "archives/RegistryAccess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // recognition of each by its content.
 #include "ExchangeSupport.h"
 
-#include "exchange/PaprikaReader.h"
-#include "exchange/RecipeArchives.h"
-#include "exchange/RecipeFiles.h"
-#include "exchange/SchemaFileReader.h"
-#include "exchange/ZipWriter.h"
+#include "formats/PaprikaReader.h"
+#include "formats/RecipeArchives.h"
+#include "formats/RecipeFiles.h"
+#include "formats/SchemaFileReader.h"
+#include "archives/ZipWriter.h"
 
 #include <QBuffer>
 #include <QDir>

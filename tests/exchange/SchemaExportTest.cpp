@@ -5,10 +5,11 @@
 
 #include "core/Language.h"
 #include "core/RecipeRecords.h"
-#include "exchange/RecipeArchives.h"
-#include "exchange/RecipeFiles.h"
-#include "exchange/SchemaExport.h"
-#include "exchange/SchemaFileReader.h"
+#include "formats/RecipeArchives.h"
+#include "formats/RecipeFiles.h"
+#include "exports/SchemaExport.h"
+#include "exports/RecipeExports.h"
+#include "formats/SchemaFileReader.h"
 #include "printing/PrintDocument.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgressWindows.h"
 #include "exchange/ImportCategoryPanel.h"
-#include "exchange/ImportOptions.h"
+#include "imports/ImportOptions.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "core/RecipeRecords.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
-#include "exchange/TaggedText.h"
-#include "exchange/TaggedTextExport.h"
+#include "formats/TaggedText.h"
+#include "formats/TaggedTextExport.h"
 #include "support/Seed.h"
 
 #include <QDir>

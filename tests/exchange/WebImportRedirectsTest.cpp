@@ -2,9 +2,9 @@
 // that answers slowly or sends the client on and on: a page's time covers every request of
 // it, and a chain of redirections is named as such.
 #include "core/Language.h"
-#include "exchange/ImportLoading.h"
-#include "exchange/ImportOptions.h"
-#include "exchange/WebImport.h"
+#include "imports/ImportLoading.h"
+#include "imports/ImportOptions.h"
+#include "imports/WebImport.h"
 #include "ExchangeSupport.h"
 #include "support/LocalPort.h"
 

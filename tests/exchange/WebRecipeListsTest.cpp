@@ -3,7 +3,7 @@
 // its own.
 #include "WebPageSupport.h"
 
-#include "exchange/WebRecipe.h"
+#include "formats/WebRecipe.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // page's charset, broken and hostile pages, and the mapping of a JSON object on its own.
 #include "ExchangeSupport.h"
 
-#include "exchange/HtmlText.h"
-#include "exchange/SchemaRecipe.h"
+#include "formats/HtmlText.h"
+#include "formats/SchemaRecipe.h"
 #include "WebPageSupport.h"
 
-#include "exchange/WebRecipe.h"
+#include "formats/WebRecipe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

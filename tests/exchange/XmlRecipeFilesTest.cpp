@@ -2,10 +2,10 @@
 // read through the format registry, refused records listed while the rest are read, and hostile
 // input (deep nesting, entity expansion, external entities, a 50 MB file) refused or read within
 // bounds.
-#include "exchange/GourmetReader.h"
-#include "exchange/MasterCookReader.h"
-#include "exchange/RecipeFiles.h"
-#include "exchange/RecipeMlReader.h"
+#include "formats/GourmetReader.h"
+#include "formats/MasterCookReader.h"
+#include "formats/RecipeFiles.h"
+#include "formats/RecipeMlReader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The zip writer and reader classes: options, listing, include list, events, path helpers.
 #include "ExchangeSupport.h"
 
-#include "exchange/ZipPaths.h"
-#include "exchange/ZipReader.h"
-#include "exchange/ZipWriter.h"
+#include "archives/ZipPaths.h"
+#include "archives/ZipReader.h"
+#include "archives/ZipWriter.h"
 
 #include <QDir>
 #include <algorithm>

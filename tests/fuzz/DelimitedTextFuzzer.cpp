@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the delimited-text reader. The table must keep its shape,
 // and records written with the quote convention must read back as they were.
 #include "core/TextEncoding.h"
-#include "exchange/DelimitedText.h"
+#include "formats/DelimitedText.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes through the MasterCook XML reader (see XmlRecipeFuzz.h).
 #include "XmlRecipeFuzz.h"
-#include "exchange/MasterCookReader.h"
+#include "formats/MasterCookReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

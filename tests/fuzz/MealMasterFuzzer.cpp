@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes through the recipe-file reader in each character set. Records
 // keep their shape and line numbers, and a recipe written from the input's pieces reads back.
 #include "core/RecipeRecords.h"
-#include "exchange/MealMasterFile.h"
-#include "exchange/MealMasterReader.h"
-#include "exchange/MealMasterWriter.h"
+#include "formats/MealMasterFile.h"
+#include "formats/MealMasterReader.h"
+#include "formats/MealMasterWriter.h"
 
 #include <QStringList>
 #include <QTemporaryFile>

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the Paprika reader, as one member's gzip data, as the
 // JSON inside a member, and as a whole file (zip archive or single record). Recipes have their
 // name, refusals a known reason, and every name written anywhere is a bare file name.
-#include "exchange/PaprikaReader.h"
+#include "formats/PaprikaReader.h"
 
 #include <QDir>
 #include <QTemporaryFile>

@@ -2,8 +2,8 @@
 // whole file (JSON, or a Nextcloud Cookbook zip archive); and a recipe.json written from the
 // input's pieces reads back with its name, servings and time.
 #include "core/RecipeRecords.h"
-#include "exchange/SchemaFileReader.h"
-#include "exchange/SchemaWriter.h"
+#include "formats/SchemaFileReader.h"
+#include "formats/SchemaWriter.h"
 
 #include <QDir>
 #include <QJsonDocument>

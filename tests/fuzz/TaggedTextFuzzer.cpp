@@ -3,7 +3,7 @@
 #include "core/RecipeRecords.h"
 #include "core/TextEncoding.h"
 #include "core/TextUtils.h"
-#include "exchange/TaggedText.h"
+#include "formats/TaggedText.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a web page through the recipe reader, with and without a
 // charset from the HTTP header. A recipe it reads has its name and tidy texts.
-#include "exchange/HtmlText.h"
-#include "exchange/WebRecipe.h"
+#include "formats/HtmlText.h"
+#include "formats/WebRecipe.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the file, recipes with a title and tidy one-line ingredients and steps, pictures with a bare
 // name. Shared by the fuzz targets of the three readers.
 #pragma once
-#include "exchange/RecipeFiles.h"
+#include "formats/RecipeFiles.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,30 +3,38 @@
 # subsystem never include another subsystem's. A subsystem may use another's logic (a header
 # that is no window, "F*.h", no setup and includes no widgets), in the order of
 # _logic_users below, so the libraries never need each other both ways. Velbrin's clients see only
-# its interface header, as they would a type library; so does exchange of the browser module,
+# its interface header, as they would a type library; so does capture of the browser module,
 # which links none of the program's libraries. Run by CTest: cmake -DSOURCE_DIR=... -P this.
 set(_below_windows "toolkit|core|rtf|component")
 set(_velbrin "sysinfo/VelbrinInterfaces.h")
 set(_allowed_component "component")
 set(_allowed_core "core|component")
 set(_allowed_rtf "rtf|core|component")
+set(_allowed_archives "archives|core|component")
+set(_allowed_formats "formats|archives|core|component")
+set(_allowed_imports "imports|formats|archives|core|component")
+set(_allowed_exports "exports|imports|formats|archives|core|rtf|component")
 set(_allowed_toolkit "toolkit|core|rtf|component")
 set(_allowed_sysinfo "sysinfo|component")
 set(_allowed_browser "browser")
-set(_allowed_sync "sync|core|rtf|component")
+set(_allowed_sync "sync|formats|archives|core|rtf|component")
 set(_browser "browser/BrowserInterface.h")
-set(_subsystems mainwindow recipes exchange printing menuplanner settings online phone)
+set(_subsystems mainwindow recipes capture exchange printing menuplanner settings online phone)
 foreach(_s ${_subsystems})
   set(_allowed_${_s} "${_s}|${_below_windows}")
 endforeach()
+# The exchange's logic, lowest first: zip archives, file formats, the import, the exports.
+string(APPEND _allowed_capture "|imports|formats|archives")
+string(APPEND _allowed_exchange "|exports|imports|formats|archives")
+string(APPEND _allowed_online "|exports|imports|formats|archives")
+string(APPEND _allowed_settings "|imports|formats|archives")
 
 # Whose logic a subsystem may use.
 set(_logic_mainwindow "online|printing|sync")
-set(_logic_exchange "printing")
-set(_logic_sync "exchange")
-set(_logic_online "exchange|printing")
-set(_logic_menuplanner "printing|exchange")
-set(_logic_settings "online|exchange|printing|sync")
+set(_logic_exports "printing")
+set(_logic_online "printing")
+set(_logic_menuplanner "printing")
+set(_logic_settings "online|printing|sync")
 
 # True in `out` when `header` (relative to src/) is logic: not a window, not a setup, no widgets.
 function(_is_logic header out)
@@ -66,7 +74,7 @@ foreach(_f ${_files})
     if(NOT _target MATCHES "^(${_allowed_${_folder}})$"
        AND NOT _logic_ok
        AND NOT (_header STREQUAL _velbrin AND NOT _folder MATCHES "^(component|core|rtf|toolkit)$")
-       AND NOT (_header STREQUAL _browser AND _folder STREQUAL "exchange"))
+       AND NOT (_header STREQUAL _browser AND _folder STREQUAL "capture"))
       string(APPEND _wrong "\n  src/${_rel} includes ${_header} (${_folder} may include ${_allowed_${_folder}})")
     endif()
   endforeach()

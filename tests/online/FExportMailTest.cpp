@@ -7,7 +7,7 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
-#include "exchange/ExchangeDataFile.h"
+#include "formats/ExchangeDataFile.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
 #include "online/FExportMail.h"

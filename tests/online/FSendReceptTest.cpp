@@ -11,7 +11,7 @@
 #include "core/TextEncoding.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "exchange/ExchangeDataFile.h"
+#include "formats/ExchangeDataFile.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/RecipeGridModel.h"
 #include "online/FSendRecept.h"

@@ -5,8 +5,8 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/TextEncoding.h"
-#include "exchange/ExchangeDataFile.h"
-#include "exchange/Packages.h"
+#include "formats/ExchangeDataFile.h"
+#include "archives/Packages.h"
 
 #include <QDir>
 #include <QFile>

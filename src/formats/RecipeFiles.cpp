@@ -1,0 +1,48 @@
+#include "formats/RecipeFiles.h"
+
+#include "formats/GourmetReader.h"
+#include "formats/MasterCookReader.h"
+#include "formats/MealMasterFile.h"
+#include "formats/RecipeMlReader.h"
+#include "formats/PaprikaReader.h"
+#include "formats/SchemaFileReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+const QVector<FormatReceptu>& FormatyReceptu()
+{
+    // One line per format, in the wizard's order.
+    static const QVector<FormatReceptu> formaty{
+        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true},
+        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
+        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
+        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
+        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, PrehledPaprika, false},
+        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
+    };
+    return formaty;
+}
+
+const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
+{
+    const QFileInfo info(cesta);
+    if (info.isDir()) {
+        // The only format that is a folder: the Nextcloud Cookbook's, whose reader tells.
+        for (const FormatReceptu& f : FormatyReceptu())
+            if (qstrcmp(f.kod, "SCH") == 0)
+                return &f;
+        return nullptr;
+    }
+    QByteArray zacatek;
+    if (info.isFile()) {
+        QFile f(cesta);
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        zacatek = f.read(64 * 1024);
+    }
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (f.pozna(zacatek, info.fileName()))
+            return &f;
+    return nullptr;
+}
