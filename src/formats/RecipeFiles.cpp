@@ -14,12 +14,12 @@ const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
-        {"MMF", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true},
-        {"MX2", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
-        {"RML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
-        {"GRM", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
-        {"PAP", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, PrehledPaprika, false},
-        {"SCH", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
+        {"MMF", "MealMaster", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true},
+        {"MX2", "MasterCook", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
+        {"RML", "RecipeML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
+        {"GRM", "Gourmet", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
+        {"PAP", "Paprika", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, PrehledPaprika, false},
+        {"SCH", "schema.org", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
     };
     return formaty;
 }

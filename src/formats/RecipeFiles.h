@@ -14,8 +14,9 @@
 // some formats are folders or archives; they hand each record over as it ends and keep no
 // more than one batch in memory.
 struct FormatReceptu {
-    const char* kod;  // three letters: "MMF", "MX2", "RML", "GRM", "PAP", "SCH"
-    const char* vzor; // "*.mmf; *.mm; *.txt"
+    const char* kod;   // three letters: "MMF", "MX2", "RML", "GRM", "PAP", "SCH"
+    const char* nazev; // the name users know it by, UTF-8: "MealMaster"
+    const char* vzor;  // "*.mmf; *.mm; *.txt"
     bool (*pozna)(const QByteArray& zacatek, const QString& nazevSouboru);
     StavCteni (*cti)(const QString& cesta, const QString& sada, const PrijemReceptu& recept,
                      const PrijemOdmitnuti& odmitnuty);

@@ -95,14 +95,9 @@ QString TitulekDialoguImportu(const QString& kod)
 
 QString NazevTypuSouboru(const QString& kod)
 {
-    static const struct {
-        const char* kod;
-        const char* nazev;
-    } nazvy[] = {{"MMF", "MealMaster"}, {"MX2", "MasterCook"}, {"RML", "RecipeML"},
-                 {"GRM", "Gourmet"},    {"PAP", "Paprika"},    {"SCH", "schema.org"}};
-    for (const auto& n : nazvy)
-        if (kod == QLatin1String(n.kod))
-            return QLatin1String(n.nazev);
+    for (const FormatReceptu& f : FormatyReceptu())
+        if (kod == QLatin1String(f.kod))
+            return QString::fromUtf8(f.nazev);
     return kod;
 }
 
