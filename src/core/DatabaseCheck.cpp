@@ -575,6 +575,12 @@ void WhenSound(std::function<void()> work)
         QTimer::singleShot(500, [work = std::move(work)]() mutable { WhenSound(std::move(work)); });
 }
 
+bool UserIsWaiting()
+{
+    Shared& s = shared();
+    return s.userWaits.load() > 0 || steadyNs() < s.quietUntil.load();
+}
+
 UserWaits::UserWaits()
 {
     ++shared().userWaits;

@@ -37,6 +37,8 @@ int Restarts();
 
 // While one lives, and for a moment after it (until the list it fills is painted), the check
 // reads no further slice: a search the user started has the disk and the processor to itself.
+// True while a UserWaits lives and for that moment after it: other upkeep waits too.
+bool UserIsWaiting();
 class UserWaits {
 public:
     UserWaits();

@@ -360,6 +360,11 @@ constexpr qint64 kSlice = 2000;
 void slice()
 {
     MainState& s = mainState();
+    // A search the user started has the program to itself until its list is painted.
+    if (DatabaseCheck::UserIsWaiting()) {
+        QTimer::singleShot(100, slice);
+        return;
+    }
     bool later = false;
     SqlConnection* db = Spojeni();
     if (!db || !DatabaseCheck::MayKeepUp(&later)) {

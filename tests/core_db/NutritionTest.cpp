@@ -4,10 +4,13 @@
 #include "support/ProgramFolderFixture.h"
 
 #include "core/Database.h"
+#include "core/DatabaseCheck.h"
 #include "core/Nutrition.h"
 #include "core/NutritionStore.h"
 #include "core/RecipeStore.h"
 #include "core/SqlConnection.h"
+
+#include <QTest>
 
 using namespace Vyziva;
 
@@ -249,4 +252,24 @@ TEST_F(NutritionTest, AFileOfAnEarlierBuildTakesTheFoodsFromTheTemplate)
     SqlQuery q(db, QStringLiteral("SELECT Poradi FROM NutricniStav"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer(0), 7);
+}
+
+TEST_F(NutritionTest, TheMainFileCatchesUpOnlyOnceTheUsersSearchIsPainted)
+{
+    ExecOrFail(QStringLiteral("DELETE FROM Recepty"));
+    ExecOrFail(QStringLiteral("DELETE FROM ZmenyReceptu"));
+    ASSERT_TRUE(ZajistitTabulky(*Spojeni()));
+    RecipeRecord eggs;
+    eggs.nazev = QStringLiteral("Míchaná vejce");
+    eggs.suroviny = QStringLiteral("4 vejce");
+    eggs.pocetOsob = 2;
+    ASSERT_EQ(RecipeStore::Insert(eggs), RecipeStore::Result::Stored);
+    Ulozene kept;
+    {
+        const DatabaseCheck::UserWaits search;
+        UdrzovatHlavniSpojeni();
+        QTest::qWait(500);
+        EXPECT_FALSE(NacistUlozene(*Spojeni(), eggs.id, &kept));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NacistUlozene(*Spojeni(), eggs.id, &kept); }, 5000));
 }
