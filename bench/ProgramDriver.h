@@ -436,4 +436,24 @@ private:
     bool m_ok = false;
 };
 
+// The kept collection of RecipeCount() recipes with the plain counts of `searches`, started
+// once untimed (a first start's one-time work); without counts when it could not be made or
+// started.
+struct SettledCollection {
+    QString folder;
+    std::map<std::string, long> counts;
+    bool ok() const { return !folder.isEmpty() && counts.count("*"); }
+    long all() const { return counts.at("*"); }
+
+    explicit SettledCollection(const std::vector<Search>& searches) : folder(CollectionFolder(RecipeCount()))
+    {
+        if (folder.isEmpty())
+            return;
+        counts = PlainCounts(folder, searches);
+        Program settle;
+        if (!ok() || settle.start(folder, all(), 600) < 0)
+            counts.clear();
+    }
+};
+
 }

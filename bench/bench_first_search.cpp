@@ -14,27 +14,12 @@
 #include <string>
 
 namespace {
-struct Collection {
-    QString folder;
-    std::map<std::string, long> counts;
-    bool ok() const { return !folder.isEmpty() && counts.count("*"); }
-    long all() const { return counts.at("*"); }
-};
-
-Collection& collection()
+const bench::SettledCollection& collection()
 {
-    static Collection c = [] {
-        Collection made;
-        made.folder = bench::CollectionFolder(bench::RecipeCount());
-        if (!made.folder.isEmpty()) {
-            std::vector<bench::Search> searches = bench::LaterSearches();
-            searches.push_back(bench::kFirstSearch);
-            made.counts = bench::PlainCounts(made.folder, searches);
-            bench::Program settle; // a first start's one-time work, untimed
-            if (settle.start(made.folder, made.all(), 600) < 0)
-                made.counts.clear();
-        }
-        return made;
+    static const bench::SettledCollection c = [] {
+        std::vector<bench::Search> searches = bench::LaterSearches();
+        searches.push_back(bench::kFirstSearch);
+        return bench::SettledCollection(searches);
     }();
     return c;
 }

@@ -84,28 +84,13 @@ std::string findLine(const Search& s)
     return "find" + line.substr(6); // "search" -> "find": the window's own way
 }
 
-struct Collection {
-    QString folder;
-    std::map<std::string, long> counts;
-    bool ok() const { return !folder.isEmpty() && counts.count("*"); }
-    long all() const { return counts.at("*"); }
-};
-
-Collection& collection()
+const bench::SettledCollection& collection()
 {
-    static Collection c = [] {
-        Collection made;
-        made.folder = bench::CollectionFolder(bench::RecipeCount());
-        if (!made.folder.isEmpty()) {
-            std::vector<Search> searches{bench::kFirstSearch};
-            for (const Kind& k : kinds())
-                searches.insert(searches.end(), k.searches.begin(), k.searches.end());
-            made.counts = bench::PlainCounts(made.folder, searches);
-            bench::Program settle; // a first start's one-time work, untimed
-            if (settle.start(made.folder, made.all(), 600) < 0)
-                made.counts.clear();
-        }
-        return made;
+    static const bench::SettledCollection c = [] {
+        std::vector<Search> searches{bench::kFirstSearch};
+        for (const Kind& k : kinds())
+            searches.insert(searches.end(), k.searches.begin(), k.searches.end());
+        return bench::SettledCollection(searches);
     }();
     return c;
 }

@@ -97,26 +97,11 @@ void PanelOmezeniMenu::build()
     };
     look.today = [] { return TextDataMenu(QDate::currentDate()); };
     m_form = new CriteriaForm(m_omezeni, look);
-    m_cKategorie = m_form->cKategorie;
-    m_kategorie = m_form->kategorie;
-    m_suroviny = m_form->suroviny;
-    m_zSuroviny = m_form->zakazaneSuroviny;
-    m_casOd = m_form->casOd;
-    m_casDo = m_form->casDo;
-    m_cNarocnost = m_form->cNarocnost;
-    m_narocnost = m_form->narocnost;
-    m_cHodnoceni = m_form->cHodnoceni;
-    m_hodnoceni = m_form->hodnoceni;
-    m_cVyzkouseno = m_form->cVyzkouseno;
-    m_cVyzkousenoHod = m_form->cVyzkousenoHod;
-    m_datumOd = m_form->datumOd;
-    m_datumDo = m_form->datumDo;
-    m_poznamka = m_form->poznamka;
-    m_casOd->setText(QString::number(kCasOdMenu));
-    m_casDo->setText(QString::number(kCasDoMenu));
+    m_form->casOd->setText(QString::number(kCasOdMenu));
+    m_form->casDo->setText(QString::number(kCasDoMenu));
 
     // A message already shown for a refused date is about the text it refused.
-    for (QLineEdit* t : {m_datumOd, m_datumDo})
+    for (QLineEdit* t : {m_form->datumOd, m_form->datumDo})
         connect(t, &QLineEdit::textChanged, this, [this, t] {
             if (m_odmitnuteDatum == t)
                 m_odmitnuteDatum = nullptr;
@@ -126,9 +111,9 @@ void PanelOmezeniMenu::build()
 
 void PanelOmezeniMenu::inicializace()
 {
-    m_narocnost->setItems(PolozkyNarocnostiMenu());
-    m_hodnoceni->setItems(PolozkyHodnoceniMenu());
-    for (CheckList* list : {m_narocnost, m_hodnoceni}) {
+    m_form->narocnost->setItems(PolozkyNarocnostiMenu());
+    m_form->hodnoceni->setItems(PolozkyHodnoceniMenu());
+    for (CheckList* list : {m_form->narocnost, m_form->hodnoceni}) {
         for (int i = 0; i < list->count(); ++i)
             list->setChecked(i, true);
         list->setCurrentItem(nullptr);
@@ -137,17 +122,17 @@ void PanelOmezeniMenu::inicializace()
 
 void PanelOmezeniMenu::NaplneniKategoriiMenu(int chod)
 {
-    const QSignalBlocker quiet(m_kategorie);
-    m_kategorie->setItems(chod >= 0 && chod < kPocetChodu ? PolozkyKategoriiChodu(chod) : QStringList());
-    for (int i = 0; i < m_kategorie->count(); ++i)
-        m_kategorie->setChecked(i, true);
-    m_kategorie->setCurrentItem(nullptr);
-    m_kategorie->viewport()->update();
+    const QSignalBlocker quiet(m_form->kategorie);
+    m_form->kategorie->setItems(chod >= 0 && chod < kPocetChodu ? PolozkyKategoriiChodu(chod) : QStringList());
+    for (int i = 0; i < m_form->kategorie->count(); ++i)
+        m_form->kategorie->setChecked(i, true);
+    m_form->kategorie->setCurrentItem(nullptr);
+    m_form->kategorie->viewport()->update();
 }
 
 void PanelOmezeniMenu::zruseniVyberu()
 {
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni}) {
+    for (CheckList* list : {m_form->kategorie, m_form->narocnost, m_form->hodnoceni}) {
         const QSignalBlocker quiet(list);
         for (int i = 0; i < list->count(); ++i)
             list->setChecked(i, false);
@@ -161,46 +146,47 @@ void PanelOmezeniMenu::obnoveni(UlozisteOmezeni& omezeni, int chod)
 
     // Categories: exactly the stored ones ticked.
     const QStringList categories = omezeni.seznam(chod, Omezeni::Kategorie);
-    nastavitBezSignalu(m_cKategorie, categories.isEmpty() ? Qt::Unchecked : Qt::Checked);
+    nastavitBezSignalu(m_form->cKategorie, categories.isEmpty() ? Qt::Unchecked : Qt::Checked);
     {
-        const QSignalBlocker quiet(m_kategorie);
-        for (int i = 0; i < m_kategorie->count(); ++i) {
+        const QSignalBlocker quiet(m_form->kategorie);
+        for (int i = 0; i < m_form->kategorie->count(); ++i) {
             bool stored = false;
             for (const QString& n : categories)
-                stored = stored || PolozkaJeKategorie(m_kategorie->item(i)->text(), n);
-            m_kategorie->setChecked(i, stored);
+                stored = stored || PolozkaJeKategorie(m_form->kategorie->item(i)->text(), n);
+            m_form->kategorie->setChecked(i, stored);
         }
     }
 
-    m_suroviny->setText(omezeni.pole(chod, Omezeni::Suroviny));
-    m_zSuroviny->setText(omezeni.pole(chod, Omezeni::ZakazaneSuroviny));
-    m_casOd->setText(omezeni.pole(chod, Omezeni::CasOd));
-    m_casDo->setText(omezeni.pole(chod, Omezeni::CasDo));
-    m_datumOd->setText(omezeni.pole(chod, Omezeni::DatumOd));
-    m_datumDo->setText(omezeni.pole(chod, Omezeni::DatumDo));
+    m_form->suroviny->setText(omezeni.pole(chod, Omezeni::Suroviny));
+    m_form->zakazaneSuroviny->setText(omezeni.pole(chod, Omezeni::ZakazaneSuroviny));
+    m_form->casOd->setText(omezeni.pole(chod, Omezeni::CasOd));
+    m_form->casDo->setText(omezeni.pole(chod, Omezeni::CasDo));
+    m_form->datumOd->setText(omezeni.pole(chod, Omezeni::DatumOd));
+    m_form->datumDo->setText(omezeni.pole(chod, Omezeni::DatumDo));
 
     const struct {
         QCheckBox* box;
         CheckList* list;
         Omezeni field;
-    } values[] = {{m_cNarocnost, m_narocnost, Omezeni::Narocnosti}, {m_cHodnoceni, m_hodnoceni, Omezeni::Hodnoceni}};
+    } values[] = {{m_form->cNarocnost, m_form->narocnost, Omezeni::Narocnosti},
+                  {m_form->cHodnoceni, m_form->hodnoceni, Omezeni::Hodnoceni}};
     for (const auto& v : values) {
         const QStringList stored = omezeni.seznam(chod, v.field);
         nastavitBezSignalu(v.box, stored.isEmpty() ? Qt::Unchecked : Qt::Checked);
         const QSignalBlocker quiet(v.list);
         for (int i = 0; i < v.list->count(); ++i) {
             // Difficulty items begin with their digit; a rating item's digit is its place.
-            const QString digit = v.list == m_narocnost ? v.list->item(i)->text().left(1) : QString::number(i);
+            const QString digit = v.list == m_form->narocnost ? v.list->item(i)->text().left(1) : QString::number(i);
             v.list->setChecked(i, stored.contains(digit));
         }
         v.list->viewport()->update();
     }
 
     const QString& tried = omezeni.pole(chod, Omezeni::Vyzkouseno);
-    nastavitBezSignalu(m_cVyzkouseno, tried.isEmpty() ? Qt::Unchecked : Qt::Checked);
-    m_form->followTried(m_cVyzkouseno->hasFocus());
+    nastavitBezSignalu(m_form->cVyzkouseno, tried.isEmpty() ? Qt::Unchecked : Qt::Checked);
+    m_form->followTried(m_form->cVyzkouseno->hasFocus());
     if (!tried.isEmpty())
-        m_cVyzkousenoHod->setCheckState(tried == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+        m_form->cVyzkousenoHod->setCheckState(tried == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
 
     QRadioButton* mode = omezeni.rezim(chod) == RezimChodu::DleOmezeni ? m_dleOmezeni
                          : omezeni.rezim(chod) == RezimChodu::Nahodne  ? m_nahodne
@@ -209,9 +195,9 @@ void PanelOmezeniMenu::obnoveni(UlozisteOmezeni& omezeni, int chod)
     mode->setFocus(Qt::OtherFocusReason);
     PovoleniOmezeni();
 
-    m_poznamka->setText(omezeni.pole(chod, Omezeni::Poznamka));
-    if (m_zSuroviny->text().isEmpty())
-        m_zSuroviny->setText(ZakazaneSurovinyNastaveni());
+    m_form->poznamka->setText(omezeni.pole(chod, Omezeni::Poznamka));
+    if (m_form->zakazaneSuroviny->text().isEmpty())
+        m_form->zakazaneSuroviny->setText(ZakazaneSurovinyNastaveni());
     m_odmitnuteDatum = nullptr;
 }
 
@@ -219,31 +205,31 @@ void PanelOmezeniMenu::ulozeni(UlozisteOmezeni& omezeni, int chod) const
 {
     omezeni.vyprazdneniChodu(chod);
     omezeni.nastaveniRezimu(chod, rezim());
-    if (zaskrtnuto(m_cKategorie))
-        omezeni.nastaveniSeznamu(chod, Omezeni::Kategorie, CislaKategorii(m_kategorie->checkedTexts()));
-    omezeni.pole(chod, Omezeni::Suroviny) = m_suroviny->text();
-    omezeni.pole(chod, Omezeni::ZakazaneSuroviny) = m_zSuroviny->text();
-    omezeni.pole(chod, Omezeni::CasOd) = m_casOd->text();
-    omezeni.pole(chod, Omezeni::CasDo) = m_casDo->text();
-    omezeni.pole(chod, Omezeni::DatumOd) = m_datumOd->text();
-    omezeni.pole(chod, Omezeni::DatumDo) = m_datumDo->text();
-    if (zaskrtnuto(m_cNarocnost)) {
+    if (zaskrtnuto(m_form->cKategorie))
+        omezeni.nastaveniSeznamu(chod, Omezeni::Kategorie, CislaKategorii(m_form->kategorie->checkedTexts()));
+    omezeni.pole(chod, Omezeni::Suroviny) = m_form->suroviny->text();
+    omezeni.pole(chod, Omezeni::ZakazaneSuroviny) = m_form->zakazaneSuroviny->text();
+    omezeni.pole(chod, Omezeni::CasOd) = m_form->casOd->text();
+    omezeni.pole(chod, Omezeni::CasDo) = m_form->casDo->text();
+    omezeni.pole(chod, Omezeni::DatumOd) = m_form->datumOd->text();
+    omezeni.pole(chod, Omezeni::DatumDo) = m_form->datumDo->text();
+    if (zaskrtnuto(m_form->cNarocnost)) {
         QStringList digits;
-        for (const QString& item : m_narocnost->checkedTexts())
+        for (const QString& item : m_form->narocnost->checkedTexts())
             digits << item.left(1);
         omezeni.nastaveniSeznamu(chod, Omezeni::Narocnosti, digits);
     }
-    if (zaskrtnuto(m_cHodnoceni)) {
+    if (zaskrtnuto(m_form->cHodnoceni)) {
         QStringList places;
-        for (int i = 0; i < m_hodnoceni->count(); ++i)
-            if (m_hodnoceni->isChecked(i))
+        for (int i = 0; i < m_form->hodnoceni->count(); ++i)
+            if (m_form->hodnoceni->isChecked(i))
                 places << QString::number(i);
         omezeni.nastaveniSeznamu(chod, Omezeni::Hodnoceni, places);
     }
-    if (zaskrtnuto(m_cVyzkouseno))
-        omezeni.pole(chod, Omezeni::Vyzkouseno) = m_cVyzkousenoHod->checkState() == Qt::Checked ? QStringLiteral("1")
-                                                                                                : QStringLiteral("0");
-    omezeni.pole(chod, Omezeni::Poznamka) = m_poznamka->text();
+    if (zaskrtnuto(m_form->cVyzkouseno))
+        omezeni.pole(chod, Omezeni::Vyzkouseno) = m_form->cVyzkousenoHod->checkState() == Qt::Checked ? QStringLiteral("1")
+                                                                                                      : QStringLiteral("0");
+    omezeni.pole(chod, Omezeni::Poznamka) = m_form->poznamka->text();
 }
 
 RezimChodu PanelOmezeniMenu::rezim() const
@@ -262,12 +248,12 @@ void PanelOmezeniMenu::PovoleniOmezeni()
         if (w->property(kDataMember).toString() == kFop)
             w->setEnabled(on);
     if (on) {
-        m_kategorie->setEnabled(zaskrtnuto(m_cKategorie));
-        m_narocnost->setEnabled(zaskrtnuto(m_cNarocnost));
-        m_hodnoceni->setEnabled(zaskrtnuto(m_cHodnoceni));
-        m_cVyzkousenoHod->setEnabled(zaskrtnuto(m_cVyzkouseno));
+        m_form->kategorie->setEnabled(zaskrtnuto(m_form->cKategorie));
+        m_form->narocnost->setEnabled(zaskrtnuto(m_form->cNarocnost));
+        m_form->hodnoceni->setEnabled(zaskrtnuto(m_form->cHodnoceni));
+        m_form->cVyzkousenoHod->setEnabled(zaskrtnuto(m_form->cVyzkouseno));
     }
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni})
+    for (CheckList* list : {m_form->kategorie, m_form->narocnost, m_form->hodnoceni})
         list->viewport()->update();
 }
 
@@ -278,13 +264,13 @@ void PanelOmezeniMenu::SbaleniSeznamu()
 
 void PanelOmezeniMenu::opusteniCasu(QLineEdit* box)
 {
-    QString from = m_casOd->text();
-    QString to = m_casDo->text();
-    UpravaCasuPriOpusteni(from, to, box == m_casOd);
-    if (from != m_casOd->text())
-        m_casOd->setText(from);
-    if (to != m_casDo->text())
-        m_casDo->setText(to);
+    QString from = m_form->casOd->text();
+    QString to = m_form->casDo->text();
+    UpravaCasuPriOpusteni(from, to, box == m_form->casOd);
+    if (from != m_form->casOd->text())
+        m_form->casOd->setText(from);
+    if (to != m_form->casDo->text())
+        m_form->casDo->setText(to);
 }
 
 bool PanelOmezeniMenu::opusteniData(QLineEdit* box)
@@ -303,7 +289,7 @@ bool PanelOmezeniMenu::opusteniData(QLineEdit* box)
 QLineEdit* PanelOmezeniMenu::chybneDatum() const
 {
     QDate d;
-    for (QLineEdit* box : {m_datumOd, m_datumDo})
+    for (QLineEdit* box : {m_form->datumOd, m_form->datumDo})
         if (!CteniDataMenu(box->text(), &d))
             return box;
     return nullptr;

@@ -59,21 +59,6 @@ private:
     QRadioButton* m_dleOmezeni = nullptr;
     QRadioButton* m_nahodne = nullptr;
     QRadioButton* m_zadne = nullptr;
-    QCheckBox* m_cKategorie = nullptr;
-    CheckList* m_kategorie = nullptr;
-    QLineEdit* m_suroviny = nullptr;
-    QLineEdit* m_zSuroviny = nullptr;
-    QLineEdit* m_casOd = nullptr;
-    QLineEdit* m_casDo = nullptr;
-    QCheckBox* m_cNarocnost = nullptr;
-    CheckList* m_narocnost = nullptr;
-    QCheckBox* m_cHodnoceni = nullptr;
-    CheckList* m_hodnoceni = nullptr;
-    QCheckBox* m_cVyzkouseno = nullptr;
-    QCheckBox* m_cVyzkousenoHod = nullptr;
-    QLineEdit* m_datumOd = nullptr;
-    QLineEdit* m_datumDo = nullptr;
-    QLineEdit* m_poznamka = nullptr;
     // The date box whose leave was just refused (its message is already shown).
     QLineEdit* m_odmitnuteDatum = nullptr;
 };

@@ -184,28 +184,8 @@ void FSearch::build()
     look.today = [] { return Region::formatDate(QDate::currentDate()); };
     look.todayAnyModifier = true;
     m_form = new CriteriaForm(m_fields, look);
-    m_nazev = m_form->nazev;
-    m_suroviny = m_form->suroviny;
-    m_zSuroviny = m_form->zakazaneSuroviny;
-    m_postup = m_form->postup;
-    m_casOd = m_form->casOd;
-    m_casDo = m_form->casDo;
-    m_datumOd = m_form->datumOd;
-    m_datumDo = m_form->datumDo;
-    m_autor = m_form->autor;
-    m_poznamka = m_form->poznamka;
-    m_cKategorie = m_form->cKategorie;
-    m_cNarocnost = m_form->cNarocnost;
-    m_cHodnoceni = m_form->cHodnoceni;
-    m_cPuvod = m_form->cPuvod;
-    m_cVyzkouseno = m_form->cVyzkouseno;
-    m_cVyzkousenoHod = m_form->cVyzkousenoHod;
-    m_kategorie = m_form->kategorie;
-    m_narocnost = m_form->narocnost;
-    m_hodnoceni = m_form->hodnoceni;
-    m_puvod = m_form->puvod;
-    m_casOd->setText(QString::number(kCasOdVychozi));
-    m_casDo->setText(QString::number(kCasDoVychozi));
+    m_form->casOd->setText(QString::number(kCasOdVychozi));
+    m_form->casDo->setText(QString::number(kCasDoVychozi));
 
     // The etched line and the buttons.
     auto* line = new QFrame(this);
@@ -238,7 +218,7 @@ void FSearch::build()
     right->addLayout(buttons);
 
     // A message already shown for a refused date is about the text it refused.
-    for (QLineEdit* t : {m_datumOd, m_datumDo})
+    for (QLineEdit* t : {m_form->datumOd, m_form->datumDo})
         connect(t, &QLineEdit::textChanged, this, [this, t] {
             if (m_refusedDate == t)
                 m_refusedDate = nullptr;
@@ -256,31 +236,31 @@ void FSearch::nastaveni()
     if (UkonceniProgramu())
         return;
     LokalizaceFormulare(this);
-    m_kategorie->setItems(PolozkyKategorii());
-    m_narocnost->setItems(PolozkyNarocnosti());
-    m_hodnoceni->setItems(PolozkyHodnoceni());
-    m_puvod->setItems(PolozkyPuvodu());
+    m_form->kategorie->setItems(PolozkyKategorii());
+    m_form->narocnost->setItems(PolozkyNarocnosti());
+    m_form->hodnoceni->setItems(PolozkyHodnoceni());
+    m_form->puvod->setItems(PolozkyPuvodu());
     // Ticking the category header ticks every category through the list's rule.
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni, m_puvod}) {
+    for (CheckList* list : {m_form->kategorie, m_form->narocnost, m_form->hodnoceni, m_form->puvod}) {
         list->setChecked(0, true);
         list->setCurrentRow(-1);
     }
-    m_kategorie->setCurrentItem(nullptr);
-    m_kategorie->clearSelection();
-    for (CheckList* list : {m_kategorie, m_narocnost, m_hodnoceni, m_puvod}) {
+    m_form->kategorie->setCurrentItem(nullptr);
+    m_form->kategorie->clearSelection();
+    for (CheckList* list : {m_form->kategorie, m_form->narocnost, m_form->hodnoceni, m_form->puvod}) {
         list->setEnabled(false);
         list->setOpen(false);
     }
-    m_cVyzkousenoHod->setTristate(true);
-    m_cVyzkousenoHod->setCheckState(Qt::PartiallyChecked);
-    m_cVyzkousenoHod->setEnabled(false);
+    m_form->cVyzkousenoHod->setTristate(true);
+    m_form->cVyzkousenoHod->setCheckState(Qt::PartiallyChecked);
+    m_form->cVyzkousenoHod->setEnabled(false);
 
     QColor panel = kFieldColour.darker(150);
     if (MainWindowServices* main = MainWindow())
         panel = main->colours().FCAplicationWorkspace;
     setBack(m_panel, panel, QPalette::Window);
-    m_datumOd->setText(VychoziDatumOd());
-    m_datumDo->setText(Region::formatDate(QDate::currentDate()));
+    m_form->datumOd->setText(VychoziDatumOd());
+    m_form->datumDo->setText(Region::formatDate(QDate::currentDate()));
     ZmenaFokusu();
     setFixedSize(sizeHint());
 }
@@ -296,11 +276,11 @@ void FSearch::aktivace()
 {
     if (m_close->Caption() == QString::fromUtf8(kDesignClose))
         nastaveni();
-    if (m_zSuroviny->text().isEmpty())
-        m_zSuroviny->setText(NacteniZakazanychSurovin());
+    if (m_form->zakazaneSuroviny->text().isEmpty())
+        m_form->zakazaneSuroviny->setText(NacteniZakazanychSurovin());
     if (MainWindowServices* main = MainWindow())
         main->setStatusText(4, QString());
-    m_nazev->setFocus(Qt::OtherFocusReason);
+    m_form->nazev->setFocus(Qt::OtherFocusReason);
     ZmenaFokusu();
 }
 
@@ -335,33 +315,33 @@ void FSearch::VseMin()
 KriteriaHledani FSearch::kriteria() const
 {
     KriteriaHledani k;
-    k.nazev = m_nazev->text();
-    k.suroviny = m_suroviny->text();
-    k.postup = m_postup->text();
-    k.autor = m_autor->text();
-    k.poznamka = m_poznamka->text();
-    k.zakazaneSuroviny = m_zSuroviny->text();
-    k.casOd = m_casOd->text();
-    k.casDo = m_casDo->text();
-    k.datumOd = m_datumOd->text();
-    k.datumDo = m_datumDo->text();
-    k.kategorieZapnuto = m_cKategorie->checkState() != Qt::Unchecked;
-    k.kategorie = m_kategorie->checkedTexts();
-    k.narocnostZapnuto = m_cNarocnost->checkState() != Qt::Unchecked;
-    k.narocnost = m_narocnost->checkedTexts();
-    k.hodnoceniZapnuto = m_cHodnoceni->checkState() != Qt::Unchecked;
-    k.hodnoceni = m_hodnoceni->checkedTexts();
-    k.puvodZapnuto = m_cPuvod->checkState() != Qt::Unchecked;
-    k.puvod = m_puvod->checkedTexts();
-    k.vyzkousenoZapnuto = m_cVyzkouseno->checkState() != Qt::Unchecked;
-    k.vyzkouseno = m_cVyzkousenoHod->checkState() != Qt::Unchecked;
+    k.nazev = m_form->nazev->text();
+    k.suroviny = m_form->suroviny->text();
+    k.postup = m_form->postup->text();
+    k.autor = m_form->autor->text();
+    k.poznamka = m_form->poznamka->text();
+    k.zakazaneSuroviny = m_form->zakazaneSuroviny->text();
+    k.casOd = m_form->casOd->text();
+    k.casDo = m_form->casDo->text();
+    k.datumOd = m_form->datumOd->text();
+    k.datumDo = m_form->datumDo->text();
+    k.kategorieZapnuto = m_form->cKategorie->checkState() != Qt::Unchecked;
+    k.kategorie = m_form->kategorie->checkedTexts();
+    k.narocnostZapnuto = m_form->cNarocnost->checkState() != Qt::Unchecked;
+    k.narocnost = m_form->narocnost->checkedTexts();
+    k.hodnoceniZapnuto = m_form->cHodnoceni->checkState() != Qt::Unchecked;
+    k.hodnoceni = m_form->hodnoceni->checkedTexts();
+    k.puvodZapnuto = m_form->cPuvod->checkState() != Qt::Unchecked;
+    k.puvod = m_form->puvod->checkedTexts();
+    k.vyzkousenoZapnuto = m_form->cVyzkouseno->checkState() != Qt::Unchecked;
+    k.vyzkouseno = m_form->cVyzkousenoHod->checkState() != Qt::Unchecked;
     return k;
 }
 
 void FSearch::Hledat()
 {
     // A date box that still holds no date keeps the focus, as leaving it would.
-    for (QLineEdit* box : {m_datumOd, m_datumDo}) {
+    for (QLineEdit* box : {m_form->datumOd, m_form->datumDo}) {
         if (platneDatum(box))
             continue;
         if (m_refusedDate != box)
@@ -390,17 +370,17 @@ bool FSearch::platneDatum(const QLineEdit* box) const
 void FSearch::opusteniCasu(QLineEdit* box)
 {
     if (box->text().isEmpty()) {
-        box->setText(box == m_casOd ? QString::number(kCasOdVychozi) : QString::number(kCasDoVychozi));
+        box->setText(box == m_form->casOd ? QString::number(kCasOdVychozi) : QString::number(kCasDoVychozi));
         return;
     }
     bool okFrom = false, okTo = false;
-    const qint64 from = m_casOd->text().toLongLong(&okFrom);
-    const qint64 to = m_casDo->text().toLongLong(&okTo);
+    const qint64 from = m_form->casOd->text().toLongLong(&okFrom);
+    const qint64 to = m_form->casDo->text().toLongLong(&okTo);
     if (okFrom && okTo && from > to) {
-        if (box == m_casOd)
-            m_casDo->setText(m_casOd->text());
+        if (box == m_form->casOd)
+            m_form->casDo->setText(m_form->casOd->text());
         else
-            m_casOd->setText(m_casDo->text());
+            m_form->casOd->setText(m_form->casDo->text());
     }
 }
 

@@ -51,26 +51,6 @@ private:
     QFrame* m_fields = nullptr;
     CriteriaForm* m_form = nullptr;
     QLabel* m_picture = nullptr;
-    QLineEdit* m_nazev = nullptr;
-    QLineEdit* m_suroviny = nullptr;
-    QLineEdit* m_zSuroviny = nullptr;
-    QLineEdit* m_postup = nullptr;
-    QLineEdit* m_casOd = nullptr;
-    QLineEdit* m_casDo = nullptr;
-    QLineEdit* m_datumOd = nullptr;
-    QLineEdit* m_datumDo = nullptr;
-    QLineEdit* m_autor = nullptr;
-    QLineEdit* m_poznamka = nullptr;
-    QCheckBox* m_cKategorie = nullptr;
-    QCheckBox* m_cNarocnost = nullptr;
-    QCheckBox* m_cHodnoceni = nullptr;
-    QCheckBox* m_cPuvod = nullptr;
-    QCheckBox* m_cVyzkouseno = nullptr;
-    QCheckBox* m_cVyzkousenoHod = nullptr;
-    CheckList* m_kategorie = nullptr;
-    CheckList* m_narocnost = nullptr;
-    CheckList* m_hodnoceni = nullptr;
-    CheckList* m_puvod = nullptr;
     QuorixButton* m_close = nullptr;
     QuorixButton* m_ok = nullptr;
     // The date box whose leave was just refused (its message is already shown).

@@ -1,5 +1,6 @@
 #include "RecipeWindowFixture.h"
 #include "support/ActiveWindow.h"
+#include "support/Screenshots.h"
 #include "support/CategoryHeadings.h"
 
 #include "printing/RichDocument.h"
@@ -85,12 +86,8 @@ QString today()
 // Screenshots for looking at the window: only when MORVELINA_SCREENSHOTS names a folder.
 void shoot(QWidget* window, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("MORVELINA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (ScreenshotFolderReady())
+        SaveScreenshot(window, name + QStringLiteral(".png"));
 }
 }
 

@@ -3,6 +3,7 @@
 // for its wording in every recipe.
 #include "RecipeWindowFixture.h"
 #include "support/NutritionNames.h"
+#include "support/Screenshots.h"
 
 #include "core/Database.h"
 #include "core/Language.h"
@@ -33,12 +34,8 @@ T* child(QWidget* window, const char* name)
 
 void shoot(QWidget* window, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("MORVELINA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (ScreenshotFolderReady())
+        SaveScreenshot(window, name + QStringLiteral(".png"));
 }
 
 // The panel's row of the line `text`, or nullptr.
