@@ -3,13 +3,19 @@
 // names table in the format of data/rows/PotravinyCesky.tsv. Each FILE is a JSON recipe (its
 // "ingredients" list) or a text with one ingredient line per line. Prints the share of lines
 // counted, the lines whose food or weight is unknown, and the commonest unmatched wordings.
+//
+// nutritionrate DATABASE [CZECH.tsv] --check DIR: the recipes of the hand-made check (DIR/*.tsv,
+// see tools/nutrition_check.py) are worked out as the program does; prints per recipe its name,
+// kcal per serving and the lines not counted (with --lines also each line's food and grams beside
+// those chosen by hand), then the share of lines as above.
 #include "core/AppConfig.h"
-#include "core/NutritionTable.h"
+#include "core/Nutrition.h"
 #include "core/ProgramFolder.h"
 #include "core/SqlConnection.h"
 #include "core/TextEncoding.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -48,6 +54,38 @@ QStringList ingredientLines(const QString& path)
     }
     return TextEncoding::splitLines(QString::fromUtf8(bytes));
 }
+
+// A recipe of the hand-made check: its servings and its lines as written (the first column of the
+// rows after the header row "line").
+struct CheckRecipe {
+    QString name;
+    int servings = 0;
+    QStringList lines;
+    QStringList byHand; // food and grams chosen by hand, beside each line
+};
+
+QList<CheckRecipe> checkRecipes(const QString& folder)
+{
+    QList<CheckRecipe> out;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+        CheckRecipe r;
+        r.name = QFileInfo(file).completeBaseName();
+        bool inLines = false;
+        for (const QString& row : TextEncoding::splitLines(QString::fromUtf8(readAll(dir.filePath(file))))) {
+            const QStringList c = row.split(QLatin1Char('\t'));
+            if (inLines) {
+                r.lines << c[0];
+                r.byHand << c.mid(1, 2).join(QLatin1Char(' '));
+            } else if (c[0] == QLatin1String("servings") && c.size() > 1)
+                r.servings = c[1].toInt();
+            else if (c[0] == QLatin1String("line"))
+                inLines = true;
+        }
+        out << r;
+    }
+    return out;
+}
 }
 
 int main(int argc, char** argv)
@@ -55,7 +93,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: nutritionrate DATABASE [CZECH.tsv] FILE...\n");
+        std::fprintf(stderr, "usage: nutritionrate DATABASE [CZECH.tsv] FILE... | --check DIR [--lines]\n");
         return 2;
     }
     const QString database = QFileInfo(args.takeFirst()).absoluteFilePath();
@@ -70,10 +108,26 @@ int main(int argc, char** argv)
     if (!args.isEmpty() && args.first().endsWith(QLatin1String(".tsv")))
         addCzechNames(table, args.takeFirst());
 
+    QList<QStringList> files;
+    const bool eachLine = args.size() == 3 && args.last() == QLatin1String("--lines");
+    if ((args.size() == 2 || eachLine) && args.first() == QLatin1String("--check")) {
+        for (const CheckRecipe& r : checkRecipes(args[1])) {
+            const Vyziva::Vysledek v = Vyziva::Spocitat(table, r.lines.join(QLatin1Char('\n')), r.servings);
+            std::printf("%s\t%.1f\t%d\n", qPrintable(r.name), v.naPorci(Vyziva::Energie), v.nezapocteno);
+            for (qsizetype i = 0; eachLine && i < v.radky.size() && i < r.byHand.size(); ++i)
+                std::printf("    %-44s %05d %7.1f   by hand %s\n", qPrintable(v.radky[i].text), v.radky[i].ndb,
+                            v.radky[i].gramy, qPrintable(r.byHand[i]));
+            files << r.lines;
+        }
+    } else {
+        for (const QString& file : args)
+            files << ingredientLines(file);
+    }
+
     int lines = 0, counted = 0, noWeight = 0;
     QMap<QString, int> unmatched, weightless;
-    for (const QString& file : args)
-        for (const QString& line : ingredientLines(file)) {
+    for (const QStringList& file : files)
+        for (const QString& line : file) {
             const Vyziva::Radek r = table.rozbor(line);
             if (r.stav == Vyziva::Stav::Zadny)
                 continue;
