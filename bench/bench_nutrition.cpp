@@ -2,9 +2,11 @@
 // (MORVELINA_BENCH_RECIPES, 100,000 when not set), as an older collection gets them in the
 // background after an upgrade: the whole pass through the kept table (read, work out, write, in
 // slices of 2,000 as the program takes them), and the working out alone over texts in memory.
-// The goal is 100,000 recipes within 10 s.
+// The goal is 100,000 recipes within 10 s. Also the look at the shipped food tables each start
+// makes, once the file's tables are those of the shipped file.
 #include "RecipeGenerator.h"
 
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/NutritionStore.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <limits>
 
@@ -100,6 +103,27 @@ void WorkOutTextsInMemory(benchmark::State& state)
     state.counters["lines_counted_pct"] = lines ? 100.0 * static_cast<double>(counted) / static_cast<double>(lines) : 0;
 }
 
+void FoodTablesAtStart(benchmark::State& state)
+{
+    Dialogs::setTestMode(true);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data.dnk"));
+    QFile::copy(QStringLiteral(MORVELINA_PRISTINE_DIR "/data.dnk"), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QString why;
+    auto db = SqlConnection::open(file, AppConfig::databasePassword(), &why);
+    const QString shipped = QStringLiteral(MORVELINA_STAGE_DIR "/bdf.ctf");
+    // The first start compares the tables and keeps what it compared with.
+    if (!db || !Vyziva::ObnovitPotraviny(*db, shipped, &why)) {
+        state.SkipWithError(qPrintable(why));
+        return;
+    }
+    for (auto _ : state)
+        if (!Vyziva::ObnovitPotraviny(*db, shipped, &why))
+            state.SkipWithError(qPrintable(why));
+}
+
+BENCHMARK(FoodTablesAtStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WorkOutEveryRecipe)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(WorkOutTextsInMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 }

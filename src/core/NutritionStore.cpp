@@ -8,6 +8,8 @@
 #include "core/SqlConnection.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <optional>
@@ -218,13 +220,60 @@ qint64 Dohnat(SqlConnection& connection, const Tabulka& tabulka, qint64 nejvic, 
 }
 
 namespace {
-// What tells two copies of the food tables apart.
+const char kFoodsSelect[] = "SELECT NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,Sul FROM "
+                            "Potraviny ORDER BY NDB";
+const char kNamesSelect[] = "SELECT Nazev,Tvary,NDB,Kus,Miry,Poznamka FROM PotravinyCesky ORDER BY rowid";
+
+// What tells two copies of the food tables apart: a hash of every row, values included. Empty
+// when the file has no foods.
 QString foodStamp(SqlConnection& connection)
 {
-    SqlQuery q(connection, QStringLiteral("SELECT (SELECT count(*) FROM Potraviny), (SELECT count(*) FROM PotravinyCesky), "
-                                          "(SELECT total(NDB)+total(length(ifnull(Nazev,'')||ifnull(Tvary,'')||"
-                                          "ifnull(Kus,'')||ifnull(Miry,''))) FROM PotravinyCesky)"));
-    return q.next() ? q.text(0) + QLatin1Char('/') + q.text(1) + QLatin1Char('/') + q.text(2) : QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 foods = 0;
+    for (const auto& [select, columns] : {std::pair{kFoodsSelect, 10}, std::pair{kNamesSelect, 6}}) {
+        Statement read(connection, select);
+        if (!read.ok())
+            return {};
+        while (read.step() == SQLITE_ROW) {
+            if (columns == 10)
+                ++foods;
+            for (int i = 0; i < columns; ++i)
+                hash.addData(read.columnNull(i) ? QByteArray("\x1e") : read.columnText(i).toUtf8() + '\x1f');
+            hash.addData(QByteArray("\n"));
+        }
+    }
+    return foods > 0 ? QString::fromLatin1(hash.result().toHex()) : QString();
+}
+
+// The shipped file's bytes: the file holds the hash of those it last compared its tables with,
+// so that they are read again only when the program ships others.
+QString fileStamp(const QString& path)
+{
+    QFile file(path);
+    // It tells versions apart and guards against no one: a fast hash will do.
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+const char kStampTable[] = "CREATE TABLE IF NOT EXISTS PotravinySablona (Otisk TEXT)";
+
+QString keptFileStamp(SqlConnection& connection)
+{
+    Statement read(connection, "SELECT Otisk FROM PotravinySablona");
+    return read.ok() && read.step() == SQLITE_ROW ? read.columnText(0) : QString();
+}
+
+// Within the caller's transaction.
+bool keepFileStamp(SqlConnection& connection, const QString& stamp)
+{
+    if (!connection.exec(QString::fromLatin1(kStampTable))
+        || !connection.exec(QStringLiteral("DELETE FROM PotravinySablona")))
+        return false;
+    Statement write(connection, "INSERT INTO PotravinySablona (Otisk) VALUES (?)");
+    write.text(1, stamp);
+    return write.ok() && write.run();
 }
 
 bool copyRows(SqlConnection& from, SqlConnection& to, const char* select, const char* insert, int columns)
@@ -258,6 +307,10 @@ bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QS
 {
     if (!QFileInfo(templatePath).isFile())
         return true;
+    // The same shipped file as last time: its tables were compared then, nothing to read.
+    const QString shippedFile = fileStamp(templatePath);
+    if (!shippedFile.isEmpty() && shippedFile == keptFileStamp(connection))
+        return true;
     QString why;
     auto shipped = SqlConnection::open(templatePath, AppConfig::databasePassword(), &why);
     if (!shipped) {
@@ -267,8 +320,13 @@ bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QS
     }
     const QString stamp = foodStamp(*shipped);
     // A template of an earlier build has no foods: the file keeps its own.
-    if (stamp.isEmpty() || stamp.startsWith(QLatin1String("0/")) || stamp == foodStamp(connection))
-        return true;
+    if (stamp.isEmpty() || stamp == foodStamp(connection)) {
+        if (shippedFile.isEmpty() || connection.inTransaction())
+            return true;
+        const bool kept = connection.exec(QStringLiteral("BEGIN IMMEDIATE;")) && keepFileStamp(connection, shippedFile)
+                          && connection.exec(QStringLiteral("COMMIT;"));
+        return kept || fail(connection, error);
+    }
     SqlFailure failure;
     if (connection.inTransaction()
         || !connection.exec(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS Potraviny (NDB INTEGER PRIMARY KEY, "
@@ -286,15 +344,13 @@ bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QS
         return false;
     }
     // The values go over as the template stores them: REAL columns take their numbers back.
-    const bool ok = copyRows(
-                        *shipped, connection,
-                        "SELECT NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,Sul FROM Potraviny",
-                        "INSERT INTO Potraviny (NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,Vlaknina,"
-                        "Sul) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                        10)
-                    && copyRows(*shipped, connection,
-                                "SELECT Nazev,Tvary,NDB,Kus,Miry,Poznamka FROM PotravinyCesky ORDER BY rowid",
+    const bool ok = copyRows(*shipped, connection, kFoodsSelect,
+                             "INSERT INTO Potraviny (NDB,Nazev,Energie,Bilkoviny,Tuky,NasyceneTuky,Sacharidy,Cukry,"
+                             "Vlaknina,Sul) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                             10)
+                    && copyRows(*shipped, connection, kNamesSelect,
                                 "INSERT INTO PotravinyCesky (Nazev,Tvary,NDB,Kus,Miry,Poznamka) VALUES (?,?,?,?,?,?)", 6)
+                    && (shippedFile.isEmpty() || keepFileStamp(connection, shippedFile))
                     && connection.exec(QStringLiteral("COMMIT;"));
     if (!ok)
         return fail(connection, error);

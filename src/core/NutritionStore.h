@@ -19,7 +19,8 @@ bool MaTabulkuVoleb(SqlConnection& connection);
 
 // Brings the food tables (Potraviny, PotravinyCesky) of `connection`'s file to those of the
 // program's template `templatePath` when they differ (a file of an earlier build, a newer
-// program), and lets every recipe be worked out again then. False on failure.
+// program), and lets every recipe be worked out again then. The file keeps a hash of the template
+// it was compared with: the same template again is not read at all. False on failure.
 bool ObnovitPotraviny(SqlConnection& connection, const QString& templatePath, QString* error = nullptr);
 
 // Works out the recipes changed since the last call (all of them the first time, and after a

@@ -3,6 +3,7 @@
 #include "support/NutritionNames.h"
 #include "support/ProgramFolderFixture.h"
 
+#include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/DatabaseCheck.h"
 #include "core/Nutrition.h"
@@ -252,6 +253,33 @@ TEST_F(NutritionTest, AFileOfAnEarlierBuildTakesTheFoodsFromTheTemplate)
     SqlQuery q(db, QStringLiteral("SELECT Poradi FROM NutricniStav"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer(0), 7);
+}
+
+TEST_F(NutritionTest, TheFoodTablesAreComparedAgainOnlyWhenTheShippedOnesChanged)
+{
+    SqlConnection& db = *Spojeni();
+    const QString shipped = path(QStringLiteral("bdf.ctf"));
+    const auto names = [&db] {
+        SqlQuery q(db, QStringLiteral("SELECT count(*) FROM PotravinyCesky"));
+        return q.next() ? q.integer(0) : -1;
+    };
+    QString why;
+    ASSERT_TRUE(ObnovitPotraviny(db, shipped, &why)) << s(why);
+    const qint64 shippedNames = names();
+    // The shipped file is the one the tables were last brought to: it is not read again, so not
+    // even a row gone since comes back.
+    ExecOrFail(QStringLiteral("DELETE FROM PotravinyCesky WHERE rowid=(SELECT max(rowid) FROM PotravinyCesky)"));
+    ASSERT_TRUE(ObnovitPotraviny(db, shipped, &why)) << s(why);
+    EXPECT_EQ(names(), shippedNames - 1);
+    // A newer program ships other values: they come over, with every name.
+    {
+        auto newer = SqlConnection::open(shipped, AppConfig::databasePassword(), &why);
+        ASSERT_TRUE(newer) << s(why);
+        ASSERT_TRUE(newer->exec(QStringLiteral("UPDATE Potraviny SET Energie=999 WHERE NDB=20081")));
+    }
+    ASSERT_TRUE(ObnovitPotraviny(db, shipped, &why)) << s(why);
+    EXPECT_EQ(names(), shippedNames);
+    EXPECT_DOUBLE_EQ(Tabulka::nacist(db).potravina(20081)->na100g[Energie], 999);
 }
 
 TEST_F(NutritionTest, TheMainFileCatchesUpOnlyOnceTheUsersSearchIsPainted)
