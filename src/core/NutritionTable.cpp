@@ -540,6 +540,27 @@ Radek Tabulka::rozbor(const QString& line) const
     r.maMnozstvi = amountStart >= 0;
     r.mnozstvi = r.maMnozstvi ? amount : 1;
 
+    // A weight in brackets beside a count of packages says what they weigh: "1 plechovka (400 g)
+    // rajčat", "2 balení (po 250 g)"; after "po" or "à", each of them.
+    double bracketGrams = -1;
+    for (qsizetype open = folded.indexOf(QLatin1Char('(')); open >= 0 && bracketGrams < 0;
+         open = folded.indexOf(QLatin1Char('('), open + 1)) {
+        const qsizetype close = folded.indexOf(QLatin1Char(')'), open);
+        for (int i = 0; close > open && i < toks.size() && bracketGrams < 0; ++i) {
+            if (!toks[i].cislo || toks[i].zacatek < open || toks[i].konec > close || (i >= amountStart && i < amountEnd))
+                continue;
+            double v = 0;
+            int n = 0;
+            const int used = numberAt(i, &v);
+            const Jednotka* u = used > 0 ? jednotka(words, i + used, &n) : nullptr;
+            if (!u || u->skupina != 1 || toks[i + used + n - 1].konec > close)
+                continue;
+            const bool each = i > 0 && toks[i - 1].zacatek > open
+                              && (words[i - 1] == QLatin1String("po") || words[i - 1] == QLatin1String("a"));
+            bracketGrams = v * u->koeficient * (each ? r.mnozstvi : 1);
+        }
+    }
+
     // The wording: every word but the amount.
     QStringList rest;
     for (int i = 0; i < words.size(); ++i)
@@ -647,6 +668,10 @@ Radek Tabulka::rozbor(const QString& line) const
     } else if (cesky && cesky->kus > 0) {
         grams = r.mnozstvi * cesky->kus;
     }
+    // Only for packages and measures, or pieces the table cannot weigh: a food's own pieces weigh
+    // what they yield ("1 kuře (asi 1,2 kg)" holds bones).
+    if (bracketGrams > 0 && ((unit && unit->skupina == 4) || ownMeasure > 0 || grams < 0))
+        grams = bracketGrams;
     // Herbs and spices without an amount, and light garnishes (chives, parsley leaves), are a
     // seasoning: they count as nothing.
     // So are spices counted without a unit ("2 bobkové listy", "3 kuličky nového koření").

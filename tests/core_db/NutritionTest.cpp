@@ -81,6 +81,15 @@ TEST_F(NutritionTest, LinesAreReadWithTheirFoodAndWeight)
         {"1 kelímek zakysané smetany", Stav::Zapocten, 1056, 200},
         {"cca 1 kg brambor", Stav::Zapocten, 11352, 1000},
         {"2 kuřecí prsa (asi 400 g)", Stav::Zapocten, 5062, 400},
+        // A weight in brackets tells what the packages weigh: in all, or each ("po"). The food's
+        // own pieces weigh what they yield, which a weight with bones would not.
+        {"1 kelímek (180 g) zakysané smetany", Stav::Zapocten, 1056, 180},
+        {"1 kostka másla (125 g)", Stav::Zapocten, 1145, 125},
+        {"3 listy zelí (asi 100 g)", Stav::Zapocten, 11109, 100},
+        {"3 kuřecí prsa (asi 700 g s kostí)", Stav::Zapocten, 5062, 600},
+        {"2 kelímky zakysané smetany (po 180 g)", Stav::Zapocten, 1056, 360},
+        {"500 g (2 kostky) másla", Stav::Zapocten, 1145, 500},
+        {"2 lžíce oleje (30 ml)", Stav::Zapocten, 4582, 26},
         {"2 hlávky zelí", Stav::Zapocten, 11109, 2000},
         {"půl hlávky bílého zelí", Stav::Zapocten, 11109, 500},
         {"3 listy zelí", Stav::Zapocten, 11109, 90},
