@@ -3,7 +3,7 @@
 // background after an upgrade: the whole pass through the kept table (read, work out, write, in
 // slices of 2,000 as the program takes them), and the working out alone over texts in memory.
 // The goal is 100,000 recipes within 10 s. Also the look at the shipped food tables each start
-// makes, once the file's tables are those of the shipped file.
+// makes: once the file's tables are those of the shipped file, and when the shipped file is new.
 #include "RecipeGenerator.h"
 
 #include "core/AppConfig.h"
@@ -118,12 +118,17 @@ void FoodTablesAtStart(benchmark::State& state)
         state.SkipWithError(qPrintable(why));
         return;
     }
-    for (auto _ : state)
+    // state.range(0) 1: the shipped file is new to the database, whose tables are compared with
+    // its tables (and found equal).
+    for (auto _ : state) {
+        if (state.range(0) == 1)
+            db->exec(QStringLiteral("DELETE FROM PotravinySablona"));
         if (!Vyziva::ObnovitPotraviny(*db, shipped, &why))
             state.SkipWithError(qPrintable(why));
+    }
 }
 
-BENCHMARK(FoodTablesAtStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FoodTablesAtStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WorkOutEveryRecipe)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(WorkOutTextsInMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 }
