@@ -1,4 +1,5 @@
 #include "formats/MealMasterReader.h"
+#include "formats/RecipeFileTypes.h"
 
 #include "core/TextEncoding.h"
 
@@ -571,11 +572,11 @@ const char* KodDuvoduMM(DuvodMM duvod)
 {
     switch (duvod) {
     case DuvodMM::BezKonce:
-        return "no-end-line";
+        return KodOdmitnuti::BezKonce;
     case DuvodMM::BezNazvu:
-        return "no-title";
+        return KodOdmitnuti::BezNazvu;
     case DuvodMM::DlouhyZaznam:
-        return "too-long";
+        return KodOdmitnuti::PrilisDlouhy;
     }
     return "";
 }
