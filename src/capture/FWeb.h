@@ -1,7 +1,7 @@
 #pragma once
 #include "capture/CaptureFields.h"
+#include "toolkit/SingleDialog.h"
 
-#include <QDialog>
 #include <QImage>
 #include <QPointer>
 
@@ -28,12 +28,9 @@ class QuorixButton;
 // ("TXT") on top, the twelve values of the recipe being captured below. The user selects a piece
 // of the source and adds it to a value with a button or F2-F12; Import stores the recipe.
 // One global instance shown modally; Close hides it, the title bar's close box unloads it.
-class FWeb : public QDialog {
+class FWeb : public JedinyDialog<FWeb> {
     Q_OBJECT
 public:
-    static FWeb* instance(); // nullptr while the program closes
-    static bool exists();
-    static void unload();
     // The window registry's entry: "MODE|address" (the address only for a web link).
     static void otevrit(const QString& argument);
     // The address shown on opening, set while a web link opens the window ("" otherwise).
@@ -78,20 +75,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class JedinyDialog<FWeb>;
+    // The close button's caption before localisation: while it reads so, the window was made while
+    // the program was closing and has not been set up.
+    static constexpr const char* kDesignClose = "_Zavřít";
     FWeb();
     ~FWeb() override;
-    // Building (FWeb.cpp).
+    // Building (CaptureWindowLayout.cpp).
     void build();
     QWidget* buildAddressRow();
     QWidget* buildAddPanel();
     void VytvoreniMenuWebu();
+    void kliknutiNabidky(const QString& klic);
+    // Set-up, activation and navigation (FWeb.cpp).
     void initialise();
     void aktivace();
     void NacteniOdkazu();
     void obarveniPanelu();
     void prejitZBoxu();
     void tikProcesu();
-    void kliknutiNabidky(const QString& klic);
     void zavrit();
     // The fields (FWebPole.cpp).
     QWidget* buildFieldArea();
@@ -159,5 +161,4 @@ private:
     QPointer<QWidget> m_textZdroj;
     QPointer<QWidget> m_textObjekt;
     bool m_plneni = false; // the program fills an editor: its change handler stays quiet
-    bool m_unload = false;
 };

@@ -239,7 +239,7 @@ void recept(CtecXml& c, QString& nazev, Stav& stav)
     if (c.r.hasError())
         return;
     if (z.recept.nazev.isEmpty()) {
-        stav.odmitnuty({radek, {}, {}, QStringLiteral("no-title")});
+        stav.odmitnuty({radek, {}, {}, QLatin1String(KodOdmitnuti::BezNazvu)});
         return;
     }
     if (priprava >= 0 || vareni >= 0)

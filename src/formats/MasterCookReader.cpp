@@ -102,7 +102,7 @@ void recept(CtecXml& c, QString& nazev, const PrijemReceptu& prijem, const Prije
     if (c.r.hasError())
         return;
     if (nazev.isEmpty()) {
-        odmitnuty({radek, {}, {}, QStringLiteral("no-title")});
+        odmitnuty({radek, {}, {}, QLatin1String(KodOdmitnuti::BezNazvu)});
         return;
     }
     // No servings: the yield tells what the recipe makes.

@@ -1,4 +1,5 @@
 #include "formats/MealMasterReader.h"
+#include "formats/RecipeFileTypes.h"
 
 #include "core/TextEncoding.h"
 
@@ -571,11 +572,11 @@ const char* KodDuvoduMM(DuvodMM duvod)
 {
     switch (duvod) {
     case DuvodMM::BezKonce:
-        return "no-end-line";
+        return KodOdmitnuti::BezKonce;
     case DuvodMM::BezNazvu:
-        return "no-title";
+        return KodOdmitnuti::BezNazvu;
     case DuvodMM::DlouhyZaznam:
-        return "too-long";
+        return KodOdmitnuti::PrilisDlouhy;
     }
     return "";
 }
@@ -626,102 +627,6 @@ void NacteniMM(QStringView text, PoleImportu& zaznamy, QVector<OdmitnutyMM>* odm
     }
 }
 
-QString ZnakovaSadaMM(const QString& nazev)
-{
-    QString n = nazev.trimmed().toUpper();
-    n.remove(QLatin1Char('_'));
-    static const struct {
-        const char* alias;
-        const char* sada;
-    } sady[] = {{"UTF-8", "UTF-8"},
-                {"UTF8", "UTF-8"},
-                {"CP852", "CP852"},
-                {"IBM852", "CP852"},
-                {"852", "CP852"},
-                {"WINDOWS-1250", "WINDOWS-1250"},
-                {"CP1250", "WINDOWS-1250"},
-                {"WINDOWS1250", "WINDOWS-1250"},
-                {"1250", "WINDOWS-1250"},
-                {"ISO-8859-2", "ISO-8859-2"},
-                {"ISO8859-2", "ISO-8859-2"},
-                {"LATIN2", "ISO-8859-2"},
-                {"LATIN-2", "ISO-8859-2"},
-                {"CP437", "CP437"},
-                {"IBM437", "CP437"},
-                {"437", "CP437"},
-                {"CP850", "CP850"},
-                {"IBM850", "CP850"},
-                {"850", "CP850"},
-                {"WINDOWS-1252", "WINDOWS-1252"},
-                {"CP1252", "WINDOWS-1252"},
-                {"WINDOWS1252", "WINDOWS-1252"},
-                {"1252", "WINDOWS-1252"},
-                {"ISO-8859-1", "ISO-8859-1"},
-                {"ISO8859-1", "ISO-8859-1"},
-                {"LATIN1", "ISO-8859-1"},
-                {"LATIN-1", "ISO-8859-1"}};
-    for (const auto& s : sady)
-        if (n == QLatin1String(s.alias))
-            return QLatin1String(s.sada);
-    return {};
-}
-
-const QStringList& ZnakoveSadyMM()
-{
-    static const QStringList sady = {QStringLiteral("UTF-8"),        QStringLiteral("CP852"),
-                                     QStringLiteral("WINDOWS-1250"), QStringLiteral("ISO-8859-2"),
-                                     QStringLiteral("CP437"),        QStringLiteral("CP850"),
-                                     QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1")};
-    return sady;
-}
-
-QString OdhadZnakoveSadyMM(const TextEncoding::HighBytes& bajty)
-{
-    return TextEncoding::guessCodePage(bajty, ZnakoveSadyMM().mid(1));
-}
-
-QString OdhadZnakoveSadyMM(const QByteArray& bytes)
-{
-    if (TextEncoding::asUtf8(bytes))
-        return QStringLiteral("UTF-8");
-    TextEncoding::HighBytes bajty{};
-    TextEncoding::countHighBytes(bytes, bajty);
-    return OdhadZnakoveSadyMM(bajty);
-}
-
-QString DekodovaniMM(const QByteArray& bytes, const QString& sada)
-{
-    if (std::optional<QString> text = TextEncoding::asUtf8(bytes))
-        return TextEncoding::withoutNul(*text);
-    // Bytes that are no UTF-8 are read in the set chosen, or in the set they look like.
-    const QString nazev = ZnakovaSadaMM(sada);
-    return DekodovaniSadouMM(bytes, nazev.isEmpty() || nazev == QLatin1String("UTF-8") ? QString() : nazev);
-}
-
-QString DekodovaniSadouMM(const QByteArray& bytes, const QString& sada)
-{
-    QString name = ZnakovaSadaMM(sada);
-    if (name == QLatin1String("UTF-8"))
-        return TextEncoding::withoutNul(QString::fromUtf8(bytes));
-    if (name.isEmpty())
-        name = OdhadZnakoveSadyMM(bytes);
-    if (name == QLatin1String("UTF-8"))
-        return TextEncoding::withoutNul(QString::fromUtf8(bytes));
-    return TextEncoding::withoutNul(TextEncoding::fromCodePage(bytes, name));
-}
-
-QByteArray KodovaniMM(const QString& text, const QString& sada, bool* ok, qsizetype* ztraceno)
-{
-    const QString name = ZnakovaSadaMM(sada);
-    if (ok)
-        *ok = !name.isEmpty() && (name == QLatin1String("UTF-8") || TextEncoding::hasCodePage(name));
-    if (ztraceno)
-        *ztraceno = 0;
-    if (name.isEmpty() || name == QLatin1String("UTF-8") || !TextEncoding::hasCodePage(name))
-        return text.toUtf8();
-    return TextEncoding::toCodePage(text, name, ztraceno);
-}
-
 QString MnozstviMM(QStringView amount)
 {
     const QStringView a = oriznuti(amount);
@@ -735,91 +640,4 @@ QString MnozstviMM(QStringView amount)
     if (dash > 0 && jednoMnozstvi(a.left(dash), &from) && jednoMnozstvi(a.mid(dash + 1), &to))
         return cisloProgramu(from) + QLatin1Char('-') + cisloProgramu(to);
     return a.toString();
-}
-
-namespace {
-// The forms of a unit name: one, two to four, five and more, and a part ("1,5 hrnku").
-// "malý" and "velký" describe the ingredient, whose gender is unknown: the plural forms fit both.
-struct TvaryJednotky {
-    const char* jedna;
-    const char* dveAzCtyri;
-    const char* pet;
-    const char* cast;
-};
-const TvaryJednotky kTvaryJednotek[] = {{"lžička", "lžičky", "lžiček", "lžičky"},
-                                        {"lžíce", "lžíce", "lžic", "lžíce"},
-                                        {"hrnek", "hrnky", "hrnků", "hrnku"},
-                                        {"špetka", "špetky", "špetek", "špetky"},
-                                        {"kapka", "kapky", "kapek", "kapky"},
-                                        {"balíček", "balíčky", "balíčků", "balíčku"},
-                                        {"plechovka", "plechovky", "plechovek", "plechovky"},
-                                        {"plátek", "plátky", "plátků", "plátku"},
-                                        {"svazek", "svazky", "svazků", "svazku"},
-                                        {"malý", "malé", "malých", "malé"},
-                                        {"střední", "střední", "středních", "střední"},
-                                        {"velký", "velké", "velkých", "velké"}};
-
-// Which form an amount in the program's form asks for: 0 one (or no amount), 1 two to four,
-// 2 five and more, 3 a part. A range takes its upper end.
-int tvarMnozstvi(QStringView mnozstvi)
-{
-    QStringView a = mnozstvi.trimmed();
-    const qsizetype dash = a.lastIndexOf(QLatin1Char('-'));
-    if (dash > 0)
-        a = a.mid(dash + 1).trimmed();
-    if (a.isEmpty())
-        return 0;
-    if (a.contains(QLatin1Char(',')) || a.contains(QLatin1Char('/')))
-        return 3;
-    bool ok = false;
-    const qlonglong n = a.toLongLong(&ok);
-    if (!ok)
-        return 0;
-    if (n == 1)
-        return 0;
-    return n >= 2 && n <= 4 ? 1 : 2;
-}
-}
-
-QString TvarJednotkyMM(const QString& nazev, QStringView mnozstvi)
-{
-    for (const TvaryJednotky& t : kTvaryJednotek) {
-        if (nazev != QString::fromUtf8(t.jedna))
-            continue;
-        const char* const tvary[4] = {t.jedna, t.dveAzCtyri, t.pet, t.cast};
-        return QString::fromUtf8(tvary[tvarMnozstvi(mnozstvi)]);
-    }
-    return nazev;
-}
-
-const QHash<QString, QString>& TvaryJednotekMM()
-{
-    static const QHash<QString, QString> tvary = [] {
-        QHash<QString, QString> h;
-        for (const TvaryJednotky& t : kTvaryJednotek)
-            for (const char* tvar : {t.jedna, t.dveAzCtyri, t.pet, t.cast})
-                h.insert(QString::fromUtf8(tvar), QString::fromUtf8(t.jedna));
-        return h;
-    }();
-    return tvary;
-}
-
-QString JednotkaMM(QStringView kod)
-{
-    static const struct {
-        const char* kod;
-        const char* nazev;
-    } jednotky[] = {{"t", "lžička"},  {"ts", "lžička"}, {"T", "lžíce"},  {"tb", "lžíce"},   {"c", "hrnek"},
-                    {"ea", "ks"},     {"pn", "špetka"}, {"dr", "kapka"}, {"pk", "balíček"}, {"cn", "plechovka"},
-                    {"sl", "plátek"}, {"bn", "svazek"}, {"sm", "malý"},  {"md", "střední"}, {"lg", "velký"},
-                    {"cb", "cm3"},    {"x", ""}};
-    // The names made once: every ingredient line asks.
-    static const QHash<QString, QString> mapa = [] {
-        QHash<QString, QString> m;
-        for (const auto& j : jednotky)
-            m.insert(QLatin1String(j.kod), QString::fromUtf8(j.nazev));
-        return m;
-    }();
-    const auto it = mapa.constFind(kod.toString());
-    return it != mapa.constEnd() ? it.value() : kod.toString();
 }

@@ -2,15 +2,6 @@
 // so that a reader links without the others.
 #include "formats/RecipeFileTypes.h"
 
-const QVector<const char*>& KodyOdmitnuti()
-{
-    using namespace KodOdmitnuti;
-    static const QVector<const char*> kody{BezKonce,      BezNazvu,    PrilisDlouhy, SpatneXml,
-                                           PrilisHluboko, SpatnyJson,  BezReceptu,   SpatnyClen,
-                                           SpatnyGzip,    PrilisVelky, PrilisPomaly, ArchivPrilisVelky};
-    return kody;
-}
-
 namespace {
 thread_local const std::atomic_bool* tZruseno = nullptr;
 }

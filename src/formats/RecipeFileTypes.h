@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Language.h"
 #include "formats/SchemaRecipe.h"
 
 #include <QByteArray>
@@ -37,25 +38,38 @@ struct OdmitnutyZaznam {
 using PrijemReceptu = std::function<void(ReceptZeSouboru&&)>;
 using PrijemOdmitnuti = std::function<void(OdmitnutyZaznam&&)>;
 
-// Why a record was refused: short fixed codes, every reader's here. The wizard says each in
-// words through the text key "RF_" and the code with "_" for "-".
+// Why a record was refused: the reason's name in the code, the short fixed code stored with the
+// record, and the text key that says it in words in the wizard. The one list of them: the
+// constants of KodOdmitnuti and the table kDuvodyOdmitnuti follow from it.
+#define MORVELINA_DUVODY_ODMITNUTI(X)                                                                                       \
+    X(BezKonce, "no-end-line", TextKey("RF030"))          /* a MealMaster record without its end line */                    \
+    X(BezNazvu, "no-title", TextKey("RF031"))             /* a record without its name */                                   \
+    X(PrilisDlouhy, "too-long", TextKey("RF032"))         /* a MealMaster record of too many lines */                       \
+    X(SpatneXml, "bad-xml", TextKey("RF_bad_xml"))        /* a record that is no well-formed XML */                         \
+    X(PrilisHluboko, "too-deep", TextKey("RF_too_deep"))  /* XML nested deeper than any recipe file */                      \
+    X(SpatnyJson, "bad-json", TextKey("RF_bad_json"))     /* a record that is no JSON */                                    \
+    X(BezReceptu, "no-recipe", TextKey("RF_no_recipe"))   /* a recipe.json without any Recipe */                            \
+    X(SpatnyClen, "bad-member", TextKey("RF_bad_member")) /* an archive's member that cannot be read */                     \
+    X(SpatnyGzip, "bad-gzip", TextKey("RF_bad_gzip"))     /* a Paprika record that is no gzip data */                       \
+    X(PrilisVelky, "too-large", TextKey("RF_too_large"))  /* one text or the whole record too big */                        \
+    X(PrilisPomaly, "too-slow", TextKey("RF_too_slow"))   /* longer than kNejdelsiZaznamMs */                               \
+    /* what followed in an archive once it had unpacked kNejvetsiRozbaleni bytes: not read */                               \
+    X(ArchivPrilisVelky, "archive-too-large", TextKey("RF_archive_too_large"))
+
 namespace KodOdmitnuti {
-inline constexpr const char* BezKonce = "no-end-line";   // a MealMaster record without its end line
-inline constexpr const char* BezNazvu = "no-title";      // a record without its name
-inline constexpr const char* PrilisDlouhy = "too-long";  // a MealMaster record of too many lines
-inline constexpr const char* SpatneXml = "bad-xml";      // a record that is no well-formed XML
-inline constexpr const char* PrilisHluboko = "too-deep"; // XML nested deeper than any recipe file
-inline constexpr const char* SpatnyJson = "bad-json";    // a record that is no JSON
-inline constexpr const char* BezReceptu = "no-recipe";   // a recipe.json without any Recipe
-inline constexpr const char* SpatnyClen = "bad-member";  // an archive's member that cannot be read
-inline constexpr const char* SpatnyGzip = "bad-gzip";    // a Paprika record that is no gzip data
-inline constexpr const char* PrilisVelky = "too-large";  // one text or the whole record beyond its limit
-inline constexpr const char* PrilisPomaly = "too-slow";  // the record took longer than kNejdelsiZaznamMs
-// What followed in an archive once it had unpacked kNejvetsiRozbaleni bytes: not read.
-inline constexpr const char* ArchivPrilisVelky = "archive-too-large";
+#define MORVELINA_KOD_ODMITNUTI(jmeno, kod, klic) inline constexpr const char* jmeno = kod;
+MORVELINA_DUVODY_ODMITNUTI(MORVELINA_KOD_ODMITNUTI)
+#undef MORVELINA_KOD_ODMITNUTI
 } // namespace KodOdmitnuti
-// All of them in one list, for giving each its words in the language file.
-const QVector<const char*>& KodyOdmitnuti();
+
+// A reason's code and the key of its words.
+struct PopisOdmitnuti {
+    const char* kod;
+    const char* klic;
+};
+#define MORVELINA_POPIS_ODMITNUTI(jmeno, kod, klic) PopisOdmitnuti{kod, klic},
+inline constexpr PopisOdmitnuti kDuvodyOdmitnuti[] = {MORVELINA_DUVODY_ODMITNUTI(MORVELINA_POPIS_ODMITNUTI)};
+#undef MORVELINA_POPIS_ODMITNUTI
 
 // Limits every reader keeps while it reads, so that a small hostile file (an archive that
 // unpacks into gigabytes, one text of gigabytes) costs seconds and megabytes: the reader

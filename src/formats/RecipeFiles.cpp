@@ -14,12 +14,13 @@ const QVector<FormatReceptu>& FormatyReceptu()
 {
     // One line per format, in the wizard's order.
     static const QVector<FormatReceptu> formaty{
-        {"MMF", "MealMaster", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true},
+        {"MMF", "MealMaster", "*.mmf; *.mm; *.txt", PoznaniMM, CteniSouboruMM, PrehledSouboruMM, true,
+         OdhadZnakoveSadySouboruMM},
         {"MX2", "MasterCook", "*.mx2", PoznaMasterCook, CteniMasterCook, nullptr, false},
         {"RML", "RecipeML", "*.rml; *.xml", PoznaRecipeMl, CteniRecipeMl, nullptr, false},
         {"GRM", "Gourmet", "*.grmt; *.xml", PoznaGourmet, CteniGourmet, nullptr, false},
         {"PAP", "Paprika", "*.paprikarecipes; *.paprikarecipe", JePaprika, CteniPaprika, PrehledPaprika, false},
-        {"SCH", "schema.org", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false},
+        {"SCH", "schema.org", "*.json; *.zip", JeReceptSchematu, CteniSchematu, nullptr, false, nullptr, true},
     };
     return formaty;
 }
@@ -28,9 +29,9 @@ const FormatReceptu* RozpoznaniFormatu(const QString& cesta)
 {
     const QFileInfo info(cesta);
     if (info.isDir()) {
-        // The only format that is a folder: the Nextcloud Cookbook's, whose reader tells.
+        // A folder is read by the first format that can be one, whose reader tells.
         for (const FormatReceptu& f : FormatyReceptu())
-            if (qstrcmp(f.kod, "SCH") == 0)
+            if (f.slozka)
                 return &f;
         return nullptr;
     }

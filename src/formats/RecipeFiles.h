@@ -26,6 +26,11 @@ struct FormatReceptu {
                          const PrijemOdmitnuti& odmitnuty);
     // `cti` may run on a thread of its own: it touches no database, settings or windows.
     bool vlastniVlakno;
+    // For a format whose files name no character set: the set of the file at a path as its bytes
+    // suggest it, which the wizard offers for the user to confirm (nullptr: the file names its own).
+    QString (*odhadSady)(const QString& cesta) = nullptr;
+    // A folder can hold a file of this format (the wizard reads a folder as the first such format).
+    bool slozka = false;
 };
 
 // Every format the program reads, in the order the wizard lists them.

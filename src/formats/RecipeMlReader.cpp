@@ -169,7 +169,7 @@ void recept(CtecXml& c, QString& nazev, const PrijemReceptu& prijem, const Prije
     if (c.r.hasError())
         return;
     if (z.recept.nazev.isEmpty()) {
-        odmitnuty({radek, {}, {}, QStringLiteral("no-title")});
+        odmitnuty({radek, {}, {}, QLatin1String(KodOdmitnuti::BezNazvu)});
         return;
     }
     z.poznamka = poznamky.join(QLatin1Char('\n'));

@@ -201,10 +201,24 @@ bool JeTypSouboruReceptu(const QString& kod)
     return FormatTypu(kod) || (kod == QLatin1String(kTypLibovolnySoubor) && !FormatyReceptu().isEmpty());
 }
 
+namespace {
+// The format of type `kod` whose files name no character set; "any file" may be one of them.
+const FormatReceptu* formatBezSady(const QString& kod)
+{
+    if (kod == QLatin1String(kTypLibovolnySoubor)) {
+        for (const FormatReceptu& f : FormatyReceptu())
+            if (f.odhadSady)
+                return &f;
+        return nullptr;
+    }
+    const FormatReceptu* f = FormatTypu(kod);
+    return f && f->odhadSady ? f : nullptr;
+}
+}
+
 bool TypSeZnakovouSadou(const QString& kod)
 {
-    // The old DOS program's text files name no character set; "any file" may be one of them.
-    return kod == QLatin1String("MMF") || (kod == QLatin1String(kTypLibovolnySoubor) && FormatTypu(QStringLiteral("MMF")));
+    return formatBezSady(kod) != nullptr;
 }
 
 QStringList ZnakoveSadySouboru()
@@ -214,7 +228,8 @@ QStringList ZnakoveSadySouboru()
 
 QString OdhadZnakoveSadySouboru(const QString& kod, const QString& cesta)
 {
-    return TypSeZnakovouSadou(kod) ? OdhadZnakoveSadySouboruMM(cesta) : QString();
+    const FormatReceptu* f = formatBezSady(kod);
+    return f ? f->odhadSady(cesta) : QString();
 }
 
 PrehledNacteni CteniProNacteni(const QString& typ, const QString& cesta, const QString& sada,
@@ -357,17 +372,12 @@ void CteniDavekSouboru(DataImportu& data, int velikostDavky, const std::function
 
 QString DuvodOdmitnuti(const QString& kod)
 {
-    static const struct {
-        const char* kod;
-        const char* klic;
-    } duvody[] = {{"no-end-line", "RF030"}, {"no-title", "RF031"}, {"too-long", "RF032"}};
-    for (const auto& d : duvody)
-        if (kod == QLatin1String(d.kod))
-            return TextLokalizace(QLatin1String(d.klic));
-    // Readers of other formats name their own reasons.
-    const QString klic = QStringLiteral("RF_") + QString(kod).replace(QLatin1Char('-'), QLatin1Char('_'));
-    const QString text = TextLokalizace(klic);
-    return text.isEmpty() ? kod : text;
+    for (const PopisOdmitnuti& d : kDuvodyOdmitnuti)
+        if (kod == QLatin1String(d.kod)) {
+            const QString text = TextLokalizace(QLatin1String(d.klic));
+            return text.isEmpty() ? kod : text;
+        }
+    return kod;
 }
 
 QString TextOdmitnutychZaznamu(const DataImportu& data)

@@ -16,34 +16,10 @@
 #include <QShowEvent>
 
 namespace {
-QPointer<FExportMail>& theWindow()
-{
-    static QPointer<FExportMail> w;
-    return w;
-}
-
 QString titulek()
 {
     return TextLokalizace(QStringLiteral("PE000"));
 }
-}
-
-FExportMail* FExportMail::instance()
-{
-    if (!theWindow())
-        theWindow() = new FExportMail;
-    return theWindow();
-}
-
-bool FExportMail::exists()
-{
-    return !theWindow().isNull();
-}
-
-void FExportMail::destroy()
-{
-    delete theWindow().data();
-    theWindow() = nullptr;
 }
 
 void FExportMail::otevrit(const QString& argument)
@@ -52,10 +28,10 @@ void FExportMail::otevrit(const QString& argument)
     w->setZobrHlasky(argument != QLatin1String(kTise));
     w->exec();
     if (exists())
-        theWindow()->setZobrHlasky(true);
+        ukazatel()->setZobrHlasky(true);
 }
 
-FExportMail::FExportMail(QWidget* parent) : QDialog(parent)
+FExportMail::FExportMail(QWidget* parent) : JedinyDialog(parent)
 {
     build();
 }

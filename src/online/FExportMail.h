@@ -1,7 +1,7 @@
 #pragma once
 #include "online/SmtpMail.h"
+#include "toolkit/SingleDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QLabel;
@@ -11,12 +11,12 @@ class QProgressBar;
 // window has no buttons: each showing runs the whole job and the window hides itself at the end.
 // With its messages on (the main window's menu) outcomes come in message boxes; silent (the
 // internet exchange) they go only to VysledekExportMail().
-class FExportMail : public QDialog {
+class FExportMail : public JedinyDialog<FExportMail> {
     Q_OBJECT
 public:
-    static FExportMail* instance();
-    static bool exists();
-    static void destroy();
+    // Built even while the program closes: its callers use it unchecked.
+    static constexpr bool kBuiltWhileClosing = true;
+    static void destroy() { unload(); }
     // Shows the window modally; the argument "tise" runs it silently. The messages are on again
     // afterwards.
     static void otevrit(const QString& argument = QString());
@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class JedinyDialog<FExportMail>;
     explicit FExportMail(QWidget* parent = nullptr);
     void build();
     void initialise();

@@ -32,12 +32,6 @@ using namespace online_okno;
 namespace {
 const QString kDesignClose = QStringLiteral("_Zavřít");
 
-QPointer<FSendRecept>& theWindow()
-{
-    static QPointer<FSendRecept> w;
-    return w;
-}
-
 QString titulek()
 {
     return TextLokalizace(QStringLiteral("OR000"));
@@ -59,26 +53,12 @@ QLineEdit* policko(const QString& name, QWidget* parent)
 }
 }
 
-FSendRecept* FSendRecept::instance()
-{
-    if (!theWindow()) {
-        QWidget* owner = MainWindow() ? MainWindow()->ownerWidget() : nullptr;
-        theWindow() = new FSendRecept(owner);
-    }
-    return theWindow();
-}
-
-bool FSendRecept::exists()
-{
-    return !theWindow().isNull();
-}
-
 void FSendRecept::unload()
 {
-    FSendRecept* w = theWindow().data();
+    FSendRecept* w = ukazatel().data();
     if (!w)
         return;
-    theWindow() = nullptr;
+    ukazatel() = nullptr;
     // The format chosen last is the one offered next time.
     const int format = w->m_format->currentIndex();
     if (format == kFormatBalicek || format == kFormatRtf)
@@ -101,7 +81,7 @@ void FSendRecept::zobrazit()
     w->activateWindow();
 }
 
-FSendRecept::FSendRecept(QWidget* parent) : QDialog(parent)
+FSendRecept::FSendRecept() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     build();
     initialise();

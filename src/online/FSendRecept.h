@@ -1,7 +1,7 @@
 #pragma once
 #include "online/SmtpMail.h"
+#include "toolkit/SingleDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QComboBox;
@@ -15,11 +15,11 @@ class QuorixButton;
 // exchange package or an RTF document. Shown without being modal; its close button only hides it,
 // so addresses, subject, text and format stay. Either outcome of a send unloads it; unloading
 // stores the chosen format.
-class FSendRecept : public QDialog {
+class FSendRecept : public JedinyDialog<FSendRecept> {
     Q_OBJECT
 public:
-    static FSendRecept* instance();
-    static bool exists();
+    // Built even while the program closes: its callers use it unchecked.
+    static constexpr bool kBuiltWhileClosing = true;
     // Stores the format and deletes the window; the next use builds it anew.
     static void unload();
     // Shows the window (or brings it forward again, counting the queue anew).
@@ -46,7 +46,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit FSendRecept(QWidget* parent = nullptr);
+    friend class JedinyDialog<FSendRecept>;
+    FSendRecept();
     void build();
     void initialise();
     void activate();

@@ -70,6 +70,9 @@ protected:
 
 private:
     friend class JedinyDialog<FRead>;
+    // The close button's caption before localisation: while it still reads so, the window has not
+    // been localised yet (it was created while the program was closing).
+    static inline const QString kDesignClose = QStringLiteral("_Zavřít");
     explicit FRead(QWidget* parent = nullptr);
     ~FRead() override;
     static void otevrit();

@@ -34,12 +34,6 @@ namespace {
 const QColor kFieldColour(0xF3, 0xF3, 0xF3);
 const char* kDesignClose = "_Zavřít";
 
-QPointer<FSearch>& holder()
-{
-    static QPointer<FSearch> window;
-    return window;
-}
-
 QColor activeColour()
 {
     if (MainWindowServices* main = MainWindow())
@@ -86,36 +80,16 @@ void setBack(QWidget* w, const QColor& colour, QPalette::ColorRole role)
 
 // ---- FSearch ----
 
-FSearch* FSearch::instance()
-{
-    QPointer<FSearch>& w = holder();
-    if (!w && !UkonceniProgramu())
-        w = new FSearch;
-    return w;
-}
-
-bool FSearch::exists()
-{
-    return !holder().isNull();
-}
-
-void FSearch::unload()
-{
-    delete holder().data();
-}
-
 void FSearch::zobrazit()
 {
     FSearch* w = instance();
     if (!w)
         return;
-    w->exec();
     // The close box unloads the window; Find and Close only hide it.
-    if (w->property("_unload").toBool())
-        unload();
+    spustit(w);
 }
 
-FSearch::FSearch() : QDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
+FSearch::FSearch() : JedinyDialog(MainWindow() ? MainWindow()->ownerWidget() : nullptr)
 {
     setObjectName(QStringLiteral("FSearch"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -288,7 +262,7 @@ void FSearch::closeEvent(QCloseEvent* e)
 {
     // Only the title bar's close box (or close()) gets here: Find, Close and Esc end the
     // showing through done(), which hides. The window unloads once its modal showing ends.
-    setProperty("_unload", true);
+    m_uvolnit = true;
     QDialog::closeEvent(e);
 }
 

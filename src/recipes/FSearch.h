@@ -2,8 +2,7 @@
 #include "recipes/SearchCriteria.h"
 
 #include "toolkit/CheckList.h"
-
-#include <QDialog>
+#include "toolkit/SingleDialog.h"
 
 class CriteriaForm;
 class QCheckBox;
@@ -13,14 +12,9 @@ class QLineEdit;
 class QuorixButton;
 
 // The search window: criteria on the recipes, turned into the main window's recipe list.
-class FSearch : public QDialog {
+class FSearch : public JedinyDialog<FSearch> {
     Q_OBJECT
 public:
-    // The one window, created on first use (nullptr while the program closes).
-    static FSearch* instance();
-    static bool exists();
-    // Unloads the window: the next use builds it afresh.
-    static void unload();
     // Shows the window modally, as the main window's search node does.
     static void zobrazit();
 
@@ -39,6 +33,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class JedinyDialog<FSearch>;
     FSearch();
     void build();
     void nastaveni();

@@ -1,4 +1,5 @@
 #include "rtf/RtfReader.h"
+#include "rtf/RtfParser.h"
 
 #include "rtf/RichText.h"
 #include "rtf/RtfCodePage.h"
@@ -19,116 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-// Limits that keep damaged or hostile input cheap. Nesting deeper than kMaxDepth is still
-// read, but its groups share the formats of the deepest kept one.
-constexpr int kMaxDepth = 256;
-constexpr int kMaxWordLength = 32;
-constexpr int kMaxDigits = 10;
-constexpr int kMaxFonts = 4096;
-constexpr int kMaxColours = 4096;
-constexpr int kMaxFontNameLength = 256;
-constexpr int kDefaultHalfPoints = 24;
-constexpr int kMaxHalfPoints = 3276;
-constexpr size_t kCachedFormats = 16;
-
-using RtfControlWords::Word;
-using RtfControlWords::WordInfo;
-using RtfControlWords::words;
-
-enum class Destination : uint8_t { Text, FontTable, ColourTable };
-
-struct CharState {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool hidden = false;
-    int font = -1; // -1: the document's default font
-    int halfPoints = kDefaultHalfPoints;
-    int colour = 0;
-
-    bool operator==(const CharState&) const = default;
-};
-
-struct State {
-    CharState chr;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    Destination destination = Destination::Text;
-    int uc = 1;
-};
-
-// A font of the symbol character set: its bytes are pictures, not letters.
-constexpr int kSymbolCharset = -2;
-
-struct Font {
-    QString name;
-    int codePage = 0; // 0: the document's code page; or kSymbolCharset
-};
-
-class Parser {
-public:
-    Parser(const char* data, qsizetype size, QTextDocument* document) : m_p(data), m_end(data + size), m_cursor(document) { }
-
-    void run();
-
-private:
-    State& state() { return m_stack.back(); }
-    void pushGroup();
-    void popGroup();
-    void controlSequence();
-    void controlWord();
-    // A control word's numeric parameter, and the one blank that may end the word.
-    struct Parametr {
-        bool present = false;
-        bool negative = false;
-        int64_t magnitude = 0;
-    };
-    Parametr parameter();
-    void controlSymbol(char c);
-    void word(std::string_view name, bool tooLong, bool hasParam, int param);
-    void skipGroup();
-    void skipBytes(qint64 n);
-    void byte(unsigned char b);
-    void character(char16_t c);
-    void unicode(int value);
-    void appendText(char16_t c);
-    void flushText();
-    void endParagraph();
-    void setAlignment(Qt::Alignment alignment);
-    int codePage();
-    QChar decode(unsigned char b);
-    QTextCharFormat charFormat(const CharState& chr);
-    void commitFont();
-    void commitColour();
-
-    const char* m_p;
-    const char* m_end;
-    QTextCursor m_cursor;
-
-    std::vector<State> m_stack;
-    int m_overflow = 0; // groups opened beyond kMaxDepth and not yet closed
-    bool m_finished = false;
-    Qt::Alignment m_finalAlignment = Qt::AlignLeft;
-    int m_skip = 0; // fallback characters still to skip after \uN
-    char16_t m_pendingHigh = 0;
-
-    int m_docCodePage = 1250;
-    int m_defaultFont = 0;
-    QHash<int, Font> m_fonts;
-    int m_fontNumber = -1;
-    Font m_font;
-    QList<QColor> m_colours;
-    int m_red = -1, m_green = -1, m_blue = -1;
-
-    QString m_text;
-    CharState m_textFormat;
-    bool m_blockHasText = false;
-    Qt::Alignment m_blockAlignment = Qt::AlignLeft;
-    int m_paragraphs = 0;
-    std::vector<std::pair<CharState, QTextCharFormat>> m_formats;
-};
+namespace rtf_parser {
 
 void Parser::run()
 {
@@ -535,186 +427,9 @@ QChar Parser::decode(unsigned char b)
     return RtfCodePage::decode(cp, b);
 }
 
-// One byte of text (an 8-bit byte is read in the current code page).
-void Parser::byte(unsigned char b)
-{
-    if (m_skip > 0) {
-        --m_skip;
-        return;
-    }
-    State& s = state();
-    switch (s.destination) {
-    case Destination::FontTable:
-        if (b == ';')
-            commitFont();
-        else if (b >= 0x20 && m_font.name.size() < kMaxFontNameLength)
-            m_font.name.append(decode(b));
-        return;
-    case Destination::ColourTable:
-        if (b == ';')
-            commitColour();
-        return;
-    case Destination::Text:
-        break;
-    }
-    if (b == '\t') {
-        character(u'\t');
-        return;
-    }
-    if (b < 0x20 || b == 0x7F)
-        return;
-    character(b < 0x80 ? char16_t(b) : decode(b).unicode());
-}
+} // namespace rtf_parser
 
-void Parser::unicode(int value)
-{
-    const int skip = state().uc;
-    if (value < 0)
-        value += 65536;
-    if (value >= 0 && value <= 0xFFFF) {
-        const auto c = static_cast<char16_t>(value);
-        if (state().destination == Destination::FontTable) {
-            if (m_font.name.size() < kMaxFontNameLength && !QChar::isSurrogate(c) && c >= 0x20)
-                m_font.name.append(QChar(c));
-        } else {
-            character(c);
-        }
-    }
-    m_skip = skip;
-}
-
-void Parser::character(char16_t c)
-{
-    if (state().destination != Destination::Text)
-        return;
-    // Surrogates come in pairs from two \uN; a half on its own is not a character.
-    if (m_pendingHigh != 0) {
-        const char16_t high = m_pendingHigh;
-        m_pendingHigh = 0;
-        if (QChar::isLowSurrogate(c)) {
-            appendText(high);
-            appendText(c);
-            return;
-        }
-        appendText(0xFFFD);
-    }
-    if (QChar::isHighSurrogate(c)) {
-        m_pendingHigh = c;
-        return;
-    }
-    if (QChar::isLowSurrogate(c)) {
-        appendText(0xFFFD);
-        return;
-    }
-    if (c < 0x20 && c != u'\t')
-        return;
-    // Characters the document keeps for its own structure, and non-characters.
-    if (c == 0x2029) {
-        c = 0x2028;
-    } else if (c == 0xFFFC || (c >= 0xFDD0 && c <= 0xFDEF) || c >= 0xFFFE || c == 0x7F) {
-        return;
-    }
-    appendText(c);
-}
-
-void Parser::appendText(char16_t c)
-{
-    const CharState& chr = state().chr;
-    if (chr.hidden)
-        return;
-    if (!m_text.isEmpty() && !(chr == m_textFormat))
-        flushText();
-    if (m_text.isEmpty())
-        m_textFormat = chr;
-    m_text.append(QChar(c));
-    m_blockHasText = true;
-}
-
-void Parser::flushText()
-{
-    if (m_text.isEmpty())
-        return;
-    m_cursor.insertText(m_text, charFormat(m_textFormat));
-    m_text.clear();
-}
-
-// The alignment of the paragraph the cursor is in; set only when it changes, as most
-// paragraphs take that of the one before.
-void Parser::setAlignment(Qt::Alignment alignment)
-{
-    if (alignment == m_blockAlignment)
-        return;
-    QTextBlockFormat block;
-    block.setAlignment(alignment);
-    m_cursor.setBlockFormat(block);
-    m_blockAlignment = alignment;
-}
-
-void Parser::endParagraph()
-{
-    if (m_pendingHigh != 0) {
-        m_pendingHigh = 0;
-        appendText(0xFFFD);
-    }
-    flushText();
-    setAlignment(state().alignment);
-    // An empty paragraph keeps its character format: it sets the height of the line.
-    const QTextCharFormat format = charFormat(state().chr);
-    if (!m_blockHasText)
-        m_cursor.setBlockCharFormat(format);
-    m_cursor.insertBlock(m_cursor.blockFormat(), format);
-    m_blockHasText = false;
-    ++m_paragraphs;
-}
-
-QTextCharFormat Parser::charFormat(const CharState& chr)
-{
-    for (const auto& [state, format] : m_formats)
-        if (state == chr)
-            return format;
-    QTextCharFormat f;
-    f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(chr.italic);
-    f.setFontUnderline(chr.underline);
-    f.setFontStrikeOut(chr.strike);
-    const auto font = m_fonts.constFind(chr.font < 0 ? m_defaultFont : chr.font);
-    if (font != m_fonts.cend() && !font->name.isEmpty())
-        f.setFontFamilies(QStringList{font->name});
-    f.setFontPointSize(chr.halfPoints / 2.0);
-    if (chr.colour < m_colours.size() && m_colours.at(chr.colour).isValid())
-        f.setForeground(m_colours.at(chr.colour));
-    // Documents switch between a few formats; a handful of them kept saves rebuilding.
-    if (m_formats.size() >= kCachedFormats)
-        m_formats.erase(m_formats.begin());
-    m_formats.emplace_back(chr, f);
-    return f;
-}
-
-void Parser::commitFont()
-{
-    if (m_fontNumber >= 0 || !m_font.name.isEmpty()) {
-        const QString name = m_font.name.trimmed();
-        if (m_fontNumber >= 0 && (m_fonts.size() < kMaxFonts || m_fonts.contains(m_fontNumber))) {
-            m_fonts.insert(m_fontNumber, Font{name, m_font.codePage});
-            m_formats.clear();
-        }
-    }
-    m_fontNumber = -1;
-    m_font = Font();
-}
-
-void Parser::commitColour()
-{
-    if (m_colours.size() < kMaxColours) {
-        if (m_red < 0 && m_green < 0 && m_blue < 0)
-            m_colours.append(QColor()); // "auto": the text's default colour
-        else
-            m_colours.append(QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
-        m_formats.clear();
-    }
-    m_red = m_green = m_blue = -1;
-}
-
+namespace {
 // Where the document's group starts, or -1.
 qsizetype rtfStart(const QByteArray& bytes)
 {
@@ -725,8 +440,9 @@ qsizetype rtfStart(const QByteArray& bytes)
         ++i;
     return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf") ? i : -1;
 }
-
 }
+
+using rtf_parser::Parser;
 
 bool RtfReader::isRtf(const QByteArray& bytes)
 {

@@ -226,8 +226,9 @@ TEST_F(RecipeFileImportTest, PicturesAFileCarriesGoIntoPicturesUnderNamesOfTheir
 }
 
 namespace {
-// The reason codes in the exchange sources: reason constants, codes passed where a record is
-// refused, and the codes a reason function returns.
+// Reason codes written as literals in the readers' and the import's sources: reason constants,
+// codes passed where a record is refused, and the codes a reason function returns. The list of
+// reasons is the only place a code is written.
 QStringList refusalCodesInSources()
 {
     static const QRegularExpression constant(QStringLiteral(R"re(kDuvod\w*\s*=\s*"([a-z]+(?:-[a-z]+)+)")re"));
@@ -236,17 +237,19 @@ QStringList refusalCodesInSources()
     static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\("([a-z]+(?:-[a-z]+)+)"\))re"));
     static const QRegularExpression returned(QStringLiteral(R"re(return "([a-z]+(?:-[a-z]+)+)";)re"));
     QStringList codes;
-    const QDir folder(QStringLiteral(MORVELINA_SOURCE_DIR "/src/exchange"));
-    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
-        QFile file(info.filePath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << s(info.filePath());
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            QList<const QRegularExpression*> patterns = {&constant, &returned};
-            if (refusal.match(line).hasMatch())
-                patterns << &literal;
-            for (const QRegularExpression* p : patterns)
-                for (auto it = p->globalMatch(line); it.hasNext();)
-                    codes << it.next().captured(1);
+    for (const char* sub : {"formats", "imports", "exchange"}) {
+        const QDir folder(QStringLiteral(MORVELINA_SOURCE_DIR "/src/") + QLatin1String(sub));
+        for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+            QFile file(info.filePath());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << s(info.filePath());
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                QList<const QRegularExpression*> patterns = {&constant, &returned};
+                if (refusal.match(line).hasMatch())
+                    patterns << &literal;
+                for (const QRegularExpression* p : patterns)
+                    for (auto it = p->globalMatch(line); it.hasNext();)
+                        codes << it.next().captured(1);
+            }
         }
     }
     codes.removeDuplicates();
@@ -256,20 +259,21 @@ QStringList refusalCodesInSources()
 
 TEST_F(RecipeFileImportTest, ReasonsOfRefusedRecordsInWords)
 {
-    // Every reason code a reader of the exchange code can give has its words: the codes are
-    // read from the readers' sources, so a new one without a text fails here.
-    // The readers' list of codes, and any code a reader writes outside it.
-    QStringList codes = refusalCodesInSources();
-    for (const char* code : KodyOdmitnuti())
-        codes << QString::fromLatin1(code);
-    codes.removeDuplicates();
-    for (const char* known : {"no-end-line", "no-title", "too-long", "bad-xml", "too-deep", "bad-json", "no-recipe",
-                              "bad-member", "too-large", "bad-gzip"})
-        EXPECT_TRUE(codes.contains(known)) << known;
-    for (const QString& code : codes) {
-        EXPECT_FALSE(DuvodOdmitnuti(code).isEmpty()) << s(code);
-        EXPECT_NE(s(DuvodOdmitnuti(code)), s(code));
+    // Each reason of the one list says itself in the words of its own key, and no reader writes a
+    // code of its own beside the list.
+    EXPECT_EQ(s(refusalCodesInSources().join(QLatin1Char(','))), "");
+    QStringList codes;
+    for (const PopisOdmitnuti& d : kDuvodyOdmitnuti) {
+        SCOPED_TRACE(d.kod);
+        codes << QString::fromLatin1(d.kod);
+        const QString words = TextLokalizace(QLatin1String(d.klic));
+        EXPECT_FALSE(words.isEmpty()) << d.klic;
+        EXPECT_EQ(s(DuvodOdmitnuti(QLatin1String(d.kod))), s(words));
     }
+    EXPECT_EQ(codes.size(), QSet<QString>(codes.begin(), codes.end()).size()) << "a code stands twice";
+    for (const char* known : {"no-end-line", "no-title", "too-long", "bad-xml", "too-deep", "bad-json", "no-recipe",
+                              "bad-member", "too-large", "bad-gzip", "too-slow", "archive-too-large"})
+        EXPECT_TRUE(codes.contains(known)) << known;
     // An unknown code stays.
     EXPECT_EQ(s(DuvodOdmitnuti("something-new")), "something-new");
     DataImportu data;
@@ -283,6 +287,36 @@ TEST_F(RecipeFileImportTest, ReasonsOfRefusedRecordsInWords)
               s("recepty/a.json, " + TextLokalizace("RF022").arg(1) + " „Guláš“: " + DuvodOdmitnuti("bad-xml")));
     EXPECT_EQ(s(lines.last()), s(TextLokalizace("RF023").arg(2)));
     EXPECT_TRUE(TextOdmitnutychZaznamu(DataImportu()).isEmpty());
+}
+
+// The wizard asks for a character set for the formats whose files name none, and for "any file"
+// while one of them may be it; a folder is read by the format that can be one.
+TEST_F(RecipeFileImportTest, TheFormatTableSaysWhichFilesNeedACharacterSetAndWhichMayBeAFolder)
+{
+    bool anyNeedsSet = false;
+    const FormatReceptu* folderFormat = nullptr;
+    for (const FormatReceptu& f : FormatyReceptu()) {
+        SCOPED_TRACE(f.kod);
+        EXPECT_EQ(TypSeZnakovouSadou(QLatin1String(f.kod)), f.odhadSady != nullptr);
+        anyNeedsSet = anyNeedsSet || f.odhadSady;
+        if (f.slozka && !folderFormat)
+            folderFormat = &f;
+    }
+    EXPECT_TRUE(TypSeZnakovouSadou(QStringLiteral("MMF")));
+    EXPECT_FALSE(TypSeZnakovouSadou(QStringLiteral("PAP")));
+    EXPECT_EQ(TypSeZnakovouSadou(QLatin1String(kTypLibovolnySoubor)), anyNeedsSet);
+
+    // The guess is the format's own.
+    const QString cp852 = writeFile("cp852.mmf", KodovaniMM(fileText() + QStringLiteral("žluťoučký kůň"), "CP852"));
+    const QString guess = OdhadZnakoveSadySouboruMM(cp852);
+    EXPECT_FALSE(guess.isEmpty());
+    EXPECT_EQ(s(OdhadZnakoveSadySouboru(QStringLiteral("MMF"), cp852)), s(guess));
+    EXPECT_EQ(s(OdhadZnakoveSadySouboru(QLatin1String(kTypLibovolnySoubor), cp852)), s(guess));
+    EXPECT_EQ(s(OdhadZnakoveSadySouboru(QStringLiteral("SCH"), cp852)), "");
+
+    ASSERT_TRUE(folderFormat);
+    EXPECT_EQ(s(QLatin1String(folderFormat->kod)), "SCH");
+    EXPECT_EQ(RozpoznaniFormatu(QDir(path("")).absolutePath()), folderFormat);
 }
 
 TEST_F(RecipeFileImportTest, AnyRecipeFileIsRecognisedByItsContent)
