@@ -42,6 +42,12 @@ size_t send(char* buffer, size_t size, size_t count, void* source)
     return static_cast<size_t>(n);
 }
 
+// Ends a transfer under way when the run is told to stop.
+int progressed(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop && static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 bool loopback(const QString& host)
 {
     return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("[::1]")
@@ -205,6 +211,8 @@ private:
     {
         if (!m_curl)
             return {Fault::Other, 0, QStringLiteral("curl")};
+        if (stopped())
+            return {Fault::Stopped, 0, QString()};
         CURL* c = m_curl;
         curl_easy_reset(c);
         const QByteArray address = url(path, folder);
@@ -242,6 +250,11 @@ private:
         Headers ignored;
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, header);
         curl_easy_setopt(c, CURLOPT_HEADERDATA, received ? received : &ignored);
+        if (stopFlag()) {
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progressed);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stopFlag()));
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        }
         const CURLcode rc = curl_easy_perform(c);
         curl_slist_free_all(list);
         long code = 0;
@@ -253,6 +266,9 @@ private:
             switch (rc) {
             case CURLE_OPERATION_TIMEDOUT:
                 o.fault = Fault::Timeout;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                o.fault = Fault::Stopped;
                 break;
             case CURLE_PEER_FAILED_VERIFICATION:
             case CURLE_SSL_CACERT_BADFILE:
