@@ -82,4 +82,9 @@ std::unique_ptr<Target> OpenWebDav(const QString& address, const QString& user, 
 // A folder on this machine (one that a sync client keeps).
 std::unique_ptr<Target> OpenFolder(const QString& folder);
 
+namespace Testing {
+// Every WebDAV request waits this long before it goes (a slow server); 0 for none.
+void SetRequestDelay(int milliseconds);
+}
+
 }

@@ -5,6 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <thread>
+
 // libcurl rather than Qt's network classes: the sync runs in a worker thread without an event
 // loop, one connection is kept alive for all requests, and the program's downloads already use it.
 namespace Sync {
@@ -40,6 +43,12 @@ size_t send(char* buffer, size_t size, size_t count, void* source)
     memcpy(buffer, u->data->constData() + u->at, static_cast<size_t>(n));
     u->at += n;
     return static_cast<size_t>(n);
+}
+
+std::atomic<int>& requestDelay()
+{
+    static std::atomic<int> ms{0};
+    return ms;
 }
 
 // Ends a transfer under way when the run is told to stop.
@@ -211,6 +220,8 @@ private:
     {
         if (!m_curl)
             return {Fault::Other, 0, QStringLiteral("curl")};
+        if (const int delay = requestDelay().load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (stopped())
             return {Fault::Stopped, 0, QString()};
         CURL* c = m_curl;
@@ -351,6 +362,13 @@ std::unique_ptr<Target> OpenWebDav(const QString& address, const QString& user, 
 QString PlainTag(const QString& tag)
 {
     return tag.startsWith(QLatin1String("W/")) ? tag.mid(2) : tag;
+}
+
+namespace Testing {
+void SetRequestDelay(int milliseconds)
+{
+    requestDelay() = milliseconds;
+}
 }
 
 }
