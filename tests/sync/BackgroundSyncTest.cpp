@@ -1,6 +1,7 @@
 // "Synchronizovat" in the main window: the run goes on in the background while the user works,
 // and closing the window stops it between whole recipes.
 #include "SyncFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -189,4 +190,22 @@ TEST_F(BackgroundSync, ClosingTheWindowStopsTheRunAndTheNextRunCompletesIt)
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(r.sent + r.received + r.deletedHere + r.deletedThere, 0);
     }
+}
+
+// A picture of the main window with the run's progress in its status line (see
+// support/Screenshots.h).
+TEST_F(BackgroundSync, DISABLED_ProgressInTheStatusLineScreenshot)
+{
+    ASSERT_TRUE(ScreenshotFolderReady());
+    manyOnTheServer();
+    openWindow();
+    configure(B);
+    w->resize(1000, 640);
+    ASSERT_TRUE(SynchronizaceReceptu(w, false));
+    const QRegularExpression progress(QStringLiteral("^Synchronizace: [1-9][0-9]* z [0-9]+ receptů"));
+    while (SyncRunning() && !progress.match(statusText()).hasMatch())
+        QTest::qWait(20);
+    ASSERT_TRUE(SyncRunning());
+    SaveScreenshot(w, "synchronizace-stavovy-radek.png");
+    WaitForSync();
 }

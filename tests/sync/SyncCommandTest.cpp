@@ -97,12 +97,17 @@ TEST_F(TwoMachines, DISABLED_ConflictScreenshot)
     QtDialogs screen;
     Dialogs::setWindows(&screen);
     Dialogs::setTestMode(false);
-    QTimer::singleShot(500, [] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        SaveScreenshot(box, "synchronizace-konflikt.png");
-        box->close();
+    // The conflict is told when the run in the background ends.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            poll.stop();
+            SaveScreenshot(box, "synchronizace-konflikt.png");
+            box->close();
+        }
     });
+    poll.start();
     syncNow(true);
     Dialogs::setTestMode(true);
     Dialogs::setWindows(nullptr);
