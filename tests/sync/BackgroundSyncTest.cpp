@@ -12,8 +12,11 @@
 #include "mainwindow/FMain.h"
 #include "mainwindow/SyncCommand.h"
 #include "sync/SyncSettings.h"
+#include "toolkit/QtDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +193,45 @@ TEST_F(BackgroundSync, ClosingTheWindowStopsTheRunAndTheNextRunCompletesIt)
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(r.sent + r.received + r.deletedHere + r.deletedThere, 0);
     }
+}
+
+// The question before a run deletes more than a fifth comes as a message box of the window (on
+// its thread), and the run waits for the answer.
+TEST_F(BackgroundSync, TheQuestionBeforeLargeDeletionsComesInTheWindowAndTheRunWaitsForIt)
+{
+    for (int i = 1; i <= 5; ++i)
+        add(A, QStringLiteral("Recept %1").arg(i), QStringLiteral("sůl"));
+    ASSERT_TRUE(sync(A).ok());
+    ASSERT_TRUE(sync(B).ok());
+    for (int i = 1; i <= 3; ++i)
+        remove(A, QStringLiteral("Recept %1").arg(i));
+    ASSERT_TRUE(sync(A, [](int, int) { return true; }).ok());
+    openWindow();
+    configure(B);
+
+    QtDialogs screen;
+    Dialogs::setWindows(&screen);
+    Dialogs::setTestMode(false);
+    QString asked;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->button(QMessageBox::Yes))
+            return;
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    poll.start();
+    ASSERT_TRUE(SynchronizaceReceptu(w, false));
+    const bool ok = WaitForSync();
+    poll.stop();
+    Dialogs::setTestMode(true);
+    Dialogs::setWindows(nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(asked.contains(QStringLiteral("v tomto počítači 3"))) << S(asked);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Recepty")), 2);
+    EXPECT_EQ(w->grid()->rows(), 2);
 }
 
 // A picture of the main window with the run's progress in its status line (see
