@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-// One stored recipe as fifteen texts, in the order the exports read them field by field.
 class SqlConnection;
 
+// One stored recipe as fifteen texts, in the order the exports read them field by field.
 struct ZaznamReceptu {
     QString Kategorie;
     QString Nazev;
