@@ -50,7 +50,15 @@ Sync::Report run(int m)
                                    QString::fromLatin1(DavServer::kPassword), &refused);
     Sync::Options o;
     o.device = m == 0 ? QStringLiteral("pracovna") : QStringLiteral("kuchyne");
-    return Sync::Synchronize(*target, o);
+    // On a connection of its own, as the program's run in the background.
+    QString error;
+    std::unique_ptr<SqlConnection> db = OpenWorkConnection(Spojeni()->path(), &error);
+    if (!db) {
+        Sync::Report r;
+        r.outcome = {Sync::Fault::Other, 0, error};
+        return r;
+    }
+    return Sync::Synchronize(*db, *target, o);
 }
 
 void timed(benchmark::State& state, int m, const std::function<void()>& before = {})

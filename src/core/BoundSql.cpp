@@ -131,6 +131,44 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
     return result;
 }
 
+bool RunBound(SqlConnection& connection, const QString& statement, const QVariantList& values, QVariant* first,
+              SqlFailure* failure)
+{
+    sqlite3* db = connection.handle();
+    const QByteArray utf8 = statement.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    auto failed = [&](int rc, const QString& message = QString()) {
+        if (failure) {
+            failure->code = rc;
+            failure->message = message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message;
+            failure->systemError = SqlSystemError(db, rc);
+        }
+        sqlite3_finalize(st);
+        return false;
+    };
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (rc != SQLITE_OK || !st)
+        return failed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
+        return failed(SQLITE_ERROR, QStringLiteral("za příkazem následuje další text"));
+    if (sqlite3_bind_parameter_count(st) != values.size())
+        return failed(SQLITE_RANGE, QStringLiteral("počet hodnot nesouhlasí"));
+    for (int i = 0; i < values.size(); ++i)
+        if ((rc = bindValue(st, i + 1, values[i])) != SQLITE_OK)
+            return failed(rc);
+    if (first)
+        *first = QVariant();
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW && first && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        *first = sqlite3_column_type(st, 0) == SQLITE_INTEGER ? QVariant(qint64(sqlite3_column_int64(st, 0)))
+                                                              : columnValue(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        return failed(sqlite3_extended_errcode(db));
+    sqlite3_finalize(st);
+    return true;
+}
+
 namespace {
 TransakceSQL*& aktivniTransakce()
 {
@@ -142,6 +180,20 @@ TransakceSQL*& aktivniTransakce()
 TransakceSQL* TransakceSQL::aktivni()
 {
     return aktivniTransakce();
+}
+
+TransakceSQL::TransakceSQL(SqlConnection& connection) : m_vlastni(&connection)
+{
+    if (connection.inTransaction())
+        return;
+    m_zahajena = connection.exec(QStringLiteral("BEGIN IMMEDIATE"), &m_selhani);
+    if (!m_zahajena && m_selhani.code == 0)
+        m_selhani.code = SQLITE_ERROR;
+}
+
+SqlConnection* TransakceSQL::spojeni() const
+{
+    return m_vlastni ? m_vlastni : Spojeni();
 }
 
 TransakceSQL::TransakceSQL()
@@ -167,21 +219,21 @@ TransakceSQL::TransakceSQL()
 TransakceSQL::~TransakceSQL()
 {
     if (m_zahajena && !m_ukoncena && otevrena())
-        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+        spojeni()->exec(QStringLiteral("ROLLBACK"));
     if (aktivniTransakce() == this)
         aktivniTransakce() = m_predchozi;
 }
 
 bool TransakceSQL::otevrena() const
 {
-    SqlConnection* c = Spojeni();
+    SqlConnection* c = spojeni();
     return m_zahajena && !m_ukoncena && c && c->inTransaction();
 }
 
 void TransakceSQL::selhani(const SqlFailure& failure)
 {
     // Inside an open transaction the outer one gathers.
-    if (!m_zahajena && aktivni() && aktivni() != this)
+    if (!m_zahajena && !m_vlastni && aktivni() && aktivni() != this)
         aktivni()->selhani(failure);
     if (!vPoradku())
         return;
@@ -190,7 +242,7 @@ void TransakceSQL::selhani(const SqlFailure& failure)
         m_selhani.code = SQLITE_ERROR;
     // The engine ends a transaction on its own after some failures, not after all of them.
     if (otevrena())
-        Spojeni()->exec(QStringLiteral("ROLLBACK"));
+        spojeni()->exec(QStringLiteral("ROLLBACK"));
     m_ukoncena = true;
 }
 
@@ -198,7 +250,7 @@ bool TransakceSQL::potvrdit()
 {
     // Inside a transaction already open, that one commits or rolls back everything.
     if (!m_zahajena)
-        return vPoradku() && (!aktivni() || aktivni()->vPoradku());
+        return vPoradku() && (m_vlastni || !aktivni() || aktivni()->vPoradku());
     if (!vPoradku()) {
         m_ukoncena = true;
         return false;
@@ -208,7 +260,7 @@ bool TransakceSQL::potvrdit()
         return false;
     }
     SqlFailure failure;
-    if (Spojeni()->exec(QStringLiteral("COMMIT"), &failure)) {
+    if (spojeni()->exec(QStringLiteral("COMMIT"), &failure)) {
         m_ukoncena = true;
         return true;
     }

@@ -18,6 +18,12 @@ class QWidget;
 // otherwise.
 QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values);
 
+// Runs one statement of ours on `connection` (one that work in another thread keeps) with
+// `values` bound as above, and shows nothing: false on a failure (`failure` says why). `first`
+// receives a query's first value (null for no row and for NULL).
+bool RunBound(SqlConnection& connection, const QString& statement, const QVariantList& values, QVariant* first = nullptr,
+              SqlFailure* failure = nullptr);
+
 // A transaction on the main connection: begun when made, rolled back when it goes without a
 // commit. Statements run through ProvedeniSQL, ProvedeniSQLHodnot and OtevreniVysledku meanwhile
 // belong to it, and it gathers their failures: the first one (not a statement the database
@@ -27,6 +33,9 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
 class TransakceSQL {
 public:
     TransakceSQL();
+    // A transaction on `connection`, a connection other than the main one: statements of others
+    // do not join it, and its failures come back only through it.
+    explicit TransakceSQL(SqlConnection& connection);
     ~TransakceSQL();
     TransakceSQL(const TransakceSQL&) = delete;
     TransakceSQL& operator=(const TransakceSQL&) = delete;
@@ -55,6 +64,9 @@ public:
     static TransakceSQL* aktivni();
 
 private:
+    SqlConnection* spojeni() const;
+
+    SqlConnection* m_vlastni = nullptr; // its own connection; null for the main one
     bool m_zahajena = false;
     bool m_ukoncena = false;
     SqlFailure m_selhani;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 struct DbState {
@@ -281,9 +282,34 @@ bool OtevreniZalohyDatabaze(const QString& path, QString* error)
     return s.second != nullptr;
 }
 
+namespace {
+std::function<void()>& workStop()
+{
+    static std::function<void()> stop;
+    return stop;
+}
+}
+
+std::unique_ptr<SqlConnection> OpenWorkConnection(const QString& path, QString* error)
+{
+    std::unique_ptr<SqlConnection> c = SqlConnection::open(path, AppConfig::databasePassword(), error);
+    if (!c)
+        return c;
+    sqlite3_busy_timeout(c->handle(), 60000);
+    c->exec(QStringLiteral("PRAGMA cache_size=-4096"));
+    return c;
+}
+
+void SetWorkStop(std::function<void()> stop)
+{
+    workStop() = std::move(stop);
+}
+
 void UzavreniDatabaze()
 {
     DatabaseCheck::Stop(); // its worker reads this file
+    if (workStop())
+        workStop()();
     DbState& s = db();
     s.result.close();
     s.main.reset();

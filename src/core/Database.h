@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // The program's access to its database: the main connection on data.dnk, the second connection
@@ -40,6 +41,13 @@ void OtevreniZalohyDatabaze();
 // Opens the second connection on `path`; on failure says why in `error` and shows nothing.
 bool OtevreniZalohyDatabaze(const QString& path, QString* error);
 void UzavreniDatabaze();
+// A connection of its own on `path` (the main connection's file) for work in another thread: its
+// writes wait up to a minute for the program's, the program's for it as for any other; a small
+// page cache. Null, with `error` set, when it cannot be opened.
+std::unique_ptr<SqlConnection> OpenWorkConnection(const QString& path, QString* error);
+// How work on such a connection is stopped: closing the main connection (the program's end, a
+// restore, an install) stops it first. Null for none.
+void SetWorkStop(std::function<void()> stop);
 void UzavreniZalohyDatabaze();
 
 // Opens a list query on the main connection into the shared result set (storing it in PosledniSQL).

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <sys/statvfs.h>
 
@@ -33,6 +34,9 @@ double drawRandom()
     IdSources& s = idSources();
     if (s.injected.nahoda)
         return s.injected.nahoda();
+    // The sync draws IDs in its own thread while the window may draw one too.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
     return std::uniform_real_distribution<double>(0.0, 1.0)(s.engine);
 }
 
@@ -51,9 +55,8 @@ QDateTime now()
     return s.injected.cas ? s.injected.cas() : QDateTime::currentDateTime();
 }
 
-bool idStored(const QString& id)
+bool idStored(SqlConnection* db, const QString& id)
 {
-    SqlConnection* db = Spojeni();
     if (!db)
         return false;
     // Its own statement, so that a caller walking the shared result set keeps its rows.
@@ -132,11 +135,16 @@ QString SlozeniID(std::optional<quint32> serial, const QDateTime& now, double ra
 
 QString NoveID()
 {
+    return NoveID(Spojeni());
+}
+
+QString NoveID(SqlConnection* connection)
+{
     const std::optional<quint32> s = serial();
     const QDateTime when = now();
     QString id = SlozeniID(s, when, drawRandom());
     // Two IDs of the same second differ only in the random part: draw again while taken.
-    for (int attempt = 0; attempt < 1000 && idStored(id); ++attempt)
+    for (int attempt = 0; attempt < 1000 && idStored(connection, id); ++attempt)
         id = SlozeniID(s, when, drawRandom());
     return id;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class SqlConnection;
+
 // One stored recipe as fifteen texts, in the order the exports read them field by field.
 struct ZaznamReceptu {
     QString Kategorie;
@@ -43,6 +45,8 @@ void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim);
 // second without leading zeros, and a random number 1-999999. An ID that is already stored
 // is drawn again.
 QString NoveID();
+// The same, looked up on `connection` (a connection of work in another thread).
+QString NoveID(SqlConnection* connection);
 // `pocet` new IDs as NoveID draws them, of one moment, all different and none stored: one
 // lookup for the lot (and one more for any drawn again) instead of one per ID.
 QStringList NoveIDDavky(int pocet);

@@ -397,8 +397,12 @@ void RecoverPictures(SqlConnection& connection)
 // ---- the writer ----
 
 struct Writer::State {
+    State() : db(Spojeni()) { }
+    explicit State(SqlConnection& connection) : transaction(connection), db(&connection) { }
+
     TransakceSQL transaction;
-    SqlConnection* db = Spojeni();
+    SqlConnection* db;
+    qint64 lastNote = 0; // the change counter of the last note written
     Statement insert, update, change;
     QList<PlacedPicture> placed;
     QSet<QString> placedPaths;
@@ -459,6 +463,7 @@ struct Writer::State {
                 fail(failure);
                 return false;
             }
+            lastNote = sqlite3_last_insert_rowid(db->handle());
             from += rows;
         }
         pending.clear();
@@ -596,7 +601,7 @@ struct Writer::State {
         if (!ok())
             return Result::Failed;
         if (isNew && record.id.isEmpty())
-            record.id = NoveID();
+            record.id = NoveID(db);
         if (record.id.isEmpty())
             return Result::Refused; // a recipe needs its key
         const qsizetype from = placed.size();
@@ -626,6 +631,16 @@ struct Writer::State {
 };
 
 Writer::Writer() : m(std::make_unique<State>())
+{
+    begin();
+}
+
+Writer::Writer(SqlConnection& connection) : m(std::make_unique<State>(connection))
+{
+    begin();
+}
+
+void Writer::begin()
 {
     if (m->db && m->transaction.zahajena()) {
         QString why;
@@ -725,6 +740,7 @@ qint64 Writer::setAll(Flag flag, bool value, const QString& condition)
             m->fail(q.failure());
             return -1;
         }
+        m->lastNote = sqlite3_last_insert_rowid(m->db->handle());
     }
     SqlQuery q(*m->db, QStringLiteral("UPDATE Recepty SET ") + col + QStringLiteral("=") + QString::number(value ? 1 : 0)
                            + QStringLiteral(" WHERE ") + where);
@@ -747,6 +763,11 @@ bool Writer::commit()
         afterCommitHook()();
     m->afterCommit();
     return true;
+}
+
+qint64 Writer::lastChange() const
+{
+    return m->lastNote;
 }
 
 const SqlFailure& Writer::failure() const

@@ -108,6 +108,9 @@ enum class Flag { Oblibeny, Vyzkouseno, Hodnoceni, Narocnost, Obrazek, Odeslano,
 class Writer {
 public:
     Writer();
+    // The same on `connection`, a connection of work in another thread: its writes and the
+    // program's wait for each other.
+    explicit Writer(SqlConnection& connection);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -133,11 +136,15 @@ public:
 
     // Commits; false (everything rolled back, pictures removed) when it failed.
     bool commit();
+    // The change counter of the last change it noted (0 for none): its changes are those above
+    // the counter read when it began, up to this one.
+    qint64 lastChange() const;
     const SqlFailure& failure() const;
     // The transaction, to tell its failure (TransakceSQL::oznamitSelhani).
     const TransakceSQL& transaction() const;
 
 private:
+    void begin();
     struct State;
     std::unique_ptr<State> m;
 };

@@ -640,6 +640,7 @@ void FMain::closeEvent(QCloseEvent* event)
     Okna::otevrit(QStringLiteral("Napoveda.zavrit"));
     saveLayout();
     UkonceniProgramu() = true;
+    StopSync(); // between whole recipes; the next run goes on
     Okna::zavritVse(kUnloadOrder);
     event->accept();
 }

@@ -1,56 +1,45 @@
 #include "mainwindow/SyncCommand.h"
 
+#include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
-#include "core/ProgressSink.h"
+#include "core/SqlConnection.h"
 #include "core/Startup.h"
-#include "sync/SyncRun.h"
+#include "sync/SyncBackground.h"
 #include "sync/SyncSettings.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 namespace {
 constexpr int kStartDelayMs = 4000;
 constexpr int kStatusPanel = 4;
 
+QPointer<Sync::Background>& running()
+{
+    static QPointer<Sync::Background> run;
+    return run;
+}
+bool& lastSucceeded()
+{
+    static bool ok = false;
+    return ok;
+}
+
 void status(const QString& text)
 {
     if (MainWindowServices* main = MainWindow())
         main->setStatusText(kStatusPanel, text);
 }
-}
 
-bool SynchronizaceReceptu(QWidget* parent, bool quiet)
+// What came of a run, told once.
+bool tell(const Sync::Report& report, const QString& where, QWidget* parent, bool quiet)
 {
     const QString title = TextLokalizace(QStringLiteral("SY017"));
-    const Sync::Settings settings = Sync::LoadSettings();
-    if (!settings.on) {
-        if (!quiet)
-            Dialogs::message(TextLokalizace(QStringLiteral("SY021")), Msg::Information, title, parent);
-        return false;
-    }
-    const QString where = settings.folderMode ? settings.folder : settings.address;
-    Sync::Outcome refused;
-    std::unique_ptr<Sync::Target> target = Sync::OpenTarget(settings, &refused);
-    Sync::Report report;
-    if (!target)
-        report.outcome = refused;
-    else {
-        ProgressScope progress(ProgressDisplay(), 100, title, where, QStringLiteral("Nastaveni"));
-        Sync::Options options;
-        options.device = settings.device;
-        options.progress = [&progress](int done, int total) {
-            progress.step(total > 0 ? qBound(1, done * 100 / total, 100) : 1);
-        };
-        options.confirmDeletes = [&](int here, int there) {
-            return Dialogs::message(TextLokalizace(QStringLiteral("SY019")).arg(here).arg(there), Msg::YesNo | Msg::Question,
-                                    title, parent)
-                   == Msg::Yes;
-        };
-        report = Sync::Synchronize(*target, options);
-    }
     if (MainWindowServices* main = MainWindow(); main && (report.received || report.deletedHere))
         main->RefresGridu();
     if (!report.conflicts.isEmpty())
@@ -59,7 +48,7 @@ bool SynchronizaceReceptu(QWidget* parent, bool quiet)
                          Msg::Information, title, parent);
     if (!report.ok()) {
         const QString why = Sync::FaultMessage(report.outcome, where);
-        if (quiet)
+        if (quiet || report.outcome.fault == Sync::Fault::Stopped)
             status(why);
         else
             Dialogs::message(why, Msg::Exclamation, title, parent);
@@ -70,6 +59,77 @@ bool SynchronizaceReceptu(QWidget* parent, bool quiet)
                .arg(report.received)
                .arg(report.deletedHere + report.deletedThere));
     return true;
+}
+}
+
+bool SynchronizaceReceptu(QWidget* parent, bool quiet)
+{
+    if (running()) {
+        status(TextLokalizace(QStringLiteral("SY024")));
+        return false;
+    }
+    const QString title = TextLokalizace(QStringLiteral("SY017"));
+    const Sync::Settings settings = Sync::LoadSettings();
+    if (!settings.on) {
+        if (!quiet)
+            Dialogs::message(TextLokalizace(QStringLiteral("SY021")), Msg::Information, title, parent);
+        return false;
+    }
+    const QString where = settings.folderMode ? settings.folder : settings.address;
+    Sync::Outcome refused;
+    std::unique_ptr<Sync::Target> target = Sync::OpenTarget(settings, &refused);
+    SqlConnection* db = Spojeni();
+    if (!target || !db) {
+        Sync::Report report;
+        report.outcome = target ? Sync::Outcome{Sync::Fault::Other, 0, QStringLiteral("database")} : refused;
+        lastSucceeded() = tell(report, where, parent, quiet);
+        return false;
+    }
+    QPointer<QWidget> window(parent);
+    Sync::Background::Hooks hooks;
+    hooks.progress = [](int done, int total) { status(TextLokalizace(QStringLiteral("SY022")).arg(done).arg(total)); };
+    hooks.confirmDeletes = [window, title](int here, int there) {
+        return Dialogs::message(TextLokalizace(QStringLiteral("SY019")).arg(here).arg(there), Msg::YesNo | Msg::Question,
+                                title, window)
+               == Msg::Yes;
+    };
+    hooks.finished = [window, where, quiet](const Sync::Report& report) {
+        if (Sync::Background* run = running()) {
+            running() = nullptr;
+            run->deleteLater();
+        }
+        lastSucceeded() = tell(report, where, window, quiet);
+    };
+    lastSucceeded() = false;
+    status(TextLokalizace(QStringLiteral("SY023")));
+    // Closing the database (the program's end, a restore) stops the run first.
+    SetWorkStop(StopSync);
+    running() = new Sync::Background(std::move(target), settings.device, db->path(), hooks, qApp);
+    return true;
+}
+
+bool SyncRunning()
+{
+    return !running().isNull();
+}
+
+bool WaitForSync()
+{
+    while (running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (running())
+            QThread::msleep(5);
+    }
+    return lastSucceeded();
+}
+
+void StopSync()
+{
+    if (Sync::Background* run = running()) {
+        running() = nullptr;
+        delete run;
+        lastSucceeded() = false;
+    }
 }
 
 SyncSchedule::SyncSchedule(QWidget* window) : QObject(window), m_window(window)
@@ -91,15 +151,13 @@ void SyncSchedule::restart()
 
 void SyncSchedule::due()
 {
-    if (UkonceniProgramu() || m_running)
+    if (UkonceniProgramu())
         return;
-    // Never under a modal window: a little later.
-    if (QApplication::activeModalWidget()) {
+    // Never under a modal window, nor beside a run still going: a little later.
+    if (QApplication::activeModalWidget() || SyncRunning()) {
         m_timer.start(kStartDelayMs);
         return;
     }
-    m_running = true;
     SynchronizaceReceptu(m_window, true);
-    m_running = false;
     restart();
 }

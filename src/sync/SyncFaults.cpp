@@ -39,6 +39,9 @@ QString FaultMessage(const Outcome& outcome, const QString& where)
     case Fault::Other:
         key = QStringLiteral("SY110");
         break;
+    case Fault::Stopped:
+        key = QStringLiteral("SY112");
+        break;
     }
     QString text = TextLokalizace(key).replace(QLatin1String("%1"), where);
     if (outcome.fault == Fault::Other && outcome.status > 0)

@@ -1,36 +1,23 @@
 #include "sync/SyncState.h"
 
 #include "core/BoundSql.h"
-#include "core/Database.h"
 
 #include <QJsonDocument>
 
 namespace Sync {
-namespace {
-bool ran(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Bool && v.toBool();
-}
-}
 
-bool EnsureStateTables()
+bool EnsureStateTables(SqlConnection& c)
 {
-    SqlConnection* c = Spojeni();
-    if (!c)
-        return false;
-    return c->exec(QStringLiteral(
+    return c.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS SyncRecepty (ID TEXT PRIMARY KEY, Slozka TEXT, Znacka TEXT, ZnackaJson TEXT, "
         "ZnackaObrazku TEXT, Obrazek TEXT, Poradi INTEGER CHECK(typeof(Poradi) IN ('integer','null')), Navic TEXT);"
         "CREATE TABLE IF NOT EXISTS SyncStav (Klic TEXT PRIMARY KEY, Hodnota TEXT);"));
 }
 
-QHash<QString, Known> LoadKnown()
+QHash<QString, Known> LoadKnown(SqlConnection& c)
 {
     QHash<QString, Known> all;
-    SqlConnection* c = Spojeni();
-    if (!c)
-        return all;
-    SqlQuery q(*c, QStringLiteral("SELECT ID,Slozka,Znacka,ZnackaJson,ZnackaObrazku,Obrazek,Poradi,Navic FROM SyncRecepty"));
+    SqlQuery q(c, QStringLiteral("SELECT ID,Slozka,Znacka,ZnackaJson,ZnackaObrazku,Obrazek,Poradi,Navic FROM SyncRecepty"));
     while (q.next()) {
         Known k;
         k.id = q.text(0);
@@ -47,36 +34,36 @@ QHash<QString, Known> LoadKnown()
     return all;
 }
 
-bool SaveKnown(const Known& k)
+bool SaveKnown(SqlConnection& c, const Known& k)
 {
-    return ran(ProvedeniSQLHodnot(
+    return RunBound(
+        c,
         QStringLiteral("INSERT OR REPLACE INTO SyncRecepty (ID,Slozka,Znacka,ZnackaJson,ZnackaObrazku,Obrazek,Poradi,Navic) "
                        "VALUES (?,?,?,?,?,?,?,?)"),
         {k.id, k.folder, k.tag, k.jsonTag, k.pictureTag, k.picture, k.counter,
-         k.kept.isEmpty() ? QVariant()
-                          : QVariant(QString::fromUtf8(QJsonDocument(k.kept).toJson(QJsonDocument::Compact)))}));
+         k.kept.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(QJsonDocument(k.kept).toJson(QJsonDocument::Compact)))});
 }
 
-bool DropKnown(const QString& id)
+bool DropKnown(SqlConnection& c, const QString& id)
 {
-    return ran(ProvedeniSQLHodnot(QStringLiteral("DELETE FROM SyncRecepty WHERE ID=?"), {id}));
+    return RunBound(c, QStringLiteral("DELETE FROM SyncRecepty WHERE ID=?"), {id});
 }
 
-QString StateValue(const QString& key)
+QString StateValue(SqlConnection& c, const QString& key)
 {
-    return ProvedeniSQLHodnot(QStringLiteral("SELECT Hodnota FROM SyncStav WHERE Klic=?"), {key}).toString();
+    QVariant value;
+    RunBound(c, QStringLiteral("SELECT Hodnota FROM SyncStav WHERE Klic=?"), {key}, &value);
+    return value.toString();
 }
 
-bool SetStateValue(const QString& key, const QString& value)
+bool SetStateValue(SqlConnection& c, const QString& key, const QString& value)
 {
-    return ran(
-        ProvedeniSQLHodnot(QStringLiteral("INSERT OR REPLACE INTO SyncStav (Klic,Hodnota) VALUES (?,?)"), {key, value}));
+    return RunBound(c, QStringLiteral("INSERT OR REPLACE INTO SyncStav (Klic,Hodnota) VALUES (?,?)"), {key, value});
 }
 
-bool ClearState()
+bool ClearState(SqlConnection& c)
 {
-    SqlConnection* c = Spojeni();
-    return c && EnsureStateTables() && c->execAll(QStringLiteral("DELETE FROM SyncRecepty; DELETE FROM SyncStav;"));
+    return EnsureStateTables(c) && c.execAll(QStringLiteral("DELETE FROM SyncRecepty; DELETE FROM SyncStav;"));
 }
 
 }

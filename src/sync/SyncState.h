@@ -3,10 +3,12 @@
 #include <QJsonObject>
 #include <QString>
 
+class SqlConnection;
+
 // What the sync remembers between runs, in two tables of the database: per recipe its folder
 // there, the tags of the folder and of its files, the picture and change counter of the last
 // sync, and the keys of others in its recipe.json; for the whole, the folder synced and the last
-// change counter handled.
+// change counter handled. All on the connection the run works on.
 namespace Sync {
 
 struct Known {
@@ -20,12 +22,12 @@ struct Known {
     QJsonObject kept;
 };
 
-bool EnsureStateTables();
-QHash<QString, Known> LoadKnown();
-bool SaveKnown(const Known& known);
-bool DropKnown(const QString& id);
-QString StateValue(const QString& key);
-bool SetStateValue(const QString& key, const QString& value);
-bool ClearState();
+bool EnsureStateTables(SqlConnection& c);
+QHash<QString, Known> LoadKnown(SqlConnection& c);
+bool SaveKnown(SqlConnection& c, const Known& known);
+bool DropKnown(SqlConnection& c, const QString& id);
+QString StateValue(SqlConnection& c, const QString& key);
+bool SetStateValue(SqlConnection& c, const QString& key, const QString& value);
+bool ClearState(SqlConnection& c);
 
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 // Where the household's recipes are kept in step: a WebDAV collection (Nextcloud, any WebDAV
@@ -21,6 +22,7 @@ enum class Fault {
     Certificate, // the server's certificate does not hold
     NotWebDav,   // an answer, but no WebDAV collection
     Other,
+    Stopped, // the run was told to stop (the program closes)
 };
 
 struct Outcome {
@@ -63,6 +65,14 @@ public:
     virtual QString where() const = 0;
     // Another connection to the same place, for work in another thread.
     virtual std::unique_ptr<Target> clone() const = 0;
+
+    // While `*stop` holds, a request under way ends at once and new ones fail with Stopped.
+    void stopWhen(const std::atomic<bool>* stop) { m_stop = stop; }
+    const std::atomic<bool>* stopFlag() const { return m_stop; }
+    bool stopped() const { return m_stop && m_stop->load(); }
+
+private:
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 // A WebDAV collection at `address`: https with the certificate checked, plain http only to this
@@ -71,5 +81,10 @@ std::unique_ptr<Target> OpenWebDav(const QString& address, const QString& user, 
                                    int timeoutSeconds = 30);
 // A folder on this machine (one that a sync client keeps).
 std::unique_ptr<Target> OpenFolder(const QString& folder);
+
+namespace Testing {
+// Every WebDAV request waits this long before it goes (a slow server); 0 for none.
+void SetRequestDelay(int milliseconds);
+}
 
 }

@@ -99,16 +99,18 @@ void Spread(Target& target, int count, const std::function<void(Target&, int)>& 
 {
     const int threads = qBound(1, qMin(connections, (count + 3) / 4), connections);
     if (threads <= 1) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && !target.stopped(); ++i)
             work(target, i);
         return;
     }
     std::atomic<int> next{0};
     std::vector<std::unique_ptr<Target>> clones;
-    for (int n = 1; n < threads; ++n)
+    for (int n = 1; n < threads; ++n) {
         clones.push_back(target.clone());
+        clones.back()->stopWhen(target.stopFlag());
+    }
     auto loop = [&](Target& t) {
-        for (int i = next++; i < count; i = next++)
+        for (int i = next++; i < count && !t.stopped(); i = next++)
             work(t, i);
     };
     std::vector<std::thread> workers;

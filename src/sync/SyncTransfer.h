@@ -40,7 +40,7 @@ struct Outgoing {
 void Transmit(Target& target, Outgoing& out);
 
 // Runs work(target, i) for i in [0, count) on up to `connections` connections at once (clones of
-// `target`).
+// `target`); when the target is told to stop, the rest is not run.
 void Spread(Target& target, int count, const std::function<void(Target&, int)>& work, int connections = 6);
 
 QString WorkName(const QString& prefix);

@@ -5,6 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <thread>
+
 // libcurl rather than Qt's network classes: the sync runs in a worker thread without an event
 // loop, one connection is kept alive for all requests, and the program's downloads already use it.
 namespace Sync {
@@ -40,6 +43,18 @@ size_t send(char* buffer, size_t size, size_t count, void* source)
     memcpy(buffer, u->data->constData() + u->at, static_cast<size_t>(n));
     u->at += n;
     return static_cast<size_t>(n);
+}
+
+std::atomic<int>& requestDelay()
+{
+    static std::atomic<int> ms{0};
+    return ms;
+}
+
+// Ends a transfer under way when the run is told to stop.
+int progressed(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop && static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
 bool loopback(const QString& host)
@@ -205,6 +220,10 @@ private:
     {
         if (!m_curl)
             return {Fault::Other, 0, QStringLiteral("curl")};
+        if (const int delay = requestDelay().load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (stopped())
+            return {Fault::Stopped, 0, QString()};
         CURL* c = m_curl;
         curl_easy_reset(c);
         const QByteArray address = url(path, folder);
@@ -242,6 +261,11 @@ private:
         Headers ignored;
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, header);
         curl_easy_setopt(c, CURLOPT_HEADERDATA, received ? received : &ignored);
+        if (stopFlag()) {
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progressed);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stopFlag()));
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        }
         const CURLcode rc = curl_easy_perform(c);
         curl_slist_free_all(list);
         long code = 0;
@@ -253,6 +277,9 @@ private:
             switch (rc) {
             case CURLE_OPERATION_TIMEDOUT:
                 o.fault = Fault::Timeout;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                o.fault = Fault::Stopped;
                 break;
             case CURLE_PEER_FAILED_VERIFICATION:
             case CURLE_SSL_CACERT_BADFILE:
@@ -335,6 +362,13 @@ std::unique_ptr<Target> OpenWebDav(const QString& address, const QString& user, 
 QString PlainTag(const QString& tag)
 {
     return tag.startsWith(QLatin1String("W/")) ? tag.mid(2) : tag;
+}
+
+namespace Testing {
+void SetRequestDelay(int milliseconds)
+{
+    requestDelay() = milliseconds;
+}
 }
 
 }
