@@ -5,7 +5,8 @@
 // checked against the plain SQL of the criteria; the median and the slowest of each kind, and the
 // program's own processor time (steadier than the time waited on a shared machine). Over
 // 100,000 recipes (MORVELINA_BENCH_RECIPES sets another number). Goals: 40 ms at 300,000
-// recipes, 100 ms at 1,000,000; a word that must not occur 60 ms and 150 ms.
+// recipes, 100 ms at 1,000,000; a word that must not occur 60 ms and 150 ms. The program's
+// resident memory after each kind's searches is reported beside them.
 #include "ProgramDriver.h"
 
 #include <QApplication>
@@ -173,6 +174,9 @@ void BM_SearchWindow(benchmark::State& state, size_t kind)
     state.counters["first_search_ms"] = run().firstMs;
     state.counters["load1"] = times.empty() ? 0 : load / static_cast<double>(times.size());
     state.counters["recipes"] = static_cast<double>(collection().all());
+    // The program's resident memory after the searches so far, and its peak.
+    state.counters["rss_mib"] = p.statusMiB("VmRSS");
+    state.counters["peak_rss_mib"] = p.statusMiB("VmHWM");
 }
 
 // The full list sorted by Autor in a fresh program (the header clicked, then again for the other
