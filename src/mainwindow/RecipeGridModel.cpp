@@ -302,10 +302,8 @@ bool RecipeGridModel::readList(SqlConnection& db, const RecipeListQuery::Plan& p
         rowIds = std::move(order); // IDs were numbered in the order read
     }
     if (keepOrder) {
-        m_order.start(db, sortColumn, direction, rowIds.size());
-        for (const quint32 k : rowIds)
-            m_order.add(rowids[k], QByteArrayView(idBytes.data() + ids[k].offset, static_cast<qsizetype>(ids[k].size)));
-        // The list is the order itself: its IDs are the order's, not a copy.
+        // The list is the order itself: the order takes its IDs over, and the list shares them.
+        m_order.keep(db, sortColumn, direction, rowIds, rowids, ids, idBytes);
         if (std::shared_ptr<const RecipeListOrder::Ids> kept = m_order.ids(); kept && kept->size() == rowIds.size()) {
             list->base = std::move(kept);
             std::iota(rowIds.begin(), rowIds.end(), 0u);

@@ -93,10 +93,7 @@ private:
     // order the list was made of (shared with it, not copied); the numbers after them are the
     // list's own IDs, each `size` bytes of UTF-8 at `offset` in m_idBytes (an empty one for a row
     // without a recipe).
-    struct IdRef {
-        quint32 offset = 0;
-        quint32 size = 0;
-    };
+    using IdRef = RecipeListOrder::IdRef;
     static constexpr quint32 kMarked = 0x80000000u; // in m_rows, beside the ID's number
     static constexpr int kPageRows = 128;           // rows read from the database at once
     static constexpr size_t kCachedRows = 4096;     // rows whose cells are kept

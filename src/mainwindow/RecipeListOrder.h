@@ -18,14 +18,18 @@ class RecipeListOrder {
 public:
     // The IDs of the recipes in list order, shared with the lists made of them: a list keeps
     // the positions of its recipes, not copies of their IDs.
+    // An ID: `size` bytes of UTF-8 at `offset`.
+    struct IdRef {
+        quint32 offset = 0;
+        quint32 size = 0;
+    };
     struct Ids {
-        std::vector<quint32> ends; // recipe i's ID: bytes[ends[i - 1], ends[i])
+        std::vector<IdRef> refs; // recipe i's ID in bytes
         std::vector<char> bytes;
-        size_t size() const { return ends.size(); }
+        size_t size() const { return refs.size(); }
         QByteArrayView operator[](size_t i) const
         {
-            const quint32 start = i == 0 ? 0 : ends[i - 1];
-            return QByteArrayView(bytes.data() + start, static_cast<qsizetype>(ends[i] - start));
+            return QByteArrayView(bytes.data() + refs[i].offset, static_cast<qsizetype>(refs[i].size));
         }
     };
 
@@ -33,6 +37,12 @@ public:
     // the recipes in list order. A file whose row numbers do not fit is not kept.
     void start(SqlConnection& connection, const QString& sortColumn, const QString& direction, size_t recipes);
     void add(qint64 rowid, QByteArrayView id);
+    // Keeps a full list just read as the order, taking over its IDs without copying them: recipe
+    // k of `list` (in list order) has row number rowids[list[k]] and ID refs[list[k]] in `bytes`.
+    // `bytes` is taken only when the order is kept (ids() then holds them).
+    void keep(SqlConnection& connection, const QString& sortColumn, const QString& direction,
+              const std::vector<quint32>& list, const std::vector<qint64>& rowids, const std::vector<IdRef>& refs,
+              std::vector<char>& bytes);
     void clear();
 
     // Whether the order kept is the full list of `connection` sorted so, with the data unchanged.
