@@ -189,7 +189,7 @@ void BM_SortFullListByAutor(benchmark::State& state)
     }
     run().program.stop(); // one program at a time in the folder
     run().ok = false;
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
         bench::Program p;
         if (p.start(collection().folder, collection().all()) < 0) {
@@ -199,12 +199,14 @@ void BM_SortFullListByAutor(benchmark::State& state)
         double total = 0;
         for (const char* column : {"Autor", "Autor", "Nazev"}) {
             long rows = -1;
+            const double cpuBefore = p.cpuMs();
             const double ms = p.send(std::string("sort\t") + column + "\n", &rows);
             if (ms < 0 || rows != collection().all()) {
                 state.SkipWithError("the sorted list lacks recipes");
                 return;
             }
             if (column[0] == 'A') {
+                cpu.push_back(p.cpuMs() - cpuBefore);
                 times.push_back(ms);
                 total += ms;
             }
@@ -213,6 +215,8 @@ void BM_SortFullListByAutor(benchmark::State& state)
     }
     state.counters["median_ms"] = median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    // All the program's threads: its start-up work (the file check, the page warm-up) goes on meanwhile.
+    state.counters["median_cpu_ms"] = median(cpu);
     state.counters["load1"] = bench::LoadAverage();
     state.counters["recipes"] = static_cast<double>(collection().all());
 }
