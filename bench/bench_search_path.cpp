@@ -5,7 +5,8 @@
 // checked against the plain SQL of the criteria; the median and the slowest of each kind, and the
 // program's own processor time (steadier than the time waited on a shared machine). Over
 // 100,000 recipes (MORVELINA_BENCH_RECIPES sets another number). Goals: 40 ms at 300,000
-// recipes, 100 ms at 1,000,000; a word that must not occur 60 ms and 150 ms.
+// recipes, 100 ms at 1,000,000; a word that must not occur 60 ms and 150 ms. The program's
+// resident memory after each kind's searches is reported beside them.
 #include "ProgramDriver.h"
 
 #include <QApplication>
@@ -173,6 +174,9 @@ void BM_SearchWindow(benchmark::State& state, size_t kind)
     state.counters["first_search_ms"] = run().firstMs;
     state.counters["load1"] = times.empty() ? 0 : load / static_cast<double>(times.size());
     state.counters["recipes"] = static_cast<double>(collection().all());
+    // The program's resident memory after the searches so far, and its peak.
+    state.counters["rss_mib"] = p.statusMiB("VmRSS");
+    state.counters["peak_rss_mib"] = p.statusMiB("VmHWM");
 }
 
 // The full list sorted by Autor in a fresh program (the header clicked, then again for the other
@@ -185,7 +189,7 @@ void BM_SortFullListByAutor(benchmark::State& state)
     }
     run().program.stop(); // one program at a time in the folder
     run().ok = false;
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
         bench::Program p;
         if (p.start(collection().folder, collection().all()) < 0) {
@@ -195,12 +199,14 @@ void BM_SortFullListByAutor(benchmark::State& state)
         double total = 0;
         for (const char* column : {"Autor", "Autor", "Nazev"}) {
             long rows = -1;
+            const double cpuBefore = p.cpuMs();
             const double ms = p.send(std::string("sort\t") + column + "\n", &rows);
             if (ms < 0 || rows != collection().all()) {
                 state.SkipWithError("the sorted list lacks recipes");
                 return;
             }
             if (column[0] == 'A') {
+                cpu.push_back(p.cpuMs() - cpuBefore);
                 times.push_back(ms);
                 total += ms;
             }
@@ -209,6 +215,8 @@ void BM_SortFullListByAutor(benchmark::State& state)
     }
     state.counters["median_ms"] = median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    // All the program's threads: its start-up work (the file check, the page warm-up) goes on meanwhile.
+    state.counters["median_cpu_ms"] = median(cpu);
     state.counters["load1"] = bench::LoadAverage();
     state.counters["recipes"] = static_cast<double>(collection().all());
 }

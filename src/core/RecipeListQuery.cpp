@@ -87,8 +87,8 @@ Plan Planned(SqlConnection& connection, const SearchNode& whole, const QString& 
     p.sortIndex = sortColumn.isEmpty() ? -1 : ColumnOfKey(sortColumn);
     p.descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     p.textSort = p.sortIndex == Nazev || p.sortIndex == Autor || p.sortIndex == Obrazek;
-    // The whole list by name comes in order from the name order index, with no sort.
-    p.fromIndex = condition.isEmpty() && p.sortIndex == Nazev && NameOrderIndex::Present(connection);
+    // The whole list by a text column comes in order from its order index, with no sort.
+    p.fromIndex = condition.isEmpty() && p.textSort && NameOrderIndex::Present(connection, sortColumn);
     p.sortHere = p.sortIndex >= Kategorie && !p.fromIndex;
     QString keys = QStringLiteral("SELECT ID");
     if (p.sortHere || p.fromIndex)
@@ -100,8 +100,9 @@ Plan Planned(SqlConnection& connection, const SearchNode& whole, const QString& 
         keys += QStringLiteral(",rowid");
     keys += QStringLiteral(" FROM Recepty");
     if (p.fromIndex)
-        keys += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name()
-                + QStringLiteral("\" ORDER BY Nazev COLLATE CZECH ") + QLatin1String(p.descending ? "DESC" : "ASC");
+        keys += QStringLiteral(" INDEXED BY \"") + NameOrderIndex::Name(sortColumn) + QStringLiteral("\" ORDER BY ")
+                + QLatin1String(kKeys[static_cast<size_t>(p.sortIndex)]) + QStringLiteral(" COLLATE CZECH ")
+                + QLatin1String(p.descending ? "DESC" : "ASC");
     // A search the word index answers whole is picked out of the full list's order; otherwise the
     // index narrows the rows the condition is tested on. The rows found stay the same.
     if (!p.keepOrder && SearchIndex::Hits(connection, search, &p.hits)) {

@@ -36,7 +36,7 @@ struct Plan {
     int sortIndex = -1; // the sort column's index in kKeys
     bool descending = false;
     bool textSort = false;  // the sort key is a text sorted the Czech way
-    bool fromIndex = false; // the rows come by name from the name order index (column 1: the name)
+    bool fromIndex = false; // the rows come in order from the sort column's order index (column 1: its text)
     bool sortHere = false;  // column 1 holds the sort key: the caller sorts the rows
     bool keepOrder = false; // the full list: the row number in column rowidColumn
     int rowidColumn = 1;

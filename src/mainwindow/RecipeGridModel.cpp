@@ -63,13 +63,21 @@ quint32 RecipeGridModel::addId(QByteArrayView utf8)
         m_idBytes.insert(m_idBytes.end(), utf8.data(), utf8.data() + utf8.size());
     }
     m_ids.push_back(ref);
-    return static_cast<quint32>(m_ids.size() - 1);
+    return sharedIds() + static_cast<quint32>(m_ids.size() - 1);
+}
+
+QByteArrayView RecipeGridModel::idBytes(quint32 id) const
+{
+    const quint32 shared = sharedIds();
+    if (id < shared)
+        return (*m_base)[id];
+    const IdRef& ref = m_ids[id - shared];
+    return QByteArrayView(m_idBytes.data() + ref.offset, static_cast<qsizetype>(ref.size));
 }
 
 QString RecipeGridModel::idText(quint32 id) const
 {
-    const IdRef& ref = m_ids[id];
-    return QString::fromUtf8(m_idBytes.data() + ref.offset, static_cast<qsizetype>(ref.size));
+    return QString::fromUtf8(idBytes(id));
 }
 
 namespace {
@@ -135,6 +143,7 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
     const bool large = m_rows.size() >= 10000 || list.rowIds.size() >= 10000;
     beginResetModel();
     m_rows = std::move(list.rowIds);
+    m_base = std::move(list.base);
     m_ids = std::move(list.ids);
     m_idBytes = std::move(list.idBytes);
     m_edited.clear();
@@ -203,29 +212,11 @@ bool RecipeGridModel::readList(SqlConnection& db, const RecipeListQuery::Plan& p
     }
     std::vector<qint64> rowids;
     if (picked) {
-        // The search's recipes in the full list's order: no row read, nothing sorted. When the
-        // search keeps much of the list, its IDs are taken over in one piece.
-        const size_t found = static_cast<size_t>(hits.count());
-        const std::vector<char>& all = m_order.idBytes();
-        const bool whole = found * 4 > m_order.size();
-        rowIds.reserve(found);
-        ids.reserve(found);
-        if (whole)
-            idBytes.assign(all.begin(), all.end());
-        else
-            idBytes.reserve(found * (all.size() / std::max<size_t>(m_order.size(), 1) + 1));
-        m_order.pick(hits, [&](quint32 start, quint32 end) {
-            IdRef ref;
-            ref.size = end - start;
-            if (whole) {
-                ref.offset = start;
-            } else {
-                ref.offset = static_cast<quint32>(idBytes.size());
-                idBytes.insert(idBytes.end(), all.data() + start, all.data() + end);
-            }
-            rowIds.push_back(static_cast<quint32>(ids.size()));
-            ids.push_back(ref);
-        });
+        // The search's recipes in the full list's order, by their positions in it: no row read,
+        // nothing sorted, no ID copied.
+        list->base = m_order.ids();
+        rowIds.reserve(static_cast<size_t>(hits.count()));
+        m_order.pick(hits, [&](quint32 position) { rowIds.push_back(position); });
     } else if (keepOrder) {
         rowids.reserve(static_cast<size_t>(estimate));
     }
@@ -311,9 +302,14 @@ bool RecipeGridModel::readList(SqlConnection& db, const RecipeListQuery::Plan& p
         rowIds = std::move(order); // IDs were numbered in the order read
     }
     if (keepOrder) {
-        m_order.start(db, sortColumn, direction, rowIds.size());
-        for (const quint32 k : rowIds)
-            m_order.add(rowids[k], QByteArrayView(idBytes.data() + ids[k].offset, static_cast<qsizetype>(ids[k].size)));
+        // The list is the order itself: the order takes its IDs over, and the list shares them.
+        m_order.keep(db, sortColumn, direction, rowIds, rowids, ids, idBytes);
+        if (std::shared_ptr<const RecipeListOrder::Ids> kept = m_order.ids(); kept && kept->size() == rowIds.size()) {
+            list->base = std::move(kept);
+            std::iota(rowIds.begin(), rowIds.end(), 0u);
+            std::vector<IdRef>().swap(ids);
+            std::vector<char>().swap(idBytes);
+        }
     }
     return true;
 }
@@ -347,7 +343,7 @@ void RecipeGridModel::fetchPage(int row) const
     QString list;
     for (int r = first; r < last; ++r) {
         const quint32 id = idOfRow(r);
-        if (m_ids[id].size == 0 || m_edited.count(id) || m_cache.count(id))
+        if (idBytes(id).isEmpty() || m_edited.count(id) || m_cache.count(id))
             continue;
         const QString text = idText(id);
         if (!list.isEmpty())
@@ -383,7 +379,7 @@ const RecipeGridModel::Cells& RecipeGridModel::cells(int row) const
         return it->second;
     if (auto it = m_cache.find(id); it != m_cache.end())
         return it->second;
-    if (m_ids[id].size == 0)
+    if (idBytes(id).isEmpty())
         return empty;
     fetchPage(row);
     if (auto it = m_cache.find(id); it != m_cache.end())
@@ -497,6 +493,7 @@ void RecipeGridModel::setPlaceholderRows(int count)
 {
     beginResetModel();
     m_rows.clear();
+    m_base.reset();
     m_ids.clear();
     m_idBytes.clear();
     m_edited.clear();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -88,19 +89,19 @@ public:
 private:
     // The texts of columns 3-12 of a row.
     using Cells = std::array<QString, kColumns - 2>;
-    // A row's ID: `size` bytes of UTF-8 at `offset` in m_idBytes; every row has an ID of its own
-    // (an empty one for a row without a recipe), numbered from 0.
-    struct IdRef {
-        quint32 offset = 0;
-        quint32 size = 0;
-    };
+    // A row's ID by its number: numbers below the size of m_base are the IDs of the full list's
+    // order the list was made of (shared with it, not copied); the numbers after them are the
+    // list's own IDs, each `size` bytes of UTF-8 at `offset` in m_idBytes (an empty one for a row
+    // without a recipe).
+    using IdRef = RecipeListOrder::IdRef;
     static constexpr quint32 kMarked = 0x80000000u; // in m_rows, beside the ID's number
     static constexpr int kPageRows = 128;           // rows read from the database at once
     static constexpr size_t kCachedRows = 4096;     // rows whose cells are kept
 
-    // A list read: its rows' ID numbers in list order, and the IDs.
+    // A list read: its rows' ID numbers in list order, and the IDs (the shared ones first).
     struct ListRows {
         std::vector<quint32> rowIds;
+        std::shared_ptr<const RecipeListOrder::Ids> base;
         std::vector<IdRef> ids;
         std::vector<char> idBytes;
     };
@@ -111,6 +112,8 @@ private:
     bool makeOrder(SqlConnection& db, const QString& sortColumn, const QString& direction);
 
     quint32 addId(QByteArrayView utf8);
+    quint32 sharedIds() const { return m_base ? static_cast<quint32>(m_base->size()) : 0; }
+    QByteArrayView idBytes(quint32 id) const;
     QString idText(quint32 id) const;
     void setMarkText(int row, const QString& value); // 0-based row
     quint32 idOfRow(int row) const { return m_rows[static_cast<size_t>(row)] & ~kMarked; }
@@ -125,6 +128,7 @@ private:
     int firstRowFrom(int from, const QString& typed, const std::function<bool(QByteArrayView)>& matches) const;
 
     std::vector<quint32> m_rows; // per row: the number of its ID, and kMarked
+    std::shared_ptr<const RecipeListOrder::Ids> m_base;
     std::vector<IdRef> m_ids;
     std::vector<char> m_idBytes;
     std::unordered_map<quint32, Cells> m_edited;      // rows set by setRow/setText

@@ -56,7 +56,7 @@ QString RecipeGridModel::nameOfRow(int row) const
         return it->second[kNameCell];
     if (auto it = m_names.find(id); it != m_names.end())
         return it->second;
-    if (m_ids[id].size == 0)
+    if (idBytes(id).isEmpty())
         return QString();
     QString name;
     SqlQuery q(*Spojeni(),
@@ -130,8 +130,8 @@ int RecipeGridModel::firstRowFrom(int from, const QString& typed, const std::fun
                 continue;
             }
         }
-        const IdRef& ref = m_ids[id];
-        if (ref.size > 0 && found.count(std::string_view(m_idBytes.data() + ref.offset, ref.size)))
+        const QByteArrayView bytes = idBytes(id);
+        if (!bytes.isEmpty() && found.count(std::string_view(bytes.data(), static_cast<size_t>(bytes.size()))))
             return r + 1;
     }
     return 0;

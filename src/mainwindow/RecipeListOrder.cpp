@@ -9,22 +9,46 @@ void RecipeListOrder::start(SqlConnection& connection, const QString& sortColumn
     m_sortColumn = sortColumn;
     m_direction = direction;
     m_ok = true;
+    m_ids = std::make_shared<Ids>();
     m_rowids.reserve(recipes);
-    m_idEnds.reserve(recipes);
-    m_idBytes.reserve(recipes * 12);
+    m_ids->refs.reserve(recipes);
+    m_ids->bytes.reserve(recipes * 12);
 }
 
 void RecipeListOrder::add(qint64 rowid, QByteArrayView id)
 {
     if (!m_ok)
         return;
-    if (rowid < 0 || rowid > 0xFFFFFFFFll || m_idBytes.size() + static_cast<size_t>(id.size()) >= 0xFFFFFFFFu) {
+    if (rowid < 0 || rowid > 0xFFFFFFFFll || m_ids->bytes.size() + static_cast<size_t>(id.size()) >= 0xFFFFFFFFu) {
         clear(); // not kept: the list is read as before
         return;
     }
     m_rowids.push_back(static_cast<quint32>(rowid));
-    m_idBytes.insert(m_idBytes.end(), id.data(), id.data() + id.size());
-    m_idEnds.push_back(static_cast<quint32>(m_idBytes.size()));
+    m_ids->refs.push_back(IdRef{static_cast<quint32>(m_ids->bytes.size()), static_cast<quint32>(id.size())});
+    m_ids->bytes.insert(m_ids->bytes.end(), id.data(), id.data() + id.size());
+}
+
+void RecipeListOrder::keep(SqlConnection& connection, const QString& sortColumn, const QString& direction,
+                           const std::vector<quint32>& list, const std::vector<qint64>& rowids,
+                           const std::vector<IdRef>& refs, std::vector<char>& bytes)
+{
+    start(connection, sortColumn, direction, 0);
+    if (bytes.size() >= 0xFFFFFFFFu) {
+        clear();
+        return;
+    }
+    m_rowids.reserve(list.size());
+    m_ids->refs.reserve(list.size());
+    for (const quint32 k : list) {
+        const qint64 rowid = rowids[k];
+        if (rowid < 0 || rowid > 0xFFFFFFFFll) {
+            clear(); // not kept: the list is read as before
+            return;
+        }
+        m_rowids.push_back(static_cast<quint32>(rowid));
+        m_ids->refs.push_back(refs[k]);
+    }
+    m_ids->bytes = std::move(bytes);
 }
 
 void RecipeListOrder::clear()
@@ -32,8 +56,7 @@ void RecipeListOrder::clear()
     m_ok = false;
     m_stamp = SearchIndex::FileStamp();
     std::vector<quint32>().swap(m_rowids);
-    std::vector<quint32>().swap(m_idEnds);
-    std::vector<char>().swap(m_idBytes);
+    m_ids.reset(); // lists made of it keep their own reference
 }
 
 bool RecipeListOrder::holds(SqlConnection& connection, const QString& sortColumn, const QString& direction) const
