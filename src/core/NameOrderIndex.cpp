@@ -19,9 +19,8 @@ struct Ordered {
     const char* column;
     const char* prefix;
 };
-const Ordered kOrdered[] = {{"Nazev", "ReceptyPodleNazvu"},
-                            {"Autor", "ReceptyPodleAutora"},
-                            {"Obrazek", "ReceptyPodleObrazku"}};
+// Each index slows every insert: only the columns users sort long lists by have one.
+const Ordered kOrdered[] = {{"Nazev", "ReceptyPodleNazvu"}, {"Autor", "ReceptyPodleAutora"}};
 
 const Ordered* orderedOf(const QString& column)
 {

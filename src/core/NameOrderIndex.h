@@ -5,7 +5,7 @@
 class SqlConnection;
 
 // Indexes of the recipes in the list's orders by its text columns: the column in the CZECH
-// collation, then ID (Nazev: the name order; Autor and Obrazek likewise). The whole list sorted by
+// collation, then ID (Nazev: the name order; Autor likewise). The whole list sorted by
 // such a column is read from its index in order, with no sort at all and without reading the
 // recipes' rows; rows of equal texts come by ID. An index's name carries the collation's version:
 // an ICU that orders otherwise would leave the index out of order, and the program would then

@@ -61,10 +61,10 @@ TEST_F(RecipeListQueryTest, EachPlanFindsTheRowsOfTheListStatement)
     } cases[] = {
         {SearchNode(), "Nazev", "ASC", false, "INDEXED BY", true, false, true, false, false},
         {SearchNode(), "Nazev", "DESC", false, "COLLATE CZECH DESC", true, false, true, false, false},
-        // The other text columns have order indexes of their own.
+        // The author has an order index of its own; the picture's name does not.
         {SearchNode(), "Autor", "ASC", false, "INDEXED BY \"ReceptyPodleAutora", true, false, true, false, false},
         {SearchNode(), "Autor", "DESC", false, "ORDER BY Autor COLLATE CZECH DESC", true, false, true, false, false},
-        {SearchNode(), "Obrazek", "ASC", false, "INDEXED BY \"ReceptyPodleObrazku", true, false, true, false, false},
+        {SearchNode(), "Obrazek", "ASC", false, "SELECT ID,Obrazek,rowid FROM Recepty", false, true, true, false, false},
         {SearchNode(), "Hodnoceni", "ASC", false, "SELECT ID,Hodnoceni,rowid FROM Recepty", false, true, true, false, false},
         {SearchNode(), "", "ASC", false, "SELECT ID,rowid FROM Recepty", false, false, true, false, false},
         {words, "Autor", "ASC", false, "FROM Recepty WHERE rowid IN (", false, true, false, false, true},
