@@ -121,6 +121,30 @@ bool ZajistitTabulky(SqlConnection& connection, QString* error)
     return false;
 }
 
+bool DoplnitSestavu(SqlConnection& connection, QString* error)
+{
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='Sestava'"));
+        if (!q.next())
+            return true;
+    }
+    // The rows data/rows/Sestava.tsv ships for new files.
+    const QString add = QStringLiteral(
+        "INSERT INTO Sestava (Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,FColor,FSize,FFont,"
+        "NovyRadek) SELECT '%1','%2',0,(SELECT ifnull(max(Poradi),0)+1 FROM Sestava),%3,0,0,'0',%4,%5,'%6',1 "
+        "WHERE NOT EXISTS (SELECT 1 FROM Sestava WHERE Polozka='%1');");
+    SqlFailure failure;
+    if (connection.exec(add.arg(QStringLiteral("NameNutricniHodnoty"), QStringLiteral("SS212"), QStringLiteral("1"),
+                                QStringLiteral("8320"), QStringLiteral("13"), QStringLiteral("Noto Serif"))
+                            + add.arg(QStringLiteral("NutricniHodnoty"), QStringLiteral("SS112"), QStringLiteral("0"),
+                                      QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("Noto Sans")),
+                        &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
 qint64 Dohnat(SqlConnection& connection, const Tabulka& tabulka, qint64 nejvic, QString* error)
 {
     if (connection.inTransaction())
@@ -427,8 +451,10 @@ void UdrzovatHlavniSpojeni()
         SqlConnection* db = Spojeni();
         if (!db || !ZajistitTabulky(*db))
             return;
-        // An older file, or foods of an earlier build: the program's own come over.
         QString why;
+        if (!DoplnitSestavu(*db, &why))
+            qWarning("nutrition: the print layout could not take its items: %s", qUtf8Printable(why));
+        // An older file, or foods of an earlier build: the program's own come over.
         if (!ObnovitPotraviny(*db, ResourcePath(QStringLiteral("bdf.ctf")), &why))
             qWarning("nutrition: the food tables could not be brought up to date: %s", qUtf8Printable(why));
         ZapomenoutTabulku();
