@@ -1,10 +1,12 @@
 // Pictures of the main window and its menus for review (scripts/screenshot sets
 // MORVELINA_SCREENSHOT); without it the same windows are opened and checked on screen.
 #include "MainWindowFixture.h"
+#include "support/KeptEnergy.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -79,4 +81,20 @@ TEST_F(MainWindowFixture, MenusOpenOverTheWindow)
     // The last picture named as the script expects ends its wait.
     if (!shotPath("").isEmpty())
         w->grab().save(shotPath(""));
+}
+
+// The list with the column of kcal per serving chosen: complete values, lower bounds and a
+// recipe not worked out yet.
+TEST_F(MainWindowFixture, TheEnergyColumnInTheList)
+{
+    KeepEnergy({{"R01", 312}, {"R02", 186.6}, {"R03", 640, 1}, {"R04", 855}, {"R05", 430, 2}, {"R06", -1}});
+    w->resize(1200, 560);
+    QAction* choice = w->gridView()->horizontalHeader()->findChild<QAction*>("MSloupecEnergie");
+    ASSERT_NE(choice, nullptr);
+    choice->trigger();
+    w->KlikUzlu(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->gridView()->isColumnHidden(w->grid()->columnOfKey("Energie") - 1));
+    if (!shotPath("").isEmpty())
+        w->grab().save(shotPath("kcal"));
 }
