@@ -101,8 +101,13 @@ bool keep(Statement& insert, const Tabulka& tabulka, const QString& id, const QS
     insert.text(1, id);
     insert.integer(2, v.porce);
     insert.real(3, v.hmotnostPorce());
-    for (int i = 0; i < PocetSlozek; ++i)
-        insert.real(4 + i, v.naPorci(static_cast<Slozka>(i)));
+    // A recipe without ingredients has no values: lists show none and no energy range finds it.
+    for (int i = 0; i < PocetSlozek; ++i) {
+        if (v.surovin == 0)
+            insert.null(4 + i);
+        else
+            insert.real(4 + i, v.naPorci(static_cast<Slozka>(i)));
+    }
     insert.integer(4 + PocetSlozek, v.nezapocteno);
     return insert.run();
 }

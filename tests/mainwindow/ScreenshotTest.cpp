@@ -3,6 +3,8 @@
 #include "MainWindowFixture.h"
 #include "support/KeptEnergy.h"
 
+#include "mainwindow/SlidingPanels.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -88,13 +91,17 @@ TEST_F(MainWindowFixture, MenusOpenOverTheWindow)
 TEST_F(MainWindowFixture, TheEnergyColumnInTheList)
 {
     KeepEnergy({{"R01", 312}, {"R02", 186.6}, {"R03", 640, 1}, {"R04", 855}, {"R05", 430, 2}, {"R06", -1}});
-    w->resize(1200, 560);
+    w->resize(1500, 560);
+    // The assistant's panel would stand over the list's right end.
+    w->assistant()->hide();
     QAction* choice = w->gridView()->horizontalHeader()->findChild<QAction*>("MSloupecEnergie");
     ASSERT_NE(choice, nullptr);
     choice->trigger();
     w->KlikUzlu(1);
     QApplication::processEvents();
     EXPECT_FALSE(w->gridView()->isColumnHidden(w->grid()->columnOfKey("Energie") - 1));
+    w->gridView()->horizontalScrollBar()->setValue(w->gridView()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
     if (!shotPath("").isEmpty())
-        w->grab().save(shotPath("kcal"));
+        w->gridView()->grab().save(shotPath("kcal")); // the list alone: the assistant stands over its right end
 }

@@ -482,6 +482,8 @@ TEST_F(MainWindowFixture, TheEnergyColumnShowsTheKeptValuesHonestlyAndSorts)
     w->KlikUzlu(1);
     EXPECT_EQ(listedIds().first(), "R06");
     EXPECT_EQ(listedIds().indexOf("R02"), 1);
+    // Worked out, but without ingredients: no values, not "0".
+    EXPECT_EQ(cell("R09", Qt::DisplayRole), "");
 
     choice->trigger();
     EXPECT_TRUE(view->isColumnHidden(energy - 1));
