@@ -15,6 +15,17 @@ struct SetColumn {
 };
 }
 
+std::optional<qint64> EnergyBound(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toLongLong();
+}
+
 SearchNode CriteriaTree(const CriteriaValues& v, const std::vector<Criterion>& order)
 {
     std::vector<SearchNode> terms;
@@ -68,6 +79,10 @@ SearchNode CriteriaTree(const CriteriaValues& v, const std::vector<Criterion>& o
             break;
         case Criterion::Datum:
             range(v.datum, "Datum");
+            break;
+        case Criterion::Energie:
+            if (v.energieOd || v.energieDo)
+                terms.push_back(SearchNode::energy(v.energieOd.value_or(0), v.energieDo).inParentheses());
             break;
         case Criterion::Vyzkouseno:
             if (v.vyzkouseno)

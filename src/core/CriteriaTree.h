@@ -23,6 +23,7 @@ enum class Criterion {
     Autor,
     Poznamka,
     Vyzkouseno,
+    Energie, // energy per serving, from the values kept for each recipe
 };
 
 // What the criteria form holds, read into values: the texts of the word boxes, the numbers of a
@@ -45,7 +46,14 @@ struct CriteriaValues {
     std::optional<QList<qint64>> hodnoceni;
     std::optional<QList<qint64>> puvod;
     std::optional<bool> vyzkouseno;
+    // Energy per serving in kcal: an empty box is no bound, both empty no criterion.
+    std::optional<qint64> energieOd;
+    std::optional<qint64> energieDo;
 };
+
+// An energy box's text as whole kcal (digits, blanks around); nullopt for an empty box or one
+// that holds no such number.
+std::optional<qint64> EnergyBound(const QString& text);
 
 // The search the values give: one term per criterion in parentheses, in the order `order` lists
 // them (the order in which the window has always written its condition), joined by AND; a lone

@@ -2,6 +2,7 @@
 #include "core/Language.h"
 #include "core/Region.h"
 
+#include <QStringList>
 #include <cmath>
 
 namespace Vyziva {
@@ -59,6 +60,33 @@ QString TextEnergie(double kcal, int nezapocteno)
 QString TextKjKcal(double kcal)
 {
     return number(kcal * kKjNaKcal, 0) + QStringLiteral(" kJ / ") + number(kcal, 0) + QStringLiteral(" kcal");
+}
+
+QString TextNaPorci(const Vysledek& v)
+{
+    if (v.surovin == 0)
+        return QString();
+    const char* names[PocetSlozek] = {"NV004", "NV005", "NV006", "NV007", "NV008", "NV009", "NV014", "NV015"};
+    auto part = [&](int i) {
+        const auto s = static_cast<Slozka>(i);
+        return TextLokalizace(QLatin1String(names[i])).toLower() + QLatin1Char(' ')
+               + (s == Energie ? TextKjKcal(v.naPorci(s)) : TextGramu(v.naPorci(s)));
+    };
+    QStringList parts;
+    for (int i = 0; i < PocetSlozek; ++i) {
+        // "z toho" parts stand in parentheses after their whole.
+        if (i == NasyceneTuky || i == Cukry)
+            parts.last() += QStringLiteral(" (") + part(i) + QLatin1Char(')');
+        else
+            parts << part(i);
+    }
+    QString text = TextLokalizace(QStringLiteral("NV002"));
+    if (v.neuplny())
+        text += QStringLiteral(", ") + TextLokalizace(QStringLiteral("NV027"));
+    text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    if (v.neuplny())
+        text += QStringLiteral(" (") + notCounted(v.nezapocteno) + QLatin1Char(')');
+    return text;
 }
 
 QString TextGramu(double gramy)

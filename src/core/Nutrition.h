@@ -32,6 +32,10 @@ Vysledek Spocitat(const Tabulka& tabulka, const QString& suroviny, int porce);
 QString TextEnergie(double kcal, int nezapocteno);
 // "1 760 kJ / 420 kcal" without the lower-bound note.
 QString TextKjKcal(double kcal);
+// The values per serving in one line, as a printed recipe gives them: "Na 1 porci: energie
+// 1 760 kJ / 420 kcal, bílkoviny 12 g, …"; a lower bound says "nejméně" and how many ingredients
+// were not counted. "" for a recipe without ingredients.
+QString TextNaPorci(const Vysledek& vysledek);
 // A weight or amount in grams, as the panel writes it ("12 g", "0,5 g").
 QString TextGramu(double gramy);
 

@@ -103,8 +103,13 @@ bool keep(Statement& insert, const Tabulka& tabulka, const QString& id, const QS
     insert.text(1, id);
     insert.integer(2, v.porce);
     insert.real(3, v.hmotnostPorce());
-    for (int i = 0; i < PocetSlozek; ++i)
-        insert.real(4 + i, v.naPorci(static_cast<Slozka>(i)));
+    // A recipe without ingredients has no values: lists show none and no energy range finds it.
+    for (int i = 0; i < PocetSlozek; ++i) {
+        if (v.surovin == 0)
+            insert.null(4 + i);
+        else
+            insert.real(4 + i, v.naPorci(static_cast<Slozka>(i)));
+    }
     insert.integer(4 + PocetSlozek, v.nezapocteno);
     return insert.run();
 }
@@ -117,6 +122,30 @@ bool ZajistitTabulky(SqlConnection& connection, QString* error)
 {
     SqlFailure failure;
     if (connection.exec(tablesSql(), &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
+bool DoplnitSestavu(SqlConnection& connection, QString* error)
+{
+    {
+        SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='Sestava'"));
+        if (!q.next())
+            return true;
+    }
+    // The rows data/rows/Sestava.tsv ships for new files.
+    const QString add = QStringLiteral(
+        "INSERT INTO Sestava (Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,FColor,FSize,FFont,"
+        "NovyRadek) SELECT '%1','%2',0,(SELECT ifnull(max(Poradi),0)+1 FROM Sestava),%3,0,0,'0',%4,%5,'%6',1 "
+        "WHERE NOT EXISTS (SELECT 1 FROM Sestava WHERE Polozka='%1');");
+    SqlFailure failure;
+    if (connection.exec(add.arg(QStringLiteral("NameNutricniHodnoty"), QStringLiteral("SS212"), QStringLiteral("1"),
+                                QStringLiteral("8320"), QStringLiteral("13"), QStringLiteral("Noto Serif"))
+                            + add.arg(QStringLiteral("NutricniHodnoty"), QStringLiteral("SS112"), QStringLiteral("0"),
+                                      QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("Noto Sans")),
+                        &failure))
         return true;
     if (error)
         *error = failure.message;
@@ -483,8 +512,10 @@ void UdrzovatHlavniSpojeni()
         SqlConnection* db = Spojeni();
         if (!db || !ZajistitTabulky(*db))
             return;
-        // An older file, or foods of an earlier build: the program's own come over.
         QString why;
+        if (!DoplnitSestavu(*db, &why))
+            qWarning("nutrition: the print layout could not take its items: %s", qUtf8Printable(why));
+        // An older file, or foods of an earlier build: the program's own come over.
         if (!ObnovitPotraviny(*db, ResourcePath(QStringLiteral("bdf.ctf")), &why))
             qWarning("nutrition: the food tables could not be brought up to date: %s", qUtf8Printable(why));
         ZapomenoutTabulku();

@@ -12,6 +12,10 @@ namespace Vyziva {
 // Gives a file of an earlier build the tables of the values and the choices.
 bool ZajistitTabulky(SqlConnection& connection, QString* error = nullptr);
 
+// Gives the print layout of a file of an earlier build its nutrition items (heading and values,
+// not shown), after its other items. A file without a layout table is left alone.
+bool DoplnitSestavu(SqlConnection& connection, QString* error = nullptr);
+
 // The table of the user's choices, which backups, restores and upgrades carry over.
 inline constexpr char kTabulkaVoleb[] = "VolbyPotravin";
 // Whether `connection`'s file has that table (files of earlier builds do not).

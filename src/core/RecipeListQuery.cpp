@@ -12,6 +12,13 @@ int ColumnOfKey(const QString& key)
     return -1;
 }
 
+QString SortKey(const QString& key)
+{
+    if (key == QLatin1String(kKeys[Energie]))
+        return QStringLiteral("(SELECT Energie FROM NutricniHodnoty WHERE NutricniHodnoty.ID=Recepty.ID)");
+    return key;
+}
+
 namespace {
 bool isTextSortColumn(const QString& column)
 {
@@ -22,7 +29,7 @@ bool isTextSortColumn(const QString& column)
 
 QString orderBy(const QString& sortColumn, const QString& direction)
 {
-    QString sql = QStringLiteral(" ORDER BY ") + sortColumn;
+    QString sql = QStringLiteral(" ORDER BY ") + SortKey(sortColumn);
     // Names sort the Czech way, letter case ignored.
     if (isTextSortColumn(sortColumn))
         sql += QStringLiteral(" COLLATE CZECH");
@@ -92,7 +99,7 @@ Plan Planned(SqlConnection& connection, const SearchNode& whole, const QString& 
     p.sortHere = p.sortIndex >= Kategorie && !p.fromIndex;
     QString keys = QStringLiteral("SELECT ID");
     if (p.sortHere || p.fromIndex)
-        keys += QLatin1Char(',') + QString::fromLatin1(kKeys[static_cast<size_t>(p.sortIndex)]);
+        keys += QLatin1Char(',') + SortKey(QString::fromLatin1(kKeys[static_cast<size_t>(p.sortIndex)]));
     // The full list keeps its order with each recipe's row number, for the searches after it.
     p.keepOrder = condition.isEmpty();
     p.rowidColumn = p.sortHere || p.fromIndex ? 2 : 1;

@@ -13,13 +13,17 @@ class SqlConnection;
 // the name order index, the word index and the time index as they serve.
 namespace RecipeListQuery {
 
-inline constexpr int kColumns = 12;
-// The list's column keys, in grid order (index 0 is grid column 1: the mark; 1: the ID).
+inline constexpr int kColumns = 13;
+// The list's column keys, in grid order (index 0 is grid column 1: the mark; 1: the ID). The
+// last, the energy per serving, is no column of Recepty but the value kept for the recipe.
 inline constexpr std::array<const char*, kColumns> kKeys = {"ID",        "Vyber", "Kategorie", "Nazev",   "CasovaNarocnost",
                                                             "Narocnost", "Autor", "Puvod",     "Obrazek", "Vyzkouseno",
-                                                            "Hodnoceni", "Datum"};
+                                                            "Hodnoceni", "Datum", "Energie"};
 // Indexes into kKeys.
-enum Column { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum };
+enum Column { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum, Energie };
+// What a row of Recepty is sorted by for column `key`: the column itself, or for Energie the
+// energy per serving kept for the recipe (NULL while it is not worked out).
+QString SortKey(const QString& key);
 // The index of `key` in kKeys; -1 when none.
 int ColumnOfKey(const QString& key);
 

@@ -184,6 +184,15 @@ public:
             return listTest(n, out);
         case K::Sql:
             return keptTest(n.pattern, out);
+        case K::Energy:
+            // Through the index on the kept energy; never kept, as the values are worked out
+            // in the background.
+            *out = RowSet(m_size);
+            return collect(m_db,
+                           QStringLiteral("SELECT Recepty.rowid FROM NutricniHodnoty JOIN Recepty ON Recepty.ID="
+                                          "NutricniHodnoty.ID WHERE ")
+                               + EnergyTest(n),
+                           out);
         default:
             return false;
         }

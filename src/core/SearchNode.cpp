@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 SearchNode SearchNode::all(std::vector<SearchNode> children)
 {
     SearchNode n;
@@ -73,6 +75,28 @@ SearchNode SearchNode::sql(const QString& text)
     n.kind = Kind::Sql;
     n.pattern = text;
     return n;
+}
+
+SearchNode SearchNode::energy(qint64 from, std::optional<qint64> to)
+{
+    SearchNode n;
+    n.kind = Kind::Energy;
+    n.column = QStringLiteral("Energie");
+    n.numbers = {std::max<qint64>(from, 0)};
+    if (to)
+        n.numbers << std::max<qint64>(*to, 0);
+    return n;
+}
+
+QString EnergyTest(const SearchNode& n)
+{
+    // Whole kcal as the lists show them: a value rounds to `from` from half a kcal below.
+    const qint64 from = n.numbers.value(0);
+    QString test = QStringLiteral("Energie>=")
+                   + (from > 0 ? QString::number(from - 1) + QStringLiteral(".5") : QStringLiteral("0"));
+    if (n.numbers.size() > 1)
+        test += QStringLiteral(" AND Energie<") + QString::number(n.numbers.at(1)) + QStringLiteral(".5 AND Nezapocteno=0");
+    return test;
 }
 
 SearchNode SearchNode::inParentheses() const&
@@ -154,6 +178,9 @@ QString write(const SearchNode& n, const SearchLeafText& replace)
                 break;
             case K::YesNo:
                 body = n.column + QStringLiteral(" = ") + number(n, 0);
+                break;
+            case K::Energy:
+                body = QStringLiteral("ID IN (SELECT ID FROM NutricniHodnoty WHERE ") + EnergyTest(n) + QLatin1Char(')');
                 break;
             default:
                 body = n.pattern;

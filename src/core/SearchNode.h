@@ -20,6 +20,8 @@ struct SearchNode {
         Range,      // `column` between numbers[0] and numbers[1], both included
         YesNo,      // a Yes/No column is numbers[0] (1 or 0), written "column = n"
         Sql,        // a condition kept as written (a stored text of another shape)
+        Energy,     // the energy per serving kept for the recipe (kcal, as shown rounded) is at least
+                    // numbers[0] and, when numbers[1] is given, at most numbers[1]
     };
     Kind kind = Kind::Everything;
     QString column;
@@ -37,6 +39,9 @@ struct SearchNode {
     static SearchNode range(const QString& column, qint64 from, qint64 to);
     static SearchNode yesNo(const QString& column, bool yes);
     static SearchNode sql(const QString& text);
+    // Without `to` a recipe whose values are only a lower bound passes when that bound reaches
+    // `from`; with it, only recipes whose every ingredient counted do (their energy is known).
+    static SearchNode energy(qint64 from, std::optional<qint64> to);
     // This node written between parentheses.
     SearchNode inParentheses() const&;
     SearchNode inParentheses() &&;
@@ -52,6 +57,9 @@ using SearchLeafText = std::function<std::optional<QString>(const SearchNode& le
 // The condition (without WHERE) the tree stands for; "" for Everything. The one place where a
 // search condition becomes SQL: texts go through LiteralSQL, numbers in the C format.
 QString SqlOf(const SearchNode& node, const SearchLeafText& replace = {});
+
+// The test of an Energy node on table NutricniHodnoty (without WHERE).
+QString EnergyTest(const SearchNode& energy);
 
 // Reads a condition in the text form the program writes and stores (the last search, the
 // planner's, the navigation tree's) into a tree that SqlOf writes back byte for byte. What is

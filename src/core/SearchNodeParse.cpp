@@ -4,6 +4,8 @@
 #include "core/SearchIndexParse.h"
 #include "core/SearchNode.h"
 
+#include <QRegularExpression>
+
 namespace {
 using SearchIndex::Parse::Is;
 using SearchIndex::Parse::Token;
@@ -99,10 +101,47 @@ private:
             *out = inner.grouped ? SearchNode::all({std::move(inner)}).inParentheses() : std::move(inner).inParentheses();
             return true;
         }
+        if (energy(out))
+            return true;
         const qsizetype start = m_i;
         if (!SearchIndex::Parse::SimpleTest(m_t, &m_i))
             return false;
         *out = test(start, m_i);
+        return true;
+    }
+
+    // The energy test SqlOf writes ("ID IN (SELECT ... NutricniHodnoty ...)"), which holds a
+    // SELECT that no other test may.
+    bool energy(SearchNode* out)
+    {
+        if (m_i + 3 >= m_t.size() || !Is(m_t[m_i], "ID") || !Is(m_t[m_i + 1], "IN") || m_t[m_i + 2].kind != Token::Open
+            || !Is(m_t[m_i + 3], "SELECT"))
+            return false;
+        qsizetype end = m_i + 2;
+        for (int depth = 0; end < m_t.size(); ++end) {
+            depth += m_t[end].kind == Token::Open ? 1 : m_t[end].kind == Token::Close ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (end >= m_t.size() || !SearchIndex::Parse::EndsCondition(m_t, end + 1))
+            return false;
+        const QString text = m_text.mid(m_t[m_i].from, m_t[end].to - m_t[m_i].from);
+        static const QRegularExpression shape(
+            QStringLiteral("^ID IN \\(SELECT ID FROM NutricniHodnoty WHERE Energie>=(0|\\d{1,9}\\.5)"
+                           "(?: AND Energie<(\\d{1,9})\\.5 AND Nezapocteno=0)?\\)$"));
+        const QRegularExpressionMatch m = shape.match(text);
+        if (!m.hasMatch())
+            return false;
+        const QString low = m.captured(1);
+        const qint64 from = low == QLatin1String("0") ? 0 : low.chopped(2).toLongLong() + 1;
+        std::optional<qint64> to;
+        if (m.hasCaptured(2))
+            to = m.captured(2).toLongLong();
+        SearchNode node = SearchNode::energy(from, to);
+        if (SqlOf(node) != text)
+            return false;
+        *out = std::move(node);
+        m_i = end + 1;
         return true;
     }
 

@@ -88,6 +88,7 @@ constexpr Entry kTable[] = {
     {Setting::SyncSlozka, "SyncSlozka", Kind::Text, "", false},
     {Setting::SyncZarizeni, "SyncZarizeni", Kind::Text, "", false},
     {Setting::SyncInterval, "SyncInterval", Kind::Number, "0", false},
+    {Setting::SloupecEnergie, "SloupecEnergie", Kind::Flag, "0", false},
 };
 
 const Entry& entry(Setting key)

@@ -57,10 +57,11 @@ enum class Setting : int {
     SyncZapnuto,
     SyncAdresa, // the WebDAV collection's address; "" for a local folder
     SyncUzivatel,
-    SyncHeslo,    // the app password, only in the secret store's protected form
-    SyncSlozka,   // the local folder a sync client keeps
-    SyncZarizeni, // this machine's name in the synced files; "" for the host name
-    SyncInterval, // minutes between runs while the program runs; 0 for start-up and by hand only
+    SyncHeslo,      // the app password, only in the secret store's protected form
+    SyncSlozka,     // the local folder a sync client keeps
+    SyncZarizeni,   // this machine's name in the synced files; "" for the host name
+    SyncInterval,   // minutes between runs while the program runs; 0 for start-up and by hand only
+    SloupecEnergie, // the recipe list shows the column of kcal per serving
 };
 
 // The key of a setting in table Nastaveni ("" for one that is not stored).

@@ -2,19 +2,25 @@
 
 #include "core/Categories.h"
 #include "core/Region.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "mainwindow/LayoutStore.h"
+#include "mainwindow/RecipeGridModel.h"
 
 #include <QDate>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
-constexpr int kColumns = 10;
+constexpr int kColumns = 11;
+constexpr int kStored = 10;
 // A cell's text has the style's focus margin and a little air on each side.
 constexpr int kCellAir = 6;
 // Room for the sort arrow, which the heading of the sorted column shows.
@@ -29,6 +35,30 @@ GridColumns::GridColumns(QTableView* view)
     view->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int oldWidth, int newWidth) { resized(column, oldWidth, newWidth); });
+    // The optional column, chosen from the headings' context menu.
+    QHeaderView* header = view->horizontalHeader();
+    m_energy = new QAction(TextLokalizace(QStringLiteral("NV032")), header);
+    m_energy->setObjectName(QStringLiteral("MSloupecEnergie"));
+    m_energy->setCheckable(true);
+    connect(m_energy, &QAction::triggered, this, [this](bool on) {
+        setEnergyShown(on);
+        UlozeniPriznaku(Setting::SloupecEnergie, on);
+    });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        QMenu menu(header);
+        menu.addAction(m_energy);
+        menu.exec(header->viewport()->mapToGlobal(at));
+    });
+}
+
+void GridColumns::setEnergyShown(bool shown)
+{
+    m_energy->setChecked(shown);
+    if (auto* model = qobject_cast<RecipeGridModel*>(m_view->model()))
+        model->setEnergyShown(shown);
+    m_view->setColumnHidden(kEnergie + 1, !shown);
+    stretch();
 }
 
 QStringList GridColumns::typicalValues(int n)
@@ -47,6 +77,8 @@ QStringList GridColumns::typicalValues(int n)
         return {QStringLiteral("Kateřina Procházková")};
     case 10:
         return {Region::formatDate(QDate(2026, 12, 28))};
+    case kEnergie:
+        return {QStringLiteral("≥ 1888")};
     default:
         return {};
     }
@@ -87,8 +119,8 @@ void GridColumns::apply(const QVector<int>& stored)
 {
     m_setting = true;
     for (int n = 1; n <= kColumns; ++n) {
-        const int own = stored.value(n - 1);
-        m_dragged[n - 1] = own > 0 && own != LayoutStore::kDefaultWidths[n - 1];
+        const int own = n <= kStored ? stored.value(n - 1) : 0;
+        m_dragged[n - 1] = own > 0 && (n > kStored || own != LayoutStore::kDefaultWidths[n - 1]);
         m_base[n - 1] = m_dragged[n - 1] ? own : fitted(n);
         m_view->setColumnWidth(n + 1, m_base[n - 1]);
     }
@@ -99,7 +131,7 @@ void GridColumns::apply(const QVector<int>& stored)
 QVector<int> GridColumns::toStore() const
 {
     QVector<int> widths;
-    for (int n = 1; n <= kColumns; ++n)
+    for (int n = 1; n <= kStored; ++n)
         widths << (m_dragged[n - 1] ? (n == kNazev ? m_base[n - 1] : m_view->columnWidth(n + 1))
                                     : LayoutStore::kDefaultWidths[n - 1]);
     return widths;

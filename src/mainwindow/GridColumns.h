@@ -5,17 +5,20 @@
 #include <QVector>
 #include <QWidget>
 
+class QAction;
 class QFontMetrics;
 class QTableView;
 
-// The widths of the recipe grid's ten data columns (view columns 2-11; data column n is view
-// column n + 1). A column the user has not dragged fits its heading and a typical value at the
-// grid's font; one the user dragged keeps its width, stored and restored as pixels. Whatever room
-// the window leaves beyond the columns goes to the name column.
+// The widths of the recipe grid's eleven data columns (view columns 2-12; data column n is view
+// column n + 1): the ten stored ones and the energy column, which always fits its values. A column the user has not dragged
+// fits its heading and a typical value at the grid's font; one the user dragged keeps its width, stored and restored as
+// pixels. Whatever room the window leaves beyond the columns goes to the name column.
 class GridColumns : public QObject {
 public:
     // The name column among the data columns.
     static constexpr int kNazev = 2;
+    // The energy per serving, shown when the user chooses it; its width is not stored.
+    static constexpr int kEnergie = 11;
 
     explicit GridColumns(QTableView* view);
     // Gives every column its width: a stored width other than the shipped default is the
@@ -34,6 +37,9 @@ public:
     int pictureWidth(int n) const;
     // The widest a fitted column grows for its values (a long category name is cut off).
     static constexpr int kWidestFitted = 240;
+    // Shows or hides the energy column; the list reads its values only while it shows. The
+    // headings' context menu offers it (action "MSloupecEnergie") and stores the choice.
+    void setEnergyShown(bool shown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,4 +56,5 @@ private:
     QVector<bool> m_dragged; // set by the user (or stored so)
     bool m_setting = false;  // our own width changes, not the user's
     bool m_stretchQueued = false;
+    QAction* m_energy = nullptr;
 };

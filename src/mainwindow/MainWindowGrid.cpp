@@ -29,12 +29,14 @@ void FMain::setupGrid()
                               TextLokalizace(QStringLiteral("91410")), TextLokalizace(QStringLiteral("91450"))};
     for (const QString& k : keys)
         headers << k;
+    headers << TextLokalizace(QStringLiteral("NV032"));
     m_model->setHeaderTexts(headers);
     m_gridView->setColumnHidden(0, true);
     m_gridView->setColumnHidden(1, true);
     m_columns->apply(LayoutStore::columnWidths());
+    m_columns->setEnergyShown(NacteniPriznaku(Setting::SloupecEnergie));
     m_model->setPlaceholderRows(2);
-    // A stored sort column counts only when it is one of the ten data columns and ASC/DESC.
+    // A stored sort column counts only when it is one of the data columns and ASC/DESC.
     if (m_model->columnOfKey(RazeniSloupec()) < 3)
         RazeniSloupec() = QStringLiteral("Nazev");
     if (RazeniSmer() != QLatin1String("ASC") && RazeniSmer() != QLatin1String("DESC"))

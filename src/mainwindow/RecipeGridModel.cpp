@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/NutritionStore.h"
 #include "core/RecipeListQuery.h"
 #include "core/Region.h"
 #include "core/SearchIndex.h"
@@ -34,7 +35,7 @@
 const std::array<const char*, RecipeGridModel::kColumns> RecipeGridModel::kKeys = RecipeListQuery::kKeys;
 
 namespace {
-enum Col { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum };
+enum Col { Mark = 0, Id, Kategorie, Nazev, Cas, Narocnost, Autor, Puvod, Obrazek, Vyzkouseno, Hodnoceni, Datum, Energie };
 }
 
 RecipeGridModel::RecipeGridModel(QObject* parent) : QAbstractTableModel(parent)
@@ -106,6 +107,8 @@ double numberKey(const SqlQuery& q, int c, bool yesNo)
         return -1e300;
     case SqlQuery::Integer:
         return yesNo ? (q.integer(c) != 0 ? 1 : 0) : static_cast<double>(q.integer(c));
+    case SqlQuery::Float:
+        return q.value(c).toDouble();
     default: {
         const QString v = cellValue(q, c, yesNo);
         return v.isEmpty() ? -1e300 : v == QLatin1String("True") ? 1 : v == QLatin1String("False") ? 0 : v.toDouble();
@@ -130,6 +133,9 @@ bool RecipeGridModel::fill(const SearchNode& search, const QString& sortColumn, 
         Dialogs::unexpectedError(QStringLiteral("Spojení s databází není otevřeno."));
         return false;
     }
+    // Sorted by the kept energy: a file of an earlier build gets the (empty) table of it first.
+    if (sortColumn == QLatin1String(kKeys[Energie]))
+        Vyziva::ZajistitTabulky(*db);
     // A search that finds many recipes is picked out of the full list's order, made first when it
     // is not at hand (another sort, data changed since): it serves the next searches too.
     auto orderHeld = [&](const SearchIndex::RowSet& hits) {
@@ -369,6 +375,33 @@ void RecipeGridModel::fetchPage(int row) const
         const SqlFailure failure = q.failure();
         QTimer::singleShot(0, [failure] { DatabaseDamage::ReportFailure(failure); });
     }
+    if (!m_energyShown)
+        return;
+    // The kept values: a file whose values are not made yet has none to show.
+    SqlQuery e(*Spojeni(), QStringLiteral("SELECT ID,Energie,Nezapocteno FROM NutricniHodnoty WHERE ID IN (") + list
+                               + QStringLiteral(");"));
+    while (e.next()) {
+        const auto it = wanted.constFind(cellValue(e, 0, false));
+        if (it != wanted.constEnd() && !e.isNull(1))
+            m_cache[*it][Energie - Kategorie] = energyText(e.value(1).toDouble(), e.integer(2) > 0);
+    }
+}
+
+QString RecipeGridModel::energyText(double kcal, bool lowerBound)
+{
+    const QString value = Region::formatNumber(Region::roundHalfEven(kcal, 0));
+    return lowerBound ? QStringLiteral("≥ ") + value : value;
+}
+
+void RecipeGridModel::setEnergyShown(bool shown)
+{
+    if (m_energyShown == shown)
+        return;
+    m_energyShown = shown;
+    // Pages read without the values are read again.
+    m_cache.clear();
+    if (rows() > 0)
+        emit dataChanged(index(0, Energie), index(rows() - 1, Energie));
 }
 
 const RecipeGridModel::Cells& RecipeGridModel::cells(int row) const
@@ -641,6 +674,15 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return displayText(column, cellText(index.row(), index.column()));
     case Qt::AccessibleTextRole:
+        if (index.column() == Energie) {
+            // "nejméně 420 kcal" for a lower bound, as the recipe window says it.
+            QString text = cellText(index.row(), index.column());
+            if (text.isEmpty())
+                return QVariant();
+            if (text.startsWith(QStringLiteral("≥ ")))
+                text = TextLokalizace(QStringLiteral("NV027")) + QLatin1Char(' ') + text.mid(2);
+            return text + QStringLiteral(" kcal");
+        }
         return isIconColumn(column) ? iconMeaning(column, cellText(index.row(), index.column())) : QVariant();
     case Qt::DecorationRole:
         if (isIconColumn(column) && m_icons) {
@@ -650,7 +692,7 @@ QVariant RecipeGridModel::data(const QModelIndex& index, int role) const
         }
         return QVariant();
     case Qt::TextAlignmentRole:
-        if (index.column() == Cas || index.column() == Datum)
+        if (index.column() == Cas || index.column() == Datum || index.column() == Energie)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (isIconColumn(column))
             return QVariant(Qt::AlignCenter);

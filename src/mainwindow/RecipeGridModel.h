@@ -15,8 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-// The recipe grid's data: one row per recipe, twelve columns. Column 1 ("ID") holds the mark "x",
-// column 2 ("Vyber") the recipe ID, columns 3-12 the Recepty columns by name. Cells hold the texts
+// The recipe grid's data: one row per recipe, thirteen columns. Column 1 ("ID") holds the mark "x",
+// column 2 ("Vyber") the recipe ID, columns 3-12 the Recepty columns by name, column 13
+// ("Energie") the kcal per serving kept for the recipe, read only while the column is shown
+// ("≥ 420" for a lower bound, "" when not worked out yet). Cells hold the texts
 // as read from the database; the category name, the date and the icons are derived for display.
 // The model keeps only the IDs of its rows, in list order, and their marks; the other columns
 // are read from the database when a row is shown, a page of rows at a time, and a few pages are
@@ -25,7 +27,7 @@
 class RecipeGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kColumns = 12;
+    static constexpr int kColumns = 13;
     // Column keys, in grid order (index 0 is grid column 1).
     static const std::array<const char*, kColumns> kKeys;
     // Columns whose cell shows an icon instead of text.
@@ -68,6 +70,12 @@ public:
     // alternate rows, whose colour the user chooses (invalid: the view's own text).
     void setRowTextColours(const QColor& plain, const QColor& alternate);
     void setIconProvider(IconProvider provider) { m_icons = std::move(provider); }
+    // Whether the energy column is shown: its values are read with the rows' pages only then.
+    void setEnergyShown(bool shown);
+    bool energyShown() const { return m_energyShown; }
+    // The energy cell's text: whole kcal, "≥ " before a lower bound.
+    static QString energyText(double kcal, bool lowerBound);
+
     // Header icons: the sort arrow key ("RazeniV", "RazeniS") or "" of a 1-based column.
     QString headerIcon(int column) const { return m_headerIcons.value(column - 1); }
     void setHeaderIcon(int column, const QString& key);
@@ -148,6 +156,7 @@ private:
     QColor m_rowText[2];
     IconProvider m_icons;
     bool m_bulk = false;
+    bool m_energyShown = false;
     bool m_rowsAdded = false; // rows given IDs since the list: the condition may not hold for them
     int m_placeholders = 0;
     RecipeListOrder m_order; // the last full list's order, for the searches after it

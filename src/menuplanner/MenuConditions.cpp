@@ -78,6 +78,9 @@ PodminkaChodu PodminkaOmezeniChodu(const UlozisteOmezeni& omezeni, int chod)
     if (!tried.isEmpty())
         v.vyzkouseno = tried == QLatin1String("1") || tried.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 
+    v.energieOd = EnergyBound(omezeni.pole(chod, Omezeni::EnergieOd));
+    v.energieDo = EnergyBound(omezeni.pole(chod, Omezeni::EnergieDo));
+
     v.zakazaneSuroviny = omezeni.pole(chod, Omezeni::ZakazaneSuroviny);
     v.poznamka = omezeni.pole(chod, Omezeni::Poznamka);
     v.suroviny = omezeni.pole(chod, Omezeni::Suroviny);
@@ -91,6 +94,7 @@ const std::vector<Criterion>& PoradiKriteriiMenu()
 {
     static const std::vector<Criterion> order = {Criterion::Kategorie,        Criterion::Cas,       Criterion::Datum,
                                                  Criterion::Narocnost,        Criterion::Hodnoceni, Criterion::Vyzkouseno,
-                                                 Criterion::ZakazaneSuroviny, Criterion::Poznamka,  Criterion::Suroviny};
+                                                 Criterion::ZakazaneSuroviny, Criterion::Poznamka,  Criterion::Suroviny,
+                                                 Criterion::Energie};
     return order;
 }

@@ -75,9 +75,9 @@ void PanelOmezeniMenu::build()
     outer->addWidget(m_omezeni, 1);
 
     CriteriaFormLook look;
-    look.rows = {Criterion::Kategorie,  Criterion::Suroviny,  Criterion::ZakazaneSuroviny,
-                 Criterion::Cas,        Criterion::Narocnost, Criterion::Hodnoceni,
-                 Criterion::Vyzkouseno, Criterion::Datum,     Criterion::Poznamka};
+    look.rows = {Criterion::Kategorie, Criterion::Suroviny,  Criterion::ZakazaneSuroviny, Criterion::Cas,
+                 Criterion::Energie,   Criterion::Narocnost, Criterion::Hodnoceni,        Criterion::Vyzkouseno,
+                 Criterion::Datum,     Criterion::Poznamka};
     look.verticalSpacing = 6;
     look.fieldMinimumWidth = 300;
     look.narrowCheckBoxes = true;
@@ -161,6 +161,8 @@ void PanelOmezeniMenu::obnoveni(UlozisteOmezeni& omezeni, int chod)
     m_form->zakazaneSuroviny->setText(omezeni.pole(chod, Omezeni::ZakazaneSuroviny));
     m_form->casOd->setText(omezeni.pole(chod, Omezeni::CasOd));
     m_form->casDo->setText(omezeni.pole(chod, Omezeni::CasDo));
+    m_form->energieOd->setText(omezeni.pole(chod, Omezeni::EnergieOd));
+    m_form->energieDo->setText(omezeni.pole(chod, Omezeni::EnergieDo));
     m_form->datumOd->setText(omezeni.pole(chod, Omezeni::DatumOd));
     m_form->datumDo->setText(omezeni.pole(chod, Omezeni::DatumDo));
 
@@ -211,6 +213,8 @@ void PanelOmezeniMenu::ulozeni(UlozisteOmezeni& omezeni, int chod) const
     omezeni.pole(chod, Omezeni::ZakazaneSuroviny) = m_form->zakazaneSuroviny->text();
     omezeni.pole(chod, Omezeni::CasOd) = m_form->casOd->text();
     omezeni.pole(chod, Omezeni::CasDo) = m_form->casDo->text();
+    omezeni.pole(chod, Omezeni::EnergieOd) = m_form->energieOd->text();
+    omezeni.pole(chod, Omezeni::EnergieDo) = m_form->energieDo->text();
     omezeni.pole(chod, Omezeni::DatumOd) = m_form->datumOd->text();
     omezeni.pole(chod, Omezeni::DatumDo) = m_form->datumDo->text();
     if (zaskrtnuto(m_form->cNarocnost)) {

@@ -29,6 +29,10 @@ int UlozisteOmezeni::index(int chod, Omezeni pole)
         return 52 + 2 * chod;
     case Omezeni::DatumDo:
         return 53 + 2 * chod;
+    case Omezeni::EnergieOd:
+        return 60 + 2 * chod;
+    case Omezeni::EnergieDo:
+        return 61 + 2 * chod;
     default:
         return 9 * chod + static_cast<int>(pole);
     }
@@ -67,6 +71,8 @@ void UlozisteOmezeni::vyprazdneniChodu(int chod)
     for (int f = 0; f < 9; ++f)
         polozka(9 * chod + f).clear();
     pole(chod, Omezeni::Poznamka).clear();
+    pole(chod, Omezeni::EnergieOd).clear();
+    pole(chod, Omezeni::EnergieDo).clear();
 }
 
 void UlozisteOmezeni::nastaveniRozsahuDat(const QDate& dnes)

@@ -29,13 +29,16 @@ enum class Omezeni {
     Poznamka,   // search text for the note
     DatumOd,    // date texts
     DatumDo,
+    EnergieOd, // kcal per serving, as typed
+    EnergieDo,
 };
 
-// Sixty texts, one record per course at fixed places (9k to 9k+8 for the first nine fields,
-// 36+k for the note, 52+2k and 53+2k for the dates). An empty field means no restriction.
+// Sixty-eight texts, one record per course at fixed places (9k to 9k+8 for the first nine fields,
+// 36+k for the note, 52+2k and 53+2k for the dates, 60+2k and 61+2k for the energy). An empty
+// field means no restriction.
 class UlozisteOmezeni {
 public:
-    static constexpr int kPocetPolozek = 60;
+    static constexpr int kPocetPolozek = 68;
     static int index(int chod, Omezeni pole);
 
     QString& polozka(int index) { return m_polozky.at(static_cast<size_t>(index)); }
@@ -50,7 +53,7 @@ public:
     RezimChodu rezim(int chod) const; // "1" and "2" as named; anything else is none
     void nastaveniRezimu(int chod, RezimChodu rezim);
 
-    // Empties the nine fields and the note of a course (the dates stay).
+    // Empties the nine fields, the note and the energy of a course (the dates stay).
     void vyprazdneniChodu(int chod);
     // Every course's dates: from "1.1.1900" to `dnes`.
     void nastaveniRozsahuDat(const QDate& dnes);

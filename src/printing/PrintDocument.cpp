@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Language.h"
+#include "core/NutritionStore.h"
 #include "core/PickedRecipes.h"
 #include "core/RecipeRecords.h"
 #include "core/Servings.h"
@@ -98,6 +99,13 @@ QString TextPolozky(const QString& polozka, const ZaznamReceptu& zaznam)
     if (polozka.startsWith(QLatin1String("Name"))) {
         const QString key = KlicPopisku(polozka);
         return key.isEmpty() ? QString() : TextLokalizace(key) + QLatin1Char(':');
+    }
+    if (polozka == QLatin1String(kPolozkaNutricnichHodnot)) {
+        // Per serving: the same whether or not the ingredients were recalculated.
+        QString servings = zaznam.PocetOsob;
+        const double porce = PocetOsobKPrepoctu(servings);
+        return Vyziva::TextNaPorci(
+            Vyziva::Spocitat(Vyziva::TabulkaHlavnihoSpojeni(), zaznam.Suroviny, static_cast<int>(porce)));
     }
     const int field = PolePolozek().indexOf(polozka);
     return field < 0 ? QString() : UpravaTextu(zaznam.pole(field));

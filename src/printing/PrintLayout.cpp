@@ -92,6 +92,7 @@ QString KlicPopisku(const QString& polozka)
         {QStringLiteral("NameHodnoceni"), QStringLiteral("91410")},
         {QStringLiteral("NamePocetOsob"), QStringLiteral("91428")},
         {QStringLiteral("NameVyzkouseno"), QStringLiteral("91435")},
+        {QStringLiteral("NameNutricniHodnoty"), QStringLiteral("NV001")},
     };
     return keys.value(polozka);
 }

@@ -51,6 +51,9 @@ int RadekPolozkySeznamu(const QString& polozka);
 // The text key of a label item's printed caption ("NameNazev" gives "91401"); "" for an item
 // that is no label.
 QString KlicPopisku(const QString& polozka);
+// The item that prints the nutrition values per serving, worked out from the ingredients as
+// printed (not one of the recipe's fields).
+inline constexpr char kPolozkaNutricnichHodnot[] = "NutricniHodnoty";
 // The eleven recipe fields a layout item can print, in the order of ZaznamReceptu::pole.
 const QStringList& PolePolozek();
 

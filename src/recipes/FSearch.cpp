@@ -134,10 +134,10 @@ void FSearch::build()
     right->addWidget(m_fields, 1);
 
     CriteriaFormLook look;
-    look.rows = {Criterion::Nazev,     Criterion::Kategorie, Criterion::Suroviny,  Criterion::ZakazaneSuroviny,
-                 Criterion::Postup,    Criterion::Cas,       Criterion::Narocnost, Criterion::Hodnoceni,
-                 Criterion::Puvod,     Criterion::Datum,     Criterion::Autor,     Criterion::Poznamka,
-                 Criterion::Vyzkouseno};
+    look.rows = {Criterion::Nazev,     Criterion::Kategorie, Criterion::Suroviny, Criterion::ZakazaneSuroviny,
+                 Criterion::Postup,    Criterion::Cas,       Criterion::Energie,  Criterion::Narocnost,
+                 Criterion::Hodnoceni, Criterion::Puvod,     Criterion::Datum,    Criterion::Autor,
+                 Criterion::Poznamka,  Criterion::Vyzkouseno};
     look.colons = true;
     look.noMargins = true;
     look.verticalSpacing = 7;
@@ -309,6 +309,8 @@ KriteriaHledani FSearch::kriteria() const
     k.puvod = m_form->puvod->checkedTexts();
     k.vyzkousenoZapnuto = m_form->cVyzkouseno->checkState() != Qt::Unchecked;
     k.vyzkouseno = m_form->cVyzkousenoHod->checkState() != Qt::Unchecked;
+    k.energieOd = m_form->energieOd->text();
+    k.energieDo = m_form->energieDo->text();
     return k;
 }
 

@@ -57,7 +57,7 @@ const std::vector<Criterion>& PoradiKriteriiHledani()
                                                  Criterion::Autor,     Criterion::Poznamka,   Criterion::Cas,
                                                  Criterion::Puvod,     Criterion::Hodnoceni,  Criterion::Narocnost,
                                                  Criterion::Kategorie, Criterion::Vyzkouseno, Criterion::ZakazaneSuroviny,
-                                                 Criterion::Datum};
+                                                 Criterion::Datum,     Criterion::Energie};
     return order;
 }
 
@@ -103,6 +103,9 @@ CriteriaValues HodnotyKriterii(const KriteriaHledani& k)
     }
     if (k.vyzkousenoZapnuto)
         v.vyzkouseno = k.vyzkouseno;
+
+    v.energieOd = EnergyBound(k.energieOd);
+    v.energieDo = EnergyBound(k.energieDo);
 
     qint64 from = 0, to = 0;
     if (!k.datumOd.isEmpty() && !k.datumDo.isEmpty() && dayOf(k.datumOd, &from) && dayOf(k.datumDo, &to))

@@ -29,6 +29,8 @@ struct KriteriaHledani {
     QStringList puvod;
     bool vyzkousenoZapnuto = false;
     bool vyzkouseno = false;
+    QString energieOd; // kcal per serving; an empty box is no bound
+    QString energieDo;
 };
 
 // The criteria as values of the shared criteria form, and the order in which the search window

@@ -36,6 +36,7 @@ const RowText kRowTexts[] = {
     {Criterion::Autor, "_Autor", TextKey("91408")},
     {Criterion::Poznamka, "_Poznámka", TextKey("91445")},
     {Criterion::Vyzkouseno, "_Vyzkoušeno", TextKey("91435")},
+    {Criterion::Energie, "_Energie na porci", TextKey("NV030")},
 };
 
 bool on(const QCheckBox* c)
@@ -160,6 +161,16 @@ void CriteriaForm::build(QWidget* frame)
             NastavTag(datumDo, QStringLiteral("91449"));
             addRow(r, nullptr, rangeRow(datumOd, datumDo, m_look.dateWidth(datumOd), QString()));
             break;
+        case Criterion::Energie:
+            energieOd = textBox("FTEnergieOd", 5);
+            energieDo = textBox("FTEnergieDo", 5);
+            for (QLineEdit* t : {energieOd, energieDo}) {
+                // Whole kcal; an empty box is no bound.
+                t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
+                t->setAlignment(Qt::AlignRight);
+            }
+            addRow(r, nullptr, rangeRow(energieOd, energieDo, m_look.timeWidth(energieOd), QStringLiteral("NV031")));
+            break;
         case Criterion::Kategorie:
             listRow(r, &cKategorie, &kategorie, "FCKategorie", "FTKategorie", m_look.categoryRows);
             break;
@@ -191,7 +202,8 @@ void CriteriaForm::build(QWidget* frame)
         cVyzkousenoHod->setEnabled(false);
     }
 
-    for (QLineEdit* t : {nazev, suroviny, zakazaneSuroviny, postup, casOd, casDo, datumOd, datumDo, autor, poznamka})
+    for (QLineEdit* t :
+         {nazev, suroviny, zakazaneSuroviny, postup, casOd, casDo, datumOd, datumDo, autor, poznamka, energieOd, energieDo})
         if (t)
             t->installEventFilter(this);
     for (QCheckBox* c : {cKategorie, cNarocnost, cHodnoceni, cPuvod, cVyzkouseno, cVyzkousenoHod})

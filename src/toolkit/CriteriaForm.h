@@ -63,6 +63,8 @@ public:
     QLineEdit* datumDo = nullptr;
     QLineEdit* autor = nullptr;
     QLineEdit* poznamka = nullptr;
+    QLineEdit* energieOd = nullptr;
+    QLineEdit* energieDo = nullptr;
     QCheckBox* cKategorie = nullptr;
     QCheckBox* cNarocnost = nullptr;
     QCheckBox* cHodnoceni = nullptr;

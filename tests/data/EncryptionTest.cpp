@@ -70,7 +70,7 @@ TEST_F(ShippedFileEncryption, TheKeyShowsTheTablesAndDataDnkHoldsTheShippedRows)
     QStringList lines = counts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.removeAll(QStringLiteral("ok"));
     ASSERT_EQ(lines.size(), 1) << counts.out.toStdString();
-    EXPECT_EQ(lines.first(), QStringLiteral("17|22|1|1|1|1|0"));
+    EXPECT_EQ(lines.first(), QStringLiteral("17|24|1|1|1|1|0"));
 
     const ToolRun empty = Sqlcipher(path(QStringLiteral("bdf.ctf")), {},
                                     KeyStatement(AppConfig::databasePassword())

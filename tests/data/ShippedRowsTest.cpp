@@ -383,10 +383,12 @@ TEST_F(ShippedRows, SestavaHoldsEveryItemTheBuildersAndTheEditorRead)
     QSet<QString> expected;
     for (const QString& f : fields)
         expected << f << QStringLiteral("Name") + f;
+    // The nutrition values worked out from the ingredients, and their heading.
+    expected << QStringLiteral("NutricniHodnoty") << QStringLiteral("NameNutricniHodnoty");
 
     const auto rows = Rows(QStringLiteral("SELECT Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,"
                                           "FColor,FSize,FFont,NovyRadek FROM Sestava ORDER BY Poradi ASC;"));
-    ASSERT_EQ(rows.size(), 22);
+    ASSERT_EQ(rows.size(), 24);
     const QStringList families = QFontDatabase::families();
     const QSet<QString> yesNo = {QStringLiteral("True"), QStringLiteral("False")};
     QSet<QString> items, keys, orders;

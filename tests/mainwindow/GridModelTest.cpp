@@ -52,7 +52,7 @@ TEST_F(GridModelTest, CellsReadBackAsTheDatabaseHoldsThem)
         const QString id = model.text(r, 2);
         const QStringList expected = stored(id);
         ASSERT_EQ(expected.size(), 11) << id.toStdString();
-        for (int c = 2; c <= RecipeGridModel::kColumns; ++c)
+        for (int c = 2; c < RecipeGridModel::kColumns; ++c) // the energy column holds no column of Recepty
             EXPECT_EQ(model.text(r, c), expected[c - 2]) << id.toStdString() << " column " << c;
         EXPECT_FALSE(model.isMarked(r));
     }

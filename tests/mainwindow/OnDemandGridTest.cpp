@@ -67,7 +67,7 @@ protected:
         for (int r = first; r <= last; ++r) {
             const QString id = m->text(r, 2);
             ASSERT_TRUE(rows.contains(id)) << r;
-            for (int c = 3; c <= RecipeGridModel::kColumns; ++c)
+            for (int c = 3; c < RecipeGridModel::kColumns; ++c) // the energy column holds no column of Recepty
                 ASSERT_EQ(m->text(r, c), rows[id][c - 3]) << id.toStdString() << " column " << c;
         }
     }

@@ -1,14 +1,19 @@
 // Pictures of the main window and its menus for review (scripts/screenshot sets
 // MORVELINA_SCREENSHOT); without it the same windows are opened and checked on screen.
 #include "MainWindowFixture.h"
+#include "support/KeptEnergy.h"
+
+#include "mainwindow/SlidingPanels.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -79,4 +84,24 @@ TEST_F(MainWindowFixture, MenusOpenOverTheWindow)
     // The last picture named as the script expects ends its wait.
     if (!shotPath("").isEmpty())
         w->grab().save(shotPath(""));
+}
+
+// The list with the column of kcal per serving chosen: complete values, lower bounds and a
+// recipe not worked out yet.
+TEST_F(MainWindowFixture, TheEnergyColumnInTheList)
+{
+    KeepEnergy({{"R01", 312}, {"R02", 186.6}, {"R03", 640, 1}, {"R04", 855}, {"R05", 430, 2}, {"R06", -1}});
+    w->resize(1500, 560);
+    // The assistant's panel would stand over the list's right end.
+    w->assistant()->hide();
+    QAction* choice = w->gridView()->horizontalHeader()->findChild<QAction*>("MSloupecEnergie");
+    ASSERT_NE(choice, nullptr);
+    choice->trigger();
+    w->KlikUzlu(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->gridView()->isColumnHidden(w->grid()->columnOfKey("Energie") - 1));
+    w->gridView()->horizontalScrollBar()->setValue(w->gridView()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    if (!shotPath("").isEmpty())
+        w->gridView()->grab().save(shotPath("kcal")); // the list alone: the assistant stands over its right end
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/KeptEnergy.h"
 
 #include "core/Database.h"
 #include "core/RecipeListQuery.h"
@@ -14,6 +15,7 @@
 #include "core/WindowRegistry.h"
 #include "mainwindow/NavigationNodes.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include "core/Categories.h"
@@ -428,4 +430,62 @@ TEST_F(MainWindowFixture, TypeAheadWithoutDiacriticsFindsNamesWithThem)
     QTest::keyClick(grid, Qt::Key_E);
     EXPECT_EQ(w->selectedId(), before);
     SetLikeIgnoresDiacritics(true);
+}
+
+// The optional column of kcal per serving: hidden until chosen in the headings' context menu,
+// which keeps the choice; it shows the kept values, a lower bound as such and nothing for a
+// recipe not worked out yet, and the list sorts by it (recipes without values first).
+TEST_F(MainWindowFixture, TheEnergyColumnShowsTheKeptValuesHonestlyAndSorts)
+{
+    KeepEnergy({{"R02", 420.4}, {"R04", 385, 2}, {"R06", 1200}, {"R08", 99.5}, {"R10", -1}});
+    w->KlikUzlu(78); // difficulty 2: R04, R06, R08, R10
+    QTableView* view = w->gridView();
+    RecipeGridModel* g = w->grid();
+    const int energy = g->columnOfKey("Energie");
+    ASSERT_EQ(energy, 13);
+    EXPECT_EQ(g->headerData(energy - 1, Qt::Horizontal, Qt::DisplayRole).toString(), "kcal na porci");
+    EXPECT_TRUE(view->isColumnHidden(energy - 1));
+    auto cell = [&](const char* id, int role) {
+        return g->data(g->index(static_cast<int>(listedIds().indexOf(id)), energy - 1), role).toString();
+    };
+    EXPECT_EQ(cell("R06", Qt::DisplayRole), ""); // hidden: not read
+
+    QAction* choice = view->horizontalHeader()->findChild<QAction*>("MSloupecEnergie");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->text(), "kcal na porci");
+    choice->trigger();
+    EXPECT_FALSE(view->isColumnHidden(energy - 1));
+    EXPECT_TRUE(NacteniPriznaku(Setting::SloupecEnergie));
+    const struct {
+        const char* id;
+        const char* shown;
+        const char* spoken;
+    } cases[] = {{"R04", "≥ 385", "nejméně 385 kcal"},
+                 {"R06", "1200", "1200 kcal"},
+                 {"R08", "100", "100 kcal"},
+                 {"R10", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(cell(c.id, Qt::DisplayRole), QString::fromUtf8(c.shown));
+        EXPECT_EQ(cell(c.id, Qt::AccessibleTextRole), QString::fromUtf8(c.spoken));
+    }
+    EXPECT_EQ(g->data(g->index(0, energy - 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    QHeaderView* header = view->horizontalHeader();
+    header->sectionClicked(energy - 1);
+    EXPECT_EQ(RazeniSloupec(), "Energie");
+    EXPECT_EQ(g->headerIcon(energy), "RazeniV");
+    EXPECT_EQ(listedIds(), QStringList({"R10", "R08", "R04", "R06"}));
+    header->sectionClicked(energy - 1);
+    EXPECT_EQ(listedIds(), QStringList({"R06", "R04", "R08", "R10"}));
+    // The whole list too, and a search the word index answers.
+    w->KlikUzlu(1);
+    EXPECT_EQ(listedIds().first(), "R06");
+    EXPECT_EQ(listedIds().indexOf("R02"), 1);
+    // Worked out, but without ingredients: no values, not "0".
+    EXPECT_EQ(cell("R09", Qt::DisplayRole), "");
+
+    choice->trigger();
+    EXPECT_TRUE(view->isColumnHidden(energy - 1));
+    EXPECT_FALSE(NacteniPriznaku(Setting::SloupecEnergie));
 }

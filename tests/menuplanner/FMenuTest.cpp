@@ -1,12 +1,15 @@
 // The meal planner's window on the offscreen platform, over a real database and main window.
 #include "MenuWindowFixture.h"
+#include "support/KeptEnergy.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
+#include "core/SqlConnection.h"
 #include "core/WindowRegistry.h"
+#include "menuplanner/MenuConditions.h"
 #include "menuplanner/MenuOutputPanels.h"
 #include "menuplanner/MenuRestrictions.h"
 #include "recipes/FRead.h"
@@ -350,12 +353,13 @@ TEST_F(FMenuTest, TabWalksTheRestrictionsFromTopToBottom)
     click("FDleOmezeni");
     focus(check("FCKategorie"));
     QStringList walked;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(walked, QStringList({"FTSuroviny", "FTZSuroviny", "FTCasovaNarocnostOd", "FTCasovaNarocnostDo", "FCNarocnost",
-                                   "FCHodnoceni", "FCVyzkouseno", "FTDatumOd", "FTDatumDo", "FTPoznamka"}));
+    EXPECT_EQ(walked, QStringList({"FTSuroviny", "FTZSuroviny", "FTCasovaNarocnostOd", "FTCasovaNarocnostDo", "FTEnergieOd",
+                                   "FTEnergieDo", "FCNarocnost", "FCHodnoceni", "FCVyzkouseno", "FTDatumOd", "FTDatumDo",
+                                   "FTPoznamka"}));
 }
 
 TEST_F(FMenuTest, TimeBoxesKeepTheirRange)
@@ -753,4 +757,42 @@ TEST_F(FMenuTest, AccessKeysMoveThroughTheSteps)
     QTest::keyClick(m, Qt::Key_Z, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_FALSE(m->isVisible());
+}
+
+// A course by restrictions with an energy range proposes only the recipes whose kept energy
+// per serving lies in it; the store keeps the range, and a range open above also takes a
+// recipe whose values are a lower bound that reaches it.
+TEST_F(FMenuTest, TheEnergyRangeRestrictsACourseByTheKeptValues)
+{
+    KeepEnergy({{"M03", 150}, {"M04", 250, 1}, {"M20", 280}, {"M21", 400}, {"M22", -1}});
+    ExecOrFail("UPDATE Nastaveni SET ValueN = '' WHERE NameN = 'ZakazaneSuroviny'");
+    open();
+    click("FZadne");
+    click("FBDalsi");
+    click("FDleOmezeni");
+    retype(box("FTZSuroviny"), "");
+    retype(box("FTEnergieOd"), "100");
+    retype(box("FTEnergieDo"), "300");
+    click("FBDalsi");
+    for (int k = 2; k < 4; ++k) {
+        click("FZadne");
+        click("FBDalsi");
+    }
+    ASSERT_EQ(m->krok(), 4);
+    const QStringList soups = entries("FSPolevka");
+    EXPECT_EQ(QSet<QString>(soups.begin(), soups.end()), QSet<QString>({"Česnečka", "Cibulačka"}));
+    EXPECT_EQ(OmezeniMenu().pole(Polevka, Omezeni::EnergieOd), "100");
+    EXPECT_EQ(OmezeniMenu().pole(Polevka, Omezeni::EnergieDo), "300");
+
+    UlozisteOmezeni store = OmezeniMenu();
+    store.pole(Polevka, Omezeni::EnergieDo).clear();
+    store.pole(Polevka, Omezeni::EnergieOd) = "200";
+    // Bramboračka has no date: the course's date range would leave it out.
+    store.pole(Polevka, Omezeni::DatumOd).clear();
+    store.pole(Polevka, Omezeni::DatumDo).clear();
+    QStringList found;
+    SqlQuery q(*Spojeni(), "SELECT Nazev FROM Recepty WHERE " + PodminkaOmezeniChodu(store, Polevka).sql);
+    while (q.next())
+        found << q.text(0);
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), QSet<QString>({"Bramboračka", "Cibulačka", "Chřestová"}));
 }

@@ -225,7 +225,7 @@ TEST_F(FEditorSestavTest, HiddenItemsComeBackThroughThePicker)
             auto* p = static_cast<FPolozky*>(w2);
             EXPECT_EQ(p->windowTitle(), TextLokalizace("11314"));
             QListWidget* offered = p->FSeznam();
-            ASSERT_EQ(offered->count(), 7);
+            ASSERT_EQ(offered->count(), 9);
             EXPECT_EQ(offered->item(0)->text(), TextLokalizace("SS207"));
             for (int i = 0; i < offered->count(); ++i)
                 EXPECT_FALSE(offered->item(i)->text().contains('\t')) << s(offered->item(i)->text());
@@ -253,7 +253,7 @@ TEST_F(FEditorSestavTest, HiddenItemsComeBackThroughThePicker)
     });
     Okna::otevrit("FEditorSestav");
     ASSERT_TRUE(shown->ran);
-    EXPECT_EQ(offeredAgain, 5);
+    EXPECT_EQ(offeredAgain, 7);
     EXPECT_EQ(value("Zobrazovat", "SS207"), "true");
     EXPECT_EQ(value("Poradi", "SS207"), "2");
     EXPECT_EQ(value("Poradi", "SS107"), "3");

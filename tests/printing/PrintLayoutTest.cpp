@@ -2,6 +2,7 @@
 #include "support/ProgramFolderFixture.h"
 
 #include "core/Database.h"
+#include "core/NutritionStore.h"
 #include "printing/PrintLayout.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,16 @@ TEST_F(PrintLayout, LoadsEveryShippedRowInOrder)
     EXPECT_EQ(s(PosledniSQL()), "SELECT Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,FColor,"
                                 "FSize,FFont,NovyRadek FROM Sestava ORDER BY Poradi ASC;");
     const QVector<RadekSestavy>& rows = PoleSestavy();
-    ASSERT_EQ(rows.size(), 22);
+    ASSERT_EQ(rows.size(), 24);
     EXPECT_EQ(row(rows[0]), (std::vector<std::string>{"Nazev", "SS102", "True", "1", "True", "False", "False", "2", "8320",
                                                       "18", "Noto Serif", "False"}));
     EXPECT_EQ(row(rows[14]), (std::vector<std::string>{"Autor", "SS109", "True", "15", "False", "True", "False", "0",
                                                        "6316128", "9", "Noto Sans", "False"}));
     EXPECT_EQ(row(rows[21]), (std::vector<std::string>{"NameNazev", "SS202", "False", "22", "True", "False", "False", "2",
                                                        "8320", "18", "Noto Serif", "True"}));
+    // The nutrition values and their heading, not shown until the user adds them.
+    EXPECT_EQ(row(rows[23]), (std::vector<std::string>{"NutricniHodnoty", "SS112", "False", "24", "False", "False", "False",
+                                                       "0", "0", "10", "Noto Sans", "True"}));
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(s(rows[i][Sestava::Poradi]), std::to_string(i + 1));
 
@@ -67,7 +71,7 @@ TEST_F(PrintLayout, ConditionOrderAndOddRows)
 {
     // Hidden rows only: they load, none is listed.
     EXPECT_TRUE(NacteniSestavy(QStringLiteral("Zobrazovat=0"), QStringLiteral("Poradi")).isEmpty());
-    EXPECT_EQ(PoleSestavy().size(), 7);
+    EXPECT_EQ(PoleSestavy().size(), 9);
     EXPECT_EQ(s(PosledniSQL()), "SELECT Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,FColor,"
                                 "FSize,FFont,NovyRadek  FROM Sestava WHERE Zobrazovat=0 ORDER BY Poradi ASC;");
 
@@ -86,7 +90,7 @@ TEST_F(PrintLayout, ConditionOrderAndOddRows)
     NacteniSestavy(QString(), QStringLiteral("Poradi; DROP TABLE Recepty"));
     EXPECT_EQ(s(PosledniSQL()), "SELECT Polozka,Lng,Zobrazovat,Poradi,FBold,FItalic,FUnderline,FAlignment,FColor,"
                                 "FSize,FFont,NovyRadek FROM Sestava;");
-    EXPECT_EQ(PoleSestavy().size(), 22);
+    EXPECT_EQ(PoleSestavy().size(), 24);
 }
 
 TEST_F(PrintLayout, EmptyTableLeavesOneEmptyRow)
@@ -117,4 +121,22 @@ TEST_F(PrintLayout, ShownItemsForThePrintDocument)
 
     EXPECT_EQ(s(KlicPopisku(QStringLiteral("NamePocetOsob"))), "91428");
     EXPECT_EQ(s(KlicPopisku(QStringLiteral("PocetOsob"))), "");
+}
+
+// A layout of an earlier build gets the nutrition items, hidden, after its own; once only.
+TEST_F(PrintLayout, AnOlderLayoutGetsTheNutritionItemsOnce)
+{
+    ExecOrFail(QStringLiteral("DELETE FROM Sestava WHERE Polozka IN ('NameNutricniHodnoty','NutricniHodnoty')"));
+    ExecOrFail(QStringLiteral("UPDATE Sestava SET Poradi = Poradi + 10"));
+    for (int pass = 0; pass < 2; ++pass) {
+        QString why;
+        ASSERT_TRUE(Vyziva::DoplnitSestavu(*Spojeni(), &why)) << s(why);
+    }
+    NacteniSestavy(QString(), QStringLiteral("Poradi"));
+    const QVector<RadekSestavy>& rows = PoleSestavy();
+    ASSERT_EQ(rows.size(), 24);
+    EXPECT_EQ(row(rows[22]), (std::vector<std::string>{"NameNutricniHodnoty", "SS212", "False", "33", "True", "False",
+                                                       "False", "0", "8320", "13", "Noto Serif", "True"}));
+    EXPECT_EQ(row(rows[23]), (std::vector<std::string>{"NutricniHodnoty", "SS112", "False", "34", "False", "False", "False",
+                                                       "0", "0", "10", "Noto Sans", "True"}));
 }

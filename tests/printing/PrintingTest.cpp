@@ -7,6 +7,9 @@
 #include "core/Dialogs.h"
 #include "core/FileUtils.h"
 #include "core/Language.h"
+#include "core/Nutrition.h"
+#include "core/NutritionStore.h"
+#include "core/Settings.h"
 #include "core/PickedRecipes.h"
 #include "core/Startup.h"
 #include "printing/PrintDocument.h"
@@ -354,4 +357,54 @@ TEST_F(Printing, WithoutAPrinterTheFolderIsSaidOnceInARun)
     EXPECT_FALSE(SlozkaPdf().isEmpty());
     EXPECT_TRUE(QFileInfo(SlozkaPdf()).isDir());
     ZpravaBezTiskarnyUkazana() = false;
+}
+
+// The layout's nutrition item, switched on in the layout, prints the values per serving under
+// its heading: the same whatever servings the ingredients are recalculated for, and said to be
+// a lower bound for a recipe with an ingredient the foods do not know.
+TEST_F(Printing, TheNutritionItemPrintsTheValuesPerServingAndALowerBoundAsSuch)
+{
+    ExecOrFail(QStringLiteral("UPDATE Sestava SET Zobrazovat=1 WHERE Polozka IN ('NameNutricniHodnoty','NutricniHodnoty')"));
+    SeedRecipe d4 = Recipe(QStringLiteral("D4"), QStringLiteral("Placky"), 21, 20, 1, 0, false, false, false, 0);
+    d4.suroviny = QStringLiteral("500 g hladké mouky\r\n2 hrsti xyzzy");
+    SeedRecipes({d4});
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET PocetOsob = 4 WHERE ID = 'D4'"));
+    const Vyziva::Tabulka& table = Vyziva::TabulkaHlavnihoSpojeni();
+    // Bramboráky for the 2 servings stored; Placky: the flour alone over 4 servings.
+    const Vyziva::Vysledek a1 = Vyziva::Spocitat(table, QStringLiteral("1 kg brambor\r\n2 vejce\r\n1 dl oleje"), 2);
+    ASSERT_EQ(a1.nezapocteno, 0);
+    const QString a1Energy = Vyziva::TextKjKcal(a1.naPorci(Vyziva::Energie));
+    const QString d4Energy = Vyziva::TextKjKcal(500 * table.potravina(20081)->na100g[Vyziva::Energie] / 100 / 4);
+
+    for (const int servings : {4, 1}) {
+        SCOPED_TRACE(servings);
+        Konfigurace(5) = QStringLiteral("True");
+        PocetPorci() = servings;
+        TiskFrontaID().clear();
+        VybraneID() = QStringLiteral("A1,C3,D4");
+        RichDocument d;
+        TiskReceptu(d, nullptr);
+        const QString target = file(QStringLiteral("nutrition%1.pdf").arg(servings));
+        NastaveniTiskovehoDialogu([&](QPrinter& printer, const DotazTisku&, VolbaTisku&) {
+            printer.setOutputFileName(target);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        ASSERT_GE(TiskDokumentu(d, false, QStringLiteral("Recepty.pdf")), 1);
+        const QString text = Collapsed(PdfText(target));
+        const QString potatoes = text.section(QStringLiteral("Voda"), 0, 0);
+        const QString water = text.section(QStringLiteral("Voda"), 1).section(QStringLiteral("Placky"), 0, 0);
+        const QString flatbread = text.section(QStringLiteral("Placky"), 1);
+        EXPECT_TRUE(potatoes.contains(QStringLiteral("Nutriční hodnoty: Na 1 porci: energie ") + a1Energy
+                                      + QStringLiteral(", bílkoviny ")))
+            << s(potatoes);
+        EXPECT_TRUE(potatoes.contains(QStringLiteral("(z toho nasycené ")));
+        EXPECT_TRUE(potatoes.contains(QStringLiteral(", sůl ")));
+        EXPECT_FALSE(potatoes.contains(QStringLiteral("nejméně")));
+        // No ingredients: the heading and nothing under it.
+        EXPECT_FALSE(water.contains(QStringLiteral("Na 1 porci"))) << s(water);
+        EXPECT_TRUE(flatbread.contains(QStringLiteral("Nutriční hodnoty: Na 1 porci, nejméně: energie ") + d4Energy))
+            << s(flatbread);
+        EXPECT_TRUE(flatbread.contains(QStringLiteral("(1 surovina nezapočtena)"))) << s(flatbread);
+    }
 }

@@ -1,5 +1,6 @@
 // The search window on the offscreen platform over a real database and main window.
 #include "SearchFixture.h"
+#include "support/KeptEnergy.h"
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
@@ -121,13 +122,13 @@ TEST_F(FSearchTest, TabWalksTheCriteriaFromTopToBottom)
     open();
     focus(box("FTNazev"));
     QStringList walked;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(walked, QStringList({"FCKategorie", "FTSuroviny", "FTZSuroviny", "FTPostup", "FTCasovaNarocnostOd",
-                                   "FTCasovaNarocnostDo", "FCNarocnost", "FCHodnoceni", "FCPuvod", "FTDatumOd", "FTDatumDo",
-                                   "FTAutor", "FTPoznamka", "FCVyzkouseno"}));
+                                   "FTCasovaNarocnostDo", "FTEnergieOd", "FTEnergieDo", "FCNarocnost", "FCHodnoceni",
+                                   "FCPuvod", "FTDatumOd", "FTDatumDo", "FTAutor", "FTPoznamka", "FCVyzkouseno"}));
 }
 
 TEST_F(FSearchTest, CategoryHeadersTickTheirItems)
@@ -493,4 +494,54 @@ TEST_F(FSearchTest, WordsWithoutDiacriticsFindTheRecipesWithThemAndNothingFoundS
     open();
     s->Hledat();
     EXPECT_EQ(listedSet(), Ids({"S11", "S12"}));
+}
+
+// The energy range finds recipes by the values kept for them: an empty box is no bound; an
+// upper bound takes only recipes whose every ingredient counted, a lower bound takes a lower
+// bound that reaches it; a recipe not worked out yet is found by no range. The last search
+// keeps the range over a restart.
+TEST_F(FSearchTest, TheEnergyRangeFindsRecipesByTheirKeptValues)
+{
+    KeepEnergy({{"S01", 250}, {"S02", 420}, {"S03", 430, 2}, {"S04", -1}, {"S05", 120, 1}, {"S06", 299.6}, {"S10", 500.4}});
+    ExecOrFail("UPDATE Nastaveni SET ValueN = '' WHERE NameN = 'ZakazaneSuroviny'");
+    open();
+    s->Hledat();
+    // The window's time and date ranges leave out the recipes without a date or a time.
+    const Ids all = listedSet();
+    ASSERT_EQ(all, Ids({"S01", "S02", "S03", "S04", "S05", "S06", "S10"}));
+    const struct {
+        const char* from;
+        const char* to;
+        Ids expected;
+    } cases[] = {
+        {"300", "500", {"S02", "S06", "S10"}}, // whole kcal as shown: 299,6 is 300, 500,4 is 500
+        {"400", "", {"S02", "S03", "S10"}},
+        {"", "250", {"S01"}},
+        {"0", "", {"S01", "S02", "S03", "S05", "S06", "S10"}},
+        {"", "", all},
+        {"2000", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to);
+        s->show();
+        retype(box("FTEnergieOd"), c.from);
+        retype(box("FTEnergieDo"), c.to);
+        s->Hledat();
+        EXPECT_EQ(listedSet(), c.expected);
+    }
+    // Letters are no number: the box takes none.
+    s->show();
+    retype(box("FTEnergieOd"), "abc");
+    EXPECT_EQ(box("FTEnergieOd")->text(), "");
+
+    retype(box("FTEnergieOd"), "300");
+    retype(box("FTEnergieDo"), "500");
+    s->Hledat();
+    FSearch::unload();
+    FMain::destroy();
+    UzavreniDatabaze();
+    startCore();
+    openMainWindow();
+    w->KlikUzlu(nodeOf("01908"));
+    EXPECT_EQ(listedSet(), Ids({"S02", "S06", "S10"}));
 }

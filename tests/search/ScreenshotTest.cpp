@@ -36,6 +36,8 @@ TEST_F(ScreenshotTest, DISABLED_Windows)
         s->findChild<QAbstractButton*>("FCHodnoceni")->click();
         QTest::qWait(200);
         shoot(s, "fsearch-hodnoceni.png");
+        s->findChild<QLineEdit*>("FTEnergieOd")->setText("200");
+        s->findChild<QLineEdit*>("FTEnergieDo")->setText("600");
         s->findChild<QWidget*>("FTNazev")->setFocus();
         QTest::qWait(200);
         shoot(s, "fsearch-filled.png");

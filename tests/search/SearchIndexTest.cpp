@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/NutritionStore.h"
 #include "core/RecipeListQuery.h"
 #include "core/RecipeRecords.h"
 #include "core/SearchCondition.h"
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <random>
+#include <tuple>
 
 namespace {
 using Ids = QSet<QString>;
@@ -124,6 +126,44 @@ void insertEmptyTexts()
     }
 }
 
+// Every recipe's nutrition values kept, but for every seventh, which is not worked out yet;
+// every fifth has an ingredient no food stands for, and its values are a lower bound.
+void keepNutrition()
+{
+    SqlConnection& db = *Spojeni();
+    ExecOrFail(QStringLiteral("UPDATE Recepty SET Suroviny = Suroviny || char(13,10) || '2 hrsti xyzzy' "
+                              "WHERE rowid % 5 = 0"));
+    ASSERT_TRUE(Vyziva::ZajistitTabulky(db));
+    const Vyziva::Tabulka table = Vyziva::Tabulka::nacist(db);
+    QString why;
+    qint64 n;
+    while ((n = Vyziva::Dohnat(db, table, 5000, &why)) > 0) { }
+    ASSERT_EQ(n, 0) << qPrintable(why);
+    ExecOrFail(QStringLiteral("DELETE FROM NutricniHodnoty WHERE ID IN (SELECT ID FROM Recepty WHERE rowid % 7 = 0)"));
+    SqlQuery q(db, QStringLiteral("SELECT count(*), sum(Nezapocteno > 0), sum(Nezapocteno = 0 AND Energie BETWEEN 100 "
+                                  "AND 900) FROM NutricniHodnoty"));
+    ASSERT_TRUE(q.next());
+    // Complete values and lower bounds both, over a spread the random ranges cut into.
+    EXPECT_GT(q.integer(0), 1500);
+    EXPECT_GT(q.integer(1), 100);
+    EXPECT_GT(q.integer(2), 100);
+}
+
+// A random energy range as typed: a bound or both, either box empty.
+std::pair<QString, QString> typedEnergy(std::mt19937& rng)
+{
+    const qint64 from = static_cast<qint64>(rng() % 700);
+    const qint64 to = from + static_cast<qint64>(rng() % 900);
+    switch (rng() % 3) {
+    case 0:
+        return {QString::number(from), QString()};
+    case 1:
+        return {QString(), QString::number(to)};
+    default:
+        return {QString::number(from), QString::number(to)};
+    }
+}
+
 class SearchIndexTest : public ProgramFolderFixture {
 protected:
     void SetUp() override
@@ -179,6 +219,7 @@ protected:
 TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
 {
     insertEmptyTexts();
+    keepNutrition();
     QString why;
     while (SearchIndex::Waiting(*Spojeni()) > 0)
         ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
@@ -215,6 +256,8 @@ TEST_F(SearchIndexTest, RandomSearchesFindTheSameRecipesAsThePlainCondition)
             k.hodnoceniZapnuto = true;
             k.hodnoceni << ratings[static_cast<int>(rng() % ratings.size())];
         }
+        if (rng() % 4 == 0)
+            std::tie(k.energieOd, k.energieDo) = typedEnergy(rng);
         if (rng() % 5 == 0) { // the window's defaults: every category, the whole time and date range
             k.casOd = QStringLiteral("0");
             k.casDo = QStringLiteral("99999");
@@ -275,6 +318,7 @@ void noteTerms(const SearchNode& n, QSet<QString>& terms)
 TEST_F(SearchIndexTest, SearchesFilledInOnBothCriteriaFormsFindTheSameRecipes)
 {
     insertEmptyTexts();
+    keepNutrition();
     QString why;
     while (SearchIndex::Waiting(*Spojeni()) > 0)
         ASSERT_GE(SearchIndex::CatchUp(*Spojeni(), 1000, &why), 0) << qPrintable(why);
@@ -303,6 +347,9 @@ TEST_F(SearchIndexTest, SearchesFilledInOnBothCriteriaFormsFindTheSameRecipes)
         const bool timed = rng() % 3 == 0;
         box("FTCasovaNarocnostOd")->setText(QString::number(timed ? from : 0));
         box("FTCasovaNarocnostDo")->setText(QString::number(timed ? from + static_cast<qint64>(rng() % 90) : 99999));
+        const auto [energyFrom, energyTo] = rng() % 3 == 0 ? typedEnergy(rng) : std::pair<QString, QString>();
+        box("FTEnergieOd")->setText(energyFrom);
+        box("FTEnergieDo")->setText(energyTo);
         const QDate since = first.addDays(static_cast<qint64>(rng() % 9200));
         const QDate until = since.addDays(static_cast<qint64>(rng() % 2000));
         const bool dated = rng() % 3 == 0;
@@ -351,7 +398,7 @@ TEST_F(SearchIndexTest, SearchesFilledInOnBothCriteriaFormsFindTheSameRecipes)
     EXPECT_GT(m_answered, 40);
     // Every row of each form reached the searches.
     const QStringList both = {"Kategorie", "Suroviny", "NOT Suroviny", "CasovaNarocnost", "Narocnost",
-                              "Hodnoceni", "Datum",    "Poznamka",     "Vyzkouseno"};
+                              "Hodnoceni", "Datum",    "Poznamka",     "Vyzkouseno",      "Energie"};
     for (const QString& t : both) {
         EXPECT_TRUE(searchTerms.contains(t)) << qPrintable(t);
         EXPECT_TRUE(plannerTerms.contains(t)) << qPrintable(t);
