@@ -318,6 +318,26 @@ public:
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
 
+    // Sends one command and waits for the driver's marks in their order ("bench: <mark> rows=N");
+    // for each the milliseconds from the sending and its number. False when one did not come.
+    bool sendMarked(const std::string& line, const std::vector<std::string>& marks, std::vector<double>* ms,
+                    std::vector<long>* rows, int timeoutS = 600)
+    {
+        ms->clear();
+        rows->clear();
+        const auto begin = std::chrono::steady_clock::now();
+        if (::write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        for (const std::string& mark : marks) {
+            long n = -1;
+            if (!waitFor(mark.c_str(), &n, timeoutS))
+                return false;
+            ms->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            rows->push_back(n);
+        }
+        return true;
+    }
+
     // A field of the program's /proc/<pid>/status in MiB ("VmRSS", "VmHWM").
     double statusMiB(const char* field) const
     {
