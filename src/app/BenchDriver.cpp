@@ -231,7 +231,7 @@ private:
             return;
         }
         if (command == QLatin1String("export")) {
-            exportAll(fields.value(1));
+            exportAll(fields.value(1), fields.value(2).toInt());
             return;
         }
         m_waiting = true;
@@ -429,6 +429,20 @@ private:
                    if (wizardStep(shownWindow("FImport")) != 5)
                        return Step::Retry;
                    mark("read", 0);
+                   // Every category of the file into one: the first of the list.
+                   QWidget* w = shownWindow("FImport");
+                   if (auto* all = child<QCheckBox>(w, "FCVse"); !all->isChecked())
+                       all->click();
+                   auto* list = child<QComboBox>(w, "FTVseKategorie");
+                   for (int i = 0; i < list->count(); ++i) {
+                       const QString text = list->itemText(i);
+                       if (!text.isEmpty() && !text.startsWith(QLatin1Char('='))
+                           && (list->model()->flags(list->model()->index(i, 0)) & Qt::ItemIsEnabled)) {
+                           list->setCurrentIndex(i);
+                           emit list->activated(i);
+                           break;
+                       }
+                   }
                    click("FImport", "FBDalsi"); // saves
                    return Step::Next;
                },
@@ -442,12 +456,16 @@ private:
                }});
     }
 
-    // Every listed recipe marked, then File > Export > MealMaster; its character set and file
-    // dialogs answered, its closing message marks the end.
-    void exportAll(const QString& file)
+    // The first `count` listed recipes marked (0: all), then File > Export > MealMaster; its
+    // character set and file dialogs answered, its closing message marks the end.
+    void exportAll(const QString& file, int count)
     {
         FMain* main = FMain::instance();
-        main->OznacitVse();
+        if (count <= 0 || count >= main->grid()->recipeCount())
+            main->OznacitVse();
+        else
+            for (int row = 1; row <= count; ++row)
+                main->OznacitRadek(row);
         m_answerMessages = true;
         m_file = file;
         m_markMessage = "exported";

@@ -14,8 +14,10 @@
 //                                 until the proposal)
 //   import <MealMaster file>     (File > Import: the wizard's type, file, read, categories and
 //                                 save steps, then Close)
-//   export <MealMaster file>     (every listed recipe marked, then File > Export > MealMaster:
-//                                 its character set, file and progress windows)
+//   export <MealMaster file> <count>
+//                                (the first count listed recipes marked, every one when empty,
+//                                 then File > Export > MealMaster: its character set, file and
+//                                 progress windows)
 //   sort <column key>            (as a click on the column's header)
 //   quit
 // and answers each once the grid has been painted again: "bench: shown rows=N". On the way the
