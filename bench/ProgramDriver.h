@@ -338,6 +338,22 @@ public:
         return true;
     }
 
+    // Waits until the program has used no more than 10 ms of processor time in each of three
+    // quarter seconds (its start-up upkeep done), at most `timeoutS`; false when it stayed busy.
+    bool waitIdle(int timeoutS = 120)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
+        int quiet = 0;
+        double before = cpuMs();
+        while (quiet < 3 && std::chrono::steady_clock::now() < deadline) {
+            ::usleep(250000);
+            const double now = cpuMs();
+            quiet = now - before <= 10 ? quiet + 1 : 0;
+            before = now;
+        }
+        return quiet >= 3;
+    }
+
     // A field of the program's /proc/<pid>/status in MiB ("VmRSS", "VmHWM").
     double statusMiB(const char* field) const
     {

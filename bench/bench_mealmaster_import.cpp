@@ -9,6 +9,8 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/NameOrderIndex.h"
+#include "core/SearchIndex.h"
 #include "core/RecipeRecords.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportSaving.h"
@@ -36,6 +38,12 @@ struct Setup {
     Setup()
     {
         if (!folder.ok())
+            return;
+        // The indexes a user's collection has once the program has run on it: the import keeps
+        // them in step.
+        QString error;
+        if (!SearchIndex::Ensure(*Spojeni(), {}, &error) || !SearchIndex::EnsureTestIndexes(*Spojeni(), &error)
+            || !NameOrderIndex::Ensure(*Spojeni(), &error))
             return;
         bench::LoadCzechAndSettings(folder.path());
         if (!OtevreniVysledku(QStringLiteral("SELECT ID FROM Recepty;")))

@@ -86,7 +86,7 @@ void BM_ImportThroughWizard(benchmark::State& state)
         state.SkipWithError("the collection or the file could not be made");
         return;
     }
-    std::vector<double> times, reading, saving, listing;
+    std::vector<double> times, reading, saving, listing, cpu;
     double load = 0;
     for (auto _ : state) {
         FolderCopy copy(collection().folder);
@@ -95,16 +95,20 @@ void BM_ImportThroughWizard(benchmark::State& state)
             state.SkipWithError("the program did not list every recipe");
             return;
         }
+        // A user imports once the program has done its start-up upkeep.
+        p.waitIdle();
         load += bench::LoadAverage();
         std::vector<double> ms;
         std::vector<long> rows;
         const std::string line = "import\t" + importFile().toStdString() + "\n";
+        const double cpuBefore = p.cpuMs();
         if (!p.sendMarked(line, {"chosen", "read", "imported", "shown"}, &ms, &rows, 600)
             || rows[3] != collection().all + kRecipes) {
             state.SkipWithError(
                 ("the list shows " + std::to_string(rows.size() > 3 ? rows[3] : -1) + " recipes after the import").c_str());
             return;
         }
+        cpu.push_back(p.cpuMs() - cpuBefore);
         p.stop();
         const long stored = countIn(copy.path());
         if (stored != collection().all + kRecipes) {
@@ -117,14 +121,15 @@ void BM_ImportThroughWizard(benchmark::State& state)
         saving.push_back(ms[2] - ms[1]);
         listing.push_back(ms[3] - ms[2]);
         if (qEnvironmentVariableIsSet("MORVELINA_BENCH_EACH"))
-            std::fprintf(stderr, "%8.1f ms: read %.1f, saved %.1f, listed %.1f\n", times.back(), reading.back(),
-                         saving.back(), listing.back());
+            std::fprintf(stderr, "%8.1f ms: read %.1f, saved %.1f, listed %.1f; the program's processor time %.0f ms\n",
+                         times.back(), reading.back(), saving.back(), listing.back(), cpu.back());
     }
     state.counters["median_ms"] = bench::Median(times);
     state.counters["max_ms"] = bench::Maximum(times);
     state.counters["median_read_ms"] = bench::Median(reading);
     state.counters["median_save_ms"] = bench::Median(saving);
     state.counters["median_list_ms"] = bench::Median(listing);
+    state.counters["median_program_cpu_ms"] = bench::Median(cpu);
     state.counters["load1"] = times.empty() ? 0 : load / static_cast<double>(times.size());
     state.counters["recipes"] = static_cast<double>(collection().all);
     state.counters["imported"] = kRecipes;
@@ -160,6 +165,7 @@ void BM_ExportThroughWindow(benchmark::State& state)
             state.SkipWithError("the program did not list every recipe");
             return;
         }
+        p.waitIdle();
         load += bench::LoadAverage();
         std::vector<double> ms;
         std::vector<long> rows;
