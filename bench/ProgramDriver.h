@@ -318,6 +318,42 @@ public:
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
 
+    // Sends one command and waits for the driver's marks in their order ("bench: <mark> rows=N");
+    // for each the milliseconds from the sending and its number. False when one did not come.
+    bool sendMarked(const std::string& line, const std::vector<std::string>& marks, std::vector<double>* ms,
+                    std::vector<long>* rows, int timeoutS = 600)
+    {
+        ms->clear();
+        rows->clear();
+        const auto begin = std::chrono::steady_clock::now();
+        if (::write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        for (const std::string& mark : marks) {
+            long n = -1;
+            if (!waitFor(mark.c_str(), &n, timeoutS))
+                return false;
+            ms->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            rows->push_back(n);
+        }
+        return true;
+    }
+
+    // Waits until the program has used no more than 10 ms of processor time in each of three
+    // quarter seconds (its start-up upkeep done), at most `timeoutS`; false when it stayed busy.
+    bool waitIdle(int timeoutS = 120)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
+        int quiet = 0;
+        double before = cpuMs();
+        while (quiet < 3 && std::chrono::steady_clock::now() < deadline) {
+            ::usleep(250000);
+            const double now = cpuMs();
+            quiet = now - before <= 10 ? quiet + 1 : 0;
+            before = now;
+        }
+        return quiet >= 3;
+    }
+
     // A field of the program's /proc/<pid>/status in MiB ("VmRSS", "VmHWM").
     double statusMiB(const char* field) const
     {

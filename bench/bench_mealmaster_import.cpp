@@ -3,11 +3,14 @@
 // under 4 s with memory that does not grow with the file (peak growth of the 10,000- and the
 // 100,000-recipe file alike), the export of 100,000 recipes under 3 s.
 #include "BenchSetup.h"
+#include "MealMasterFile.h"
 #include "ProcessTools.h"
 #include "RecipeGenerator.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/NameOrderIndex.h"
+#include "core/SearchIndex.h"
 #include "core/RecipeRecords.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportSaving.h"
@@ -36,6 +39,12 @@ struct Setup {
     {
         if (!folder.ok())
             return;
+        // The indexes a user's collection has once the program has run on it: the import keeps
+        // them in step.
+        QString error;
+        if (!SearchIndex::Ensure(*Spojeni(), {}, &error) || !SearchIndex::EnsureTestIndexes(*Spojeni(), &error)
+            || !NameOrderIndex::Ensure(*Spojeni(), &error))
+            return;
         bench::LoadCzechAndSettings(folder.path());
         if (!OtevreniVysledku(QStringLiteral("SELECT ID FROM Recepty;")))
             return;
@@ -48,29 +57,11 @@ struct Setup {
         ok = ids.size() == kCollection;
     }
 
-    // A file of `count` other recipes as the old program's users have them: CP850, CR LF,
-    // English category words for the category step.
+    // A file of `count` other recipes.
     QString file(int count)
     {
         const QString path = folder.path() + QStringLiteral("/import%1.mmf").arg(count);
-        if (QFileInfo::exists(path))
-            return path;
-        static const char* const words[] = {"Soups", "Main dish", "Desserts", "Breads", "Salads", "Sauces"};
-        bench::RecipeGenerator generator(4242);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return QString();
-        for (int n = 0; n < count; ++n) {
-            const bench::GeneratedRecipe g = generator.next();
-            ZaznamReceptu r;
-            r.Nazev = g.nazev + QStringLiteral(" %1").arg(n);
-            r.Kategorie = QLatin1String(words[n % std::size(words)]);
-            r.Suroviny = g.suroviny;
-            r.Postup = g.postup;
-            r.PocetOsob = QString::number(g.pocetOsob);
-            f.write(KodovaniMM(ZapisMM(r), QStringLiteral("CP850")));
-        }
-        return path;
+        return bench::MealMasterFile(path, count) ? path : QString();
     }
 };
 

@@ -29,6 +29,8 @@ constexpr int kTiskni = 0;
 constexpr int kNakup = 1;
 constexpr int kExport = 2;
 constexpr qint16 kBliknuti = 6;
+// The shortest time between two paintings of the progress bar while the menu is made.
+constexpr qint64 kMalovaniProgresuMs = 40;
 
 // The export options in the order of their controls, with the commands they run.
 const struct {
@@ -187,7 +189,13 @@ void PanelNavrhuMenu::zobrazeniChodu(bool zobrazit)
 
 void PanelNavrhuMenu::zobrazeniProgresu(bool zobrazit)
 {
+    // The bar shows the last tick once the generation is over.
+    if (zobrazit)
+        m_hodnotaProgresu = m_progres->value();
+    else
+        m_progres->setValue(m_hodnotaProgresu);
     m_proces->setVisible(zobrazit);
+    m_progresMalovan.invalidate();
 }
 
 bool PanelNavrhuMenu::fokusPrvnihoSeznamu()
@@ -203,8 +211,14 @@ bool PanelNavrhuMenu::fokusPrvnihoSeznamu()
 
 void PanelNavrhuMenu::Progres()
 {
-    m_progres->setValue(DalsiHodnotaProgresu(m_progres->value()));
+    m_hodnotaProgresu = DalsiHodnotaProgresu(m_hodnotaProgresu);
+    // A tick comes every ten rows: painting each (a new value paints the bar at once) cost more
+    // than reading the rows of a large collection, and the eye follows no more than this.
+    if (m_progresMalovan.isValid() && m_progresMalovan.elapsed() < kMalovaniProgresuMs)
+        return;
+    m_progres->setValue(m_hodnotaProgresu);
     m_progres->repaint();
+    m_progresMalovan.start();
 }
 
 void PanelNavrhuMenu::zobrazeniReceptu(int chod)

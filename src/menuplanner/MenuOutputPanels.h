@@ -2,6 +2,7 @@
 #include "menuplanner/MenuGeneration.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -38,7 +39,8 @@ public:
     void zobrazeniProgresu(bool zobrazit);
     // Gives the focus to the first enabled course list; false when every one is disabled.
     bool fokusPrvnihoSeznamu();
-    // One tick of the progress bar: it runs to 100 and starts again.
+    // One tick of the progress bar: it runs to 100 and starts again, painted at once at most
+    // every few hundredths of a second.
     void Progres();
 
     QGroupBox* ramecChodu(int chod) const { return m_ramce[chod]; }
@@ -53,6 +55,8 @@ private:
     QFrame* m_proces = nullptr;
     QuorixButton* m_naMobil = nullptr; // FBNaMobil: the menu on a phone
     QProgressBar* m_progres = nullptr;
+    int m_hodnotaProgresu = 0;      // the ticks' value, which the bar shows when it is painted
+    QElapsedTimer m_progresMalovan; // since the bar was last painted at once
     NavrhMenu m_navrh;
 };
 

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -494,6 +495,42 @@ TEST_F(FMenuTest, GenerationTicksTheBarAndModeNoneDisablesTheCourse)
     EXPECT_FALSE(combo("FSPolevka")->isEnabled());
     const QStringList starters = entries("FSPredkrm");
     EXPECT_TRUE(starters == QStringList({"Chlebíčky", "Tatarák"}) || starters == QStringList({"Tatarák", "Chlebíčky"}));
+}
+
+// Counts the paintings of a widget.
+class Paintings : public QObject {
+public:
+    explicit Paintings(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(FMenuTest, TheBarTicksEveryTenRowsButIsPaintedOnlyAsOftenAsTheEyeFollows)
+{
+    // Fifteen hundred more main courses: a hundred and fifty ticks more.
+    std::vector<QByteArray> ids;
+    QVector<MenuRecipe> many;
+    for (int i = 0; i < 1500; ++i)
+        ids.push_back("MNOHO" + QByteArray::number(i));
+    for (const QByteArray& id : ids)
+        many.append({id.constData(), "Guláš", 22, 30, 1, 1, false, 40000, "cibule", nullptr});
+    SeedMenuRecipes(many);
+    open();
+    auto* bar = c<QProgressBar>("FProgres");
+    Paintings paintings(bar);
+    QElapsedTimer clock;
+    clock.start();
+    generate({"FZadne", "FZadne", "FDleOmezeni", "FZadne"});
+    const qint64 ms = clock.elapsed();
+    EXPECT_GE(combo("FSHlavni")->count(), 1500);
+    // At most one painting every 40 ms (and the one the bar gets when it shows).
+    EXPECT_LE(paintings.count, ms / 40 + 3) << ms << " ms";
 }
 
 TEST_F(FMenuTest, ACourseWithoutMatchesSaysSoInItsOneEntry)
