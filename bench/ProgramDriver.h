@@ -10,6 +10,7 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/NameOrderIndex.h"
 #include "core/ProgramFolder.h"
 #include "core/SearchIndex.h"

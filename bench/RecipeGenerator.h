@@ -5,6 +5,7 @@
 // can share it.
 #include "core/AppConfig.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/ProgramFolder.h"
 #include "core/SqlConnection.h"
 

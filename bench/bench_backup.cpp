@@ -4,6 +4,7 @@
 
 #include "core/Backup.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Restore.h"

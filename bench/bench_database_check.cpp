@@ -9,6 +9,7 @@
 #include "RecipeGenerator.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/DatabaseCheck.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"

@@ -6,6 +6,7 @@
 // plain SQL. Shows where a search's time goes; the times a user waits are bench_first_search's.
 #include "ProgramDriver.h"
 
+#include "core/DatabaseOpening.h"
 #include "core/SqlConnection.h"
 #include "mainwindow/RecipeGridModel.h"
 

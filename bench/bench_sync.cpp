@@ -9,6 +9,7 @@
 #include "support/DavServer.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeStore.h"
 #include "core/Startup.h"

@@ -7,12 +7,13 @@
 #include "core/Language.h"
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "core/RecipeStore.h"
 #include "core/Region.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
-#include "rtf/RichText.h"
+#include "rtf/RichTextFile.h"
 #include "core/ExchangeFiles.h"
 
 #include <QDir>

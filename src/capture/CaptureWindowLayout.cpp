@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "capture/FWebProhlizec.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"

@@ -11,6 +11,7 @@
 #include "capture/CaptureImport.h"
 #include "capture/FWebProhlizec.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ScreenFit.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Database.h"
 #include "core/SqlConnection.h"
 
 #include <QString>
@@ -23,52 +24,3 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
 // receives a query's first value (null for no row and for NULL).
 bool RunBound(SqlConnection& connection, const QString& statement, const QVariantList& values, QVariant* first = nullptr,
               SqlFailure* failure = nullptr);
-
-// A transaction on the main connection: begun when made, rolled back when it goes without a
-// commit. Statements run through ProvedeniSQL, ProvedeniSQLHodnot and OtevreniVysledku meanwhile
-// belong to it, and it gathers their failures: the first one (not a statement the database
-// refused) rolls everything back at once, shows no box, and every later statement of it is not
-// run at all (they report failure), so that nothing is stored half and nothing runs outside it.
-// The owner tells the one failure with oznamitSelhani.
-class TransakceSQL {
-public:
-    TransakceSQL();
-    // A transaction on `connection`, a connection other than the main one: statements of others
-    // do not join it, and its failures come back only through it.
-    explicit TransakceSQL(SqlConnection& connection);
-    ~TransakceSQL();
-    TransakceSQL(const TransakceSQL&) = delete;
-    TransakceSQL& operator=(const TransakceSQL&) = delete;
-
-    // False when it could not begin (no connection, or a transaction already open; in the
-    // latter case the open one gathers the failures).
-    bool zahajena() const { return m_zahajena; }
-    // True while it is open: a failure ends it.
-    bool otevrena() const;
-    // True while nothing of it failed (beginning included).
-    bool vPoradku() const { return m_selhani.code == 0; }
-    // Takes the failure of a statement of its own run by other means (a prepared statement):
-    // the first one counts, and everything is rolled back.
-    void selhani(const SqlFailure& failure);
-    // True when everything done in it is stored; otherwise it is rolled back and the failure
-    // (the commit's own included) is kept. Inside a transaction already open: true while
-    // nothing failed (that one commits).
-    bool potvrdit();
-    // The failure that ended it.
-    const SqlFailure& chyba() const { return m_selhani; }
-    // The one message of a save that failed: nothing of it was stored, and why (in Czech).
-    QString textSelhani() const;
-    void oznamitSelhani(const QString& title = QString(), QWidget* parent = nullptr) const;
-
-    // The open transaction that gathers the failures of the main connection, or nullptr.
-    static TransakceSQL* aktivni();
-
-private:
-    SqlConnection* spojeni() const;
-
-    SqlConnection* m_vlastni = nullptr; // its own connection; null for the main one
-    bool m_zahajena = false;
-    bool m_ukoncena = false;
-    SqlFailure m_selhani;
-    TransakceSQL* m_predchozi = nullptr;
-};

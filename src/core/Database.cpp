@@ -1,15 +1,9 @@
 #include "core/Database.h"
-#include "core/BoundSql.h"
 #include "core/AppConfig.h"
-#include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
-#include "core/DatabaseFiles.h"
-#include "core/DatabaseInstall.h"
-#include "core/DatabaseSchema.h"
-#include "core/PageSizeConversion.h"
 #include "core/Dialogs.h"
+#include "core/FaultText.h"
 #include "core/ProgramFolder.h"
-#include "core/RecipeStore.h"
 #include "core/SystemError.h"
 
 #include <QDir>
@@ -23,21 +17,12 @@ struct DbState {
     ResultSet result;
     QString lastSql;
     bool failed = false;
+    void (*beforeClose)() = nullptr;
 };
 DbState& db()
 {
     static DbState s;
     return s;
-}
-
-QString damagedDatabase(const QString& name, const QStringList& missing)
-{
-    if (missing.size() == DatabaseFiles::Tabulky().size())
-        return QStringLiteral("Databázi „%1“ nelze otevřít: soubor je prázdný nebo poškozen, nejsou v něm tabulky programu.")
-            .arg(name);
-    return QStringLiteral("Databázi „%1“ nelze otevřít: soubor je poškozen, chybí v něm %2 %3.")
-        .arg(name, missing.size() == 1 ? QStringLiteral("tabulka") : QStringLiteral("tabulky"),
-             missing.join(QStringLiteral(", ")));
 }
 
 bool isStatement(const QString& s)
@@ -75,91 +60,6 @@ QString& PosledniSQL()
 bool& ChybaDatabaze()
 {
     return db().failed;
-}
-
-void OtevreniDatabaze()
-{
-    DbState& s = db();
-    s.failed = false;
-    s.result.close();
-    s.main.reset();
-    DatabaseDamage::Forget();
-
-    const QString pictures = ProgramPath(QStringLiteral("Pictures"));
-    if (!QFileInfo(pictures).isDir())
-        QDir().mkpath(pictures);
-
-    QString error;
-    if (!InstalaceDodaneDatabaze(&error)) {
-        Dialogs::message(error, Msg::OkOnly);
-        s.failed = true;
-        return;
-    }
-
-    const QString live = ProgramPath(QStringLiteral("data.dnk"));
-    if (!QFileInfo(live).isFile()) {
-        // Fixed in the program: the language file is named inside the database.
-        Dialogs::message(QStringLiteral("Nebyla nalezena databáze receptů %1.\r\nVraťte soubor data.dnk na jeho místo. "
-                                        "Prázdnou databázi vytvoří znovu příkaz scripts/run (program ze složky "
-                                        "sestavení) nebo nová instalace balíčku (nainstalovaný program).")
-                             .arg(QDir::toNativeSeparators(live)),
-                         Msg::Critical, QStringLiteral("Chyba"));
-        s.failed = true;
-        return;
-    }
-    s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
-    if (!s.main) {
-        Dialogs::message(error, Msg::OkOnly);
-        s.failed = true;
-        return;
-    }
-    // An empty file opens as an empty database: without the nine tables it is no database of
-    // ours, and it stays as it is for the user to deal with.
-    const QStringList missing = DatabaseFiles::MissingTables(*s.main);
-    if (!missing.isEmpty()) {
-        s.main.reset();
-        Dialogs::message(damagedDatabase(QFileInfo(live).fileName(), missing), Msg::OkOnly);
-        s.failed = true;
-        return;
-    }
-    // Files of earlier builds get the current rules for whole-number columns; when that cannot
-    // be written (a read-only file) the program works on with the rules the file has.
-    bool changed = false;
-    const bool updated = DatabaseSchema::UpdateWholeNumberChecks(*s.main, &changed, nullptr);
-    if (!updated)
-        SystemError::note(0); // nothing to tell: no later message may take this failure's number
-    if (updated && changed) {
-        s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
-        if (!s.main) {
-            Dialogs::message(error, Msg::OkOnly);
-            s.failed = true;
-            return;
-        }
-    }
-    // A file of an earlier build gets the table of recipe changes; a read-only one works on without.
-    if (QString why; !RecipeStore::EnsureChangeTable(*s.main, &why)) {
-        SystemError::note(0);
-        qWarning("data.dnk has no table of recipe changes: %s", qUtf8Printable(why));
-    }
-    // A file of an earlier build is rewritten once with the current page size. When that cannot
-    // be done, the program works on with the file as it is and tries again at the next start.
-    if (s.main->pageSize() != SqlConnection::kPageSize) {
-        QString why;
-        const bool converted = PageSizeConversion::Convert(
-            *s.main, [&s] { s.main.reset(); }, &why);
-        if (!s.main) {
-            s.main = SqlConnection::open(live, AppConfig::databasePassword(), &error);
-            if (!s.main) {
-                Dialogs::message(error, Msg::OkOnly);
-                s.failed = true;
-                return;
-            }
-        }
-        if (!converted) {
-            SystemError::note(0);
-            qWarning("data.dnk keeps its old page size: %s", qUtf8Printable(why));
-        }
-    }
 }
 
 QVariant ProvedeniSQL(const QString& statement)
@@ -305,9 +205,15 @@ void SetWorkStop(std::function<void()> stop)
     workStop() = std::move(stop);
 }
 
+void SetBeforeClose(void (*beforeClose)())
+{
+    db().beforeClose = beforeClose;
+}
+
 void UzavreniDatabaze()
 {
-    DatabaseCheck::Stop(); // its worker reads this file
+    if (db().beforeClose)
+        db().beforeClose(); // a worker that reads this file
     if (workStop())
         workStop()();
     DbState& s = db();
@@ -346,4 +252,113 @@ bool OtevreniVysledku(const QString& statement)
     }
     DatabaseDamage::ReportFailure(failure);
     return false;
+}
+
+namespace {
+TransakceSQL*& aktivniTransakce()
+{
+    static TransakceSQL* t = nullptr;
+    return t;
+}
+}
+
+TransakceSQL* TransakceSQL::aktivni()
+{
+    return aktivniTransakce();
+}
+
+TransakceSQL::TransakceSQL(SqlConnection& connection) : m_vlastni(&connection)
+{
+    if (connection.inTransaction())
+        return;
+    m_zahajena = connection.exec(QStringLiteral("BEGIN IMMEDIATE"), &m_selhani);
+    if (!m_zahajena && m_selhani.code == 0)
+        m_selhani.code = SQLITE_ERROR;
+}
+
+SqlConnection* TransakceSQL::spojeni() const
+{
+    return m_vlastni ? m_vlastni : Spojeni();
+}
+
+TransakceSQL::TransakceSQL()
+{
+    SqlConnection* c = Spojeni();
+    if (!c) {
+        m_selhani.code = SQLITE_MISUSE;
+        m_selhani.message = QStringLiteral("Spojení s databází není otevřeno.");
+        return;
+    }
+    if (c->inTransaction())
+        return;
+    m_zahajena = c->exec(QStringLiteral("BEGIN IMMEDIATE"), &m_selhani);
+    if (!m_zahajena) {
+        if (m_selhani.code == 0)
+            m_selhani.code = SQLITE_ERROR;
+        return;
+    }
+    m_predchozi = aktivniTransakce();
+    aktivniTransakce() = this;
+}
+
+TransakceSQL::~TransakceSQL()
+{
+    if (m_zahajena && !m_ukoncena && otevrena())
+        spojeni()->exec(QStringLiteral("ROLLBACK"));
+    if (aktivniTransakce() == this)
+        aktivniTransakce() = m_predchozi;
+}
+
+bool TransakceSQL::otevrena() const
+{
+    SqlConnection* c = spojeni();
+    return m_zahajena && !m_ukoncena && c && c->inTransaction();
+}
+
+void TransakceSQL::selhani(const SqlFailure& failure)
+{
+    // Inside an open transaction the outer one gathers.
+    if (!m_zahajena && !m_vlastni && aktivni() && aktivni() != this)
+        aktivni()->selhani(failure);
+    if (!vPoradku())
+        return;
+    m_selhani = failure;
+    if (m_selhani.code == 0)
+        m_selhani.code = SQLITE_ERROR;
+    // The engine ends a transaction on its own after some failures, not after all of them.
+    if (otevrena())
+        spojeni()->exec(QStringLiteral("ROLLBACK"));
+    m_ukoncena = true;
+}
+
+bool TransakceSQL::potvrdit()
+{
+    // Inside a transaction already open, that one commits or rolls back everything.
+    if (!m_zahajena)
+        return vPoradku() && (m_vlastni || !aktivni() || aktivni()->vPoradku());
+    if (!vPoradku()) {
+        m_ukoncena = true;
+        return false;
+    }
+    if (!otevrena()) {
+        selhani({SQLITE_ABORT, QStringLiteral("transakce byla ukončena")});
+        return false;
+    }
+    SqlFailure failure;
+    if (spojeni()->exec(QStringLiteral("COMMIT"), &failure)) {
+        m_ukoncena = true;
+        return true;
+    }
+    selhani(failure);
+    return false;
+}
+
+QString TransakceSQL::textSelhani() const
+{
+    return TextNeulozenychZmen(m_selhani);
+}
+
+void TransakceSQL::oznamitSelhani(const QString& title, QWidget* parent) const
+{
+    Dialogs::message(textSelhani(), Msg::Critical, title, parent);
 }

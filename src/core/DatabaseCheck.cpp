@@ -523,6 +523,7 @@ QPointer<Checker>& checker()
 void Start()
 {
     Stop();
+    SetBeforeClose(&Stop); // the worker reads the live file
     SqlConnection* db = Spojeni();
     if (!db)
         return;

@@ -48,6 +48,15 @@ QString takeFileName(bool* answered)
 }
 }
 
+namespace {
+// A fault of the language file is told in the program's error box.
+[[maybe_unused]] const bool kLanguageFaultsShown = (SetLanguageFaultReport([](const QString& text) {
+                                                        Dialogs::message(text, Msg::Critical,
+                                                                         QStringLiteral("Chyba programu"));
+                                                    }),
+                                                    true);
+}
+
 int LastSystemError()
 {
     return SystemError::last();

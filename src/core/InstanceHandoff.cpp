@@ -1,6 +1,6 @@
 #include "core/InstanceHandoff.h"
-#include "core/Startup.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,22 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+
+QString CestaZamkuInstance(const QString& executablePath)
+{
+    QString dir = PredaniSouboru::SlozkaBehu();
+    // Without a private runtime folder the lock goes to the user's cache folder, where nobody
+    // else can hold it; the files of a second start are then not handed over.
+    if (dir.isEmpty()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/morvelina");
+        QDir().mkpath(dir);
+    }
+    const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16);
+    return dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
 
 namespace PredaniSouboru {
 

@@ -9,6 +9,10 @@ class QLocalServer;
 // A second start with files (a recipe package opened from the file manager) hands them to the
 // copy that runs and ends. The running copy listens on a local socket beside its instance lock,
 // in the user's runtime folder, open to the user only.
+// The lock that keeps a second copy from running; keyed by the executable's path, in the user's
+// private runtime folder (PredaniSouboru::SlozkaBehu), without one in the user's cache folder.
+QString CestaZamkuInstance(const QString& executablePath);
+
 namespace PredaniSouboru {
 
 // The most files one hand-over brings: more would queue a wizard for each.

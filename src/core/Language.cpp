@@ -1,7 +1,5 @@
 #include "core/Language.h"
-#include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
-#include "core/Settings.h"
 #include "core/SystemError.h"
 #include "core/TextEncoding.h"
 
@@ -20,11 +18,20 @@ Texts& texts()
     return t;
 }
 
+void (*&faultReport())(const QString&)
+{
+    static void (*report)(const QString&) = nullptr;
+    return report;
+}
+
 void languageError(const QString& description, int code)
 {
-    Dialogs::message(QStringLiteral("Došlo k chybě v souboru lokalizace: ") + description + QStringLiteral(" (")
-                         + QString::number(code) + QStringLiteral(")"),
-                     Msg::Critical, QStringLiteral("Chyba programu"));
+    const QString text = QStringLiteral("Došlo k chybě v souboru lokalizace: ") + description + QStringLiteral(" (")
+                         + QString::number(code) + QStringLiteral(")");
+    if (faultReport())
+        faultReport()(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
 }
 
 bool readLines(const QString& path, QStringList* lines, QString* why, int* code)
@@ -46,6 +53,17 @@ bool readLines(const QString& path, QStringList* lines, QString* why, int* code)
 }
 }
 
+QString& LanguageName()
+{
+    static QString name;
+    return name;
+}
+
+void SetLanguageFaultReport(void (*report)(const QString& text))
+{
+    faultReport() = report;
+}
+
 QString CestaJazyka(const QString& langue)
 {
     return ResourcePath(QStringLiteral("Language/") + QFileInfo(langue).fileName() + QStringLiteral(".lng"));
@@ -56,7 +74,7 @@ void NacteniLokalizace()
     QStringList lines;
     QString why;
     int code = 0;
-    if (!readLines(CestaJazyka(Konfigurace(Setting::Langue)), &lines, &why, &code)) {
+    if (!readLines(CestaJazyka(LanguageName()), &lines, &why, &code)) {
         languageError(why, code);
         return;
     }

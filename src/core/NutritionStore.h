@@ -45,14 +45,4 @@ struct Ulozene {
 // The values kept for a recipe; false when none are kept (yet).
 bool NacistUlozene(SqlConnection& connection, const QString& id, Ulozene* ulozene);
 
-// The main connection's file: catches up in slices between events, and again whenever recipes
-// change, while the program runs.
-void UdrzovatHlavniSpojeni();
-// The tables of the main connection's file, loaded once and reloaded after a choice changed.
-const Tabulka& TabulkaHlavnihoSpojeni();
-// Loads them again at the next use (their rows changed).
-void ZapomenoutTabulku();
-// Keeps a choice in the main connection's file, reloads its tables and schedules the catching up.
-bool UlozitVolbuHlavnihoSpojeni(const QString& zneni, const Volba& volba);
-
 }

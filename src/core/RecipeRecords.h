@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-class SqlConnection;
-
 // One stored recipe as fifteen texts, in the order the exports read them field by field.
 struct ZaznamReceptu {
     QString Kategorie;
@@ -40,32 +38,6 @@ enum RezimNacteni : int { Zobrazeni = 0, Surovy = 1 };
 // origin names, "45 min", rating and difficulty texts). An ID that is not stored leaves the
 // record as it was. Replaces the shared result set.
 void NacteniReceptu(const QString& id, ZaznamReceptu& zaznam, int rezim);
-
-// A new recipe ID: the volume serial as eight hex digits, day, month, year, hour, minute and
-// second without leading zeros, and a random number 1-999999. An ID that is already stored
-// is drawn again.
-QString NoveID();
-// The same, looked up on `connection` (a connection of work in another thread).
-QString NoveID(SqlConnection* connection);
-// `pocet` new IDs as NoveID draws them, of one moment, all different and none stored: one
-// lookup for the lot (and one more for any drawn again) instead of one per ID.
-QStringList NoveIDDavky(int pocet);
-// The parts joined as NoveID joins them (no serial: the ID begins with the day).
-QString SlozeniID(std::optional<quint32> serial, const QDateTime& now, double random);
-// The serial part: eight upper-case hex digits, or "" when there is none.
-QString CisloDisku();
-// This system's stand-in for a volume serial: the first eight hex digits of the machine ID,
-// else the file system ID of the root folder.
-std::optional<quint32> SerioveCisloSystemu(const QString& machineIdPath = QStringLiteral("/etc/machine-id"));
-
-// What NoveID draws from. Tests put in a fixed clock, serial and random numbers; an empty
-// member keeps the program's own source.
-struct ZdrojeID {
-    std::function<QDateTime()> cas;
-    std::function<std::optional<quint32>()> serioveCislo;
-    std::function<double()> nahoda; // a draw in [0, 1)
-};
-void NastaveniZdrojuID(const ZdrojeID& zdroje);
 
 // An origin number (0-2) gives its text (keys L1000-L1002; "" for another number);
 // a text gives the number of the origin with that text, letter case ignored, or 0.

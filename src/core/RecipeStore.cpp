@@ -2,7 +2,9 @@
 #include "core/Database.h"
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
-#include "core/RecipeRecords.h"
+#include "core/RecipeChanges.h"
+#include "core/RecipeStatement.h"
+#include "core/RecipeIds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,71 +45,6 @@ QString picturesFolder()
 {
     return ProgramPath(QStringLiteral("Pictures"));
 }
-
-SqlFailure failureOf(sqlite3* db, int rc)
-{
-    SqlFailure f;
-    f.code = sqlite3_extended_errcode(db);
-    if (f.code == SQLITE_OK)
-        f.code = rc == SQLITE_OK ? SQLITE_ERROR : rc;
-    f.message = QString::fromUtf8(sqlite3_errmsg(db));
-    f.systemError = SqlSystemError(db, rc);
-    return f;
-}
-
-// One prepared statement of the store, kept for the writer's life.
-class Statement {
-public:
-    Statement() = default;
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool prepare(sqlite3* db, const char* sql, SqlFailure* failure)
-    {
-        if (m_stmt)
-            return true;
-        m_db = db;
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-        if (rc == SQLITE_OK)
-            return true;
-        *failure = failureOf(db, rc);
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        return false;
-    }
-    void text(int i, const QString& value)
-    {
-        if (value.isEmpty()) {
-            sqlite3_bind_null(m_stmt, i);
-            return;
-        }
-        const QByteArray u = value.toUtf8();
-        sqlite3_bind_text(m_stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    void number(int i, std::optional<qint64> value)
-    {
-        if (value)
-            sqlite3_bind_int64(m_stmt, i, *value);
-        else
-            sqlite3_bind_null(m_stmt, i);
-    }
-    // Runs it; false with `failure`.
-    bool run(SqlFailure* failure)
-    {
-        const int rc = sqlite3_step(m_stmt);
-        const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (!ok)
-            *failure = failureOf(m_db, rc);
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        return ok;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
-};
 
 void bindRecord(Statement& s, const RecipeRecord& r)
 {
@@ -255,101 +192,6 @@ bool committed(SqlConnection& db, const QString& id, qint64 counter)
                        + QStringLiteral(" AND ID=") + LiteralSQL(id) + QStringLiteral(" LIMIT 1"));
     return q.next();
 }
-}
-
-// ---- the change table ----
-
-QString ChangeTableSql()
-{
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS ZmenyReceptu (Poradi INTEGER PRIMARY KEY AUTOINCREMENT, ID TEXT, "
-                          "Druh INTEGER, Cas INTEGER)");
-}
-
-bool EnsureChangeTable(SqlConnection& connection, QString* error)
-{
-    {
-        SqlQuery q(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='ZmenyReceptu'"));
-        if (q.next())
-            return true;
-    }
-    SqlFailure failure;
-    if (connection.exec(ChangeTableSql(), &failure))
-        return true;
-    if (error)
-        *error = failure.message;
-    return false;
-}
-
-QList<ChangeNote> ChangesSince(SqlConnection& connection, qint64 counter)
-{
-    QList<ChangeNote> notes;
-    SqlQuery q(connection, QStringLiteral("SELECT Poradi,ID,Druh,Cas FROM ZmenyReceptu WHERE Poradi>")
-                               + QString::number(counter) + QStringLiteral(" ORDER BY Poradi"));
-    while (q.next())
-        notes.append({q.integer(0), q.text(1), static_cast<Change>(q.integer(2)), q.integer(3)});
-    return notes;
-}
-
-bool NoteReplacement(SqlConnection& previous, SqlConnection& target, QString* error)
-{
-    SqlFailure failure;
-    auto fail = [&](const SqlFailure& f) {
-        if (error)
-            *error = f.message;
-        return false;
-    };
-    if (!EnsureChangeTable(target, error))
-        return false;
-    // The history so far, then the replacement's own notes after it.
-    Statement copy;
-    if (!copy.prepare(target.handle(), "INSERT INTO ZmenyReceptu (Poradi,ID,Druh,Cas) VALUES (?1,?2,?3,?4)", &failure))
-        return fail(failure);
-    {
-        SqlQuery old(previous, QStringLiteral("SELECT Poradi,ID,Druh,Cas FROM ZmenyReceptu ORDER BY Poradi"));
-        while (old.next()) {
-            copy.number(1, old.integer(0));
-            copy.text(2, old.text(1));
-            copy.number(3, old.integer(2));
-            copy.number(4, old.integer(3));
-            if (!copy.run(&failure))
-                return fail(failure);
-        }
-        // A file without the table (an earlier build) has no history to bring.
-    }
-    if (!target.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PredchoziRecepty (ID TEXT PRIMARY KEY);"
-                                    "DELETE FROM PredchoziRecepty"),
-                     &failure))
-        return fail(failure);
-    Statement gone;
-    if (!gone.prepare(target.handle(), "INSERT OR IGNORE INTO PredchoziRecepty (ID) VALUES (?1)", &failure))
-        return fail(failure);
-    {
-        SqlQuery ids(previous, QStringLiteral("SELECT ID FROM Recepty"));
-        while (ids.next()) {
-            gone.text(1, ids.text(0));
-            if (!gone.run(&failure))
-                return fail(failure);
-        }
-        if (ids.failed())
-            return fail(ids.failure());
-    }
-    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
-    const bool ok = target.exec(QStringLiteral("INSERT INTO ZmenyReceptu (ID,Druh,Cas) SELECT ID,%1,%2 FROM "
-                                               "PredchoziRecepty WHERE ID NOT IN (SELECT ID FROM Recepty WHERE ID IS NOT "
-                                               "NULL);"
-                                               "INSERT INTO ZmenyReceptu (ID,Druh,Cas) SELECT ID,%3,%2 FROM Recepty;"
-                                               "DROP TABLE temp.PredchoziRecepty")
-                                    .arg(int(Change::Delete))
-                                    .arg(now)
-                                    .arg(int(Change::Update)),
-                                &failure);
-    return ok || fail(failure);
-}
-
-bool ReplaceRecipes(SqlConnection& source, SqlConnection& previous, SqlConnection& target, const VolbyKopie& renumbering,
-                    QString* error)
-{
-    return KopieTabulky(source, QStringLiteral("Recepty"), renumbering, error) && NoteReplacement(previous, target, error);
 }
 
 // ---- pictures a killed program left ----

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/BoundSql.h"
-#include "core/TableCopy.h"
+#include "core/RecipeChanges.h"
 
 #include <QImage>
 #include <QString>
@@ -81,13 +81,6 @@ struct RecipePicture {
 // was committed, and keeps or removes them.
 namespace RecipeStore {
 
-enum class Change { Insert = 1, Update = 2, Delete = 3 };
-inline constexpr char kChangeTable[] = "ZmenyReceptu";
-
-// The change table's statement (data/schema.sql holds the same for new files).
-QString ChangeTableSql();
-// Gives a file of an earlier build its change table. Older programs read such a file as before.
-bool EnsureChangeTable(SqlConnection& connection, QString* error = nullptr);
 // Finishes the picture work a killed program left (see above). Run at start-up with the
 // database open and no other copy of the program working in the folder.
 void RecoverPictures(SqlConnection& connection);
@@ -156,25 +149,6 @@ Result Set(const QString& id, Flag flag, qint64 value, SqlFailure* failure = nul
 // Deletes the recipes `ids` in one transaction: the number deleted, -1 (nothing deleted) on a
 // failure.
 qint64 Delete(const QStringList& ids, SqlFailure* failure = nullptr);
-
-// Changes noted since `counter` (0 for all), oldest first.
-struct ChangeNote {
-    qint64 counter = 0;
-    QString id;
-    Change kind = Change::Insert;
-    qint64 time = 0; // seconds since 1970 (UTC)
-};
-QList<ChangeNote> ChangesSince(SqlConnection& connection, qint64 counter);
-
-// Notes a replacement of the whole collection in the file open on `target` (a restore or an
-// upgrade copied table Recepty into it): each recipe of `previous` that is gone as deleted,
-// each recipe now there as changed. The change notes of `previous` come over first.
-bool NoteReplacement(SqlConnection& previous, SqlConnection& target, QString* error);
-// The recipes of a restore or an upgrade: every row of table Recepty on `source` goes into the
-// file open on `target` (inside its open transaction), its category renumbered by
-// `renumbering`, and the replacement of `previous`'s collection is noted as above.
-bool ReplaceRecipes(SqlConnection& source, SqlConnection& previous, SqlConnection& target, const VolbyKopie& renumbering,
-                    QString* error);
 
 namespace Testing {
 // Called right after a writer's commit, before it tidies its pictures (a test kills the

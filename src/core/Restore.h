@@ -22,10 +22,3 @@ bool ObnovaZeZalohy(const QString& chosen, bool show, const QString& why = QStri
 
 // "1 recept", "3 recepty", "1 250 receptů".
 QString PocetReceptuText(qint64 count);
-
-// The data version of a database: setting DatoveCislo, 0 when it is missing, empty or not a
-// number (0 = the older category numbering). Without a connection: the main connection.
-int DatoveCislo(SqlConnection* connection = nullptr);
-
-// The change of the column Kategorie of recipes of data version `version`.
-VolbyKopie PrevodKategoriiReceptu(int version);

@@ -2,7 +2,6 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/SearchIndex.h"
-#include "core/SearchIndexParse.h"
 #include "core/SqlConnection.h"
 #include "core/SqlFunctions.h"
 
@@ -237,6 +236,11 @@ bool Discard(SqlConnection& connection, const QStringList& tables, QString* erro
     return done;
 }
 
+namespace {
+// Every connection gets the word splitting, whoever opens it, from the start of the process.
+[[maybe_unused]] const bool kRegistered = (AddConnectionSetup(&Register), true);
+}
+
 void Register(sqlite3* db)
 {
     // A recipe replaced by INSERT OR REPLACE leaves the index through the delete triggers too.
@@ -401,7 +405,7 @@ QList<QByteArray> testIndexStatements()
         statements << QByteArray("CREATE INDEX HledaniBez") + column + " ON Recepty(Kategorie) WHERE " + column + " IS NULL";
     // The time's index holds the rows under a condition no other query states, so that only Hits
     // reads it: a range over the whole collection reads faster from the table than through it.
-    statements << QByteArray("CREATE INDEX HledaniCas ON Recepty(CasovaNarocnost) WHERE ") + Parse::kTimeIndexed;
+    statements << QByteArray("CREATE INDEX HledaniCas ON Recepty(CasovaNarocnost) WHERE ") + kTimeIndexed;
     return statements;
 }
 

@@ -34,6 +34,9 @@ inline constexpr int kFormat = 1;
 inline constexpr size_t kShortestWord = 3;
 // How many vocabulary words a part of a word may stand for before its test reads the texts.
 inline constexpr int kMaxWordsPerPart = 300;
+// The condition of the rows in the index of the time a recipe takes (HledaniCas): every row
+// whose time is no blob.
+inline constexpr const char* kTimeIndexed = "typeof(CasovaNarocnost) IS NOT 'blob'";
 
 // Registers the word splitting on a new connection.
 void Register(sqlite3* db);

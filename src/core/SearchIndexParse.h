@@ -1,4 +1,6 @@
 #pragma once
+#include "core/SearchIndex.h"
+
 // What the reader of stored conditions (SearchNodeParse.cpp) and the word index (SearchNarrowing.cpp,
 // SearchIndexHits.cpp) share: a condition's text split into tokens, and the words of the index a
 // part of a word stands for. Not for use elsewhere.
@@ -34,9 +36,8 @@ bool EndsCondition(const QList<Token>& tokens, qsizetype i);
 // or one with a word of Forbidden.
 bool SimpleTest(const QList<Token>& tokens, qsizetype* i);
 
-// The condition of the rows in the index of the time a recipe takes (HledaniCas): every row
-// whose time is no blob.
-inline constexpr const char* kTimeIndexed = "typeof(CasovaNarocnost) IS NOT 'blob'";
+// The condition of the rows in the index of the time a recipe takes (SearchIndex.h).
+using SearchIndex::kTimeIndexed;
 
 // The indexed text columns.
 inline const char* const kIndexed[] = {"Nazev", "Suroviny", "Postup", "Poznamka", "Autor"};

@@ -195,6 +195,8 @@ QString& Konfigurace(int slot)
         invalid.clear();
         return invalid;
     }
+    if (slot == static_cast<int>(Setting::Langue))
+        return LanguageName(); // the language's own unit holds it
     return st().values[static_cast<size_t>(slot)];
 }
 

@@ -1,5 +1,4 @@
 #include "core/SqlFunctions.h"
-#include "core/SearchIndex.h"
 #include "component/Utf8.h"
 
 #include <QChar>
@@ -634,6 +633,14 @@ bool LikeMatchFolded(std::string_view text, std::string_view pattern, char32_t e
     return p == pattern.size();
 }
 
+namespace {
+std::vector<void (*)(sqlite3*)>& connectionSetups()
+{
+    static std::vector<void (*)(sqlite3*)> setups;
+    return setups;
+}
+}
+
 void RegisterSqlFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -642,7 +649,13 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr);
     sqlite3_create_collation(db, "CZECH", SQLITE_UTF8, nullptr, czechCompare);
-    SearchIndex::Register(db);
+    for (void (*setup)(sqlite3*) : connectionSetups())
+        setup(db);
+}
+
+void AddConnectionSetup(void (*setup)(sqlite3* db))
+{
+    connectionSetups().push_back(setup);
 }
 
 QByteArray CzechSortKey(const QString& text)

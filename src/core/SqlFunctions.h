@@ -7,6 +7,9 @@ struct sqlite3;
 // Functions every connection gets: like() and lower()/upper() that know every letter
 // (Czech included, not only ASCII), and the collation CZECH (Czech order, letter case ignored).
 void RegisterSqlFunctions(sqlite3* db);
+// Adds what every new connection gets besides these from the part that owns it (the word index
+// its word splitting, which the triggers on Recepty need); RegisterSqlFunctions runs each.
+void AddConnectionSetup(void (*setup)(sqlite3* db));
 
 // Case-folds UTF-8 text for comparisons (Ř and ř fold alike); appends to `out`. With `plain` the
 // Czech and Slovak letters also lose their marks as the program's diacritics removal takes them

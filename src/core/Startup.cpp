@@ -1,10 +1,12 @@
 #include "core/Startup.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/Upgrade.h"
 #include "core/SearchIndex.h"
 #include "core/Pictures.h"
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/DatabaseCheck.h"
 #include "core/DatabaseDamage.h"
 #include "core/DatabaseFiles.h"
@@ -14,12 +16,12 @@
 #include "core/Language.h"
 #include "core/NameOrderIndex.h"
 #include "core/PageWarmUp.h"
+#include "core/DataFolderSetup.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeStore.h"
 #include "core/Settings.h"
 #include "core/SystemError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -79,22 +81,6 @@ void RegistraceUklidu(const QString& name, std::function<void()> cleanup)
     cleanups().insert(name, std::move(cleanup));
 }
 
-QString CestaZamkuInstance(const QString& executablePath)
-{
-    QString dir = PredaniSouboru::SlozkaBehu();
-    // Without a private runtime folder the lock goes to the user's cache folder, where nobody
-    // else can hold it; the files of a second start are then not handed over.
-    if (dir.isEmpty()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/morvelina");
-        QDir().mkpath(dir);
-    }
-    const QByteArray hash = QCryptographicHash::hash(QFileInfo(executablePath).absoluteFilePath().toUtf8(),
-                                                     QCryptographicHash::Sha1)
-                                .toHex()
-                                .left(16);
-    return dir + QStringLiteral("/morvelina-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
-}
-
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath)
 {
     auto lock = std::make_unique<QLockFile>(CestaZamkuInstance(executablePath));
@@ -120,6 +106,16 @@ void CeskeTextyPredDatabazi()
     Konfigurace(Setting::Langue) = QStringLiteral("Cestina");
     NacteniLokalizace();
 }
+}
+
+void OpravaPuvoduImportuPriStartu()
+{
+    DatabaseCheck::WhenSound([] {
+        SqlConnection* db = Spojeni();
+        QString why;
+        if (db && !OpravaPuvoduImportu(*db, &why))
+            qWarning("the origin of imported recipes could not be corrected: %s", qUtf8Printable(why));
+    });
 }
 
 StartResult Main(const QString& executablePath, const std::function<void()>& showWindows,

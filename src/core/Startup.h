@@ -15,10 +15,12 @@ int& OkrajDole();
 
 enum class StartResult { AnotherInstance, DatabaseFailed, LanguageMissing, Started };
 
-// The lock that keeps a second copy from running; keyed by the executable's path, in the user's
-// private runtime folder (PredaniSouboru::SlozkaBehu), without one in the user's cache folder.
-QString CestaZamkuInstance(const QString& executablePath);
+// The lock that keeps a second copy from running, at CestaZamkuInstance (core/InstanceHandoff.h).
 std::unique_ptr<QLockFile> ZamekInstance(const QString& executablePath);
+
+// OpravaPuvoduImportu (core/Upgrade.h) for the live file once it may take upkeep (after the file
+// check found it sound).
+void OpravaPuvoduImportuPriStartu();
 
 // Settings of the process the program relies on: a write beyond a file-size limit fails instead
 // of ending the program. Main calls it first.

@@ -1,13 +1,12 @@
 #include "core/Upgrade.h"
-#include "core/RecipeStore.h"
+#include "core/RecipeChanges.h"
 #include "core/Database.h"
-#include "core/DatabaseCheck.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/NutritionStore.h"
 #include "core/ProgressWindows.h"
 #include "core/Region.h"
-#include "core/Restore.h"
+#include "core/DataVersion.h"
 #include "core/SystemError.h"
 #include "core/TableCopy.h"
 
@@ -139,16 +138,6 @@ bool OpravaPuvoduImportu(SqlConnection& db, QString* error)
     if (error)
         *error = failure.message;
     return false;
-}
-
-void OpravaPuvoduImportuPriStartu()
-{
-    DatabaseCheck::WhenSound([] {
-        SqlConnection* db = Spojeni();
-        QString why;
-        if (db && !OpravaPuvoduImportu(*db, &why))
-            qWarning("the origin of imported recipes could not be corrected: %s", qUtf8Printable(why));
-    });
 }
 
 int CisloDne(const QDate& date)

@@ -21,8 +21,6 @@ class SqlConnection;
 // when it failed, and then it is tried again at the next start.
 inline constexpr const char* kPuvodImportuOpraven = "PuvodImportuOpraven";
 bool OpravaPuvoduImportu(SqlConnection& db, QString* error = nullptr);
-// The same for the live file once it may take upkeep (after the file check found it sound).
-void OpravaPuvoduImportuPriStartu();
 
 // True when the table can be read on the main connection.
 bool ExistujeTabulka(const QString& table);

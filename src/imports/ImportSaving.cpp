@@ -8,6 +8,7 @@
 #include "core/Ingredients.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "core/RecipeStore.h"
 #include "core/Region.h"

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/Pictures.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "core/Database.h"
 #include "imports/ImportCategories.h"

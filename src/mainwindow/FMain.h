@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Colours.h"
 #include "core/MainWindowServices.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/GridController.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/NavigationTree.h"
@@ -31,8 +32,9 @@ class QTreeWidgetItem;
 // documents. Its pieces live apart: the commands (MainCommands), the tree (NavigationTree), the
 // grid's marking, type-ahead and remembered row (GridController), the status bar (StatusPanels)
 // and the stored layout (LayoutStore); this class builds the window and ties them together.
-// The other subsystems' windows reach it through MainWindowServices (registered while it exists).
-class FMain : public QMainWindow, public MainWindowServices {
+// The other subsystems' windows reach it through MainWindowServices (registered while it exists),
+// its own pieces through MainWindowCommands.
+class FMain : public QMainWindow, public MainWindowCommands {
     Q_OBJECT
 public:
     explicit FMain(QWidget* parent = nullptr);
@@ -51,19 +53,19 @@ public:
     void UlozeniRadku() { m_grid->UlozeniRadku(); }
     void ObnoveniRadku() { m_grid->ObnoveniRadku(); }
     RecipeGridModel* grid() const { return m_model; }
-    QTableView* gridView() const { return m_gridView; }
+    QTableView* gridView() const override { return m_gridView; }
     int selectedRow() const override { return m_grid->selectedRow(); } // 1-based, 0 when none
     void selectRow(int row) { m_grid->selectRow(row); }
     QString selectedId() const override { return m_grid->selectedId(); }
     QString aktualniFiltr() const { return SqlOf(m_aktualniFiltr); }
 
     // Marking.
-    void OznacitRadek(int row) { m_grid->OznacitRadek(row); }
-    void OdznacitRadek(int row) { m_grid->OdznacitRadek(row); }
+    void OznacitRadek(int row) override { m_grid->OznacitRadek(row); }
+    void OdznacitRadek(int row) override { m_grid->OdznacitRadek(row); }
     void PrepnoutOznaceniVse() { m_grid->PrepnoutOznaceniVse(); }
-    void OznacitVse() { m_grid->OznacitVse(); }
-    void OdznacitVse() { m_grid->OdznacitVse(); }
-    void InvertovatOznaceni() { m_grid->InvertovatOznaceni(); }
+    void OznacitVse() override { m_grid->OznacitVse(); }
+    void OdznacitVse() override { m_grid->OdznacitVse(); }
+    void InvertovatOznaceni() override { m_grid->InvertovatOznaceni(); }
     void PrepnoutOznaceniNahoru(int row) { m_grid->PrepnoutOznaceniNahoru(row); }
     void PrepnoutOznaceniDolu(int row) { m_grid->PrepnoutOznaceniDolu(row); }
     void RefresRadku(int row) override;
@@ -73,19 +75,19 @@ public:
     QStringList linkAddresses() override;
 
     // Recipe operations.
-    void OtevreniReceptu();
-    void OpravaReceptu();
-    void NovyRecept();
-    void ImportRTF();
-    void ImportTXT();
-    void ImportHTML();
+    void OtevreniReceptu() override;
+    void OpravaReceptu() override;
+    void NovyRecept() override;
+    void ImportRTF() override;
+    void ImportTXT() override;
+    void ImportHTML() override;
     bool VymazatRecept() override;
     void RefresGridu() override;
-    void ZobrazeniShowRecept();
-    void NajitRecept() { KlikUzlu(81); }
+    void ZobrazeniShowRecept() override;
+    void NajitRecept() override { KlikUzlu(81); }
     void ZobrazitVsechnyRecepty() { KlikUzlu(1); }
     // Selects tree node `index` and runs its click.
-    void KlikUzlu(int index) { m_tree->click(index); }
+    void KlikUzlu(int index) override { m_tree->click(index); }
     QTreeWidget* strom() const { return m_tree->widget(); }
     int nodeIndex(const QTreeWidgetItem* item) const { return m_tree->nodeIndex(item); }
     QTreeWidgetItem* node(int index) const { return m_tree->item(index); }
@@ -93,7 +95,7 @@ public:
     // Menus: the action of a menu, context-menu or toolbar key ("MNovy", "MPopTisk", ...).
     QAction* menuAction(const QString& key) const { return m_commands->action(key); }
     // Carries out the command of a menu, context-menu or toolbar key; false when the key has none.
-    bool runMenuCommand(const QString& key) { return m_commands->run(key); }
+    bool runMenuCommand(const QString& key) override { return m_commands->run(key); }
     // Ticks the context menu's marks of the selected recipe.
     void PripravaPopMenu();
     // Enables each command whose window exists and that has a recipe to act on.

@@ -9,7 +9,7 @@
 #include "core/SearchIndex.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "mainwindow/FMain.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/RecipeFlags.h"
 #include "mainwindow/SyncCommand.h"
 #include "printing/PrintRun.h"
@@ -28,10 +28,10 @@ namespace {
 const QString kOpens = QStringLiteral("...");
 }
 
-MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
-    : QObject(window), m_window(window), m_nodes(nodes)
+MainCommands::MainCommands(MainWindowCommands* window, const QVector<NavigationNode>& nodes)
+    : QObject(window->ownerWidget()), m_window(window), m_nodes(nodes)
 {
-    FMain& w = *window;
+    MainWindowCommands& w = *window;
     // Handlers shared by several rows.
     auto open = [](const QString& name, const QString& argument = QString()) {
         return [name, argument] {
@@ -47,34 +47,34 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
             return true;
         };
     };
-    auto call = [&w](void (FMain::*member)()) {
+    auto call = [&w](void (MainWindowCommands::*member)()) {
         return [&w, member] {
             (w.*member)();
             return true;
         };
     };
-    auto onSelected = [&w](void (FMain::*member)(int)) {
+    auto onSelected = [&w](void (MainWindowCommands::*member)(int)) {
         return [&w, member] {
             (w.*member)(w.selectedRow());
             return true;
         };
     };
-    const auto view = call(&FMain::OtevreniReceptu);
-    const auto viewFull = call(&FMain::ZobrazeniShowRecept);
-    const auto edit = call(&FMain::OpravaReceptu);
-    const auto create = call(&FMain::NovyRecept);
+    const auto view = call(&MainWindowCommands::OtevreniReceptu);
+    const auto viewFull = call(&MainWindowCommands::ZobrazeniShowRecept);
+    const auto edit = call(&MainWindowCommands::OpravaReceptu);
+    const auto create = call(&MainWindowCommands::NovyRecept);
     const auto remove = [&w] {
         w.OznaceneRecepty();
         w.VymazatRecept();
         return true;
     };
-    const auto find = call(&FMain::NajitRecept);
+    const auto find = call(&MainWindowCommands::NajitRecept);
     // The print commands: without a printer the window still opens and prints to a PDF file,
     // which the first print of a run says. An empty print document takes the picked recipes
     // first, as the add-to-print button does, so that the window never opens empty on a
     // selected recipe; that fill is for this print only.
     const auto print = [&w] {
-        ZpravaBezTiskarny(&w);
+        ZpravaBezTiskarny(w.ownerWidget());
         if (TiskFrontaID().isEmpty() && Okna::existuje(QStringLiteral("TiskReceptu"))) {
             w.OznaceneRecepty();
             if (!VybraneID().isEmpty()) {
@@ -120,13 +120,13 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     const Entry imports[12] = {
         {TextLokalizace(QStringLiteral("M2110")), "", "FImport", open(QStringLiteral("FImport"))},
         {TextLokalizace(QStringLiteral("M2111")), "Uzivatele", "FImportInternet", open(QStringLiteral("FImportInternet"))},
-        {TextLokalizace(QStringLiteral("M2112")), "Txt", "FWeb", call(&FMain::ImportTXT)},
-        {TextLokalizace(QStringLiteral("M2113")), "Word", "FWeb", call(&FMain::ImportRTF)},
+        {TextLokalizace(QStringLiteral("M2112")), "Txt", "FWeb", call(&MainWindowCommands::ImportTXT)},
+        {TextLokalizace(QStringLiteral("M2113")), "Word", "FWeb", call(&MainWindowCommands::ImportRTF)},
         {TextLokalizace(QStringLiteral("M2114")), "Txt", "FImport", open(QStringLiteral("FImport"), QStringLiteral("TXT"))},
         {TextLokalizace(QStringLiteral("M2115")), "Txt", "FImport", open(QStringLiteral("FImport"), QStringLiteral("XLS"))},
         {TextLokalizace(QStringLiteral("M2116")), "Txt", "FImport", open(QStringLiteral("FImport"), QStringLiteral("CSV"))},
         {TextLokalizace(QStringLiteral("M2117")), "Txt", "FImport", open(QStringLiteral("FImport"), QStringLiteral("CS2"))},
-        {TextLokalizace(QStringLiteral("M2118")), "Web", "FWeb", call(&FMain::ImportHTML)},
+        {TextLokalizace(QStringLiteral("M2118")), "Web", "FWeb", call(&MainWindowCommands::ImportHTML)},
         {TextLokalizace(QStringLiteral("M2119")), "MorvelinaFile", "FImport",
          open(QStringLiteral("FImport"), QStringLiteral("MVF"))},
         {TextLokalizace(QStringLiteral("M2120")), "PDAImport", "FImport",
@@ -156,7 +156,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     add({"MTisk", TextLokalizace(QStringLiteral("M2300")) + kOpens, "Tisk", Qt::CTRL | Qt::Key_P, "FPrint", false, false,
          print});
     add({"MKonec", TextLokalizace(QStringLiteral("M2400")), "Zavrit", Qt::CTRL | Qt::Key_Q, "", false, false, [&w] {
-             w.close();
+             w.ownerWidget()->close();
              return true;
          }});
 
@@ -170,15 +170,15 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
     add({"MVymazat", TextLokalizace(QStringLiteral("M1400")), "Vymazani", Qt::CTRL | Qt::Key_D, "", needsRecipe, false,
          remove});
     add({"MOznacit", TextLokalizace(QStringLiteral("OZ004")), "Oznacit", Qt::CTRL | Qt::Key_Insert, "", false, false,
-         onSelected(&FMain::OznacitRadek)});
+         onSelected(&MainWindowCommands::OznacitRadek)});
     add({"MOdznacit", TextLokalizace(QStringLiteral("OZ005")), "Odznacit", none, "", false, false,
-         onSelected(&FMain::OdznacitRadek)});
+         onSelected(&MainWindowCommands::OdznacitRadek)});
     add({"MOznacitVse", TextLokalizace(QStringLiteral("OZ001")), "OznacVse", none, "", false, false,
-         call(&FMain::OznacitVse)});
+         call(&MainWindowCommands::OznacitVse)});
     add({"MOdznacitVse", TextLokalizace(QStringLiteral("OZ002")), "OdznacVse", none, "", false, false,
-         call(&FMain::OdznacitVse)});
+         call(&MainWindowCommands::OdznacitVse)});
     add({"MInverzeOzaceni", TextLokalizace(QStringLiteral("OZ003")), "Inverze", none, "", false, false,
-         call(&FMain::InvertovatOznaceni)});
+         call(&MainWindowCommands::InvertovatOznaceni)});
 
     add({"MNajit", TextLokalizace(QStringLiteral("M3100")) + kOpens, "Hledat", Qt::CTRL | Qt::Key_F, "FSearch", false, false,
          find});
@@ -230,7 +230,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
          open(QStringLiteral("FSetings"))});
     // Says what came of it, a sync that is off included.
     const auto synchronise = [&w] {
-        SynchronizaceReceptu(&w, false);
+        SynchronizaceReceptu(w.ownerWidget(), false);
         return true;
     };
     add({"MSynchronizovat", TextLokalizace(QStringLiteral("SY015")), "Obnovit", none, "", false, false, synchronise});
@@ -307,7 +307,7 @@ MainCommands::MainCommands(FMain* window, const QVector<NavigationNode>& nodes)
 
 void MainCommands::add(Command command)
 {
-    auto* a = new QAction(command.text, m_window);
+    auto* a = new QAction(command.text, m_window->ownerWidget());
     a->setObjectName(command.key);
     if (!command.icon.isEmpty()) {
         // Readable on the window that the toolbar and the menus stand on.

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <functional>
 
-class FMain;
+class MainWindowCommands;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -39,7 +39,7 @@ public:
     };
 
     // Makes the actions of the table; `nodes` are the navigation tree's (for the category menu).
-    MainCommands(FMain* window, const QVector<NavigationNode>& nodes);
+    MainCommands(MainWindowCommands* window, const QVector<NavigationNode>& nodes);
 
     QAction* action(const QString& key) const { return m_actions.value(key); }
     // Carries out the command of a key; false when the key has none or it did nothing.
@@ -56,7 +56,7 @@ private:
     QMenu* addMenu(QMenu* parent, const char* name, const QString& text, const char* icon);
     void place(QMenu* menu, std::initializer_list<const char*> keys); // "-" is a separator
 
-    FMain* m_window;
+    MainWindowCommands* m_window;
     QVector<NavigationNode> m_nodes;
     Place m_adding = Place::MenuBar; // the table's section being added
     QHash<QString, Command> m_commands;

@@ -4,6 +4,7 @@
 #include "core/Backup.h"
 #include "core/ProgressWindows.h"
 #include "core/ProgressSink.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "core/Restore.h"
 #include "toolkit/IconMap.h"

@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "rtf/RtfReader.h"
-#include "mainwindow/FMain.h"
+#include "mainwindow/MainWindowCommands.h"
 
 #include <algorithm>
 
@@ -506,7 +506,10 @@ void AssistantPanel::KlikPomocnik(QPushButton* option, const QString& rtfName, c
 void AssistantPanel::runClicked()
 {
     const QString key = m_run->property("runKey").toString();
-    FMain* main = FMain::instance();
+    // The main window that shows this panel.
+    auto* main = dynamic_cast<MainWindowCommands*>(MainWindow());
+    if (!main)
+        return;
     if (key == QLatin1String("PR019"))
         main->NovyRecept();
     else if (key == QLatin1String("PR023"))

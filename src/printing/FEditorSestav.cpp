@@ -14,6 +14,7 @@
 #include "printing/RichDocument.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 

@@ -10,6 +10,7 @@
 #include "printing/PrintingWidgets.h"
 #include "printing/RichDocument.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 

@@ -8,7 +8,6 @@
 #include "core/Region.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
-#include "printing/FPreview.h"
 #include "printing/FormatToolbar.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintingWidgets.h"
@@ -17,6 +16,7 @@
 #include "rtf/RtfWriter.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
@@ -44,6 +44,23 @@ QString forClipboard(const QString& text)
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
 }
+}
+
+namespace {
+struct Preview {
+    void (*show)() = nullptr;
+    int (*print)(const QString& pdf) = nullptr;
+};
+Preview& preview()
+{
+    static Preview p;
+    return p;
+}
+}
+
+void FPrint::setPreview(void (*show)(), int (*print)(const QString& pdf))
+{
+    preview() = {show, print};
 }
 
 QTextDocument* DokumentTisku()
@@ -378,15 +395,17 @@ void FPrint::sizeChosen(const QString& text)
 void FPrint::Nahled()
 {
     ZpravaBezTiskarny(this);
-    FPreview::zobrazit();
-    if (TiskPoNahledu())
-        FPreview::DocPrintProc();
+    if (preview().show)
+        preview().show();
+    if (TiskPoNahledu() && preview().print)
+        preview().print(QStringLiteral("Recepty.pdf"));
 }
 
 void FPrint::Tisk()
 {
     ZpravaBezTiskarny(this);
-    FPreview::DocPrintProc();
+    if (preview().print)
+        preview().print(QStringLiteral("Recepty.pdf"));
 }
 
 void FPrint::Vymazat()

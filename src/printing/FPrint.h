@@ -22,6 +22,9 @@ public:
     static void zobrazit();
     // Unloads the window: the copy goes back first.
     static void unload();
+    // How the window shows its preview and prints (FPreview, which reads this window: the
+    // printing's window setup plugs it in, so that this window need not include it).
+    static void setPreview(void (*show)(), int (*print)(const QString& pdf));
 
     // The editable copy, and the box that shows it.
     RichDocument* FText() const { return m_text; }

@@ -15,6 +15,7 @@
 #include "printing/ShoppingMerge.h"
 #include "printing/ShoppingPrintout.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Language.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/PickedRecipes.h"
 #include "core/RecipeRecords.h"
 #include "core/Servings.h"

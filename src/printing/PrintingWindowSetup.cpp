@@ -48,6 +48,7 @@ bool printDialog(QPrinter& printer, const DotazTisku& dotaz, VolbaTisku& volba)
 void RegistraceOkenTisku()
 {
     NastaveniTiskovehoDialogu(printDialog);
+    FPrint::setPreview(&FPreview::zobrazit, &FPreview::DocPrintProc);
     Okna::registrovat(QStringLiteral("FPrint"), [](const QString&) { FPrint::zobrazit(); });
     Okna::registrovatZavreni(QStringLiteral("FPreview"), [] { FPreview::unload(); });
     Okna::registrovatZavreni(QStringLiteral("FPrint"), [] { FPrint::unload(); });

@@ -1,5 +1,6 @@
 #include "printing/RichDocument.h"
 
+#include "rtf/RichText.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 

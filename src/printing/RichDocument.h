@@ -1,5 +1,5 @@
 #pragma once
-#include "rtf/RichText.h"
+#include "rtf/RichTextFile.h"
 
 #include <QByteArray>
 #include <QColor>

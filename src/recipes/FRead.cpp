@@ -21,6 +21,7 @@
 #include "recipes/RecipePicturePanel.h"
 #include "recipes/RecipeSave.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ToolWindow.h"

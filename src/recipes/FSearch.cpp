@@ -7,6 +7,7 @@
 #include "toolkit/RangeRow.h"
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"

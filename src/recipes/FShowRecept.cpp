@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "toolkit/IconMap.h"
 #include "core/Language.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "core/PhoneRequest.h"
 #include "core/PickedRecipes.h"

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/Region.h"
 #include "recipes/ReadWidgets.h"
 #include "toolkit/Localisation.h"

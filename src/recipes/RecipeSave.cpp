@@ -10,6 +10,7 @@
 #include "core/Language.h"
 #include "core/Pictures.h"
 #include "core/ProgramFolder.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "core/RecipeStore.h"
 #include "core/Region.h"

@@ -1,7 +1,6 @@
 // The recipe window (FRead): its controls built and laid out, and their first set-up.
 #include "recipes/FRead.h"
 
-#include "core/PhoneRequest.h"
 #include "core/Language.h"
 #include "core/PhoneRequest.h"
 #include "core/RecipeRecords.h"
@@ -11,6 +10,7 @@
 #include "recipes/ReadWidgets.h"
 #include "recipes/RecipeForm.h"
 #include "recipes/RecipePicturePanel.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "core/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -420,4 +421,26 @@ void HelpViewer::selectInContents(const QUrl& source)
 QString HelpViewer::currentPage() const
 {
     return QFileInfo(m_browser->source().toLocalFile()).fileName();
+}
+
+void ZobrazeniNapovedy(const QString& page, const QString& anchor)
+{
+    HelpViewer::showTopic(Konfigurace(Setting::HelpFolder), page, anchor);
+}
+
+QuorixButton* ObrazekNapovedy(QWidget* parent, const QString& page, const QString& anchor)
+{
+    auto* b = new QuorixButton(parent);
+    b->setObjectName(QStringLiteral("HelpImage"));
+    b->setCaption(QString());
+    b->setPictureSize(QuorixButton::Small);
+    b->setPictureWidth(22);
+    b->setPictureHeight(22);
+    b->setPicture(Ikona(QStringLiteral("Help")));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(30, 30);
+    NastavTag(b, QStringLiteral(";TA041"));
+    QObject::connect(b, &QAbstractButton::clicked, b, [page, anchor] { ZobrazeniNapovedy(page, anchor); });
+    return b;
 }

@@ -69,3 +69,11 @@ private:
     QListWidget* m_results = nullptr;
     QTextBrowser* m_browser = nullptr;
 };
+
+// Opens a help topic: a page of the Help folder (settings slot 26) such as "\uvod.htm" and an
+// anchor such as "#" or "#ZobrazeniFull". Says nothing when the folder or page is missing.
+void ZobrazeniNapovedy(const QString& page, const QString& anchor);
+
+// The help picture of a dialog: a small flat button with the help icon and the tooltip key
+// "TA041" that opens `page` at `anchor`.
+QuorixButton* ObrazekNapovedy(QWidget* parent, const QString& page, const QString& anchor);

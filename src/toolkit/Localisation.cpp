@@ -1,7 +1,6 @@
 #include "toolkit/Localisation.h"
 
 #include "toolkit/WindowWidgets.h"
-#include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/MenuAccelerators.h"
 #include "core/Language.h"
@@ -344,11 +343,6 @@ void PripojeniHorkychKlaves(QWidget* window)
     new KeyPreview(window);
 }
 
-void ZobrazeniNapovedy(const QString& page, const QString& anchor)
-{
-    HelpViewer::showTopic(Konfigurace(Setting::HelpFolder), page, anchor);
-}
-
 void ZavreniOkna(const QString& caption)
 {
     const auto windows = QApplication::topLevelWidgets();
@@ -358,21 +352,4 @@ void ZavreniOkna(const QString& caption)
             return;
         }
     }
-}
-
-QuorixButton* ObrazekNapovedy(QWidget* parent, const QString& page, const QString& anchor)
-{
-    auto* b = new QuorixButton(parent);
-    b->setObjectName(QStringLiteral("HelpImage"));
-    b->setCaption(QString());
-    b->setPictureSize(QuorixButton::Small);
-    b->setPictureWidth(22);
-    b->setPictureHeight(22);
-    b->setPicture(Ikona(QStringLiteral("Help")));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(30, 30);
-    NastavTag(b, QStringLiteral(";TA041"));
-    QObject::connect(b, &QAbstractButton::clicked, b, [page, anchor] { ZobrazeniNapovedy(page, anchor); });
-    return b;
 }

@@ -51,12 +51,5 @@ bool HorkaKlavesa(QWidget* window, int& keyCode, int shift);
 // them. The connection lives as long as the window.
 void PripojeniHorkychKlaves(QWidget* window);
 
-// Opens a help topic: a page of the Help folder (settings slot 26) such as "\uvod.htm" and an
-// anchor such as "#" or "#ZobrazeniFull". Says nothing when the folder or page is missing.
-void ZobrazeniNapovedy(const QString& page, const QString& anchor);
 // Closes the top-level window whose caption is exactly `caption`, if there is one.
 void ZavreniOkna(const QString& caption);
-
-// The help picture of a dialog: a small flat button with the help icon and the tooltip key
-// "TA041" that opens `page` at `anchor`.
-QuorixButton* ObrazekNapovedy(QWidget* parent, const QString& page, const QString& anchor);

@@ -1,6 +1,7 @@
 #include "toolkit/ToolWindow.h"
 
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Dialogs.h"

@@ -3,6 +3,7 @@
 #include "core/Colours.h"
 #include "core/MainWindowServices.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"

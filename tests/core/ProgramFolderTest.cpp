@@ -1,3 +1,4 @@
+#include "core/DataFolderSetup.h"
 #include "core/ProgramFolder.h"
 
 #include <QDir>

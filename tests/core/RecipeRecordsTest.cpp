@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "support/ProgramFolderFixture.h"
 

@@ -8,6 +8,7 @@
 #include "core/DatabaseCheck.h"
 #include "core/Nutrition.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/RecipeStore.h"
 #include "core/SqlConnection.h"
 

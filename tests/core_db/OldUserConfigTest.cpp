@@ -4,7 +4,9 @@
 #include "support/ScopedEnvironment.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/Dialogs.h"
+#include "core/DataFolderSetup.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "core/Settings.h"

@@ -5,6 +5,7 @@
 #include "support/SmallDisk.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/ProgramFolder.h"
 #include "core/RecipeStore.h"
 #include "core/SqlConnection.h"

@@ -2,6 +2,7 @@
 #include "support/ProgramFolderFixture.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/DatabaseDamage.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"

@@ -5,6 +5,7 @@
 
 #include "core/AppConfig.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/Dialogs.h"
 #include "core/SqlConnection.h"
 

@@ -10,6 +10,7 @@
 #include "../../bench/RecipeGenerator.h"
 #include "core/Backup.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/Dialogs.h"
 #include "core/NameOrderIndex.h"
 #include "core/Pictures.h"

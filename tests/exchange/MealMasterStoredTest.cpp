@@ -7,6 +7,7 @@
 #include "ImportExportSupport.h"
 
 #include "core/Database.h"
+#include "core/RecipeIds.h"
 #include "core/RecipeRecords.h"
 #include "core/SearchIndex.h"
 #include "core/Settings.h"

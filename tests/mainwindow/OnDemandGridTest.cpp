@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/NameOrderIndex.h"
 #include "core/PickedRecipes.h"
 #include "core/Settings.h"

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/Nutrition.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/Settings.h"
 #include "core/PickedRecipes.h"
 #include "core/Startup.h"

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/Nutrition.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/RecipeStore.h"
 #include "recipes/FRead.h"
 #include "recipes/NutritionPanel.h"

@@ -1,6 +1,7 @@
 // RtfReader on files of other programs, on the RTF features one by one, and on files.
 #include "core/TextEncoding.h"
 #include "rtf/RichText.h"
+#include "rtf/RichTextFile.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfTestSupport.h"
 

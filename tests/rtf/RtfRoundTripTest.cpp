@@ -1,5 +1,6 @@
 // Documents written by RtfWriter read back the same, by our reader and by unrtf.
 #include "rtf/RichText.h"
+#include "rtf/RichTextFile.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "rtf/RtfTestSupport.h"

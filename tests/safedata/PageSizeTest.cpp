@@ -6,6 +6,7 @@
 #include "core/AppConfig.h"
 #include "core/Backup.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/PageWarmUp.h"

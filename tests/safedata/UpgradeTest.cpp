@@ -2,6 +2,7 @@
 #include "SafeDataSupport.h"
 
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/DatabaseSchema.h"
 #include "core/Dialogs.h"
 #include "toolkit/FUpdateDatabaseWindow.h"

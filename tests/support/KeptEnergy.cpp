@@ -4,6 +4,7 @@
 #include "core/BoundSql.h"
 #include "core/Database.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "core/BoundSql.h"
 #include "core/NutritionStore.h"
+#include "core/NutritionUpkeep.h"
 #include "core/TextEncoding.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "core/Categories.h"
 #include "core/Database.h"
+#include "core/DatabaseOpening.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/ProgramFolder.h"

@@ -2,6 +2,7 @@
 // environment names MORVELINA_SCREENSHOT, the dialog's picture is saved there
 // (scripts/screenshot runs this under a virtual X screen).
 #include "toolkit/IconMap.h"
+#include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 
