@@ -3,7 +3,6 @@
 #include "formats/WebPageLines.h"
 
 #include "formats/HtmlText.h"
-#include "formats/WebRecipeLines.h"
 
 #include <cstring>
 
@@ -24,9 +23,18 @@ bool zJmen(const xmlNode* n, std::initializer_list<const char*> jmena)
     return false;
 }
 
+bool maPotomka(const xmlNode* koren, std::initializer_list<const char*> jmena)
+{
+    for (const xmlNode* n = koren->children; n; n = HtmlText::dalsiUzel(n, koren, n->type == XML_ELEMENT_NODE))
+        if (zJmen(n, jmena))
+            return true;
+    return false;
+}
+
 } // namespace web_page_lines
 
 using web_page_lines::jmeno;
+using web_page_lines::maPotomka;
 using web_page_lines::zJmen;
 
 namespace {
@@ -182,3 +190,8 @@ void Ctenar::cteni(const xmlNode* koren)
 }
 
 } // namespace web_page_lines
+
+bool ObalujeObsah(const _xmlNode* prvek)
+{
+    return maPotomka(prvek, {"main", "article"});
+}

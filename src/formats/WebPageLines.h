@@ -22,6 +22,8 @@ struct Radek {
 
 bool jmeno(const xmlNode* n, const char* j);
 bool zJmen(const xmlNode* n, std::initializer_list<const char*> jmena);
+// Whether an element below `koren` has one of the names.
+bool maPotomka(const xmlNode* koren, std::initializer_list<const char*> jmena);
 
 // Reads a page's text nodes into `radky`.
 class Ctenar {
@@ -38,3 +40,7 @@ private:
 };
 
 } // namespace web_page_lines
+
+// Whether a page's navigation or footer holds its main content (a <main> or <article>):
+// a page that leaves its navigation open has the parser put the rest of the page into it.
+bool ObalujeObsah(const _xmlNode* prvek);

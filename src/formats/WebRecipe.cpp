@@ -1,6 +1,7 @@
 #include "formats/WebRecipe.h"
 
 #include "formats/HtmlText.h"
+#include "formats/WebPageLines.h"
 #include "formats/WebRecipeLines.h"
 
 #include <QJsonArray>

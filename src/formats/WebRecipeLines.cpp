@@ -11,6 +11,7 @@
 
 using web_page_lines::Ctenar;
 using web_page_lines::jmeno;
+using web_page_lines::maPotomka;
 using web_page_lines::Radek;
 using web_page_lines::zJmen;
 
@@ -248,14 +249,6 @@ bool vetaPostupu(const QString& text)
 }
 
 // Whether an element of one of `jmena` lies anywhere below `koren`.
-bool maPotomka(const xmlNode* koren, std::initializer_list<const char*> jmena)
-{
-    for (const xmlNode* n = koren->children; n; n = HtmlText::dalsiUzel(n, koren, n->type == XML_ELEMENT_NODE))
-        if (zJmen(n, jmena))
-            return true;
-    return false;
-}
-
 // Whether a list item holds a list.
 bool vnorenySeznam(const xmlNode* li)
 {
@@ -523,11 +516,6 @@ QString nazevStranky(const QList<Radek>& radky, const xmlNode* koren)
     return !opakovany.isEmpty() ? opakovany : prvni;
 }
 
-}
-
-bool ObalujeObsah(const _xmlNode* prvek)
-{
-    return maPotomka(prvek, {"main", "article"});
 }
 
 QString PismenaTextu(const QString& text)

@@ -22,10 +22,6 @@ struct _xmlNode;
 ReceptZeSchematu ReceptZRadkuStranky(const _xmlNode* koren, QMultiHash<QString, QString>* nadpisy = nullptr,
                                      QHash<QString, QString>* nadpisPred = nullptr);
 
-// Whether a page's navigation or footer holds its main content (a <main> or <article>):
-// a page that leaves its navigation open has the parser put the rest of the page into it.
-bool ObalujeObsah(const _xmlNode* prvek);
-
 // The letters of a text lower-cased, without its numbers, signs and blanks.
 QString PismenaTextu(const QString& text);
 

@@ -3,7 +3,7 @@
 // side and what follows from that), SyncReceive.cpp writes here, SyncSend.cpp reads and writes
 // there.
 #include "core/RecipeStore.h"
-#include "sync/SyncRun.h"
+#include "sync/SyncOptions.h"
 #include "sync/SyncState.h"
 #include "sync/SyncTransfer.h"
 
