@@ -4,7 +4,9 @@
 A header counts when it defines at least one class or struct at namespace scope (nested classes,
 forward declarations and enums do not count). It is named after its class when its file name
 without ".h" is the name of one of those classes, or the name of the namespace they stand in
-followed by the class's name (Sync::Settings in SyncSettings.h).
+followed by the class's name (Sync::Settings in SyncSettings.h). The second share leaves out the
+groups of functions: headers that declare at least as many functions as they define classes,
+or that are named after their namespace (RecipeStore::Writer in RecipeStore.h).
 
     tools/header-names.py            the share, and the headers not named after a class
     tools/header-names.py --all      every counted header with its classes
@@ -116,6 +118,13 @@ def named_after_class(path, classes):
     return False
 
 
+def named_after_namespace(path, classes):
+    """Whether the file is named after the namespace its classes stand in (RecipeStore::Writer in
+    RecipeStore.h, rtf_parser::Parser in RtfParser.h)."""
+    base = os.path.splitext(os.path.basename(path))[0].lower()
+    return any(ns and ns.split('::')[-1].replace('_', '').lower() == base for ns, _ in classes)
+
+
 def headers(root):
     src = os.path.join(root, 'src')
     for folder, _, files in os.walk(src):
@@ -128,13 +137,14 @@ def headers(root):
 def survey(root):
     """(header, classes, named after one, a group of functions) for each header that defines a
     class. A header declaring at least as many functions as it defines classes is a group of
-    functions with the types they take and give."""
+    functions with the types they take and give; so is one named after its namespace."""
     rows = []
     for rel, path in sorted(headers(root)):
         with open(path, encoding='utf-8') as f:
             classes, functions = declarations_in(f.read())
         if classes:
-            rows.append((rel, classes, named_after_class(rel, classes), functions >= len(classes)))
+            group = functions >= len(classes) or named_after_namespace(rel, classes)
+            rows.append((rel, classes, named_after_class(rel, classes), group))
     return rows
 
 
