@@ -8,7 +8,7 @@
 #include "recipes/FSearch.h"
 #include "recipes/SearchCriteria.h"
 #include "toolkit/CheckList.h"
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include <QAbstractButton>
 #include <QApplication>

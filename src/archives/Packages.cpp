@@ -3,9 +3,9 @@
 #include "core/Dialogs.h"
 #include "core/FaultText.h"
 #include "core/ProgramFolder.h"
-#include "archives/RecentList.h"
-#include "archives/ZipReader.h"
-#include "archives/ZipWriter.h"
+#include "archives/cMRU.h"
+#include "archives/cUnzip.h"
+#include "archives/cZip.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Online.h"
-#include "imports/ExchangeSql.h"
 #include "imports/ImportCategories.h"
+#include "imports/PrikazSQL.h"
 #include "imports/RecipeMapping.h"
 
 #include <QFileInfo>

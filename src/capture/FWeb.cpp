@@ -15,7 +15,7 @@
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ScreenFit.h"
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 #include <QAction>
 #include <QApplication>

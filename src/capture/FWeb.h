@@ -1,6 +1,6 @@
 #pragma once
 #include "capture/CaptureFields.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QImage>
 #include <QPointer>

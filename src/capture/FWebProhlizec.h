@@ -1,5 +1,5 @@
 #pragma once
-#include "browser/BrowserInterface.h"
+#include "browser/ProhlizecRozhrani.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class QWebEngineView;
 bool SandboxVypnutyUzivatelem();
 
 // The place of the capture window's web browser. The browser itself is in a module that is
-// loaded the first time a page is to be shown (see browser/BrowserInterface.h), so a window
+// loaded the first time a page is to be shown (see browser/ProhlizecRozhrani.h), so a window
 // that never shows a page never starts Qt WebEngine. Without the module, or run as root (told
 // once), the place stays empty.
 class FWebProhlizec : public QWidget {

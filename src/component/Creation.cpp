@@ -1,7 +1,7 @@
 #include "component/Creation.h"
 
 #include "component/ClassFactory.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 
 #include <dlfcn.h>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/Language.h"
 #include "core/NutritionStore.h"
 #include "core/ProgramFolder.h"

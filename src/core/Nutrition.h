@@ -1,5 +1,5 @@
 #pragma once
-#include "core/NutritionTable.h"
+#include "core/VyzivaTabulka.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "core/AppConfig.h"
 #include "core/Database.h"
 #include "core/DatabaseFiles.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/SqlConnection.h"
 
 #include <QFileInfo>

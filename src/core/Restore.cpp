@@ -8,7 +8,7 @@
 #include "core/DatabaseOpening.h"
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/Language.h"
 #include "core/NutritionStore.h"
 #include "core/ProgramFolder.h"

@@ -4,7 +4,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/Dialogs.h"
 #include "core/NutritionStore.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/Region.h"
 #include "core/DataVersion.h"
 #include "core/SystemError.h"

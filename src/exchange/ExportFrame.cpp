@@ -5,7 +5,7 @@
 #include "core/MainWindowServices.h"
 #include "core/PickedRecipes.h"
 #include "core/ProgressSink.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "exchange/FZnakovaSada.h"
 
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "core/Language.h"
 #include "core/MainWindowServices.h"
 #include "core/Startup.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "exchange/ImportColumnPanels.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportOptions.h"
@@ -16,7 +16,7 @@
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 #include "imports/WebImport.h"
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "imports/FieldAssignment.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportOptions.h"
+#include "imports/PrirazeniPoli.h"
 
 #include <QFrame>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "core/Database.h"
 #include "core/RecipeRecords.h"
 #include "core/SafeFile.h"
-#include "exports/ExportProgress.h"
+#include "exports/PrubehExportu.h"
 #include "imports/ImportCategories.h"
 #include "formats/MealMasterReader.h"
 #include "formats/MealMasterWriter.h"

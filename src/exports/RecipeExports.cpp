@@ -1,5 +1,5 @@
 #include "exports/RecipeExports.h"
-#include "exports/ExportProgress.h"
+#include "exports/PrubehExportu.h"
 
 #include "core/Dialogs.h"
 #include "core/Language.h"

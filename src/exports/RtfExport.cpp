@@ -1,7 +1,7 @@
 // The RTF export: the recipes laid out by the print layout in a rich-text document of their own,
 // saved as RTF.
 #include "exports/RtfExport.h"
-#include "exports/ExportProgress.h"
+#include "exports/PrubehExportu.h"
 
 #include "core/PickedRecipes.h"
 #include "core/ProgressSink.h"

@@ -3,7 +3,7 @@
 #include "core/FaultText.h"
 #include "core/Pictures.h"
 #include "core/RecipeRecords.h"
-#include "exports/ExportProgress.h"
+#include "exports/PrubehExportu.h"
 #include "formats/RecipeArchives.h"
 #include "archives/ZipWriterTarget.h"
 

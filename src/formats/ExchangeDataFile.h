@@ -1,5 +1,5 @@
 #pragma once
-#include "formats/ImportRecords.h"
+#include "formats/PoleImportu.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 #include <QHash>
 #include "core/TextEncoding.h"
-#include "formats/ImportRecords.h"
+#include "formats/PoleImportu.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/Region.h"
-#include "imports/ExchangeSql.h"
+#include "imports/PrikazSQL.h"
 
 #include <QHash>
 #include <cmath>

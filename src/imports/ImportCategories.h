@@ -1,6 +1,6 @@
 #pragma once
 #include "imports/ImportOptions.h"
-#include "formats/ImportRecords.h"
+#include "formats/PoleImportu.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 #include "imports/ImportData.h"
 #include "imports/ImportOptions.h"
-#include "formats/ImportRecords.h"
+#include "formats/PoleImportu.h"
 
 #include <QString>
 

@@ -15,12 +15,12 @@
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "core/ExchangeFiles.h"
-#include "imports/ExchangeSql.h"
+#include "imports/PrikazSQL.h"
 #include "imports/ImportCategories.h"
 #include "archives/Packages.h"
 #include "imports/RecipeMapping.h"
 #include "imports/RecipeFileImport.h"
-#include "imports/RecipeDuplicates.h"
+#include "imports/IndexDuplicit.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/EmptyListNote.h"
-#include "mainwindow/FileDrops.h"
+#include "mainwindow/PrijemSouboru.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/GridIconDelegate.h"
 #include "mainwindow/LayoutStore.h"

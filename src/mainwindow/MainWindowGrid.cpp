@@ -6,7 +6,7 @@
 #include "core/RecipeRecords.h"
 #include "core/Settings.h"
 #include "mainwindow/EmptyListNote.h"
-#include "mainwindow/FileDrops.h"
+#include "mainwindow/PrijemSouboru.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/LayoutStore.h"
 #include "mainwindow/PaneKeys.h"

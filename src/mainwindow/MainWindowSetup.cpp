@@ -2,7 +2,7 @@
 
 #include "toolkit/AppWindows.h"
 #include "core/Backup.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/ProgressSink.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"

@@ -5,13 +5,13 @@
 #include "core/Startup.h"
 #include "menuplanner/MenuGeneration.h"
 #include "menuplanner/MenuOutputPanels.h"
-#include "menuplanner/MenuRestrictionPanel.h"
+#include "menuplanner/PanelOmezeniMenu.h"
 #include "toolkit/CheckList.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
+#include "toolkit/RamPruvodce.h"
 #include "toolkit/WindowWidgets.h"
-#include "toolkit/WizardFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 class PanelNavrhuMenu;
 class PanelOmezeniMenu;

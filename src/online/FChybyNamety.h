@@ -1,7 +1,7 @@
 #pragma once
 #include "online/SmtpMail.h"
 
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "online/SmtpMail.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QPointer>
 

@@ -9,12 +9,12 @@
 #include "online/MailSending.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
-#include "online/NetProgress.h"
 #include "online/OwnRecipesMail.h"
+#include "online/PrubehNet.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include <QApplication>
 #include <QFrame>

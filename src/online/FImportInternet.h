@@ -1,7 +1,7 @@
 #pragma once
 #include "online/NetPackageList.h"
 
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include <QVector>
 

@@ -9,9 +9,9 @@
 #include "online/OnlineWindowParts.h"
 #include "online/RecipesMail.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/JednoOkno.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/ToolWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

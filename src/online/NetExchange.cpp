@@ -5,8 +5,8 @@
 #include "core/Language.h"
 #include "core/ProgramFolder.h"
 #include "online/MailSending.h"
-#include "online/NetProgress.h"
 #include "online/OwnRecipesMail.h"
+#include "online/PrubehNet.h"
 #include "online/SmtpMail.h"
 
 #include <QDir>

@@ -16,7 +16,7 @@
 #include "archives/Packages.h"
 #include "imports/RecipeMapping.h"
 #include "online/NetExchange.h"
-#include "online/NetProgress.h"
+#include "online/PrubehNet.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "core/SafeFile.h"
 #include "core/TextEncoding.h"
 #include "component/Creation.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QDir>

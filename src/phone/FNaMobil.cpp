@@ -5,9 +5,9 @@
 #include "core/Startup.h"
 #include "phone/PhonePages.h"
 #include "phone/PhoneQr.h"
+#include "toolkit/JednoOkno.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/ToolWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

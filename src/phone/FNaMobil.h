@@ -1,6 +1,6 @@
 #pragma once
 #include "phone/PhoneServer.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 #include "printing/PreviewScale.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QDialog>
 #include <QHash>

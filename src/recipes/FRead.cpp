@@ -24,7 +24,7 @@
 #include "toolkit/HelpViewer.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 #include <QApplication>
 #include <QCheckBox>

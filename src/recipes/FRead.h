@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QDialog>
 #include <QImage>

@@ -2,7 +2,7 @@
 #include "recipes/SearchCriteria.h"
 
 #include "toolkit/CheckList.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 class CriteriaForm;
 class QCheckBox;

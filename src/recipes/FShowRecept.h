@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Servings.h"
 #include "recipes/KitchenTimer.h"
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QDialog>
 #include <array>

@@ -12,9 +12,9 @@
 #include "recipes/RecipePicturePanel.h"
 #include "toolkit/HelpViewer.h"
 #include "toolkit/IconMap.h"
+#include "toolkit/JednoOkno.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"
-#include "toolkit/ToolWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

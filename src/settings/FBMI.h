@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include "settings/FSetingsParts.h"
 
-#include "toolkit/BrowseFolder.h"
+#include "toolkit/DorvuBrowseFolder.h"
 #include "toolkit/IconMap.h"
 #include "toolkit/Localisation.h"
 #include "toolkit/QuorixButton.h"

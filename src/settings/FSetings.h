@@ -1,8 +1,8 @@
 #pragma once
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 #include "settings/SettingsValues.h"
 
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "settings/FSetingsParts.h"
 
-#include "toolkit/BrowseFolder.h"
+#include "toolkit/DorvuBrowseFolder.h"
 #include "toolkit/QuorixButton.h"
 #include "core/Language.h"
 #include "core/WindowRegistry.h"

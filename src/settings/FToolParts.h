@@ -1,5 +1,5 @@
 #pragma once
-// What the three small tools share besides their window (toolkit/ToolWindow.h): the result
+// What the three small tools share besides their window (toolkit/JednoOkno.h): the result
 // label, the frame of the results and the sex choice.
 #include "toolkit/Localisation.h"
 #include "toolkit/PaletteColours.h"

@@ -1,6 +1,6 @@
 #include "settings/SettingsValues.h"
 
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 
 #include "core/BoundSql.h"
 #include "core/Database.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "settings/ColourSettings.h"
 #include "settings/LanguageList.h"
+#include "settings/NastaveniBarev.h"
 
 #include <QString>
 #include <array>

@@ -3,7 +3,7 @@
 // below; the program loads it on demand and never links against it.
 //
 // Registration writes the classes, their interfaces, the type library and this library's own
-// path into the registry file beside the library (see component/Registry.h).
+// path into the registry file beside the library (see component/RegistryFile.h).
 //
 // Where the Windows facts behind the members have no Linux meaning, the nearest Linux
 // equivalent stands in, and every member keeps its result type:
@@ -28,7 +28,7 @@
 //   month names are the standalone forms; the system language is LANG of
 //   /etc/default/locale (or /etc/locale.conf);
 // - the error code of the members is errno of the failed query, and 0 after one that worked.
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "component/ServerModule.h"
 #include "sysinfo/LocaleSettings.h"
 #include "sysinfo/SystemInfo.h"

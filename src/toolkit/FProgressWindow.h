@@ -3,7 +3,7 @@
 
 class QIcon;
 
-// The window behind FProgress (core/ProgressWindows.h): the logic drives it through that
+// The window behind FProgress (core/ProgressWindow.h): the logic drives it through that
 // interface; the main window and tests reach the widget here.
 class FProgressWindow : public ProgressDialog, public FProgress {
     Q_OBJECT

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "toolkit/Toolkit.h"
 #include "core/FileUtils.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/FProgressWindow.h"
 #include "toolkit/FUpdateDatabaseWindow.h"

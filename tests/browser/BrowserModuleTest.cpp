@@ -5,7 +5,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ProgramFolderFixture.h"
 
-#include "browser/BrowserInterface.h"
+#include "browser/ProhlizecRozhrani.h"
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/WindowRegistry.h"

@@ -4,7 +4,7 @@
 #include "CaptureWindowFixture.h"
 #include "ExchangeSupport.h"
 
-#include "browser/BrowserInterface.h"
+#include "browser/ProhlizecRozhrani.h"
 #include "core/Language.h"
 #include "capture/FWeb.h"
 #include "capture/FWebProhlizec.h"

@@ -8,7 +8,7 @@
 #include "core/TextEncoding.h"
 #include "core/WindowRegistry.h"
 #include "exchange/ExchangeWindowSetup.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportOptions.h"
 

@@ -5,7 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/PickedRecipes.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/WindowRegistry.h"
 #include "formats/MealMasterReader.h"
 #include "exports/RecipeExports.h"

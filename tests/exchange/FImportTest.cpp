@@ -11,7 +11,7 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportOptions.h"
 #include "exports/RecipeExports.h"

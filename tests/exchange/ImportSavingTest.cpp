@@ -10,7 +10,7 @@
 #include "core/RecipeRecords.h"
 #include "imports/ImportSaving.h"
 #include "archives/Packages.h"
-#include "imports/RecipeDuplicates.h"
+#include "imports/IndexDuplicit.h"
 #include "support/Seed.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Language.h"
 #include "core/TextEncoding.h"
-#include "imports/FieldAssignment.h"
+#include "imports/PrirazeniPoli.h"
 #include "imports/ImportLoading.h"
 #include "imports/ImportOptions.h"
 #include "formats/RecipeFiles.h"

@@ -3,7 +3,7 @@
 
 #include "core/Dialogs.h"
 #include "archives/Packages.h"
-#include "archives/ZipReader.h"
+#include "archives/cUnzip.h"
 
 #include <QDir>
 #include <QFile>

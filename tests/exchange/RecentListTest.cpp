@@ -1,6 +1,6 @@
 // The recently-used list and the registry file it can be saved to.
-#include "archives/RecentList.h"
-#include "archives/RegistryAccess.h"
+#include "archives/cMRU.h"
+#include "archives/cRegistry.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

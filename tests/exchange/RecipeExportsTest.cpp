@@ -10,7 +10,7 @@
 #include "imports/ImportLoading.h"
 #include "archives/Packages.h"
 #include "exports/RecipeExports.h"
-#include "archives/ZipReader.h"
+#include "archives/cUnzip.h"
 #include "core/RecipeRecords.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintLayout.h"

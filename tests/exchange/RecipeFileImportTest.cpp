@@ -11,7 +11,7 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "imports/ImportCategories.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "imports/ImportOptions.h"
 #include "imports/ImportSaving.h"
 #include "archives/Packages.h"

@@ -8,7 +8,7 @@
 #include "formats/RecipeArchives.h"
 #include "formats/RecipeFiles.h"
 #include "formats/SchemaFileReader.h"
-#include "archives/ZipWriter.h"
+#include "archives/cZip.h"
 
 #include <QBuffer>
 #include <QDir>

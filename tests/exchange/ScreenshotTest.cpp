@@ -6,8 +6,8 @@
 
 #include "core/Categories.h"
 #include "core/Dialogs.h"
-#include "core/ProgressWindows.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "core/ProgressWindow.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "imports/ImportOptions.h"
 
 #include <QApplication>

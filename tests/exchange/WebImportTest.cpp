@@ -11,7 +11,7 @@
 #include "core/Pictures.h"
 #include "core/Settings.h"
 #include "core/SqlConnection.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "imports/ImportOptions.h"
 #include "imports/ImportSaving.h"
 #include "archives/Packages.h"

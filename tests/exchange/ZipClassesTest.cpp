@@ -2,8 +2,8 @@
 #include "ExchangeSupport.h"
 
 #include "archives/ZipPaths.h"
-#include "archives/ZipReader.h"
-#include "archives/ZipWriter.h"
+#include "archives/cUnzip.h"
+#include "archives/cZip.h"
 
 #include <QDir>
 #include <algorithm>

@@ -15,21 +15,21 @@ morvelina_fuzzer(rtf_reader TEST RtfReaderFuzz SOURCE RtfReaderFuzzer.cpp FaultT
 
 # The exchange readers.
 morvelina_fuzzer(delimited_text TEST DelimitedTextFuzz SOURCE DelimitedTextFuzzer.cpp SEEDS delimited
-  FILES formats/DelimitedText.cpp formats/ImportRecords.cpp core/TextEncoding.cpp)
+  FILES formats/DelimitedText.cpp formats/PoleImportu.cpp core/TextEncoding.cpp)
 morvelina_fuzzer(tagged_text TEST TaggedTextFuzz SOURCE TaggedTextFuzzer.cpp SEEDS tagged
-  FILES formats/TaggedText.cpp formats/ImportRecords.cpp core/TextUtils.cpp core/Region.cpp core/TextEncoding.cpp)
+  FILES formats/TaggedText.cpp formats/PoleImportu.cpp core/TextUtils.cpp core/Region.cpp core/TextEncoding.cpp)
 morvelina_fuzzer(web_recipe TEST WebRecipeFuzz SOURCE WebRecipeFuzzer.cpp SEEDS web PKG LIBXML2
   FILES formats/WebRecipe.cpp formats/WebRecipeLines.cpp formats/WebPageLines.cpp formats/SchemaRecipe.cpp
         formats/SchemaJsonLd.cpp formats/HtmlText.cpp)
 morvelina_fuzzer(meal_master TEST MealMasterFuzz SOURCE MealMasterFuzzer.cpp SEEDS mealmaster
   FILES formats/MealMasterFile.cpp formats/MealMasterReader.cpp formats/MealMasterCharacterSets.cpp
         formats/MealMasterUnits.cpp formats/MealMasterWriter.cpp
-        formats/ImportRecords.cpp core/TextEncoding.cpp)
+        formats/PoleImportu.cpp core/TextEncoding.cpp)
 
 # The XML recipe files of other cookbooks.
 set(_xml_recipe_files formats/RecipeXml.cpp formats/RecipeXmlSource.cpp formats/RecipeFileLimits.cpp
     formats/MealMasterReader.cpp formats/MealMasterCharacterSets.cpp formats/MealMasterUnits.cpp
-    formats/ImportRecords.cpp formats/SchemaRecipe.cpp formats/SchemaJsonLd.cpp formats/HtmlText.cpp
+    formats/PoleImportu.cpp formats/SchemaRecipe.cpp formats/SchemaJsonLd.cpp formats/HtmlText.cpp
     core/TextEncoding.cpp)
 morvelina_fuzzer(master_cook TEST MasterCookFuzz SOURCE MasterCookFuzzer.cpp SEEDS mastercook DICT xml-recipes.dict
   PKG LIBXML2 FILES formats/MasterCookReader.cpp ${_xml_recipe_files})

@@ -13,7 +13,7 @@
 #include "core/PickedRecipes.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "menuplanner/MenuOutputPanels.h"
 #include "settings/FSetings.h"
 #include "toolkit/HelpViewer.h"

@@ -14,8 +14,8 @@
 #include "recipes/FSearch.h"
 #include "recipes/FShowRecept.h"
 #include "settings/FSetings.h"
-#include "toolkit/SingleDialog.h"
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JedinyDialog.h"
+#include "toolkit/JednoOkno.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

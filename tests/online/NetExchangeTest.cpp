@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "online/NetExchange.h"
 #include "online/NetImport.h"
-#include "online/NetProgress.h"
+#include "online/PrubehNet.h"
 #include "support/Seed.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "core/Dialogs.h"
 #include "core/PickedRecipes.h"
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
 #include "mainwindow/FSplash.h"

@@ -22,7 +22,7 @@
 #include "recipes/RecipeSave.h"
 #include "core/Region.h"
 #include "menuplanner/MenuConditions.h"
-#include "menuplanner/MenuRestrictionPanel.h"
+#include "menuplanner/PanelOmezeniMenu.h"
 #include "recipes/FSearch.h"
 #include "recipes/SearchCriteria.h"
 #include "toolkit/CheckList.h"

@@ -1,6 +1,6 @@
 #include "support/ProgramFolderFixture.h"
 
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"

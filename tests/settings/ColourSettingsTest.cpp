@@ -1,6 +1,6 @@
 #include "support/ProgramFolderFixture.h"
 
-#include "settings/ColourSettings.h"
+#include "settings/NastaveniBarev.h"
 #include "settings/SettingsValues.h"
 
 #include "core/Colours.h"

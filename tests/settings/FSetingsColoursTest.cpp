@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "mainwindow/FMain.h"
-#include "settings/ColourSettings.h"
 #include "settings/FSetings.h"
+#include "settings/NastaveniBarev.h"
 #include "support/Seed.h"
 #include "toolkit/QuorixButton.h"
 

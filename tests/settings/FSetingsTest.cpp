@@ -8,9 +8,9 @@
 #include "core/SecretStore.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 #include "settings/FSetings.h"
-#include "toolkit/BrowseFolder.h"
+#include "toolkit/DorvuBrowseFolder.h"
 #include "toolkit/QuorixButton.h"
 #include "support/ModalSteps.h"
 

@@ -1,7 +1,7 @@
 #include "SettingsSnapshot.h"
 #include "support/ProgramFolderFixture.h"
 
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 #include "settings/SettingsValues.h"
 
 #include "core/Categories.h"

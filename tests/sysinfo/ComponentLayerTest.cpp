@@ -5,7 +5,7 @@
 #include "component/AutomationString.h"
 #include "component/Creation.h"
 #include "component/Guid.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "SysinfoTestSupport.h"
 
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "core/Region.h"
 #include "core/TextEncoding.h"
 #include "component/Creation.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "online/SystemInfoText.h"
 #include "support/ProgramFolderFixture.h"
 #include "sysinfo/VelbrinInterfaces.h"

@@ -3,7 +3,7 @@
 // when every call answered as it should; run under valgrind to prove that nothing leaks.
 //   velbrin-create REGISTRY
 #include "component/Creation.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 #include "sysinfo/VelbrinInterfaces.h"
 
 #include <cstdio>

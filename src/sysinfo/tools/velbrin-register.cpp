@@ -2,7 +2,7 @@
 //   velbrin-register [-u] [--registry FILE] LIBRARY
 // Without --registry the library registers in the registry file beside itself.
 #include "component/Creation.h"
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "component/Registry.h"
+#include "component/RegistryFile.h"
 
 #include <algorithm>
 #include <cerrno>

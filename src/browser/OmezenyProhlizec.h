@@ -1,5 +1,5 @@
 #pragma once
-#include "browser/BrowserInterface.h"
+#include "browser/ProhlizecRozhrani.h"
 
 #include <QElapsedTimer>
 #include <QWebEnginePage>

@@ -1,4 +1,4 @@
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 
 #include "toolkit/IconMap.h"
 #include "toolkit/HelpViewer.h"

@@ -1,4 +1,4 @@
-#include "menuplanner/MenuRestrictionPanel.h"
+#include "menuplanner/PanelOmezeniMenu.h"
 
 #include "core/Dialogs.h"
 #include "toolkit/CriteriaForm.h"

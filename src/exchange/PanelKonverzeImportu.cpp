@@ -1,4 +1,4 @@
-#include "exchange/ImportCategoryPanel.h"
+#include "exchange/PanelKonverzeImportu.h"
 #include "core/Language.h"
 
 #include "toolkit/CategoryList.h"

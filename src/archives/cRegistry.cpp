@@ -1,4 +1,4 @@
-#include "archives/RegistryAccess.h"
+#include "archives/cRegistry.h"
 
 #include "core/ProgramFolder.h"
 

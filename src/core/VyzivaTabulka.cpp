@@ -1,6 +1,6 @@
-#include "core/NutritionTable.h"
 #include "core/SqlConnection.h"
 #include "core/TextUtils.h"
+#include "core/VyzivaTabulka.h"
 
 #include <QSet>
 #include <algorithm>

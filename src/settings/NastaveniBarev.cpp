@@ -1,4 +1,4 @@
-#include "settings/ColourSettings.h"
+#include "settings/NastaveniBarev.h"
 
 #include "core/Colours.h"
 #include "core/Settings.h"

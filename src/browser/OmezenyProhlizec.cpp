@@ -1,4 +1,4 @@
-#include "browser/RestrictedBrowser.h"
+#include "browser/OmezenyProhlizec.h"
 
 #include "browser/RequestRules.h"
 

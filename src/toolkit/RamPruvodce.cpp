@@ -1,4 +1,4 @@
-#include "toolkit/WizardFrame.h"
+#include "toolkit/RamPruvodce.h"
 
 #include "core/Colours.h"
 #include "core/MainWindowServices.h"
@@ -8,7 +8,7 @@
 #include "toolkit/PaletteColours.h"
 #include "toolkit/QuorixButton.h"
 #include "toolkit/ScreenFit.h"
-#include "toolkit/ToolWindow.h"
+#include "toolkit/JednoOkno.h"
 #include "toolkit/WindowWidgets.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/ProgressWindows.h"
+#include "core/ProgressWindow.h"
 
 namespace {
 ProgressWindowProvider*& provider()

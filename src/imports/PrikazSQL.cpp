@@ -1,4 +1,4 @@
-#include "imports/ExchangeSql.h"
+#include "imports/PrikazSQL.h"
 
 #include <sqlite3.h>
 

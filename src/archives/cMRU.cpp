@@ -1,5 +1,5 @@
-#include "archives/RecentList.h"
-#include "archives/RegistryAccess.h"
+#include "archives/cMRU.h"
+#include "archives/cRegistry.h"
 
 void cMRU::setMaxCount(qint32 lMaxCount)
 {

@@ -2,7 +2,7 @@
 // What the program's wizards share: one instance built on first use, the side panel listing the
 // steps with a marker at the shown one and ticks at those done, the step's title over the
 // stacked pages, the hidden step box, and Back, Next and Close beside the help picture.
-#include "toolkit/SingleDialog.h"
+#include "toolkit/JedinyDialog.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "settings/CategoryConversion.h"
+#include "settings/KonverzeKategorii.h"
 
 #include "core/Categories.h"
 #include "core/Database.h"

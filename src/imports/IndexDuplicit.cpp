@@ -1,4 +1,4 @@
-#include "imports/RecipeDuplicates.h"
+#include "imports/IndexDuplicit.h"
 
 #include "core/SqlConnection.h"
 

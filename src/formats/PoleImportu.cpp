@@ -1,4 +1,4 @@
-#include "formats/ImportRecords.h"
+#include "formats/PoleImportu.h"
 
 PoleImportu::PoleImportu(int pocetPoli, int pocetZaznamu) : m_pocetPoli(qMax(0, pocetPoli)), m_zaznamy(qMax(0, pocetZaznamu))
 {

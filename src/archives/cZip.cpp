@@ -1,4 +1,4 @@
-#include "archives/ZipWriter.h"
+#include "archives/cZip.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "archives/ZipReader.h"
+#include "archives/cUnzip.h"
 
 #include "core/Language.h"
 #include "core/TextEncoding.h"

@@ -1,4 +1,4 @@
-#include "toolkit/BrowseFolder.h"
+#include "toolkit/DorvuBrowseFolder.h"
 
 #include "toolkit/IconMap.h"
 #include "core/Dialogs.h"

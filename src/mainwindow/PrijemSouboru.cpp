@@ -1,4 +1,4 @@
-#include "mainwindow/FileDrops.h"
+#include "mainwindow/PrijemSouboru.h"
 
 #include "core/WindowRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "imports/FieldAssignment.h"
+#include "imports/PrirazeniPoli.h"
 
 #include "core/Language.h"
 
