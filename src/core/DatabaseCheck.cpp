@@ -520,10 +520,20 @@ QPointer<Checker>& checker()
 }
 }
 
+namespace {
+// The main connection closes: the worker reads the live file, and what it found was about that file.
+void closing()
+{
+    Stop();
+    settings().result = 0;
+    settings().onlyIndex = false;
+}
+}
+
 void Start()
 {
     Stop();
-    SetBeforeClose(&Stop); // the worker reads the live file
+    SetBeforeClose(&closing);
     SqlConnection* db = Spojeni();
     if (!db)
         return;

@@ -90,6 +90,9 @@ TEST_F(NameOrderIndexTest, ADamagedFileGetsNoIndex)
     QTest::qWait(600);
     EXPECT_FALSE(NameOrderIndex::Present(*Spojeni()));
     UzavreniDatabaze();
+    // What the check found was about the file just closed: the next one (a restored backup, say)
+    // is not held back by it.
+    EXPECT_EQ(DatabaseCheck::Result(), 0);
     DatabaseCheck::SetReport(nullptr);
     EXPECT_EQ(FileDigest(path("data.dnk")), before);
 }
