@@ -7,76 +7,23 @@
 // 100,000 recipes (MORVELINA_BENCH_RECIPES sets another number). Goals: 40 ms at 300,000
 // recipes, 100 ms at 1,000,000; a word that must not occur 60 ms and 150 ms. The program's
 // resident memory after each kind's searches is reported beside them.
-#include "ProgramDriver.h"
+#include "UserPaths.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <string>
 
 namespace {
 using bench::Search;
 
-const char* const kIngredientWords[] = {"cibule", "vejce", "mléka", "másla",   "cukru",  "česneku", "smetany", "droždí",
-                                        "mandlí", "jahod", "malin", "lososa",  "kapra",  "šunky",   "pórku",   "hrachu",
-                                        "fazolí", "medu",  "kakaa", "švestek", "jablka", "kmínu",   "pažitka", "brokolice"};
-const char* const kNameWords[] = {"guláš",    "polévka",    "knedlíky",  "omáčka",  "salát",    "koláč",
-                                  "závin",    "rizoto",     "špagety",   "kachna",  "losos",    "kapr",
-                                  "bábovka",  "perníček",   "palačinky", "lívance", "dort",     "placky",
-                                  "svíčková", "medailonky", "plátky",    "pečeně",  "česnečka", "sýr"};
-const char* const kPairs[] = {"hladké mouky",      "kuřecích prsou",   "vepřové krkovice",  "hořké čokolády",
-                              "bílého zelí",       "kysaného zelí",    "vlašských ořechů",  "červené čočky",
-                              "mletého masa",      "bílého jogurtu",   "sladké papriky",    "vanilkového cukru",
-                              "polohrubé mouky",   "hovězího vývaru",  "listového špenátu", "prášku pečiva",
-                              "plnotučného mléka", "krůtích prsou",    "vepřové plece",     "cukru krupice",
-                              "mletý pepř",        "stroužky česneku", "hrubé mouky",       "mletého kmínu"};
-const int kCategories[] = {1, 2, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 26, 27, 30, 31, 33, 35};
-
-// The words that must not occur, kept for the lines that name them (a deque never moves them).
-const char* keep(std::string text)
-{
-    static std::deque<std::string> kept;
-    kept.push_back(std::move(text));
-    return kept.back().c_str();
-}
-
-struct Kind {
-    const char* name;
-    std::vector<Search> searches;
-};
+using Kind = bench::SearchKind;
 
 const std::vector<Kind>& kinds()
 {
-    static const std::vector<Kind> k = [] {
-        std::vector<Kind> out(7);
-        out[0].name = "one_word";
-        out[1].name = "two_words";
-        out[2].name = "category_and_word";
-        out[3].name = "title_word";
-        out[4].name = "title_and_ingredient";
-        out[5].name = "forbidden_word";
-        out[6].name = "word_that_must_not_occur";
-        for (int i = 0; i < 24; ++i) {
-            const char* word = kIngredientWords[i];
-            const char* title = kNameWords[i];
-            out[0].searches.push_back({"", word, "", 0});
-            out[1].searches.push_back({"", kPairs[i], "", 0});
-            out[2].searches.push_back({"", kIngredientWords[(i + 7) % 24], "", kCategories[i]});
-            out[3].searches.push_back({title, "", "", 0});
-            out[4].searches.push_back({kNameWords[(i + 5) % 24], kIngredientWords[(i + 3) % 24], "", 0});
-            out[5].searches.push_back({"", "", word, 0});
-            // "-word": half in the name, half in the ingredients.
-            if (i % 2 == 0)
-                out[6].searches.push_back({keep(std::string("-") + title), "", "", 0});
-            else
-                out[6].searches.push_back({"", keep(std::string("-") + word), "", 0});
-        }
-        return out;
-    }();
-    return k;
+    return bench::SearchKinds();
 }
 
 std::string findLine(const Search& s)
@@ -94,15 +41,6 @@ const bench::SettledCollection& collection()
         return bench::SettledCollection(searches);
     }();
     return c;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // One program for every kind, as a user searches on after start-up.
@@ -168,9 +106,9 @@ void BM_SearchWindow(benchmark::State& state, size_t kind)
         if (qEnvironmentVariableIsSet("MORVELINA_BENCH_EACH"))
             std::fprintf(stderr, "%8.1f ms %8.1f cpu  %s", ms, cpu.back(), s.line().c_str());
     }
-    state.counters["median_ms"] = median(times);
+    state.counters["median_ms"] = bench::Median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-    state.counters["median_cpu_ms"] = median(cpu);
+    state.counters["median_cpu_ms"] = bench::Median(cpu);
     state.counters["first_search_ms"] = run().firstMs;
     state.counters["load1"] = times.empty() ? 0 : load / static_cast<double>(times.size());
     state.counters["recipes"] = static_cast<double>(collection().all());
@@ -213,10 +151,10 @@ void BM_SortFullListByAutor(benchmark::State& state)
         }
         state.SetIterationTime(total / 2000.0);
     }
-    state.counters["median_ms"] = median(times);
+    state.counters["median_ms"] = bench::Median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
     // All the program's threads: its start-up work (the file check, the page warm-up) goes on meanwhile.
-    state.counters["median_cpu_ms"] = median(cpu);
+    state.counters["median_cpu_ms"] = bench::Median(cpu);
     state.counters["load1"] = bench::LoadAverage();
     state.counters["recipes"] = static_cast<double>(collection().all());
 }
