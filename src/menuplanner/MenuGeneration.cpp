@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RecipeNameQuery.h"
+#include "core/SearchIndex.h"
 #include "core/Region.h"
 #include "menuplanner/MenuConditions.h"
 
@@ -86,9 +87,19 @@ QString PrikazSeznamuMenu(const QString& filtr, const QString& poradi)
     return RecipeNamesStatement(filtr, poradi);
 }
 
+namespace {
+// The statement run for a course: the word index's candidates go first, so that a word test
+// reads only their rows instead of every recipe's; the rows found stay the same.
+QString prikazPresIndex(const QString& filtr, const QString& poradi)
+{
+    SqlConnection* db = Spojeni();
+    return PrikazSeznamuMenu(filtr.isEmpty() || !db ? filtr : SearchIndex::Narrowed(*db, filtr), poradi);
+}
+}
+
 bool SeznamReceptuMenu(const QString& filtr, const QString& poradi, SeznamKandidatu& seznam, const TikProgresu& tik)
 {
-    if (!OtevreniVysledku(PrikazSeznamuMenu(filtr, poradi)))
+    if (!OtevreniVysledku(prikazPresIndex(filtr, poradi)))
         return false;
     const ResultSet& rs = VysledekDotazu();
     QSet<QString> ids = listed(seznam);

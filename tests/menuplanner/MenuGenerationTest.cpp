@@ -2,6 +2,7 @@
 #include "MenuFixture.h"
 
 #include "core/Database.h"
+#include "core/SearchIndex.h"
 #include "core/SqlConnection.h"
 #include "menuplanner/MenuConditions.h"
 
@@ -91,6 +92,27 @@ TEST_F(MenuGeneration, AllMatchesInNameOrderWithoutEmptyOrRepeatedIds)
     EXPECT_EQ(PrikazSeznamuMenu(QStringLiteral("Kategorie=2"), QStringLiteral("Nazev")),
               "SELECT ID,Nazev FROM Recepty WHERE Kategorie=2 ORDER BY Nazev COLLATE CZECH ASC;");
     EXPECT_EQ(PrikazSeznamuMenu(QString(), QString()), "SELECT ID,Nazev FROM Recepty;");
+}
+
+TEST_F(MenuGeneration, AWordRestrictionTakesTheIndexsCandidatesAndListsWhatThePlainConditionFinds)
+{
+    QString why;
+    ASSERT_TRUE(SearchIndex::Ensure(*Spojeni(), {}, &why)) << why.toStdString();
+    // A recipe written after the index was made is waiting for its words: still a candidate.
+    SeedMenuRecipes({{"M30", "Smetanový koláč", 52, 60, 1, 2, false, 45000, "smetana\r\nmouka", nullptr}});
+    const QString condition = QStringLiteral("(Suroviny LIKE '%smetana%') AND NOT (Suroviny LIKE '%mrkev%')");
+    SeznamKandidatu viaIndex;
+    ASSERT_TRUE(SeznamReceptuMenu(condition, QStringLiteral("Nazev"), viaIndex, {}));
+    const QString run = PosledniSQL();
+    ASSERT_TRUE(OtevreniVysledku(PrikazSeznamuMenu(condition, QStringLiteral("Nazev"))));
+    QStringList plain;
+    for (int row = 0; row < VysledekDotazu().rowCount(); ++row)
+        plain << VysledekDotazu().row(row).value(0).toString();
+    EXPECT_EQ(plain, QStringList({"M21", "M07", "M30"})); // Ch after H
+    EXPECT_EQ(ids(viaIndex), plain);
+    // The statement run began with the index's candidates instead of reading every recipe.
+    EXPECT_NE(run, PrikazSeznamuMenu(condition, QStringLiteral("Nazev")));
+    EXPECT_TRUE(run.contains(QStringLiteral("rowid IN"))) << run.toStdString();
 }
 
 TEST_F(MenuGeneration, RandomDrawsInDrawOrderWithoutDuplicates)
