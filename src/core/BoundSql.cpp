@@ -38,6 +38,39 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+// How preparing a statement of ours with its values went.
+enum class Prepared { Ok, Failed, MoreText, OtherCount };
+
+// Prepares `statement` on `db` with `values` bound; a failure's engine code goes to `rc`. Only
+// one statement: text after it is refused, as is another number of values than it asks for.
+// Anything but Ok leaves nothing prepared.
+Prepared prepareBound(sqlite3* db, const QString& statement, const QVariantList& values, sqlite3_stmt** st, int* rc)
+{
+    const QByteArray utf8 = statement.toUtf8();
+    const char* tail = nullptr;
+    *st = nullptr;
+    *rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), st, &tail);
+    Prepared result = Prepared::Ok;
+    if (*rc != SQLITE_OK || !*st) {
+        if (*rc == SQLITE_OK)
+            *rc = SQLITE_ERROR;
+        result = Prepared::Failed;
+    } else if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+        result = Prepared::MoreText;
+    } else if (sqlite3_bind_parameter_count(*st) != values.size()) {
+        result = Prepared::OtherCount;
+    } else {
+        for (int i = 0; i < values.size() && result == Prepared::Ok; ++i)
+            if ((*rc = bindValue(*st, i + 1, values[i])) != SQLITE_OK)
+                result = Prepared::Failed;
+    }
+    if (result != Prepared::Ok) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    return result;
+}
+
 QVariant failed(sqlite3* db, int rc)
 {
     SqlFailure f;
@@ -87,29 +120,16 @@ QVariant ProvedeniSQLHodnot(const QString& statement, const QVariantList& values
     if (const TransakceSQL* t = TransakceSQL::aktivni(); t && !t->vPoradku())
         return QVariant(false); // its transaction has failed: nothing more of it runs
     sqlite3* db = c->handle();
-    const QByteArray utf8 = statement.toUtf8();
     sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail);
-    if (rc != SQLITE_OK || !st) {
-        sqlite3_finalize(st);
-        return failed(db, rc == SQLITE_OK ? SQLITE_ERROR : rc);
-    }
-    // One statement only: text after it is refused.
-    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
-        sqlite3_finalize(st);
+    int rc = SQLITE_OK;
+    switch (prepareBound(db, statement, values, &st, &rc)) {
+    case Prepared::Ok:
+        break;
+    case Prepared::Failed:
+        return failed(db, rc);
+    case Prepared::MoreText:
+    case Prepared::OtherCount:
         return QVariant(kSqlRefused);
-    }
-    if (sqlite3_bind_parameter_count(st) != values.size()) {
-        sqlite3_finalize(st);
-        return QVariant(kSqlRefused);
-    }
-    for (int i = 0; i < values.size(); ++i) {
-        rc = bindValue(st, i + 1, values[i]);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return failed(db, rc);
-        }
     }
     rc = sqlite3_step(st);
     QVariant result;
@@ -135,9 +155,7 @@ bool RunBound(SqlConnection& connection, const QString& statement, const QVarian
               SqlFailure* failure)
 {
     sqlite3* db = connection.handle();
-    const QByteArray utf8 = statement.toUtf8();
     sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
     auto failed = [&](int rc, const QString& message = QString()) {
         if (failure) {
             failure->code = rc;
@@ -147,16 +165,17 @@ bool RunBound(SqlConnection& connection, const QString& statement, const QVarian
         sqlite3_finalize(st);
         return false;
     };
-    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail);
-    if (rc != SQLITE_OK || !st)
-        return failed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
-    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
+    int rc = SQLITE_OK;
+    switch (prepareBound(db, statement, values, &st, &rc)) {
+    case Prepared::Ok:
+        break;
+    case Prepared::Failed:
+        return failed(rc);
+    case Prepared::MoreText:
         return failed(SQLITE_ERROR, QStringLiteral("za příkazem následuje další text"));
-    if (sqlite3_bind_parameter_count(st) != values.size())
+    case Prepared::OtherCount:
         return failed(SQLITE_RANGE, QStringLiteral("počet hodnot nesouhlasí"));
-    for (int i = 0; i < values.size(); ++i)
-        if ((rc = bindValue(st, i + 1, values[i])) != SQLITE_OK)
-            return failed(rc);
+    }
     if (first)
         *first = QVariant();
     rc = sqlite3_step(st);
